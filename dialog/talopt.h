@@ -1,0 +1,43 @@
+// TALOPT: the message table of a program and the stack of saved screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace talemo {
+
+// Messages by number; entry 0 is never filled. The capacity is fixed when
+// the table is made (30 for the viewer, 34 for the builder, 35 for the
+// updater) and a message file never writes beyond it.
+struct MessageTable {
+  explicit MessageTable(int capacity) : entries(static_cast<std::size_t>(capacity) + 1) {}
+  std::vector<std::string> entries;
+  const std::string& operator[](int n) const { return entries.at(static_cast<std::size_t>(n)); }
+  std::string& operator[](int n) { return entries.at(static_cast<std::size_t>(n)); }
+  int Capacity() const { return static_cast<int>(entries.size()) - 1; }
+};
+
+// Reads the message file (lines ended by CR LF or LF; line n is message n).
+// A missing file ends the program with the file's name and " ?" on row 1
+// and a non-zero exit status.
+void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name);
+
+// The caller's table of saved screens (linear addresses of DOS blocks);
+// entries are used from 1 up, and the depth lives with the caller.
+struct ScreenStack {
+  explicit ScreenStack(int capacity) : table(static_cast<std::size_t>(capacity) + 1, 0) {}
+  std::vector<uint32_t> table;  // 0 = no block (a failed allocation)
+};
+
+// Saves the whole text screen in a new block and adds 1 to the depth; a
+// block that cannot be had costs a bell and leaves an empty entry, which
+// the matching PopScreen skips.
+void PushScreen(Platform& pc, ScreenStack& stack, int& depth);
+// Restores the top screen, frees its block, subtracts 1 from the depth.
+void PopScreen(Platform& pc, ScreenStack& stack, int& depth);
+
+}  // namespace talemo

@@ -1,0 +1,71 @@
+// The command interpreter of the stand-in PC: runs one DOS command line and
+// waits for it. The line is never handed to a shell: it can name a program,
+// its arguments and redirections, nothing more.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "platform/dos_files.h"
+#include "platform/environment.h"
+
+namespace talemo {
+
+class CommandInterpreter {
+ public:
+  virtual ~CommandInterpreter() = default;
+  // Runs the line. Returns a DOS error (2 when the program is not found,
+  // 8 when it cannot be started) and, on success, the program's exit code.
+  [[nodiscard]] virtual int Run(std::string_view line, int* exit_code) = 0;
+};
+
+// Finds the host file of a program word: a word with a directory or drive
+// is translated as a DOS name; a bare word is looked for in the current
+// directory, then in the running program's directory (so the system's own
+// programs win over a host program of the same name), then along PATH.
+// Letter case is ignored, and the word matches with or without a .EXE,
+// .COM or .BAT ending. Empty when nothing matches.
+std::string FindProgram(std::string_view word, HostDosFiles& files,
+                        const Environment& environment);
+
+// Runs programs of the host: fork and exec, no shell. A .BAT file runs as
+// a shell script (/bin/sh FILE ARGS). `before` and `after` bracket the run,
+// so that a terminal can be handed over to the program and taken back.
+class HostCommandInterpreter : public CommandInterpreter {
+ public:
+  HostCommandInterpreter(HostDosFiles& files, const Environment& environment)
+      : files_(files), environment_(environment) {}
+  void SetHandover(std::function<void()> before, std::function<void()> after) {
+    before_ = std::move(before);
+    after_ = std::move(after);
+  }
+  // Give the program /dev/null as standard input instead of ours (when ours
+  // is a test's or a pipe's).
+  void SetDetachedInput(bool detached) { detached_input_ = detached; }
+  int Run(std::string_view line, int* exit_code) override;
+
+ private:
+  HostDosFiles& files_;
+  const Environment& environment_;
+  std::function<void()> before_, after_;
+  bool detached_input_ = false;
+};
+
+// Records every line and answers from a handler, for tests; without a
+// handler every program is "not found".
+class RecordingCommandInterpreter : public CommandInterpreter {
+ public:
+  using Handler = std::function<int(const CommandLine&, int* exit_code)>;
+  void SetHandler(Handler handler) { handler_ = std::move(handler); }
+  int Run(std::string_view line, int* exit_code) override;
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  Handler handler_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace talemo

@@ -1,0 +1,170 @@
+// DOS files and names on the stand-in PC: files by handle and by name, the
+// way interrupt 21h offers them. Every file name the programs use is a DOS
+// name and passes through one translation to a host path (see
+// HostDosFiles). Every operation returns a DOS error code (dos_error.h),
+// 0 on success.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/environment.h"
+
+namespace talemo {
+
+using DosHandle = int;
+constexpr DosHandle kNoHandle = -1;
+
+enum class OpenMode { kRead = 0, kWrite = 1, kReadWrite = 2 };
+enum class SeekFrom { kStart = 0, kCurrent = 1, kEnd = 2 };
+
+// File attribute bits.
+namespace attr {
+constexpr int kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08,
+              kDirectory = 0x10, kArchive = 0x20;
+}
+
+struct FoundFile {
+  std::string name;  // the host file's own name
+  int attributes = 0;
+  int64_t size = 0;
+};
+
+class DosFiles {
+ public:
+  virtual ~DosFiles() = default;
+
+  // Creates or truncates (function 3Ch).
+  [[nodiscard]] virtual int Create(std::string_view name, int attributes, DosHandle* handle) = 0;
+  // Opens an existing file (function 3Dh).
+  [[nodiscard]] virtual int Open(std::string_view name, OpenMode mode, DosHandle* handle) = 0;
+  [[nodiscard]] virtual int Close(DosHandle handle) = 0;
+  // Reads or writes up to `count` bytes; `done` receives how many were
+  // moved (fewer on a read at the end of the file, or on a full disk).
+  [[nodiscard]] virtual int Read(DosHandle handle, void* buffer, std::size_t count,
+                                 std::size_t* done) = 0;
+  [[nodiscard]] virtual int Write(DosHandle handle, const void* buffer, std::size_t count,
+                                  std::size_t* done) = 0;
+  [[nodiscard]] virtual int Seek(DosHandle handle, int64_t offset, SeekFrom from,
+                                 int64_t* position) = 0;
+  [[nodiscard]] virtual int Size(DosHandle handle, int64_t* size) = 0;
+  // Date and time of an open file, as seconds since 1970 (functions 5700h
+  // and 5701h).
+  [[nodiscard]] virtual int GetTime(DosHandle handle, int64_t* time) = 0;
+  [[nodiscard]] virtual int SetTime(DosHandle handle, int64_t time) = 0;
+
+  [[nodiscard]] virtual int Delete(std::string_view name) = 0;
+  [[nodiscard]] virtual int Rename(std::string_view from, std::string_view to) = 0;
+  // Function 43h: attributes of a file or directory.
+  [[nodiscard]] virtual int GetAttributes(std::string_view name, int* attributes) = 0;
+  // Function 4Eh: the first file matching a name whose last part may hold
+  // the wildcards * and ?, among files with no attribute bit outside
+  // `attributes` (hidden, system and directory bits must be asked for).
+  [[nodiscard]] virtual int FindFirst(std::string_view pattern, int attributes,
+                                      FoundFile* found) = 0;
+  // Function 36h: free and total bytes of a drive (0 = current, 1 = A:, ...).
+  [[nodiscard]] virtual int DiskSpace(int drive, uint64_t* free_bytes, uint64_t* total_bytes) = 0;
+
+  [[nodiscard]] virtual int MakeDirectory(std::string_view name) = 0;
+  [[nodiscard]] virtual int RemoveDirectory(std::string_view name) = 0;
+  // Names of the entries of a directory, "." and ".." left out.
+  [[nodiscard]] virtual int ListDirectory(std::string_view name,
+                                          std::vector<std::string>* entries) = 0;
+
+  // The host path that a DOS name stands for, for handing to an outside
+  // program. Fails like Open would for a name that cannot be translated.
+  [[nodiscard]] virtual int HostPath(std::string_view name, std::string* path) = 0;
+};
+
+// Files of the host file system.
+//
+// Translation of a DOS name: "\" becomes "/"; a drive "X:" at the start
+// maps to the directory named by the environment variable TALEMO_DRIVE_X
+// (an undefined drive is invalid, error 15); each path component that
+// exists is found whatever its letter case, the exact spelling winning;
+// a component that does not exist keeps the spelling given, so new files
+// are created with the name as given; the name NUL (any case, any
+// directory, any extension) is the null device.
+class HostDosFiles : public DosFiles {
+ public:
+  explicit HostDosFiles(const Environment& environment);
+  ~HostDosFiles() override;
+
+  int Create(std::string_view name, int attributes, DosHandle* handle) override;
+  int Open(std::string_view name, OpenMode mode, DosHandle* handle) override;
+  int Close(DosHandle handle) override;
+  int Read(DosHandle handle, void* buffer, std::size_t count, std::size_t* done) override;
+  int Write(DosHandle handle, const void* buffer, std::size_t count, std::size_t* done) override;
+  int Seek(DosHandle handle, int64_t offset, SeekFrom from, int64_t* position) override;
+  int Size(DosHandle handle, int64_t* size) override;
+  int GetTime(DosHandle handle, int64_t* time) override;
+  int SetTime(DosHandle handle, int64_t time) override;
+  int Delete(std::string_view name) override;
+  int Rename(std::string_view from, std::string_view to) override;
+  int GetAttributes(std::string_view name, int* attributes) override;
+  int FindFirst(std::string_view pattern, int attributes, FoundFile* found) override;
+  int DiskSpace(int drive, uint64_t* free_bytes, uint64_t* total_bytes) override;
+  int MakeDirectory(std::string_view name) override;
+  int RemoveDirectory(std::string_view name) override;
+  int ListDirectory(std::string_view name, std::vector<std::string>* entries) override;
+  int HostPath(std::string_view name, std::string* path) override;
+
+  // The translation alone; exposed for tests and for the command
+  // interpreter's redirections.
+  [[nodiscard]] int Translate(std::string_view name, std::string* path) const;
+
+ private:
+  int FdOf(DosHandle handle) const;
+  DosHandle Adopt(int fd);
+
+  const Environment& environment_;
+  std::vector<int> fds_;  // index = handle - kFirstHandle; -1 = free
+};
+
+// Forwards every call to another DosFiles; tests derive from it to make one
+// call fail (a full disk, a failing open) and leave the rest alone.
+class ForwardingDosFiles : public DosFiles {
+ public:
+  explicit ForwardingDosFiles(DosFiles& target) : target_(target) {}
+  int Create(std::string_view n, int a, DosHandle* h) override { return target_.Create(n, a, h); }
+  int Open(std::string_view n, OpenMode m, DosHandle* h) override { return target_.Open(n, m, h); }
+  int Close(DosHandle h) override { return target_.Close(h); }
+  int Read(DosHandle h, void* b, std::size_t c, std::size_t* d) override {
+    return target_.Read(h, b, c, d);
+  }
+  int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {
+    return target_.Write(h, b, c, d);
+  }
+  int Seek(DosHandle h, int64_t o, SeekFrom f, int64_t* p) override {
+    return target_.Seek(h, o, f, p);
+  }
+  int Size(DosHandle h, int64_t* s) override { return target_.Size(h, s); }
+  int GetTime(DosHandle h, int64_t* t) override { return target_.GetTime(h, t); }
+  int SetTime(DosHandle h, int64_t t) override { return target_.SetTime(h, t); }
+  int Delete(std::string_view n) override { return target_.Delete(n); }
+  int Rename(std::string_view f, std::string_view t) override { return target_.Rename(f, t); }
+  int GetAttributes(std::string_view n, int* a) override { return target_.GetAttributes(n, a); }
+  int FindFirst(std::string_view p, int a, FoundFile* f) override {
+    return target_.FindFirst(p, a, f);
+  }
+  int DiskSpace(int d, uint64_t* f, uint64_t* t) override { return target_.DiskSpace(d, f, t); }
+  int MakeDirectory(std::string_view n) override { return target_.MakeDirectory(n); }
+  int RemoveDirectory(std::string_view n) override { return target_.RemoveDirectory(n); }
+  int ListDirectory(std::string_view n, std::vector<std::string>* e) override {
+    return target_.ListDirectory(n, e);
+  }
+  int HostPath(std::string_view n, std::string* p) override { return target_.HostPath(n, p); }
+
+ protected:
+  DosFiles& target_;
+};
+
+// Whole-file helpers on top of the service.
+[[nodiscard]] int ReadWholeFile(DosFiles& files, std::string_view name, std::string* content);
+[[nodiscard]] int WriteWholeFile(DosFiles& files, std::string_view name, std::string_view content);
+
+}  // namespace talemo

@@ -1,0 +1,50 @@
+// DOS memory blocks and linear addresses.
+#include "platform/dos_memory.h"
+
+#include <algorithm>
+
+#include "platform/dos_error.h"
+
+namespace talemo {
+
+int DosMemory::Allocate(uint32_t paragraphs, uint32_t* address) {
+  std::size_t bytes = static_cast<std::size_t>(paragraphs) * 16;
+  if (bytes > Available()) return dos::kInsufficientMemory;
+  // First fit, keeping one free paragraph after every block so that an
+  // overrun of one block can never resolve into its neighbour.
+  const uint64_t need = bytes + 16;
+  uint64_t at = kArenaStart;
+  for (const auto& [start, block] : blocks_) {
+    if (start >= at + need) break;
+    at = std::max<uint64_t>(at, start + block.size() + 16);
+  }
+  if (at + need > kArenaEnd) return dos::kInsufficientMemory;
+  blocks_.emplace(static_cast<uint32_t>(at), std::vector<uint8_t>(bytes, 0));
+  in_use_ += bytes;
+  *address = static_cast<uint32_t>(at);
+  return dos::kOk;
+}
+
+int DosMemory::Free(uint32_t address) {
+  auto it = blocks_.find(address);
+  if (it == blocks_.end()) return dos::kInvalidBlock;
+  in_use_ -= it->second.size();
+  blocks_.erase(it);
+  return dos::kOk;
+}
+
+uint8_t* DosMemory::Resolve(uint32_t address, std::size_t count) {
+  const uint64_t end = static_cast<uint64_t>(address) + count;
+  if (address >= VideoMemory::kLinearAddress &&
+      end <= VideoMemory::kLinearAddress + VideoMemory::kBytes) {
+    return video_.Bytes() + (address - VideoMemory::kLinearAddress);
+  }
+  auto it = blocks_.upper_bound(address);
+  if (it == blocks_.begin()) return nullptr;
+  --it;
+  uint64_t block_end = static_cast<uint64_t>(it->first) + it->second.size();
+  if (end > block_end) return nullptr;
+  return it->second.data() + (address - it->first);
+}
+
+}  // namespace talemo

@@ -1,0 +1,164 @@
+// Running outside programs on the host, without a shell.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+
+#include "platform/command_interpreter.h"
+#include "platform/dos_error.h"
+
+namespace talemo {
+
+namespace {
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool EndsWithNoCase(std::string_view s, std::string_view tail) {
+  if (s.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i])
+      return false;
+  }
+  return true;
+}
+
+bool IsBatch(std::string_view path) { return EndsWithNoCase(path, ".BAT"); }
+
+bool Runnable(const std::string& path) {
+  return IsBatch(path) ? IsRegularFile(path) : IsExecutableFile(path);
+}
+
+// The word itself, then with each DOS program ending, in the order DOS
+// tries them.
+std::vector<std::string> Candidates(std::string_view word) {
+  std::vector<std::string> c{std::string(word)};
+  for (const char* ext : {".EXE", ".COM", ".BAT"}) {
+    if (!EndsWithNoCase(word, ext)) c.push_back(std::string(word) + ext);
+  }
+  return c;
+}
+
+std::string InDirectory(const std::string& dir, std::string_view word, HostDosFiles& files) {
+  for (const std::string& candidate : Candidates(word)) {
+    std::string path;
+    std::string dos_name = dir.empty() ? candidate : dir + "/" + candidate;
+    if (files.Translate(dos_name, &path) != dos::kOk) continue;
+    if (Runnable(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string FindProgram(std::string_view word, HostDosFiles& files,
+                        const Environment& environment) {
+  if (word.empty()) return {};
+  bool has_path = word.find_first_of("\\/:") != std::string_view::npos;
+  if (has_path) return InDirectory("", word, files);
+  if (std::string p = InDirectory(".", word, files); !p.empty()) return p;
+  std::string own = environment.ProgramDirectory();
+  if (!own.empty()) {
+    if (std::string p = InDirectory(own, word, files); !p.empty()) return p;
+  }
+  std::string path = environment.Get("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    std::string dir = path.substr(start, end - start);
+    start = end + 1;
+    if (dir.empty()) continue;
+    if (std::string p = InDirectory(dir, word, files); !p.empty()) return p;
+  }
+  return {};
+}
+
+int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
+  CommandLine command = ParseCommandLine(line);
+  if (command.program.empty()) {
+    *exit_code = 0;
+    return dos::kOk;
+  }
+  std::string program = FindProgram(command.program, files_, environment_);
+  if (program.empty()) return dos::kFileNotFound;
+
+  std::vector<std::string> argv_storage;
+  if (IsBatch(program)) argv_storage.push_back("/bin/sh");
+  argv_storage.push_back(program);
+  for (const auto& a : command.arguments) argv_storage.push_back(a);
+  std::vector<char*> argv;
+  for (auto& a : argv_storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // Redirection targets are opened before the fork so that a bad name is
+  // an error of this call, not of the child.
+  int out_fd = -1, in_fd = -1;
+  if (!command.output.empty()) {
+    std::string path;
+    if (int e = files_.Translate(command.output, &path)) return e;
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.append_output ? O_APPEND : O_TRUNC);
+    out_fd = ::open(path.c_str(), flags, 0666);
+    if (out_fd < 0) return DosErrorFromErrno(errno);
+  }
+  std::string in_path = command.input;
+  if (in_path.empty() && detached_input_) in_path = "NUL";
+  if (!in_path.empty()) {
+    std::string path;
+    int e = files_.Translate(in_path, &path);
+    if (e == dos::kOk) in_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (e != dos::kOk || in_fd < 0) {
+      if (out_fd >= 0) ::close(out_fd);
+      return e != dos::kOk ? e : DosErrorFromErrno(errno);
+    }
+  }
+
+  if (before_) before_();
+  pid_t child = fork();
+  if (child == 0) {
+    // Restore the default dispositions that the parent may have changed, so
+    // the program can be interrupted as usual.
+    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGWINCH})
+      std::signal(s, SIG_DFL);
+    if (out_fd >= 0) dup2(out_fd, 1);
+    if (in_fd >= 0) dup2(in_fd, 0);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int result = dos::kOk;
+  if (child < 0) {
+    result = dos::kInsufficientMemory;
+  } else {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) {
+      *exit_code = WEXITSTATUS(status);
+    } else {
+      *exit_code = 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    }
+  }
+  if (out_fd >= 0) ::close(out_fd);
+  if (in_fd >= 0) ::close(in_fd);
+  if (after_) after_();
+  return result;
+}
+
+int RecordingCommandInterpreter::Run(std::string_view line, int* exit_code) {
+  lines_.emplace_back(line);
+  if (!handler_) return dos::kFileNotFound;
+  return handler_(ParseCommandLine(line), exit_code);
+}
+
+}  // namespace talemo

@@ -1,0 +1,432 @@
+// DOS files and names on the host file system.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_error.h"
+#include "platform/dos_files.h"
+
+namespace talemo {
+
+namespace {
+
+// Handles 0 to 4 are the standard devices on DOS; files start above them.
+constexpr DosHandle kFirstHandle = 5;
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+bool IsNullDevice(std::string_view component) {
+  std::string_view stem = component.substr(0, component.find('.'));
+  return EqualNoCase(stem, "NUL");
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  if (dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
+}
+
+// The entry of `dir` named `name` whatever its case; the exact spelling when
+// that exists, else the first match, else empty.
+std::string FindNoCase(const std::string& dir, std::string_view name) {
+  if (Exists(Join(dir, name))) return std::string(name);
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return {};
+  std::string found;
+  while (dirent* e = readdir(d)) {
+    if (EqualNoCase(e->d_name, name)) {
+      found = e->d_name;
+      break;
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+// DOS wildcard match, letter case ignored: * any run, ? any one character;
+// "*.*" matches every name, with or without an extension.
+bool WildMatch(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") return true;
+  std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || std::tolower(static_cast<unsigned char>(pattern[p])) ==
+                                  std::tolower(static_cast<unsigned char>(name[n])))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+int AttributesOf(const std::string& path, const struct stat& st) {
+  int a = S_ISDIR(st.st_mode) ? attr::kDirectory : attr::kArchive;
+  if (access(path.c_str(), W_OK) != 0) a |= attr::kReadOnly;
+  return a;
+}
+
+// Why an open or create of `path` failed with ENOENT: the file, or a
+// directory on the way to it.
+int MissingError(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return dos::kFileNotFound;
+  return IsDirectory(path.substr(0, slash)) ? dos::kFileNotFound : dos::kPathNotFound;
+}
+
+int ErrorFor(const std::string& path) {
+  int e = errno;
+  if (e == ENOENT) return MissingError(path);
+  return DosErrorFromErrno(e);
+}
+
+}  // namespace
+
+HostDosFiles::HostDosFiles(const Environment& environment) : environment_(environment) {}
+
+HostDosFiles::~HostDosFiles() {
+  for (int fd : fds_) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+int HostDosFiles::Translate(std::string_view name, std::string* path) const {
+  if (name.empty()) return dos::kBadName;
+  std::string s(name);
+  for (char& c : s) {
+    if (c == '\\') c = '/';
+  }
+  std::string base;
+  if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') {
+    std::string var = "TALEMO_DRIVE_";
+    var.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(s[0]))));
+    auto dir = environment_.Get(var);
+    if (!dir || dir->empty()) return dos::kInvalidDrive;
+    base = *dir;
+    s = s.substr(2);
+    while (!s.empty() && s.front() == '/') s.erase(0, 1);
+  } else if (!s.empty() && s.front() == '/') {
+    base = "/";
+    s.erase(0, 1);
+  }
+
+  // Walk the components, taking each existing one in its host spelling.
+  std::string out = base;
+  bool resolving = true;
+  std::size_t start = 0;
+  while (start <= s.size()) {
+    std::size_t end = s.find('/', start);
+    if (end == std::string::npos) end = s.size();
+    std::string_view part(s.data() + start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") {
+      if (end == s.size()) break;
+      continue;
+    }
+    if (end == s.size() && IsNullDevice(part)) {
+      *path = "/dev/null";
+      return dos::kOk;
+    }
+    std::string spelled(part);
+    if (resolving && part != "..") {
+      std::string found = FindNoCase(out, part);
+      if (found.empty()) {
+        resolving = false;
+      } else {
+        spelled = found;
+      }
+    }
+    out = Join(out, spelled);
+    if (end == s.size()) break;
+  }
+  if (out.empty()) out = ".";
+  *path = out;
+  return dos::kOk;
+}
+
+int HostDosFiles::HostPath(std::string_view name, std::string* path) {
+  return Translate(name, path);
+}
+
+DosHandle HostDosFiles::Adopt(int fd) {
+  for (std::size_t i = 0; i < fds_.size(); ++i) {
+    if (fds_[i] < 0) {
+      fds_[i] = fd;
+      return static_cast<DosHandle>(i) + kFirstHandle;
+    }
+  }
+  fds_.push_back(fd);
+  return static_cast<DosHandle>(fds_.size() - 1) + kFirstHandle;
+}
+
+int HostDosFiles::FdOf(DosHandle handle) const {
+  if (handle < kFirstHandle) return -1;
+  std::size_t i = static_cast<std::size_t>(handle - kFirstHandle);
+  return i < fds_.size() ? fds_[i] : -1;
+}
+
+int HostDosFiles::Create(std::string_view name, int attributes, DosHandle* handle) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  if (IsDirectory(path)) return dos::kAccessDenied;
+  mode_t mode = (attributes & attr::kReadOnly) ? 0444 : 0666;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return ErrorFor(path);
+  *handle = Adopt(fd);
+  return dos::kOk;
+}
+
+int HostDosFiles::Open(std::string_view name, OpenMode mode, DosHandle* handle) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  if (IsDirectory(path)) return dos::kAccessDenied;
+  int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return ErrorFor(path);
+  *handle = Adopt(fd);
+  return dos::kOk;
+}
+
+int HostDosFiles::Close(DosHandle handle) {
+  int fd = FdOf(handle);
+  if (fd < 0) return dos::kInvalidHandle;
+  fds_[static_cast<std::size_t>(handle - kFirstHandle)] = -1;
+  if (::close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno);
+  return dos::kOk;
+}
+
+int HostDosFiles::Read(DosHandle handle, void* buffer, std::size_t count, std::size_t* done) {
+  *done = 0;
+  int fd = FdOf(handle);
+  if (fd < 0) return dos::kInvalidHandle;
+  auto* p = static_cast<char*>(buffer);
+  while (*done < count) {
+    ssize_t n = ::read(fd, p + *done, count - *done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return DosErrorFromErrno(errno == EIO ? EIO : errno);
+    }
+    if (n == 0) break;
+    *done += static_cast<std::size_t>(n);
+  }
+  return dos::kOk;
+}
+
+int HostDosFiles::Write(DosHandle handle, const void* buffer, std::size_t count,
+                        std::size_t* done) {
+  *done = 0;
+  int fd = FdOf(handle);
+  if (fd < 0) return dos::kInvalidHandle;
+  const auto* p = static_cast<const char*>(buffer);
+  while (*done < count) {
+    ssize_t n = ::write(fd, p + *done, count - *done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // A full disk is a short write on DOS, not a failed call.
+      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return dos::kOk;
+      return DosErrorFromErrno(errno);
+    }
+    *done += static_cast<std::size_t>(n);
+  }
+  return dos::kOk;
+}
+
+int HostDosFiles::Seek(DosHandle handle, int64_t offset, SeekFrom from, int64_t* position) {
+  int fd = FdOf(handle);
+  if (fd < 0) return dos::kInvalidHandle;
+  int whence = from == SeekFrom::kStart ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
+  off_t at = ::lseek(fd, static_cast<off_t>(offset), whence);
+  if (at < 0) return DosErrorFromErrno(errno);
+  if (position != nullptr) *position = at;
+  return dos::kOk;
+}
+
+int HostDosFiles::Size(DosHandle handle, int64_t* size) {
+  int fd = FdOf(handle);
+  if (fd < 0) return dos::kInvalidHandle;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return DosErrorFromErrno(errno);
+  *size = st.st_size;
+  return dos::kOk;
+}
+
+int HostDosFiles::GetTime(DosHandle handle, int64_t* time) {
+  int fd = FdOf(handle);
+  if (fd < 0) return dos::kInvalidHandle;
+  struct stat st;
+  if (fstat(fd, &st) != 0) return DosErrorFromErrno(errno);
+  *time = st.st_mtime;
+  return dos::kOk;
+}
+
+int HostDosFiles::SetTime(DosHandle handle, int64_t time) {
+  int fd = FdOf(handle);
+  if (fd < 0) return dos::kInvalidHandle;
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(time);
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  if (futimens(fd, times) != 0) return DosErrorFromErrno(errno);
+  return dos::kOk;
+}
+
+int HostDosFiles::Delete(std::string_view name) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  if (path == "/dev/null") return dos::kAccessDenied;
+  if (IsDirectory(path)) return dos::kAccessDenied;
+  if (::unlink(path.c_str()) != 0) return ErrorFor(path);
+  return dos::kOk;
+}
+
+int HostDosFiles::Rename(std::string_view from, std::string_view to) {
+  std::string a, b;
+  if (int e = Translate(from, &a)) return e;
+  if (int e = Translate(to, &b)) return e;
+  if (::rename(a.c_str(), b.c_str()) != 0) return ErrorFor(a);
+  return dos::kOk;
+}
+
+int HostDosFiles::GetAttributes(std::string_view name, int* attributes) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return ErrorFor(path);
+  *attributes = AttributesOf(path, st);
+  return dos::kOk;
+}
+
+int HostDosFiles::FindFirst(std::string_view pattern, int attributes, FoundFile* found) {
+  std::string path;
+  if (int e = Translate(pattern, &path)) return e;
+  if (path == "/dev/null") return dos::kFileNotFound;
+  auto slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string wanted = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!IsDirectory(dir)) return dos::kPathNotFound;
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return DosErrorFromErrno(errno);
+  int result = dos::kFileNotFound;
+  while (dirent* e = readdir(d)) {
+    std::string_view n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (!WildMatch(wanted, n)) continue;
+    std::string full = Join(dir, n);
+    struct stat st;
+    if (stat(full.c_str(), &st) != 0) continue;
+    int a = AttributesOf(full, st);
+    if ((a & attr::kDirectory) && !(attributes & attr::kDirectory)) continue;
+    if (!(a & attr::kDirectory) && !S_ISREG(st.st_mode)) continue;
+    found->name = std::string(n);
+    found->attributes = a;
+    found->size = st.st_size;
+    result = dos::kOk;
+    break;
+  }
+  closedir(d);
+  return result;
+}
+
+int HostDosFiles::DiskSpace(int drive, uint64_t* free_bytes, uint64_t* total_bytes) {
+  std::string dir = ".";
+  if (drive > 0) {
+    if (drive > 26) return dos::kInvalidDrive;
+    std::string var = "TALEMO_DRIVE_";
+    var.push_back(static_cast<char>('A' + drive - 1));
+    auto d = environment_.Get(var);
+    if (!d || d->empty()) return dos::kInvalidDrive;
+    dir = *d;
+  }
+  struct statvfs vfs;
+  if (statvfs(dir.c_str(), &vfs) != 0) return DosErrorFromErrno(errno);
+  *free_bytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  *total_bytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+  return dos::kOk;
+}
+
+int HostDosFiles::MakeDirectory(std::string_view name) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  if (::mkdir(path.c_str(), 0777) != 0) return ErrorFor(path);
+  return dos::kOk;
+}
+
+int HostDosFiles::RemoveDirectory(std::string_view name) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  if (::rmdir(path.c_str()) != 0) return ErrorFor(path);
+  return dos::kOk;
+}
+
+int HostDosFiles::ListDirectory(std::string_view name, std::vector<std::string>* entries) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  DIR* d = opendir(path.c_str());
+  if (d == nullptr) return ErrorFor(path);
+  entries->clear();
+  while (dirent* e = readdir(d)) {
+    std::string_view n = e->d_name;
+    if (n != "." && n != "..") entries->emplace_back(n);
+  }
+  closedir(d);
+  return dos::kOk;
+}
+
+int ReadWholeFile(DosFiles& files, std::string_view name, std::string* content) {
+  DosHandle h = kNoHandle;
+  if (int e = files.Open(name, OpenMode::kRead, &h)) return e;
+  content->clear();
+  char buffer[65536];
+  int error = dos::kOk;
+  for (;;) {
+    std::size_t got = 0;
+    error = files.Read(h, buffer, sizeof buffer, &got);
+    if (error || got == 0) break;
+    content->append(buffer, got);
+  }
+  int close_error = files.Close(h);
+  return error ? error : close_error;
+}
+
+int WriteWholeFile(DosFiles& files, std::string_view name, std::string_view content) {
+  DosHandle h = kNoHandle;
+  if (int e = files.Create(name, attr::kArchive, &h)) return e;
+  std::size_t put = 0;
+  int error = files.Write(h, content.data(), content.size(), &put);
+  if (!error && put < content.size()) error = dos::kDiskFull;
+  int close_error = files.Close(h);
+  return error ? error : close_error;
+}
+
+}  // namespace talemo

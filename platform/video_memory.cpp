@@ -1,0 +1,137 @@
+// Video memory and the video BIOS services of the stand-in PC.
+#include "platform/video_memory.h"
+
+#include <algorithm>
+
+namespace talemo {
+
+VideoMemory::VideoMemory() {
+  // A freshly booted text screen: blanks in light grey on black.
+  for (std::size_t i = 0; i < kBytes; i += 2) {
+    bytes_[i] = ' ';
+    bytes_[i + 1] = 0x07;
+  }
+}
+
+uint8_t VideoMemory::Peek(std::size_t offset) const {
+  return offset < kBytes ? bytes_[offset] : 0;
+}
+
+void VideoMemory::Poke(std::size_t offset, uint8_t value) {
+  if (offset >= kBytes) return;
+  if (bytes_[offset] != value) {
+    bytes_[offset] = value;
+    ++generation_;
+  }
+}
+
+uint16_t VideoMemory::Cell(int row, int column) const {
+  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return 0;
+  std::size_t at = (static_cast<std::size_t>(row) * kColumns + column) * 2;
+  return static_cast<uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
+}
+
+void VideoMemory::SetCell(int row, int column, uint16_t cell) {
+  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+  std::size_t at = (static_cast<std::size_t>(row) * kColumns + column) * 2;
+  Poke(at, cell & 0xFF);
+  Poke(at + 1, cell >> 8);
+}
+
+void VideoMemory::SetCursorPosition(int row, int column) {
+  if (row == cursor_row_ && column == cursor_column_) return;
+  cursor_row_ = row;
+  cursor_column_ = column;
+  ++generation_;
+}
+
+void VideoMemory::SetCursorShape(int start, int end) {
+  if (start == cursor_start_ && end == cursor_end_) return;
+  cursor_start_ = start;
+  cursor_end_ = end;
+  ++generation_;
+}
+
+void VideoMemory::SetBorder(int colour) {
+  if (colour == border_) return;
+  border_ = colour;
+  ++generation_;
+}
+
+void VideoMemory::SetBlink(bool on) {
+  if (on == blink_) return;
+  blink_ = on;
+  ++generation_;
+}
+
+void VideoMemory::ScrollUp(int lines, uint8_t attribute, int top, int left, int bottom, int right) {
+  Scroll(true, lines, attribute, top, left, bottom, right);
+}
+
+void VideoMemory::ScrollDown(int lines, uint8_t attribute, int top, int left, int bottom, int right) {
+  Scroll(false, lines, attribute, top, left, bottom, right);
+}
+
+void VideoMemory::Scroll(bool up, int lines, uint8_t attribute, int top, int left, int bottom,
+                         int right) {
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, kRows - 1);
+  right = std::min(right, kColumns - 1);
+  if (top > bottom || left > right) return;
+  int height = bottom - top + 1;
+  if (lines <= 0 || lines >= height) lines = height;
+  const uint16_t blank = static_cast<uint16_t>(' ' | (attribute << 8));
+  if (up) {
+    for (int r = top; r <= bottom; ++r) {
+      int from = r + lines;
+      for (int c = left; c <= right; ++c) SetCell(r, c, from <= bottom ? Cell(from, c) : blank);
+    }
+  } else {
+    for (int r = bottom; r >= top; --r) {
+      int from = r - lines;
+      for (int c = left; c <= right; ++c) SetCell(r, c, from >= top ? Cell(from, c) : blank);
+    }
+  }
+}
+
+void VideoMemory::WriteCharAttr(uint8_t ch, uint8_t attribute, int count) {
+  int at = cursor_row_ * kColumns + cursor_column_;
+  for (int i = 0; i < count && at + i < kRows * kColumns; ++i) {
+    SetCell((at + i) / kColumns, (at + i) % kColumns, static_cast<uint16_t>(ch | (attribute << 8)));
+  }
+}
+
+bool VideoMemory::Teletype(uint8_t ch) {
+  int row = cursor_row_;
+  int column = cursor_column_;
+  switch (ch) {
+    case 7:
+      return true;
+    case 8:
+      if (column > 0) --column;
+      break;
+    case 10:
+      ++row;
+      break;
+    case 13:
+      column = 0;
+      break;
+    default:
+      SetCell(row, column, static_cast<uint16_t>(ch | (Attr(row, column) << 8)));
+      if (++column >= kColumns) {
+        column = 0;
+        ++row;
+      }
+  }
+  if (row >= kRows) {
+    // The new bottom row takes the attribute of the cell under the cursor,
+    // as the BIOS does.
+    ScrollUp(1, Attr(kRows - 1, std::min(column, kColumns - 1)), 0, 0, kRows - 1, kColumns - 1);
+    row = kRows - 1;
+  }
+  SetCursorPosition(row, column);
+  return false;
+}
+
+}  // namespace talemo
