@@ -1,0 +1,25 @@
+// The batch PC.
+#include "platform/terminal/batch_pc.h"
+
+#include <unistd.h>
+
+#include <string>
+
+namespace talemo {
+
+void BatchPc::Pump() { usleep(1000); }
+
+void BatchPc::Idle() { usleep(1000); }
+
+void BatchPc::Report(std::string_view line) {
+  std::string out(line);
+  out.push_back('\n');
+  std::size_t done = 0;
+  while (done < out.size()) {
+    ssize_t n = write(2, out.data() + done, out.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace talemo

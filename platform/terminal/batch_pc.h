@@ -1,0 +1,48 @@
+// The batch PC: host services without a screen, for scripted runs. The
+// video memory is kept but never shown; no key ever arrives.
+#pragma once
+
+#include "platform/command_interpreter.h"
+#include "platform/host_clock.h"
+#include "platform/platform.h"
+
+namespace talemo {
+
+class BellSpeaker : public Speaker {
+ public:
+  void Sound(int, int) override {}
+  void Bell() override {}
+};
+
+// Host services shared by the batch and the terminal PC.
+class HostPcBase : public Platform {
+ public:
+  HostPcBase() : files_(environment_), printer_(environment_), shell_(files_, environment_) {}
+  Clock& clock() override { return clock_; }
+  Printer& printer() override { return printer_; }
+  CommandInterpreter& shell() override { return shell_; }
+  DosFiles& files() override { return files_; }
+  Environment& environment() override { return environment_; }
+
+ protected:
+  HostEnvironment environment_;
+  HostClock clock_;
+  HostDosFiles files_;
+  HostPrinter printer_;
+  HostCommandInterpreter shell_;
+};
+
+class BatchPc : public HostPcBase {
+ public:
+  BatchPc() { shell_.SetDetachedInput(true); }
+  Speaker& speaker() override { return speaker_; }
+  void Pump() override;
+  void Idle() override;
+  bool Interactive() const override { return false; }
+  void Report(std::string_view line) override;
+
+ private:
+  BellSpeaker speaker_;
+};
+
+}  // namespace talemo
