@@ -23,13 +23,14 @@ int UsedCount(const std::uint8_t* len, int n) {
 
 }  // namespace
 
-void Lh5BlockWriter::CountTableFrequencies(std::uint32_t* t_freq) const {
+std::vector<Lh5BlockWriter::TableItem> Lh5BlockWriter::CLengthItems() const {
+  std::vector<TableItem> items;
   const int n = UsedCount(c_len_, kNC);
   int i = 0;
   while (i < n) {
     const int k = c_len_[i++];
     if (k != 0) {
-      ++t_freq[k + 2];
+      items.push_back({static_cast<std::uint8_t>(k + 2), 0, 0});
       continue;
     }
     int run = 1;
@@ -38,16 +39,17 @@ void Lh5BlockWriter::CountTableFrequencies(std::uint32_t* t_freq) const {
       ++run;
     }
     if (run <= 2) {
-      t_freq[0] += static_cast<std::uint32_t>(run);
+      for (int r = 0; r < run; ++r) items.push_back({0, 0, 0});
     } else if (run <= 18) {
-      ++t_freq[1];
+      items.push_back({1, 4, static_cast<std::uint16_t>(run - 3)});
     } else if (run == 19) {
-      ++t_freq[0];
-      ++t_freq[1];
+      items.push_back({0, 0, 0});
+      items.push_back({1, 4, 15});
     } else {
-      ++t_freq[2];
+      items.push_back({2, kCBits, static_cast<std::uint16_t>(run - 20)});
     }
   }
+  return items;
 }
 
 void Lh5BlockWriter::WritePtLengths(const std::uint8_t* len, int n, int nbits, int special) {
@@ -68,34 +70,11 @@ void Lh5BlockWriter::WritePtLengths(const std::uint8_t* len, int n, int nbits, i
   }
 }
 
-void Lh5BlockWriter::WriteCLengths() {
-  const int n = UsedCount(c_len_, kNC);
-  out_.Put(kCBits, static_cast<std::uint32_t>(n));
-  int i = 0;
-  while (i < n) {
-    const int k = c_len_[i++];
-    if (k != 0) {
-      out_.Put(pt_len_[k + 2], pt_code_[k + 2]);
-      continue;
-    }
-    int run = 1;
-    while (i < n && c_len_[i] == 0) {
-      ++i;
-      ++run;
-    }
-    if (run <= 2) {
-      for (int r = 0; r < run; ++r) out_.Put(pt_len_[0], pt_code_[0]);
-    } else if (run <= 18) {
-      out_.Put(pt_len_[1], pt_code_[1]);
-      out_.Put(4, static_cast<std::uint32_t>(run - 3));
-    } else if (run == 19) {
-      out_.Put(pt_len_[0], pt_code_[0]);
-      out_.Put(pt_len_[1], pt_code_[1]);
-      out_.Put(4, 15);
-    } else {
-      out_.Put(pt_len_[2], pt_code_[2]);
-      out_.Put(kCBits, static_cast<std::uint32_t>(run - 20));
-    }
+void Lh5BlockWriter::WriteCLengths(const std::vector<TableItem>& items) {
+  out_.Put(kCBits, static_cast<std::uint32_t>(UsedCount(c_len_, kNC)));
+  for (const TableItem& item : items) {
+    out_.Put(pt_len_[item.symbol], pt_code_[item.symbol]);
+    out_.Put(item.extra_bits, item.extra);
   }
 }
 
@@ -106,8 +85,9 @@ void Lh5BlockWriter::SendBlock() {
   const int c_used = BuildCodeLengths(c_freq_, kMaxCodeLength, c_len_);
   if (c_used >= 2) {
     AssignCanonicalCodes(c_len_, c_code_);
+    const std::vector<TableItem> items = CLengthItems();
     std::uint32_t t_freq[kNT] = {};
-    CountTableFrequencies(t_freq);
+    for (const TableItem& item : items) ++t_freq[item.symbol];
     const int t_used = BuildCodeLengths(t_freq, kMaxCodeLength, pt_len_);
     if (t_used >= 2) {
       AssignCanonicalCodes(pt_len_, pt_code_);
@@ -118,7 +98,7 @@ void Lh5BlockWriter::SendBlock() {
       out_.Put(kTBits, 0);
       out_.Put(kTBits, static_cast<std::uint32_t>(root));
     }
-    WriteCLengths();
+    WriteCLengths(items);
   } else {
     const int root = codes_.front();
     std::fill(std::begin(c_code_), std::end(c_code_), std::uint16_t{0});

@@ -49,9 +49,15 @@ class Lh5BlockWriter {
   static constexpr int kNT = 19;   // symbols of the table that codes the c lengths
 
  private:
-  void CountTableFrequencies(std::uint32_t* t_freq) const;
+  // One symbol of the table that codes the c lengths, with the run count that follows it.
+  struct TableItem {
+    std::uint8_t symbol;
+    std::uint8_t extra_bits;
+    std::uint16_t extra;
+  };
+  [[nodiscard]] std::vector<TableItem> CLengthItems() const;
   void WritePtLengths(const std::uint8_t* len, int n, int nbits, int special);
-  void WriteCLengths();
+  void WriteCLengths(const std::vector<TableItem>& items);
 
   BitWriter& out_;
   std::vector<std::uint16_t> codes_;
