@@ -1,0 +1,12 @@
+// TAL_OVL, the viewer: runs the viewer on the PC of this terminal.
+#include <string>
+#include <vector>
+
+#include "platform/terminal/host_pc.h"
+#include "viewer/viewer.h"
+
+int main(int argc, char** argv) {
+  auto pc = talemo::MakeHostPc(argc, argv);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return talemo::RunProgram(*pc, [&](talemo::Platform& p) { return talemo::TalOvlMain(p, args); });
+}
