@@ -46,12 +46,17 @@ class HostCommandInterpreter : public CommandInterpreter {
   // is a test's or a pipe's).
   void SetDetachedInput(bool detached) { detached_input_ = detached; }
   int Run(std::string_view line, int* exit_code) override;
+  // The termination signal (SIGTERM, SIGHUP) that arrived while the last
+  // program ran and was passed on to it; 0 when none. The caller decides
+  // how to end after cleaning up.
+  int TerminationSignal() const { return termination_signal_; }
 
  private:
   HostDosFiles& files_;
   const Environment& environment_;
   std::function<void()> before_, after_;
   bool detached_input_ = false;
+  int termination_signal_ = 0;
 };
 
 // Records every line and answers from a handler, for tests; without a

@@ -78,6 +78,14 @@ class DosFiles {
   // The host path that a DOS name stands for, for handing to an outside
   // program. Fails like Open would for a name that cannot be translated.
   [[nodiscard]] virtual int HostPath(std::string_view name, std::string* path) = 0;
+
+  // A new directory that only this user can enter (mode 0700), under the
+  // host's temporary directory ($TMPDIR, else /tmp); `path` receives its
+  // absolute name, which is also a valid DOS name.
+  [[nodiscard]] virtual int MakePrivateDirectory(std::string_view prefix, std::string* path) = 0;
+  // Removes a directory with everything in it; symbolic links are removed,
+  // never followed.
+  [[nodiscard]] virtual int RemoveTree(std::string_view name) = 0;
 };
 
 // Files of the host file system.
@@ -112,6 +120,8 @@ class HostDosFiles : public DosFiles {
   int RemoveDirectory(std::string_view name) override;
   int ListDirectory(std::string_view name, std::vector<std::string>* entries) override;
   int HostPath(std::string_view name, std::string* path) override;
+  int MakePrivateDirectory(std::string_view prefix, std::string* path) override;
+  int RemoveTree(std::string_view name) override;
 
   // The translation alone; exposed for tests and for the command
   // interpreter's redirections.
@@ -158,6 +168,10 @@ class ForwardingDosFiles : public DosFiles {
     return target_.ListDirectory(n, e);
   }
   int HostPath(std::string_view n, std::string* p) override { return target_.HostPath(n, p); }
+  int MakePrivateDirectory(std::string_view x, std::string* p) override {
+    return target_.MakePrivateDirectory(x, p);
+  }
+  int RemoveTree(std::string_view n) override { return target_.RemoveTree(n); }
 
  protected:
   DosFiles& target_;

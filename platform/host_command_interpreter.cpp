@@ -60,6 +60,16 @@ std::string InDirectory(const std::string& dir, std::string_view word, HostDosFi
   return {};
 }
 
+// The program being waited for, so that a termination signal reaches it
+// instead of ending us before we can clean up.
+volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_signal = 0;
+
+void ForwardSignal(int signal) {
+  g_signal = signal;
+  if (g_child > 0) kill(static_cast<pid_t>(g_child), signal);
+}
+
 }  // namespace
 
 std::string FindProgram(std::string_view word, HostDosFiles& files,
@@ -125,6 +135,19 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
   }
 
   if (before_) before_();
+  // Like system(): while the program runs, Ctrl-C and Ctrl-\ are its own
+  // (the terminal sends them to it as well), and termination signals are
+  // passed on to it.
+  struct sigaction ignore {}, forward {}, old_int {}, old_quit {}, old_term {}, old_hup {};
+  ignore.sa_handler = SIG_IGN;
+  forward.sa_handler = ForwardSignal;
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+  g_signal = 0;
+  g_child = 0;
+  termination_signal_ = 0;
+  sigaction(SIGTERM, &forward, &old_term);
+  sigaction(SIGHUP, &forward, &old_hup);
   pid_t child = fork();
   if (child == 0) {
     // Restore the default dispositions that the parent may have changed, so
@@ -136,6 +159,8 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
     execv(argv[0], argv.data());
     _exit(127);
   }
+  g_child = child > 0 ? child : 0;
+  if (g_signal != 0 && child > 0) kill(child, g_signal);
   int result = dos::kOk;
   if (child < 0) {
     result = dos::kInsufficientMemory;
@@ -149,6 +174,12 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
       *exit_code = 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     }
   }
+  g_child = 0;
+  sigaction(SIGTERM, &old_term, nullptr);
+  sigaction(SIGHUP, &old_hup, nullptr);
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  termination_signal_ = g_signal;
   if (out_fd >= 0) ::close(out_fd);
   if (in_fd >= 0) ::close(in_fd);
   if (after_) after_();

@@ -403,6 +403,45 @@ int HostDosFiles::ListDirectory(std::string_view name, std::vector<std::string>*
   return dos::kOk;
 }
 
+int HostDosFiles::MakePrivateDirectory(std::string_view prefix, std::string* path) {
+  std::string dir = environment_.Get("TMPDIR").value_or("/tmp");
+  if (dir.empty()) dir = "/tmp";
+  std::string pattern = Join(dir, std::string(prefix) + "XXXXXX");
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  if (mkdtemp(buffer.data()) == nullptr) return ErrorFor(dir);
+  *path = buffer.data();
+  return dos::kOk;
+}
+
+namespace {
+int RemoveHostTree(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return ErrorFor(path);
+  if (!S_ISDIR(st.st_mode)) {
+    return ::unlink(path.c_str()) == 0 ? dos::kOk : ErrorFor(path);
+  }
+  DIR* d = opendir(path.c_str());
+  if (d == nullptr) return ErrorFor(path);
+  int result = dos::kOk;
+  while (dirent* e = readdir(d)) {
+    std::string_view n = e->d_name;
+    if (n == "." || n == "..") continue;
+    if (int r = RemoveHostTree(Join(path, n)); r != dos::kOk && result == dos::kOk) result = r;
+  }
+  closedir(d);
+  if (::rmdir(path.c_str()) != 0 && result == dos::kOk) result = ErrorFor(path);
+  return result;
+}
+}  // namespace
+
+int HostDosFiles::RemoveTree(std::string_view name) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  if (path == "/" || path == "." || path == "/dev/null") return dos::kAccessDenied;
+  return RemoveHostTree(path);
+}
+
 int ReadWholeFile(DosFiles& files, std::string_view name, std::string* content) {
   DosHandle h = kNoHandle;
   if (int e = files.Open(name, OpenMode::kRead, &h)) return e;
