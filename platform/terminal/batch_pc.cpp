@@ -7,6 +7,8 @@
 
 namespace talemo {
 
+BatchPc::BatchPc() { shell_.SetDetachedInput(!isatty(0)); }
+
 void BatchPc::Pump() { usleep(1000); }
 
 void BatchPc::Idle() { usleep(1000); }

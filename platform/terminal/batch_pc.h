@@ -34,7 +34,9 @@ class HostPcBase : public Platform {
 
 class BatchPc : public HostPcBase {
  public:
-  BatchPc() { shell_.SetDetachedInput(true); }
+  // A program run from a scripted build must not read the script's input;
+  // one run from a person's terminal (the starter's viewer) must.
+  BatchPc();
   Speaker& speaker() override { return speaker_; }
   void Pump() override;
   void Idle() override;
