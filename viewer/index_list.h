@@ -1,0 +1,19 @@
+// The index list: the titles of the entries on rows 2 to 21, its keys, and
+// the title and full-text searches started from it.
+#pragma once
+
+#include "viewer/help.h"
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// Redraws the 20 list rows around CurrentEntry and reads its record.
+void DrawList(Viewer& v);
+// One extended key of the list.
+void ListKey(Viewer& v, int scan_code);
+// Next entry after the current one whose title holds TitleSearchText.
+void SearchTitles(Viewer& v);
+// First entry from the current one whose document holds FullTextSearchText.
+void SearchAllText(Viewer& v);
+
+}  // namespace talemo

@@ -1,0 +1,19 @@
+// Reads of the viewer's open database files by record and line number.
+// A read beyond a file's end gives blanks (a damaged index or text file
+// shows blank rows instead of stopping the viewer).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// Reads index record n (from 1) into v.record.
+void ReadIndexRecord(Viewer& v, int n);
+// Reads 0-based text-file line `line` (the W bytes at line x W) into `out`,
+// always W characters.
+void ReadTextLine(Viewer& v, int32_t line, std::string& out);
+
+}  // namespace talemo

@@ -1,0 +1,159 @@
+// The viewer's run state: everything TAL_OVL keeps from start-up to exit,
+// shared by the list, the document window, links, help and printing. One
+// Viewer lives on TalOvlMain's stack; every viewer routine takes it first.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "database/records.h"
+#include "dialog/talopt.h"
+#include "dialog/talwdw.h"
+#include "platform/dos_files.h"
+#include "platform/platform.h"
+
+namespace talemo {
+
+// The start-up parameters of TALEMO.TMP, in the file's order: 26 numbers,
+// then three text lines.
+struct StartupParams {
+  int AutoScrollSeconds = 0;
+  int ListBorder = 0;
+  int DocBorder = 0;
+  int IdleMinutes = 0;
+  int MouseScreenMask = 0;
+  int MouseCursorMask = 0;
+  int ListColour = 0;
+  int EntryColour = 0;
+  int CurrentColour = 0;
+  int BarTextColour = 0;
+  int ArrowColour = 0;
+  int FrameColour = 0;
+  int TextColour = 0;
+  int DialogColour = 0;
+  int ScrollFillColour = 0;
+  int TitleMarkColour = 0;
+  int LinkColour = 0;
+  int SelectedLinkColour = 0;
+  int PositionColour = 0;
+  int GlyphColour = 0;
+  int InfoColour = 0;
+  int BarColour = 0;
+  int NoteColour = 0;
+  int DocColour = 0;
+  int LinkOpenChar = 0;
+  int LinkCloseChar = 0;
+  std::string InfoLine1;
+  std::string InfoLine2;
+  std::string SaverCommand;
+};
+
+// Messages of TAL_OVL.MSG that the viewer uses by number.
+namespace msg {
+constexpr int kListHelpFirst = 1, kListHelpLast = 6;
+constexpr int kDocHelpFirst = 7, kDocHelpLast = 15;
+constexpr int kNestedHelpFirst = 11, kNestedHelpLast = 15;
+constexpr int kHelpBottom = 16, kDocBar = 17, kListBar = 18, kOf = 19, kLinesLabel = 20,
+              kSearchPrompt = 21, kAutoScrollLabel = 22, kExportPrompt = 23, kLevelWord = 24,
+              kNestedTitle = 25, kFreeMemory = 26;
+constexpr int kCount = 30;
+// Help boxes are this wide; longer help lines are cut after the list is drawn.
+constexpr int kHelpWidth = 68;
+}  // namespace msg
+
+// The deepest window level; the per-level tables run from 0 to this.
+constexpr int kTopLevel = 17;
+constexpr int kLinksPerLevel = 100;
+constexpr int kScreenStackSize = 20;
+constexpr int kPageRows = 20;
+
+// One link of a shown page (per level).
+struct Link {
+  int LinkRow = 0;     // page row, 1 to 20 (screen row - 1)
+  int LinkColumn = 0;  // position of the open character in its line + 2
+  std::string LinkText;
+};
+
+// Per-level tables of the document window (level 3) and nested windows
+// (levels 4 to 17).
+struct LevelTable {
+  int LinkCount = 0;
+  int SelectedLink = 0;
+  int WindowStart = 0;
+  int32_t WindowFirst = 0;
+  int WindowLineCount = 0;
+  int WindowRows = 0;
+  int WindowTop = 0;
+  std::array<Link, kLinksPerLevel + 1> Links{};  // 1 to 100 used
+};
+
+struct Viewer {
+  explicit Viewer(Platform& platform) : pc(platform) {}
+  Viewer(const Viewer&) = delete;
+  Viewer& operator=(const Viewer&) = delete;
+
+  Platform& pc;
+
+  // --- Start-up: command tail, parameter file, messages. ---
+  std::string WorkName;   // stem of .NDX and .KEY; the text file's own name
+  std::string ParamDir;   // prefix of TALEMO.TMP
+  std::string ListTitle;  // title of the list window
+  std::string HomeName;   // stem of the second index file for bookmarks
+  StartupParams params;
+  MessageTable messages{msg::kCount};
+
+  // --- Screens. ---
+  int Level = 0;  // ScreenStack depth = active window level
+  ScreenStack screens{kScreenStackSize};
+  CellBuffer cells{};
+  int mouse = 0;  // -1 when a mouse driver answered MouseReset, else 0
+
+  // --- Open files (kNoHandle when not open). ---
+  DosHandle index_file = kNoHandle;  // WorkName + ".NDX", records of 88
+  DosHandle key_file = kNoHandle;    // WorkName + ".KEY", records of 46
+  DosHandle text_file = kNoHandle;   // WorkName, lines of W bytes
+
+  // --- Database shape. ---
+  int EntryCount = 0;
+  int KeyCount = 0;
+  int W = 78;               // text-file line width
+  std::string LineBuffer;   // one text-file line, W characters
+  IndexRecord record;       // the current record buffer (normally CurrentEntry's)
+
+  // --- The list. ---
+  int CurrentEntry = 1;
+  int HighlightRow = 2;
+  int32_t DocFirstLine = 0;
+  int DocLineCount = 0;
+  int FirstColumn = 1;
+  int MarkColumn = 0;  // 0 = no mark to show
+  std::string MarkText;
+  std::string TitleSearchText;
+  std::string FullTextSearchText;
+  std::string DocSearchText;
+  int LastFullTextHit = 0;
+  int IdleCountdown = 0;
+  int LastSecond = 0;
+
+  // ======================================================================
+  // Document window, links and nested windows, printing and export.
+  // Owned by document_window.cpp and its neighbours; adjust freely there.
+  // ======================================================================
+  int PageBottom = 0;
+  int32_t NextLine = 0;  // 0-based text-file line after those read
+  int PageRows = 0;
+  std::array<std::string, kPageRows + 1> PageLines{};    // 1 to 20 used
+  std::array<std::string, kPageRows + 1> NestedLines{};  // 1 to 20 used
+  int MarkRow = 2;
+  int FoundLine = 0;
+  std::array<LevelTable, kTopLevel + 1> LevelTables{};
+  bool CommandPending = false;
+  std::string PendingCommand;
+  std::string SearchKey;
+  bool ExportToFile = false;
+  // ======================================================================
+};
+
+}  // namespace talemo
