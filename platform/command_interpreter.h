@@ -20,6 +20,10 @@ class CommandInterpreter {
   // Runs the line. Returns a DOS error (2 when the program is not found,
   // 8 when it cannot be started) and, on success, the program's exit code.
   [[nodiscard]] virtual int Run(std::string_view line, int* exit_code) = 0;
+  // The same with `directory` (a DOS name) as the current directory, for
+  // the line's program and its own name lookup.
+  [[nodiscard]] virtual int RunIn(std::string_view directory, std::string_view line,
+                                  int* exit_code) = 0;
 };
 
 // Finds the host file of a program word: a word with a directory or drive
@@ -46,6 +50,7 @@ class HostCommandInterpreter : public CommandInterpreter {
   // is a test's or a pipe's).
   void SetDetachedInput(bool detached) { detached_input_ = detached; }
   int Run(std::string_view line, int* exit_code) override;
+  int RunIn(std::string_view directory, std::string_view line, int* exit_code) override;
   // The termination signal (SIGTERM, SIGHUP) that arrived while the last
   // program ran and was passed on to it; 0 when none. The caller decides
   // how to end after cleaning up.
@@ -66,11 +71,15 @@ class RecordingCommandInterpreter : public CommandInterpreter {
   using Handler = std::function<int(const CommandLine&, int* exit_code)>;
   void SetHandler(Handler handler) { handler_ = std::move(handler); }
   int Run(std::string_view line, int* exit_code) override;
+  int RunIn(std::string_view directory, std::string_view line, int* exit_code) override;
   const std::vector<std::string>& Lines() const { return lines_; }
+  // The directory of each line; empty for Run.
+  const std::vector<std::string>& Directories() const { return directories_; }
 
  private:
   Handler handler_;
   std::vector<std::string> lines_;
+  std::vector<std::string> directories_;
 };
 
 }  // namespace talemo

@@ -186,8 +186,33 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
   return result;
 }
 
+int HostCommandInterpreter::RunIn(std::string_view directory, std::string_view line,
+                                  int* exit_code) {
+  std::string path;
+  if (int e = files_.Translate(directory, &path)) return e;
+  int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (here < 0) return DosErrorFromErrno(errno);
+  if (::chdir(path.c_str()) != 0) {
+    int e = DosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
+    ::close(here);
+    return e;
+  }
+  int result = Run(line, exit_code);
+  if (::fchdir(here) != 0) result = DosErrorFromErrno(errno);
+  ::close(here);
+  return result;
+}
+
+int RecordingCommandInterpreter::RunIn(std::string_view directory, std::string_view line,
+                                       int* exit_code) {
+  int result = Run(line, exit_code);
+  directories_.back() = std::string(directory);
+  return result;
+}
+
 int RecordingCommandInterpreter::Run(std::string_view line, int* exit_code) {
   lines_.emplace_back(line);
+  directories_.emplace_back();
   if (!handler_) return dos::kFileNotFound;
   return handler_(ParseCommandLine(line), exit_code);
 }
