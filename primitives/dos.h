@@ -26,6 +26,13 @@ void FillWords(std::span<uint16_t> destination, uint16_t value, int count);
 // The same at a linear address (segment, offset).
 void FillWords(Platform& pc, uint16_t segment, uint16_t offset, uint16_t value, int count);
 uint32_t FarAddress(uint16_t segment, uint16_t offset);
+// The address as segment and an offset of 0..15.
+void FarSplit(uint32_t address, uint16_t& segment, uint16_t& offset);
+// Single bytes: `count` copies of a byte, a one-character text of the byte
+// at an address (0 where no block is), the first byte of a text stored.
+void FarFill(Platform& pc, uint32_t address, uint8_t value, uint32_t count);
+std::string FarPeek(Platform& pc, uint32_t address);
+void FarPoke(Platform& pc, uint32_t address, std::string_view text);
 
 // --- Disk and file tests. ---
 // Free bytes of a drive ("" = current, else its first letter).
@@ -52,6 +59,9 @@ void GuardEnd(Platform& pc);
 bool GuardedDos(Platform& pc, int dos_result);
 void MapDosError(Platform& pc, int code);
 void MapCriticalError(Platform& pc, int code);
+// The code of the last failed guarded call (DOS function 59h); the flag
+// tells whether it was a sharing (31) or lock (30) violation.
+int ExtendedErrorCode(Platform& pc, bool& sharing_or_lock);
 // Access denied on create: 22 when the name's attributes cannot be read,
 // 32 when the file is read-only, else 5. Other codes pass through.
 int RefineCreateDenied(Platform& pc, int code, std::string_view name);
