@@ -1,0 +1,76 @@
+// Decimal reading of configuration values, exact: the digits are rounded
+// as written, with no binary fraction in between.
+#include "dialog/config_number.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace talemo {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int ConfigNumber(std::string_view value) {
+  std::size_t i = 0;
+  while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+
+  std::string digits;  // the mantissa's digits, point left out
+  long point = 0;      // how many of them stand before the point
+  while (i < value.size() && IsDigit(value[i])) {
+    digits.push_back(value[i++]);
+    ++point;
+  }
+  if (i < value.size() && value[i] == '.') {
+    ++i;
+    while (i < value.size() && IsDigit(value[i])) digits.push_back(value[i++]);
+  }
+  if (digits.empty()) return 0;
+
+  // An exponent counts only when digits follow its letter (and sign).
+  if (i < value.size() && std::strchr("EeDd", value[i]) != nullptr) {
+    std::size_t j = i + 1;
+    bool exp_negative = false;
+    if (j < value.size() && (value[j] == '+' || value[j] == '-')) exp_negative = value[j++] == '-';
+    if (j < value.size() && IsDigit(value[j])) {
+      long exponent = 0;
+      while (j < value.size() && IsDigit(value[j])) {
+        exponent = std::min(exponent * 10 + (value[j++] - '0'), 100000L);
+      }
+      point += exp_negative ? -exponent : exponent;
+    }
+  }
+
+  // Whole part and the fraction that decides the rounding.
+  std::string whole, fraction;
+  if (point <= 0) {
+    fraction = std::string(static_cast<std::size_t>(std::min(-point, 100000L)), '0') + digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    whole = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    whole = digits.substr(0, static_cast<std::size_t>(point));
+    fraction = digits.substr(static_cast<std::size_t>(point));
+  }
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+
+  constexpr long kLimit = 32768;  // beyond every 16-bit magnitude
+  long magnitude = 0;
+  if (whole.size() > 5) {
+    magnitude = kLimit + 1;
+  } else {
+    for (char c : whole) magnitude = magnitude * 10 + (c - '0');
+  }
+  if (!fraction.empty() && magnitude <= kLimit) {
+    const char first = fraction[0];
+    const bool rest_nonzero = fraction.find_first_not_of('0', 1) != std::string::npos;
+    if (first > '5' || (first == '5' && (rest_nonzero || magnitude % 2 == 1))) ++magnitude;
+  }
+  const long result = negative ? -magnitude : magnitude;
+  return static_cast<int>(std::clamp(result, -32768L, 32767L));
+}
+
+}  // namespace talemo

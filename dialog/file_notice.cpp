@@ -1,0 +1,28 @@
+// The missing-file notice and the screen clear it starts with.
+#include "dialog/file_notice.h"
+
+#include <string>
+
+#include "platform/cp437.h"
+#include "primitives/video.h"
+
+namespace talemo {
+
+void ClearScreen(Platform& pc) {
+  pc.video().ScrollUp(0, 7, 0, 0, VideoMemory::kRows - 1, VideoMemory::kColumns - 1);
+  pc.video().SetCursorPosition(0, 0);
+}
+
+void ShowMissingFileNotice(Platform& pc, std::string_view file_name, std::string_view problem) {
+  ClearScreen(pc);
+  pc.speaker().Bell();
+  std::string notice(file_name);
+  notice += " ?";
+  PrintAt(pc, notice, 1, 1, 7);
+  CursorAt(pc, 2, 1);
+  if (!pc.Interactive()) pc.Report(ReportText(file_name) + ": " + std::string(problem));
+}
+
+std::string ReportText(std::string_view bytes) { return Cp437ToUtf8(bytes); }
+
+}  // namespace talemo

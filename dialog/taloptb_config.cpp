@@ -1,0 +1,157 @@
+// TALOPTB, first half: reading TALEMO.CFG into the caller's settings.
+#include "dialog/taloptb.h"
+
+#include <array>
+#include <functional>
+
+#include "dialog/config_number.h"
+#include "dialog/file_notice.h"
+#include "dialog/text_lines.h"
+#include "platform/dos_files.h"
+#include "primitives/dos.h"
+#include "primitives/video.h"
+
+namespace talemo {
+namespace {
+
+constexpr std::string_view kConfigFile = "TALEMO.CFG";
+constexpr uint32_t kLeastWorkSpace = 100000;  // bytes a TMP_DEV drive must have free
+
+// Only the letters a to z change case, whatever the code page holds.
+std::string Upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The whole command line when its program word (up to the first blank)
+// names an existing file, else empty. The word is taken as a file name, not
+// searched along the path, and a wildcard names no program.
+std::string ExistingCommand(Platform& pc, const std::string& value) {
+  const std::string word = value.substr(0, value.find(' '));
+  if (word.find_first_of("*?") != std::string::npos) return {};
+  return FileExists(pc, word) ? value : std::string();
+}
+
+using Store = std::function<void(Platform&, ConfigSettings&, const std::string& value, int number)>;
+
+struct Key {
+  std::string_view name;
+  Store store;
+};
+
+Store Number(int ConfigSettings::*field) {
+  return [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
+}
+
+// The keys in their fixed order, each with how its value is taken.
+const std::array<Key, 31>& Keys() {
+  static const std::array<Key, 31> keys = {{
+      {"SCROLL_SPEED", Number(&ConfigSettings::SCROLL_SPEED)},
+      {"F_IDX", Number(&ConfigSettings::F_IDX)},
+      {"B_IDX", Number(&ConfigSettings::B_IDX)},
+      {"F_TDX", Number(&ConfigSettings::F_TDX)},
+      {"B_TDX", Number(&ConfigSettings::B_TDX)},
+      {"F_REV", Number(&ConfigSettings::F_REV)},
+      {"B_REV", Number(&ConfigSettings::B_REV)},
+      {"F_BOT", Number(&ConfigSettings::F_BOT)},
+      {"B_BOT", Number(&ConfigSettings::B_BOT)},
+      {"F_DBW", Number(&ConfigSettings::F_DBW)},
+      {"B_DBW", Number(&ConfigSettings::B_DBW)},
+      {"F_DOC", Number(&ConfigSettings::F_DOC)},
+      {"B_DOC", Number(&ConfigSettings::B_DOC)},
+      {"F_FND", Number(&ConfigSettings::F_FND)},
+      {"F_ASK", Number(&ConfigSettings::F_ASK)},
+      {"B_ASK", Number(&ConfigSettings::B_ASK)},
+      {"F_COM", Number(&ConfigSettings::F_COM)},
+      {"F_HIG", Number(&ConfigSettings::F_HIG)},
+      {"SORT",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+         if (v == "BYNAME") s.SORT = -1;
+         if (v == "NO") s.SORT = 1;
+       }},
+      {"WDW_END", [](Platform&, ConfigSettings& s, const std::string& v, int) { s.WDW_END = v; }},
+      {"SKD_LFT", Number(&ConfigSettings::SKD_LFT)},
+      {"SKD_RGT", Number(&ConfigSettings::SKD_RGT)},
+      {"TKD_LFT", Number(&ConfigSettings::TKD_LFT)},
+      {"TKD_RGT", Number(&ConfigSettings::TKD_RGT)},
+      {"EDITOR",
+       [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
+         s.EDITOR = ExistingCommand(pc, v);
+       }},
+      {"COMPRESSION",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+         s.COMPRESSION = Upper(v.substr(0, 2));
+       }},
+      {"TMP_DEV",
+       [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
+         s.TMP_DEV.clear();
+         if (Upper(v) == "NO") return;
+         const std::string drive = Upper(v.substr(0, 1));
+         if (DiskFree(pc, drive) >= kLeastWorkSpace) s.TMP_DEV = drive + ":\\";
+       }},
+      {"IDLE",
+       [](Platform&, ConfigSettings& s, const std::string&, int number) {
+         s.IDLE = number > 60 ? 60 : number < 0 ? 5 : number;
+       }},
+      {"SAVER",
+       [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
+         s.SAVER = ExistingCommand(pc, v);
+       }},
+      {"M_AND", Number(&ConfigSettings::M_AND)},
+      {"M_OR", Number(&ConfigSettings::M_OR)},
+  }};
+  return keys;
+}
+
+const Key* FindKey(const std::string& name) {
+  for (const Key& key : Keys()) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+// The error window on rows 1 to 3 with the caller's message centred on row
+// 2; the program ends with a non-zero status.
+[[noreturn]] void EndOnBadLine(Platform& pc, std::string_view bad_line_message, CellBuffer& cells,
+                               int line_number, const std::string& line) {
+  ClearScreen(pc);
+  std::string no_title;
+  DrawWindow(pc, 1, 1, 3, 80, 95, frame::kRepeat, 0, 0, no_title, 0, 0, 0, cells);
+  PrintAt(pc, bad_line_message, 2, 40 - static_cast<int>(bad_line_message.size()) / 2, 110);
+  CursorAt(pc, 5, 1);
+  if (!pc.Interactive()) {
+    pc.Report(std::string(kConfigFile) + ": line " + std::to_string(line_number) +
+              " is not a known key = value: \"" + ReportText(line) + "\"");
+  }
+  pc.Exit(1);
+}
+
+}  // namespace
+
+void ReadConfiguration(Platform& pc, std::string_view bad_line_message, ConfigSettings& settings,
+                       CellBuffer& cells) {
+  if (!FileExists(pc, kConfigFile)) {
+    ShowMissingFileNotice(pc, kConfigFile, "configuration file not found, default settings used");
+    return;
+  }
+  std::string content;
+  if (ReadWholeFile(pc.files(), kConfigFile, &content) != 0) {
+    ShowMissingFileNotice(pc, kConfigFile, "configuration file cannot be read, default settings used");
+    return;
+  }
+  int line_number = 0;
+  for (const std::string& line : SplitTextLines(content)) {
+    ++line_number;
+    if (line.empty() || line[0] == '\'') continue;
+    const std::size_t equals = line.find('=');
+    const Key* key = equals == std::string::npos ? nullptr : FindKey(Upper(line.substr(0, equals)));
+    if (key == nullptr) EndOnBadLine(pc, bad_line_message, cells, line_number, line);
+    const std::string value = line.substr(equals + 1);
+    key->store(pc, settings, value, ConfigNumber(value));
+  }
+}
+
+}  // namespace talemo
