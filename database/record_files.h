@@ -1,0 +1,99 @@
+// Reading and writing the database files record by record through DOS file
+// handles. Readers distrust every byte: sizes, counts, the trailer and the
+// line ranges are checked before anything is used, and every fault comes
+// back as a value naming what is wrong (the caller adds the file's name).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/records.h"
+#include "platform/dos_files.h"
+
+namespace talemo {
+
+struct DbResult {
+  int error = 0;        // DOS error code of a failed call, 0 when none
+  std::string problem;  // what is wrong, in words; empty when all is well
+  [[nodiscard]] bool ok() const { return problem.empty(); }
+};
+
+// --- Index file. ---
+struct IndexShape {
+  int32_t entries = 0;  // N: the records before the trailer
+  TrailerRecord trailer;
+  int width = text_layout::kDefaultWidth;  // W as readers use it (78 for 0)
+};
+// Checks that the size is a multiple of 88 with at least the trailer, at
+// most 32767 entries, that the last record is a trailer (43 bytes of 127)
+// and that its TextWidth is a number of 0 to 999.
+[[nodiscard]] DbResult ReadIndexShape(DosFiles& files, DosHandle handle, IndexShape* shape);
+// Record k, 1 to N + 1 (the trailer can be read as raw bytes this way too).
+[[nodiscard]] DbResult ReadIndexBytes(DosFiles& files, DosHandle handle, int32_t k,
+                                      IndexBytes* bytes);
+[[nodiscard]] DbResult ReadIndexRecord(DosFiles& files, DosHandle handle, int32_t k,
+                                       IndexRecord* record);
+[[nodiscard]] DbResult WriteIndexRecord(DosFiles& files, DosHandle handle, int32_t k,
+                                        const IndexRecord& record);
+// An entry whose lines lie inside a text file of `text_lines` lines:
+// FirstLine >= 1, LineCount >= 0, FirstLine + LineCount - 1 <= text_lines.
+[[nodiscard]] DbResult CheckEntry(const IndexRecord& record, int64_t text_lines);
+
+// --- Text file. ---
+// The number of whole lines of width W; a size that is not a multiple of
+// W is reported, with `lines` still set to the whole lines.
+[[nodiscard]] DbResult CountTextLines(DosFiles& files, DosHandle handle, int width,
+                                      int64_t* lines);
+// Line n (from 1) of width W into `line` (exactly W bytes; what lies past
+// the end of the file reads as spaces and is reported).
+[[nodiscard]] DbResult ReadTextLine(DosFiles& files, DosHandle handle, int width, int64_t n,
+                                    std::string* line);
+
+// --- Key file. ---
+// The number of records; checks that the size is a multiple of 46 and the
+// count at most 32767.
+[[nodiscard]] DbResult CountKeyRecords(DosFiles& files, DosHandle handle, int32_t* count);
+[[nodiscard]] DbResult ReadKeyRecord(DosFiles& files, DosHandle handle, int32_t k,
+                                     KeyRecord* record);
+// A key whose window (WindowLines lines from LineAfterAnchor - 1) lies
+// inside a text file of `text_lines` lines; WindowLines may be 0.
+[[nodiscard]] DbResult CheckKeyWindow(const KeyRecord& record, int64_t text_lines);
+
+// --- Sequential writing. ---
+// Appends records to a file through a buffer of its own and hands them to
+// DOS in large writes; the bytes are the same as one positioned write per
+// record. The first failure sticks: later appends do nothing and Finish
+// reports it.
+class RecordWriter {
+ public:
+  RecordWriter(DosFiles& files, DosHandle handle, std::size_t buffer_bytes = 1 << 20);
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+  void Append(std::string_view bytes);
+  // Writes out what is buffered; the result is the first failure, if any.
+  [[nodiscard]] DbResult Flush();
+  [[nodiscard]] const DbResult& status() const { return status_; }
+  [[nodiscard]] int64_t bytes_appended() const { return appended_; }
+
+ private:
+  void WriteOut();
+  DosFiles& files_;
+  DosHandle handle_;
+  std::string buffer_;
+  std::size_t capacity_;
+  int64_t appended_ = 0;
+  DbResult status_;
+};
+
+// --- Whole files, for tests and tools that make a database at once. ---
+[[nodiscard]] DbResult WriteIndexFile(DosFiles& files, std::string_view name,
+                                      const std::vector<IndexRecord>& entries,
+                                      const TrailerRecord& trailer);
+[[nodiscard]] DbResult WriteKeyFile(DosFiles& files, std::string_view name,
+                                    const std::vector<KeyRecord>& keys);
+[[nodiscard]] DbResult WriteTextFile(DosFiles& files, std::string_view name,
+                                     const std::vector<std::string>& lines, int width);
+
+}  // namespace talemo
