@@ -75,8 +75,8 @@ class DosFiles {
   [[nodiscard]] virtual int ListDirectory(std::string_view name,
                                           std::vector<std::string>* entries) = 0;
 
-  // The host path that a DOS name stands for, for handing to an outside
-  // program. Fails like Open would for a name that cannot be translated.
+  // The absolute host path that a DOS name stands for, for handing to an
+  // outside program. Fails like Open would for a name that cannot be translated.
   [[nodiscard]] virtual int HostPath(std::string_view name, std::string* path) = 0;
 
   // A new directory that only this user can enter (mode 0700), under the

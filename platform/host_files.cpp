@@ -177,7 +177,13 @@ int HostDosFiles::Translate(std::string_view name, std::string* path) const {
 }
 
 int HostDosFiles::HostPath(std::string_view name, std::string* path) {
-  return Translate(name, path);
+  if (int e = Translate(name, path)) return e;
+  if (!path->empty() && (*path)[0] != '/') {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return DosErrorFromErrno(errno);
+    *path = *path == "." ? std::string(cwd) : Join(cwd, *path);
+  }
+  return dos::kOk;
 }
 
 DosHandle HostDosFiles::Adopt(int fd) {

@@ -1,0 +1,45 @@
+// Finding data files beyond the current directory.
+#include "dialog/data_files.h"
+
+#include "primitives/dos.h"
+
+#ifndef TALEMO_DATADIR
+#define TALEMO_DATADIR "/usr/local/share/talemo"
+#endif
+
+namespace talemo {
+
+std::vector<std::string> DataDirectories(Platform& pc) {
+  std::vector<std::string> dirs;
+  Environment& env = pc.environment();
+  if (auto xdg = env.Get("XDG_CONFIG_HOME"); xdg && !xdg->empty()) {
+    dirs.push_back(*xdg + "/talemo");
+  } else if (auto home = env.Get("HOME"); home && !home->empty()) {
+    dirs.push_back(*home + "/.config/talemo");
+  }
+  dirs.emplace_back(TALEMO_DATADIR);
+  if (std::string own = pc.environment().ProgramDirectory(); !own.empty()) {
+    dirs.push_back(own + "/../share/talemo");
+  }
+  return dirs;
+}
+
+std::string FindDataFile(Platform& pc, std::string_view name) {
+  // FileExists would record its failures in LastError; the search must
+  // leave the caller's error state as it was.
+  int saved = LastError(pc);
+  std::string found(name);
+  if (!FileExists(pc, name)) {
+    for (const std::string& dir : DataDirectories(pc)) {
+      std::string candidate = dir + "/" + std::string(name);
+      if (FileExists(pc, candidate)) {
+        found = candidate;
+        break;
+      }
+    }
+  }
+  SetLastError(pc, saved);
+  return found;
+}
+
+}  // namespace talemo

@@ -1,0 +1,172 @@
+// The starter: finds the database, prepares the viewer's working set and
+// start-up file in a private directory, runs TAL_OVL on it and removes the
+// directory again, however the viewer ended.
+#include "starter/starter.h"
+
+#include <cctype>
+#include <csignal>
+
+#include "database/records.h"
+#include "dialog/data_files.h"
+#include "dialog/taloptb.h"
+#include "platform/dos_error.h"
+#include "primitives/dos.h"
+#include "starter/startup_file.h"
+#include "starter/working_set.h"
+
+namespace talemo {
+
+namespace {
+
+constexpr const char* kVersion = "TALEMO (Talemo) 1.0.0";
+constexpr const char* kUsage =
+    "Usage: TALEMO [NAME]\n"
+    "Opens the database NAME (the files NAME.NDX, NAME.KEY and NAME.DB, or the\n"
+    "packed NAME.DBC) in the viewer TAL_OVL. Without NAME, the Talemo user guide\n"
+    "(database TALEMO) is opened from the current directory or the data directory.\n"
+    "Colours and options come from TALEMO.CFG (current directory, then\n"
+    "~/.config/talemo, then the installed data directory).\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version";
+
+// The host path of a DOS name, as the viewer's command tail carries it:
+// with backslashes, since "/" separates the tail's fields.
+std::string TailName(Platform& pc, const std::string& dos_name) {
+  std::string path;
+  if (pc.files().HostPath(dos_name, &path) != dos::kOk) path = dos_name;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+struct Database {
+  std::string description;
+  int entries = 0;
+};
+
+bool ReadDatabaseInfo(Platform& pc, const std::string& index_name, Database* db,
+                      std::string* message) {
+  DosFiles& files = pc.files();
+  DosHandle h = kNoHandle;
+  if (int e = files.Open(index_name, OpenMode::kRead, &h)) {
+    *message = index_name + ": " + DosErrorText(e);
+    return false;
+  }
+  int64_t size = 0;
+  bool ok = files.Size(h, &size) == dos::kOk;
+  if (ok && size < static_cast<int64_t>(index_layout::kRecordSize)) {
+    *message = index_name + ": not a database index (shorter than one record)";
+    ok = false;
+  } else if (ok) {
+    int64_t records = size / static_cast<int64_t>(index_layout::kRecordSize);
+    IndexBytes bytes{};
+    std::size_t got = 0;
+    ok = files.Seek(h, (records - 1) * static_cast<int64_t>(index_layout::kRecordSize),
+                    SeekFrom::kStart, nullptr) == dos::kOk &&
+         files.Read(h, bytes.data(), bytes.size(), &got) == dos::kOk && got == bytes.size();
+    if (ok) {
+      TrailerRecord trailer = DecodeTrailerRecord(bytes);
+      db->description = std::string(TrimFill(trailer.Description));
+      db->entries = static_cast<int>(std::min<int64_t>(records - 1, kMaxEntries));
+    } else {
+      *message = index_name + ": cannot read its last record";
+    }
+  } else {
+    *message = index_name + ": cannot read";
+  }
+  (void)files.Close(h);
+  return ok;
+}
+
+std::string DirectoryOf(const std::string& stem) {
+  auto cut = stem.find_last_of("\\/");
+  if (cut == std::string::npos) return ".";
+  return cut == 0 ? stem.substr(0, 1) : stem.substr(0, cut);
+}
+
+// The default database: the guide in the current directory, else in the
+// data directories.
+std::string DefaultStem(Platform& pc) {
+  std::string found = FindDataFile(pc, "TALEMO.NDX");
+  return found.substr(0, found.size() - 4);
+}
+
+int Fail(Platform& pc, const std::string& message) {
+  pc.Report("TALEMO: " + message);
+  return 1;
+}
+
+}  // namespace
+
+int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
+  std::string stem;
+  for (const std::string& a : args) {
+    if (a == "--help") {
+      pc.Report(kUsage);
+      return 0;
+    }
+    if (a == "--version") {
+      pc.Report(kVersion);
+      return 0;
+    }
+    if (a.rfind("--", 0) == 0) return Fail(pc, "unknown option " + a + " (see TALEMO --help)");
+    if (!stem.empty()) return Fail(pc, "one database name only (see TALEMO --help)");
+    stem = a;
+  }
+  if (stem.empty()) stem = DefaultStem(pc);
+  // A name given with its index file's extension means the database.
+  if (stem.size() > 4) {
+    std::string tail = stem.substr(stem.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (tail == ".NDX") stem.resize(stem.size() - 4);
+  }
+
+  DatabaseFiles db;
+  std::string message;
+  if (!LocateDatabase(pc, stem, &db, &message)) return Fail(pc, message);
+  Database info;
+  if (!ReadDatabaseInfo(pc, stem + ".NDX", &info, &message)) return Fail(pc, message);
+
+  ConfigSettings settings = DefaultSettings();
+  CellBuffer cells{};
+  ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells);
+
+  std::string work;
+  if (int e = pc.files().MakePrivateDirectory("talemo-", &work)) {
+    return Fail(pc, std::string("cannot make a work directory: ") + DosErrorText(e));
+  }
+  int status = 1;
+  std::string title = db.base;
+  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!MakeWorkingSet(pc, db, work, &message)) {
+    status = Fail(pc, message);
+  } else {
+    StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
+    if (int e = WriteWholeFile(pc.files(), work + "/TALEMO.TMP", FormatStartupFile(values))) {
+      status = Fail(pc, work + "/TALEMO.TMP: " + DosErrorText(e));
+    } else {
+      std::string work_dos = TailName(pc, work);
+      std::string line = "TAL_OVL " + work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" +
+                         title + "/" + TailName(pc, stem);
+      int exit_code = 0;
+      // The viewer runs where the database lies, so that the batch files and
+      // pictures its links name are found next to it.
+      int run = pc.shell().RunIn(DirectoryOf(stem), line, &exit_code);
+      if (run != dos::kOk) {
+        status = Fail(pc, run == dos::kFileNotFound
+                              ? std::string("TAL_OVL not found")
+                              : std::string("cannot run TAL_OVL: ") + DosErrorText(run));
+      } else {
+        status = exit_code;
+      }
+    }
+  }
+  if (int e = pc.files().RemoveTree(work)) {
+    pc.Report("TALEMO: cannot remove " + work + ": " + DosErrorText(e));
+  }
+  return status;
+}
+
+}  // namespace talemo

@@ -1,0 +1,79 @@
+// Making the viewer's start-up parameter file.
+#include "starter/startup_file.h"
+
+#include <algorithm>
+
+#include "dialog/myattr.h"
+
+namespace talemo {
+
+ConfigSettings DefaultSettings() {
+  ConfigSettings s;
+  s.SCROLL_SPEED = 2;
+  s.F_IDX = 15, s.B_IDX = 1, s.F_TDX = 11, s.B_TDX = 1, s.F_REV = 0, s.B_REV = 3;
+  s.F_BOT = 0, s.B_BOT = 7, s.F_DBW = 15, s.B_DBW = 1, s.F_DOC = 15, s.B_DOC = 1;
+  s.F_FND = 14, s.F_ASK = 15, s.B_ASK = 3, s.F_COM = 11, s.F_HIG = 14;
+  s.SORT = 1;
+  s.SKD_LFT = 174, s.SKD_RGT = 175, s.TKD_LFT = 16, s.TKD_RGT = 17;
+  s.IDLE = 5;
+  s.M_AND = 0x77FF, s.M_OR = 0x7700;
+  return s;
+}
+
+StartupValues MakeStartupValues(const ConfigSettings& s, std::string_view description,
+                                std::string_view database_name, int entry_count) {
+  StartupValues v;
+  auto& n = v.numbers;
+  n[0] = std::max(s.SCROLL_SPEED, 1);  // AutoScrollSeconds
+  n[1] = s.B_IDX;                      // ListBorder
+  n[2] = s.B_DOC;                      // DocBorder
+  n[3] = s.IDLE;                       // IdleMinutes
+  n[4] = s.M_AND;                      // MouseScreenMask
+  n[5] = s.M_OR;                       // MouseCursorMask
+  n[6] = MakeAttr(s.F_IDX, s.B_IDX);   // ListColour
+  n[7] = MakeAttr(s.F_TDX, s.B_TDX);   // EntryColour
+  n[8] = MakeAttr(s.F_REV, s.B_REV);   // CurrentColour
+  n[9] = MakeAttr(s.F_BOT, s.B_BOT);   // BarTextColour
+  n[10] = MakeAttr(s.F_HIG, s.B_DOC);  // ArrowColour
+  n[11] = MakeAttr(s.F_DOC, s.B_DOC);  // FrameColour: repaints the document frame
+  n[12] = MakeAttr(s.F_DOC, s.B_DOC);  // TextColour
+  n[13] = MakeAttr(s.F_ASK, s.B_ASK);  // DialogColour
+  n[14] = MakeAttr(s.F_TDX, s.B_TDX);  // ScrollFillColour: the rows' own colour
+  n[15] = MakeAttr(s.F_FND, s.B_IDX);  // TitleMarkColour
+  n[16] = MakeAttr(s.F_HIG, s.B_DOC);  // LinkColour
+  n[17] = MakeAttr(s.F_REV, s.B_REV);  // SelectedLinkColour
+  n[18] = MakeAttr(s.F_COM, s.B_DOC);  // PositionColour
+  n[19] = MakeAttr(s.F_FND, s.B_DOC);  // GlyphColour
+  n[20] = MakeAttr(s.F_BOT, s.B_BOT);  // InfoColour
+  n[21] = MakeAttr(s.F_BOT, s.B_BOT);  // BarColour
+  n[22] = MakeAttr(s.F_ASK, s.B_ASK);  // NoteColour
+  n[23] = MakeAttr(s.F_DOC, s.B_DOC);  // DocColour
+  n[24] = s.SKD_LFT;                   // LinkOpenChar
+  n[25] = s.SKD_RGT;                   // LinkCloseChar
+  // Attributes are one byte; the file holds what the viewer uses as is.
+  for (int i = 6; i < 24; ++i) n[static_cast<std::size_t>(i)] &= 0xFF;
+  v.InfoLine1 = std::string(description);
+  v.InfoLine2 = std::string(database_name) + ", " + std::to_string(entry_count) +
+                (entry_count == 1 ? " entry" : " entries");
+  v.SaverCommand = s.SAVER;
+  return v;
+}
+
+std::string FormatStartupFile(const StartupValues& v) {
+  std::string out;
+  for (std::size_t i = 0; i < v.numbers.size(); ++i) {
+    out += std::to_string(v.numbers[i]);
+    out += (i == 5 || i == 25) ? "\r\n" : ",";
+  }
+  // A text line may not hold a line end of its own: it would shift the
+  // lines after it.
+  for (const std::string* line : {&v.InfoLine1, &v.InfoLine2, &v.SaverCommand}) {
+    for (char c : *line) {
+      if (c != '\r' && c != '\n') out.push_back(c);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+}  // namespace talemo

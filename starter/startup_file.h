@@ -1,0 +1,34 @@
+// TALEMO.TMP, the viewer's start-up parameter file, made from the
+// configuration: 26 numbers (6 on line 1, 20 on line 2) and three text
+// lines, CR LF.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "dialog/taloptb.h"
+
+namespace talemo {
+
+struct StartupValues {
+  std::array<int, 26> numbers{};
+  std::string InfoLine1;
+  std::string InfoLine2;
+  std::string SaverCommand;
+};
+
+// The settings a configuration file of our own would give; a missing
+// TALEMO.CFG leaves these in place, so the viewer never starts black on
+// black.
+ConfigSettings DefaultSettings();
+
+// The start-up values from the configuration (the colour pairs of each
+// viewer attribute are listed in the README), the database's description
+// and its name and number of entries.
+StartupValues MakeStartupValues(const ConfigSettings& settings, std::string_view description,
+                                std::string_view database_name, int entry_count);
+
+// The file's bytes.
+std::string FormatStartupFile(const StartupValues& values);
+
+}  // namespace talemo
