@@ -96,7 +96,7 @@ bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& di
     return false;
   }
   int status = 0;
-  int e = pc.shell().RunIn(directory, "LHA.EXE>NUL e /n2 /m /w " + directory + " " + archive,
+  int e = pc.shell().RunIn(directory, "LHA.EXE>NUL e /n2 /m /w" + directory + " " + archive,
                            &status);
   if (e != dos::kOk) {
     *message = e == dos::kFileNotFound ? std::string("LHA.EXE not found, cannot unpack ") + archive

@@ -1,0 +1,146 @@
+// The critical-error guard: the two error tables, GuardedDos and the
+// refinements of access denied.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/headless.h"
+#include "primitives/dos.h"
+#include "tests/platform/scratch_directory.h"
+
+namespace talemo {
+namespace {
+
+using testing_support::ScratchDirectory;
+
+struct MapCase {
+  int code;
+  int number;
+};
+
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.code; }
+
+class MapDosErrorTest : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(MapDosErrorTest, ProgramErrorNumber) {
+  HeadlessPc pc;
+  MapDosError(pc, GetParam().code);
+  EXPECT_EQ(LastError(pc), GetParam().number) << "DOS code " << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DosTable, MapDosErrorTest,
+    ::testing::Values(MapCase{0, 0}, MapCase{1, 127}, MapCase{2, 53}, MapCase{3, 76},
+                      MapCase{4, 78}, MapCase{5, 75}, MapCase{6, 52}, MapCase{7, 127},
+                      MapCase{14, 127}, MapCase{15, 77}, MapCase{16, 75}, MapCase{17, 74},
+                      MapCase{18, 53}, MapCase{19, 64}, MapCase{20, 58}, MapCase{21, 61},
+                      MapCase{22, 67}, MapCase{23, 62}, MapCase{24, 80}, MapCase{25, 81},
+                      MapCase{26, 82}, MapCase{27, 83}, MapCase{28, 84}, MapCase{29, 73},
+                      MapCase{30, 85}, MapCase{31, 86}, MapCase{32, 87}, MapCase{33, 127},
+                      MapCase{34, 127}, MapCase{500, 127}, MapCase{-1, 127}));
+
+class MapCriticalErrorTest : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(MapCriticalErrorTest, ProgramErrorNumber) {
+  HeadlessPc pc;
+  MapCriticalError(pc, GetParam().code);
+  EXPECT_EQ(LastError(pc), GetParam().number) << "critical code " << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CriticalTable, MapCriticalErrorTest,
+    ::testing::Values(MapCase{0, 70}, MapCase{1, 68}, MapCase{2, 71}, MapCase{3, 57},
+                      MapCase{4, 57}, MapCase{5, 57}, MapCase{6, 57}, MapCase{7, 72},
+                      MapCase{8, 57}, MapCase{9, 27}, MapCase{10, 25}, MapCase{11, 57},
+                      MapCase{12, 57}, MapCase{13, 127}, MapCase{14, 127},
+                      MapCase{0x100, 70}, MapCase{0x10A, 25}));
+
+TEST(GuardTest, BeginClearsLastErrorAndErrorOccurredFollowsIt) {
+  HeadlessPc pc;
+  EXPECT_EQ(LastError(pc), 0);
+  SetLastError(pc, 61);
+  EXPECT_EQ(ErrorOccurred(pc), -1);
+  GuardBegin(pc);
+  EXPECT_EQ(LastError(pc), 0);
+  EXPECT_EQ(ErrorOccurred(pc), 0);
+  GuardEnd(pc);
+}
+
+TEST(GuardTest, PlainErrorsAreLeftToTheCaller) {
+  HeadlessPc pc;
+  GuardBegin(pc);
+  EXPECT_FALSE(GuardedDos(pc, dos::kOk));
+  EXPECT_FALSE(GuardedDos(pc, dos::kFileNotFound));
+  EXPECT_EQ(LastError(pc), 0);
+  GuardEnd(pc);
+}
+
+TEST(GuardTest, CriticalErrorsAreRecordedAndTakeTheFailureExit) {
+  struct Case {
+    int critical_code;
+    int number;
+  };
+  for (const Case c : {Case{dos::kWriteProtected, 70}, Case{dos::kDriveNotReady, 71},
+                       Case{dos::kWriteFault, 25}, Case{dos::kGeneralFailure, 57}}) {
+    HeadlessPc pc;
+    GuardBegin(pc);
+    EXPECT_TRUE(GuardedDos(pc, dos::kCritical + c.critical_code));
+    EXPECT_EQ(LastError(pc), c.number) << "critical code " << c.critical_code;
+    GuardEnd(pc);
+  }
+}
+
+TEST(GuardTest, ExtendedErrorReportsSharingAndLockViolations) {
+  HeadlessPc pc;
+  bool sharing = true;
+  EXPECT_EQ(ExtendedErrorCode(pc, sharing), 0);
+  EXPECT_FALSE(sharing);
+  (void)GuardedDos(pc, dos::kSharingViolation);
+  EXPECT_EQ(ExtendedErrorCode(pc, sharing), dos::kSharingViolation);
+  EXPECT_TRUE(sharing);
+  EXPECT_EQ(RefineShareDenied(pc, dos::kAccessDenied), dos::kSharingViolation);
+  (void)GuardedDos(pc, dos::kLockViolation);
+  EXPECT_EQ(RefineFunctionError(pc, dos::kAccessDenied), dos::kLockViolation);
+  (void)GuardedDos(pc, dos::kFileNotFound);
+  EXPECT_EQ(RefineShareDenied(pc, dos::kAccessDenied), dos::kAccessDenied);
+  EXPECT_EQ(RefineShareDenied(pc, dos::kFileNotFound), dos::kFileNotFound);
+  EXPECT_EQ(RefineFunctionError(pc, dos::kInvalidFunction), 29);
+  EXPECT_EQ(RefineFunctionError(pc, dos::kFileNotFound), dos::kAccessDenied);
+}
+
+class RefineDeniedTest : public ::testing::Test {
+ protected:
+  ScratchDirectory scratch;
+  HeadlessPc pc;
+};
+
+TEST_F(RefineDeniedTest, CreateDeniedTellsDirectoryFullReadOnlyAndDenied) {
+  ScratchDirectory::Write("plain.txt");
+  DosHandle h = kNoHandle;
+  ASSERT_EQ(pc.files().Create("ro.txt", attr::kReadOnly, &h), 0);
+  ASSERT_EQ(pc.files().Close(h), 0);
+  EXPECT_EQ(RefineCreateDenied(pc, dos::kAccessDenied, "missing.txt"), 22);
+  EXPECT_EQ(RefineCreateDenied(pc, dos::kAccessDenied, "PLAIN.TXT"), dos::kAccessDenied);
+  if (geteuid() != 0) {  // root may write anything, so nothing is read-only
+    EXPECT_EQ(RefineCreateDenied(pc, dos::kAccessDenied, "ro.txt"), 32);
+  }
+  EXPECT_EQ(RefineCreateDenied(pc, dos::kFileNotFound, "missing.txt"), dos::kFileNotFound);
+}
+
+TEST_F(RefineDeniedTest, ExistsDeniedTellsTheNameExists) {
+  ScratchDirectory::Write("there.txt");
+  EXPECT_EQ(RefineExistsDenied(pc, dos::kAccessDenied, "THERE.TXT"), dos::kNameExists);
+  EXPECT_EQ(RefineExistsDenied(pc, dos::kAccessDenied, "gone.txt"), dos::kAccessDenied);
+  EXPECT_EQ(RefineExistsDenied(pc, dos::kPathNotFound, "THERE.TXT"), dos::kPathNotFound);
+}
+
+TEST(ToAsciizTest, AcceptsOneTo64Bytes) {
+  EXPECT_FALSE(ToAsciiz(""));
+  EXPECT_TRUE(ToAsciiz("A"));
+  EXPECT_TRUE(ToAsciiz(std::string(64, 'n')));
+  EXPECT_FALSE(ToAsciiz(std::string(65, 'n')));
+}
+
+}  // namespace
+}  // namespace talemo
