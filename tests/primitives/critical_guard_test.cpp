@@ -14,47 +14,55 @@ namespace {
 
 using testing_support::ScratchDirectory;
 
+// One row of either table: a DOS code (MapDosError) or a critical-error
+// code (MapCriticalError), and the program error number it gives.
 struct MapCase {
+  bool critical;
   int code;
   int number;
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) { *os << c.code; }
-
-class MapDosErrorTest : public ::testing::TestWithParam<MapCase> {};
-
-TEST_P(MapDosErrorTest, ProgramErrorNumber) {
-  HeadlessPc pc;
-  MapDosError(pc, GetParam().code);
-  EXPECT_EQ(LastError(pc), GetParam().number) << "DOS code " << GetParam().code;
+void PrintTo(const MapCase& c, std::ostream* os) {
+  *os << (c.critical ? "critical " : "dos ") << c.code;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DosTable, MapDosErrorTest,
-    ::testing::Values(MapCase{0, 0}, MapCase{1, 127}, MapCase{2, 53}, MapCase{3, 76},
-                      MapCase{4, 78}, MapCase{5, 75}, MapCase{6, 52}, MapCase{7, 127},
-                      MapCase{14, 127}, MapCase{15, 77}, MapCase{16, 75}, MapCase{17, 74},
-                      MapCase{18, 53}, MapCase{19, 64}, MapCase{20, 58}, MapCase{21, 61},
-                      MapCase{22, 67}, MapCase{23, 62}, MapCase{24, 80}, MapCase{25, 81},
-                      MapCase{26, 82}, MapCase{27, 83}, MapCase{28, 84}, MapCase{29, 73},
-                      MapCase{30, 85}, MapCase{31, 86}, MapCase{32, 87}, MapCase{33, 127},
-                      MapCase{34, 127}, MapCase{500, 127}, MapCase{-1, 127}));
+class ErrorTableTest : public ::testing::TestWithParam<MapCase> {};
 
-class MapCriticalErrorTest : public ::testing::TestWithParam<MapCase> {};
-
-TEST_P(MapCriticalErrorTest, ProgramErrorNumber) {
+TEST_P(ErrorTableTest, ProgramErrorNumber) {
+  const MapCase& c = GetParam();
   HeadlessPc pc;
-  MapCriticalError(pc, GetParam().code);
-  EXPECT_EQ(LastError(pc), GetParam().number) << "critical code " << GetParam().code;
+  if (c.critical) {
+    MapCriticalError(pc, c.code);
+  } else {
+    MapDosError(pc, c.code);
+  }
+  EXPECT_EQ(LastError(pc), c.number);
 }
 
+constexpr bool kDos = false, kCrit = true;
+
 INSTANTIATE_TEST_SUITE_P(
-    CriticalTable, MapCriticalErrorTest,
-    ::testing::Values(MapCase{0, 70}, MapCase{1, 68}, MapCase{2, 71}, MapCase{3, 57},
-                      MapCase{4, 57}, MapCase{5, 57}, MapCase{6, 57}, MapCase{7, 72},
-                      MapCase{8, 57}, MapCase{9, 27}, MapCase{10, 25}, MapCase{11, 57},
-                      MapCase{12, 57}, MapCase{13, 127}, MapCase{14, 127},
-                      MapCase{0x100, 70}, MapCase{0x10A, 25}));
+    DosTable, ErrorTableTest,
+    ::testing::Values(MapCase{kDos, 0, 0}, MapCase{kDos, 1, 127}, MapCase{kDos, 2, 53},
+                      MapCase{kDos, 3, 76}, MapCase{kDos, 4, 78}, MapCase{kDos, 5, 75},
+                      MapCase{kDos, 6, 52}, MapCase{kDos, 7, 127}, MapCase{kDos, 14, 127},
+                      MapCase{kDos, 15, 77}, MapCase{kDos, 16, 75}, MapCase{kDos, 17, 74},
+                      MapCase{kDos, 18, 53}, MapCase{kDos, 19, 64}, MapCase{kDos, 20, 58},
+                      MapCase{kDos, 21, 61}, MapCase{kDos, 22, 67}, MapCase{kDos, 23, 62},
+                      MapCase{kDos, 24, 80}, MapCase{kDos, 25, 81}, MapCase{kDos, 26, 82},
+                      MapCase{kDos, 27, 83}, MapCase{kDos, 28, 84}, MapCase{kDos, 29, 73},
+                      MapCase{kDos, 30, 85}, MapCase{kDos, 31, 86}, MapCase{kDos, 32, 87},
+                      MapCase{kDos, 33, 127}, MapCase{kDos, 34, 127}, MapCase{kDos, 500, 127},
+                      MapCase{kDos, -1, 127}));
+
+INSTANTIATE_TEST_SUITE_P(
+    CriticalTable, ErrorTableTest,
+    ::testing::Values(MapCase{kCrit, 0, 70}, MapCase{kCrit, 1, 68}, MapCase{kCrit, 2, 71},
+                      MapCase{kCrit, 3, 57}, MapCase{kCrit, 4, 57}, MapCase{kCrit, 5, 57},
+                      MapCase{kCrit, 6, 57}, MapCase{kCrit, 7, 72}, MapCase{kCrit, 8, 57},
+                      MapCase{kCrit, 9, 27}, MapCase{kCrit, 10, 25}, MapCase{kCrit, 11, 57},
+                      MapCase{kCrit, 12, 57}, MapCase{kCrit, 13, 127}, MapCase{kCrit, 14, 127},
+                      MapCase{kCrit, 0x100, 70}, MapCase{kCrit, 0x10A, 25}));
 
 TEST(GuardTest, BeginClearsLastErrorAndErrorOccurredFollowsIt) {
   HeadlessPc pc;

@@ -12,6 +12,15 @@
 namespace talemo {
 namespace {
 
+// A fresh block of `bytes`; the test stops when it cannot be had.
+uint32_t NewBlock(HeadlessPc& pc, uint32_t bytes) {
+  uint32_t address = 0;
+  int error = -1;
+  DosAlloc(pc, bytes, address, error);
+  EXPECT_EQ(error, 0);
+  return address;
+}
+
 struct AllocCase {
   uint32_t bytes;
   uint32_t paragraphs;
@@ -49,10 +58,8 @@ TEST(DosAllocTest, FailureLeavesTheAddressAlone) {
 
 TEST(DosFreeTest, FreesABlockOnceAndRefusesOtherAddresses) {
   HeadlessPc pc;
-  uint32_t address = 0;
+  const uint32_t address = NewBlock(pc, 100);
   int error = -1;
-  DosAlloc(pc, 100, address, error);
-  ASSERT_EQ(error, 0);
   DosFree(pc, address + 16, error);
   EXPECT_EQ(error, dos::kInvalidBlock);
   DosFree(pc, address, error);
@@ -65,9 +72,7 @@ TEST(DosFreeTest, FreesABlockOnceAndRefusesOtherAddresses) {
 class FarCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    int error = -1;
-    DosAlloc(pc, 64, block, error);
-    ASSERT_EQ(error, 0);
+    block = NewBlock(pc, 64);
     bytes = pc.memory().Resolve(block, 64);
     for (int i = 0; i < 64; ++i) bytes[i] = static_cast<uint8_t>(i + 1);
   }
@@ -133,10 +138,7 @@ TEST(FillWordsTest, SpanFillStopsAtTheCountAndTheBufferEnd) {
 
 TEST(FillWordsTest, LinearFillStoresLittleEndianWords) {
   HeadlessPc pc;
-  uint32_t address = 0;
-  int error = -1;
-  DosAlloc(pc, 16, address, error);
-  ASSERT_EQ(error, 0);
+  const uint32_t address = NewBlock(pc, 16);
   uint16_t segment = 0, offset = 0;
   FarSplit(address + 2, segment, offset);
   EXPECT_EQ(FarAddress(segment, offset), address + 2);
@@ -159,10 +161,7 @@ TEST(FillWordsTest, LinearFillOfTheScreen) {
 
 TEST(FarByteTest, PeekPokeAndFill) {
   HeadlessPc pc;
-  uint32_t address = 0;
-  int error = -1;
-  DosAlloc(pc, 8, address, error);
-  ASSERT_EQ(error, 0);
+  const uint32_t address = NewBlock(pc, 8);
   FarFill(pc, address, 'z', 3);
   FarPoke(pc, address + 1, "Abc");
   EXPECT_EQ(FarPeek(pc, address), "z");
