@@ -91,6 +91,9 @@ struct LevelTable {
 
 struct Viewer {
   explicit Viewer(Platform& platform) : pc(platform) {}
+  // Closes the files that are still open, also when the program ends
+  // through pc.Exit.
+  ~Viewer();
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
 
@@ -153,6 +156,7 @@ struct Viewer {
   std::string PendingCommand;
   std::string SearchKey;
   bool ExportToFile = false;
+  int SearchScanCode = 0;  // the key (F1 or F2) that started SearchDocument
   // ======================================================================
 };
 

@@ -1,0 +1,157 @@
+// The help screen (Alt-H from every window) and the one-line prompt dialog.
+#include "viewer/help.h"
+
+#include <cstdio>
+#include <string>
+
+#include "dialog/mymouse.h"
+#include "dialog/talinput.h"
+#include "dialog/talinter.h"
+#include "dialog/talopt.h"
+#include "dialog/taloptb.h"
+#include "dialog/talwdw.h"
+#include "primitives/keyboard.h"
+#include "primitives/video.h"
+#include "viewer/document_window.h"
+
+namespace talemo {
+namespace {
+
+constexpr char kLightShade = static_cast<char>(176);
+constexpr int kShadowAttribute = 8;
+
+// The level of the help screen itself: one above the window it serves.
+constexpr int kListHelpLevel = 3, kDocHelpLevel = 4;
+
+std::string TwoDigits(int n) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", ((n % 100) + 100) % 100);
+  return text;
+}
+
+// dd-Mon-yy, e.g. 07-Mar-94.
+std::string DateText(Platform& pc) {
+  const Date today = pc.clock().Today();
+  return TwoDigits(today.day) + "-" + MonthName(today.month).substr(0, 3) + "-" +
+         TwoDigits(today.year);
+}
+
+std::string TimeText(Platform& pc) {
+  const TimeOfDay now = pc.clock().Time();
+  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+}
+
+void Box(Viewer& v, int top, int left, int bottom, int right, int attribute, int fill_character,
+         bool shadow) {
+  std::string no_title;
+  DrawWindow(v.pc, top, left, bottom, right, attribute, frame::kSingle, attribute,
+             fill_character, no_title, attribute, shadow ? 1 : 0, kShadowAttribute, v.cells);
+}
+
+void HelpLines(Viewer& v, int first_message, int last_message, int row) {
+  v.pc.video().SetCursorPosition(row - 1, 8 - 1);
+  PrintArrayWindow(v.pc, &v.messages[first_message], last_message - first_message + 1, 1,
+                   msg::kHelpWidth, v.params.BarTextColour);
+}
+
+// The command of a left click on the help of the top-level document: the
+// rows of the lines for auto-scroll, set bookmark, go to bookmark, export
+// and print.
+int CommandAt(int row, int column) {
+  if (column < 9 || column > 42) return 0;
+  switch (row) {
+    case 12: return scan::kAltA;
+    case 13: return scan::kAltM;
+    case 14: return scan::kAltJ;
+    case 15: return scan::kAltF;
+    case 16: return scan::kAltP;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void ShowHelp(Viewer& v) {
+  Platform& pc = v.pc;
+  const StartupParams& p = v.params;
+  MouseCursorOff(pc);
+  const std::string date = DateText(pc);
+  PushScreen(pc, v.screens, v.Level);
+  const int w = v.Level;
+
+  Box(v, 1, 1, 22, 80, p.FrameColour, static_cast<unsigned char>(kLightShade), false);
+  Box(v, 23, 1, 25, 80, p.FrameColour, 0, false);
+  Box(v, 3, 17, 7, 68, p.BarTextColour, 0, true);
+
+  const std::string& bottom = v.messages[msg::kHelpBottom];
+  PrintAt(pc, bottom, 24, 40 - static_cast<int>(bottom.size()) / 2, p.GlyphColour);
+  PrintAt(pc, date, 4, 18, p.InfoColour);
+  PrintAt(pc, TimeText(pc), 4, 60, p.InfoColour);
+  PrintAt(pc, p.InfoLine1, 4, 35, p.NoteColour);
+  PrintAt(pc, p.InfoLine2, 6, 24, p.InfoColour);
+
+  if (w <= kListHelpLevel) {
+    Box(v, 11, 6, 18, 77, p.BarTextColour, 0, true);
+    HelpLines(v, msg::kListHelpFirst, msg::kListHelpLast, 12);
+    SetBorderColor(pc, p.DocBorder);
+  } else if (w == kDocHelpLevel) {
+    Box(v, 10, 6, 20, 77, p.BarTextColour, 0, true);
+    HelpLines(v, msg::kDocHelpFirst, msg::kDocHelpLast, 11);
+  } else {
+    Box(v, 11, 6, 18, 77, p.BarTextColour, 0, true);
+    HelpLines(v, msg::kNestedHelpFirst, msg::kNestedHelpLast, 12);
+    PrintAt(pc, v.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()), 17,
+            8, p.BarTextColour);
+  }
+
+  MouseCursorOn(pc);
+  int command = 0;
+  for (;;) {
+    const std::string key = pc.PollKey();
+    PrintAt(pc, TimeText(pc), 4, 60, p.InfoColour);
+    if (!key.empty()) break;
+    if (v.mouse != 0) {
+      int row = 0, column = 0, buttons = 0;
+      MouseClick(pc, row, column, buttons);
+      if (buttons == MouseDriver::kLeft && w == kDocHelpLevel) {
+        command = CommandAt(row, column);
+        MouseCursorOff(pc);
+        break;
+      }
+      if (buttons == MouseDriver::kRight) {
+        MouseCursorOff(pc);
+        break;
+      }
+    }
+    IdleTick(pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes, v.IdleCountdown,
+             p.DocBorder, v.mouse);
+  }
+  v.IdleCountdown = 60 * p.IdleMinutes;
+  PopScreen(pc, v.screens, v.Level);
+  if (v.mouse != 0 && command > 0) DocKey(v, command);
+}
+
+std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
+  Platform& pc = v.pc;
+  const int attribute = v.params.DialogColour;
+  MouseCursorOff(pc);
+  std::string AnswerText;
+  const int left = 42 - PromptWidth / 2;
+  const int right = left + PromptWidth - 1;
+  PushScreen(pc, v.screens, v.Level);
+  std::string title = PromptText;
+  DrawWindow(pc, 11, left, 13, right, attribute, frame::kSolid, attribute, 0, title, attribute, 1,
+             kShadowAttribute, v.cells);
+  int fill = '_';
+  int exit_code = 0;
+  InputField(pc, 12, 44 - PromptWidth / 2, attribute, AnswerText, PromptWidth - 4, fill, exit_code,
+             v.mouse);
+  HideCursor(pc);
+  PopScreen(pc, v.screens, v.Level);
+  MouseCursorOn(pc);
+  const std::size_t first = AnswerText.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return AnswerText.substr(first, AnswerText.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace talemo

@@ -1,0 +1,152 @@
+// The index list: DrawList and the keys of the list. Rows 2 to 21 show the
+// entries top .. top + 19, where top = CurrentEntry - HighlightRow + 2.
+#include "viewer/index_list.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "dialog/talinter.h"
+#include "primitives/video.h"
+#include "viewer/capitals.h"
+#include "viewer/viewer_files.h"
+
+namespace talemo {
+namespace {
+
+constexpr int kFirstRow = 2, kLastRow = 21, kRows = 20;
+constexpr int kTitleColumn = 2, kTitleWidth = 78;
+constexpr int kSearchWidth = 40;
+
+int Top(const Viewer& v) { return v.CurrentEntry - v.HighlightRow + 2; }
+
+// After every move the document of the entry just read is the one Enter
+// opens.
+void TakeDocument(Viewer& v) {
+  v.DocFirstLine = v.record.FirstLine;
+  v.DocLineCount = v.record.LineCount;
+}
+
+void PrintTitle(Viewer& v, const std::string& title, int row, int attribute) {
+  PrintAt(v.pc, title, row, kTitleColumn, attribute);
+}
+
+// Moves the highlight one entry on (+1) or back (-1); on the edge row the
+// list scrolls by one line and only two rows are written.
+void Step(Viewer& v, int delta) {
+  const int edge = delta > 0 ? kLastRow : kFirstRow;
+  const std::string old_title = v.record.Title;
+  if (v.HighlightRow != edge) {
+    PrintTitle(v, old_title, v.HighlightRow, v.params.EntryColour);
+    v.HighlightRow += delta;
+    v.CurrentEntry += delta;
+    ReadIndexRecord(v, v.CurrentEntry);
+  } else {
+    v.CurrentEntry += delta;
+    ReadIndexRecord(v, v.CurrentEntry);
+    ScrollRegion(v.pc, kFirstRow, kTitleColumn, kTitleWidth, kRows, 1, v.params.ScrollFillColour,
+                 delta > 0 ? 1 : 0, v.mouse);
+    PrintTitle(v, old_title, edge - delta, v.params.EntryColour);
+  }
+  PrintTitle(v, v.record.Title, v.HighlightRow, v.params.CurrentColour);
+  TakeDocument(v);
+}
+
+void Redraw(Viewer& v, int entry) {
+  v.CurrentEntry = entry;
+  v.HighlightRow = kFirstRow;
+  DrawList(v);
+}
+
+}  // namespace
+
+void DrawList(Viewer& v) {
+  std::array<std::string, kRows> rows;
+  int top = 1;
+  int h = kFirstRow;
+  if (v.EntryCount > kRows && v.CurrentEntry > v.EntryCount - 19) {
+    top = v.EntryCount - 19;
+    h = v.CurrentEntry - top + 2;
+  } else if (v.EntryCount <= kRows) {
+    top = 1;
+    h = v.CurrentEntry + 1;
+  } else {
+    top = v.CurrentEntry;
+  }
+  for (int r = 0; r < kRows && top + r <= v.EntryCount; ++r) {
+    ReadIndexRecord(v, top + r);
+    rows[static_cast<std::size_t>(r)] = v.record.Title;
+  }
+  v.pc.video().SetCursorPosition(kFirstRow - 1, kTitleColumn - 1);
+  PrintArrayWindow(v.pc, rows.data(), kRows, 1, kTitleWidth, v.params.EntryColour);
+
+  if (v.EntryCount < 1) {
+    // Nothing to highlight: the list stays empty and no document is open.
+    v.record = IndexRecord{};
+    v.DocFirstLine = 0;
+    v.DocLineCount = 0;
+    v.HighlightRow = kFirstRow;
+    ShowListStatus(v);
+    return;
+  }
+  ReadIndexRecord(v, v.CurrentEntry);
+  PrintTitle(v, v.record.Title, h, v.params.CurrentColour);
+  if (v.MarkColumn > 0) PrintAt(v.pc, v.MarkText, h, 1 + v.MarkColumn, v.params.TitleMarkColour);
+  TakeDocument(v);
+  v.HighlightRow = h;
+  ShowListStatus(v);
+}
+
+void ListKey(Viewer& v, int scan_code) {
+  const int top = Top(v);
+  switch (scan_code) {
+    case scan::kDown:
+      if (v.CurrentEntry < v.EntryCount) Step(v, +1);
+      break;
+    case scan::kUp:
+      if (v.CurrentEntry > 1 && v.EntryCount > 0) Step(v, -1);
+      break;
+    case scan::kPgDn:
+      if (v.CurrentEntry <= v.EntryCount - kRows) {
+        Redraw(v, std::min(top + kRows, v.EntryCount - 19));
+      }
+      break;
+    case scan::kPgUp:
+      if (top >= 2) Redraw(v, v.CurrentEntry - kRows > 0 ? v.CurrentEntry - kRows : 1);
+      break;
+    case scan::kHome:
+      Redraw(v, 1);
+      break;
+    case scan::kEnd:
+      if (v.EntryCount > kRows) Redraw(v, v.EntryCount - 19);
+      break;
+    case scan::kF1:
+      if (v.EntryCount > kRows) {
+        v.TitleSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], kSearchWidth));
+        if (!v.TitleSearchText.empty()) SearchTitles(v);
+      }
+      break;
+    case scan::kF2:
+      if (v.EntryCount > kRows && !v.TitleSearchText.empty()) SearchTitles(v);
+      break;
+    case scan::kF9:
+      if (v.CurrentEntry < v.EntryCount) {
+        v.DocSearchText.clear();
+        v.LastFullTextHit = 0;
+        v.FullTextSearchText =
+            Capitals(AskText(v, v.messages[msg::kSearchPrompt], kSearchWidth));
+        if (!v.FullTextSearchText.empty()) SearchAllText(v);
+      }
+      break;
+    case scan::kF10:
+      if (!v.FullTextSearchText.empty() && v.EntryCount > 0) SearchAllText(v);
+      break;
+    case scan::kAltH:
+      ShowHelp(v);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace talemo

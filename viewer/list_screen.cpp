@@ -1,0 +1,39 @@
+// The frame of the index list screen and its two live header fields.
+#include "viewer/list_screen.h"
+
+#include <string>
+
+#include "dialog/talinter.h"
+#include "dialog/talwdw.h"
+#include "primitives/video.h"
+#include "viewer/doc_page.h"
+#include "viewer/help.h"
+
+namespace talemo {
+
+void DrawListScreen(Viewer& v) {
+  const StartupParams& p = v.params;
+  std::string title = v.ListTitle;
+  DrawWindow(v.pc, 1, 1, 22, 80, p.ListColour, frame::kSingle, p.ListColour, 0, title,
+             p.ListColour, 0, 0, v.cells);
+  std::string no_title;
+  DrawWindow(v.pc, 23, 1, 25, 80, p.BarColour, frame::kSingle, p.BarColour, 0, no_title,
+             p.BarColour, 0, 0, v.cells);
+  PrintAt(v.pc, v.messages[msg::kListBar], 24, 2, p.BarTextColour);
+  PrintAt(v.pc, "[" + std::string(12, ' ') + "]", 1, 3, p.ListColour);
+  PrintAt(v.pc, " " + v.messages[msg::kOf] + " " + std::to_string(v.EntryCount), 1, 8,
+          p.ListColour);
+  PrintAt(v.pc, "[" + std::string(11, ' ') + "]", 1, 66, p.ListColour);
+  PrintAt(v.pc, " " + v.messages[msg::kLinesLabel], 1, 72, p.ListColour);
+}
+
+void ShowListStatus(Viewer& v) {
+  const StartupParams& p = v.params;
+  SetBorderColor(v.pc, p.ListBorder);
+  // An empty list has no current entry to number.
+  const int entry = v.EntryCount > 0 ? v.CurrentEntry : 0;
+  PrintAt(v.pc, RightAligned(entry, 4), 1, 4, p.ListColour);
+  PrintAt(v.pc, RightAligned(v.DocLineCount, 5), 1, 67, p.ListColour);
+}
+
+}  // namespace talemo

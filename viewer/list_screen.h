@@ -1,0 +1,13 @@
+// The frame of the index list screen: window, header fields and bottom bar.
+#pragma once
+
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// Draws the list window (rows 1 to 22), the bottom-bar box (rows 23 to 25)
+// with message 18, and the header's brackets, entry total and label; the
+// entry number and line count are ShowListStatus's.
+void DrawListScreen(Viewer& v);
+
+}  // namespace talemo

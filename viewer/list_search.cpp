@@ -1,0 +1,59 @@
+// The searches of the index list: titles (F1, F2) and the text of all
+// documents from the current one on (F9, F10).
+#include "viewer/index_list.h"
+
+#include <string>
+
+#include "dialog/mymouse.h"
+#include "primitives/video.h"
+#include "viewer/capitals.h"
+#include "viewer/doc_page.h"
+#include "viewer/text_scan.h"
+#include "viewer/viewer_files.h"
+
+namespace talemo {
+
+void SearchTitles(Viewer& v) {
+  MouseCursorOff(v.pc);
+  v.MarkColumn = 0;
+  const std::string& text = v.TitleSearchText;
+  for (int e = v.CurrentEntry + 1; e <= v.EntryCount; ++e) {
+    ReadIndexRecord(v, e);
+    const std::size_t p = Capitals(TrimFill(v.record.Title)).find(text);
+    if (p == std::string::npos) continue;
+    v.MarkColumn = static_cast<int>(p) + 1;
+    v.MarkText = v.record.Title.substr(p, text.size());
+    v.CurrentEntry = e;
+    v.HighlightRow = 2;
+    DrawList(v);
+    return;
+  }
+  ReadIndexRecord(v, v.CurrentEntry);
+  NotFoundSignal(v);
+}
+
+void SearchAllText(Viewer& v) {
+  MouseCursorOff(v.pc);
+  // F10 after a hit moves on to the next document.
+  const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry + 1 : v.CurrentEntry;
+  TextScanner scanner(v, v.FullTextSearchText);
+  for (int e = start; e <= v.EntryCount; ++e) {
+    PrintAt(v.pc, RightAligned(e, 4), 1, 4, v.params.ListColour);
+    ReadIndexRecord(v, e);
+    const TextScanner::Result result =
+        scanner.Scan(int64_t{v.record.FirstLine} - 1, v.record.LineCount);
+    if (result == TextScanner::Result::kStopped) break;
+    if (result == TextScanner::Result::kFound) {
+      FoundSignal(v);
+      v.CurrentEntry = e;
+      v.LastFullTextHit = e;
+      v.HighlightRow = 2;
+      DrawList(v);
+      return;
+    }
+  }
+  ReadIndexRecord(v, v.CurrentEntry);
+  NotFoundSignal(v);
+}
+
+}  // namespace talemo

@@ -1,0 +1,181 @@
+// The viewer's start-up: command tail, TALEMO.TMP and the database files.
+#include "viewer/startup.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "dialog/file_notice.h"
+#include "primitives/dos.h"
+#include "primitives/keyboard.h"
+
+namespace talemo {
+namespace {
+
+constexpr std::string_view kParamFile = "TALEMO.TMP";
+constexpr int kFieldCount = 5;
+
+// The value of a number field as the run time's number input reads it: an
+// optional sign and the digits that follow; anything else ends it, so a
+// field that is not a number reads as 0.
+int NumberValue(std::string_view field) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
+  long long value = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+    value = value * 10 + (field[i] - '0');
+    if (value > std::numeric_limits<int>::max()) value = std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Steps over one line end (CR LF, LF or a lone CR) at `pos`.
+void SkipLineEnd(std::string_view s, std::size_t& pos) {
+  if (pos < s.size() && s[pos] == '\r') ++pos;
+  if (pos < s.size() && s[pos] == '\n') ++pos;
+}
+
+// The next whole line from `pos` on, without its line end.
+std::string NextLine(std::string_view s, std::size_t& pos) {
+  std::size_t end = pos;
+  while (end < s.size() && !IsLineEnd(s[end])) ++end;
+  std::string line(s.substr(pos, end - pos));
+  pos = end;
+  SkipLineEnd(s, pos);
+  return line;
+}
+
+[[noreturn]] void EndOnFile(Viewer& v, std::string_view name, std::string_view problem) {
+  ShowMissingFileNotice(v.pc, name, problem);
+  v.pc.Exit(1);
+}
+
+// Opens `name` for reading and takes its size; ends the program when that
+// fails.
+DosHandle OpenOrEnd(Viewer& v, const std::string& name, int64_t& size) {
+  DosHandle handle = kNoHandle;
+  if (v.pc.files().Open(name, OpenMode::kRead, &handle) != 0) {
+    EndOnFile(v, name, "cannot be opened");
+  }
+  if (v.pc.files().Size(handle, &size) != 0) {
+    (void)v.pc.files().Close(handle);
+    EndOnFile(v, name, "cannot be read");
+  }
+  return handle;
+}
+
+}  // namespace
+
+std::string ViewerCommandTail(const std::vector<std::string>& args) {
+  std::string tail;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) tail.push_back(' ');
+    tail += args[i];
+  }
+  tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size()
+                                                                  : tail.find_first_not_of(' '));
+  for (char& c : tail) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return tail;
+}
+
+void CutCommandTail(Viewer& v, std::string_view tail) {
+  std::array<std::string, kFieldCount> fields;
+  int position = 1;
+  for (std::string& field : fields) field = NextWord(position, tail, "/");
+  v.WorkName = fields[0];
+  v.ParamDir = fields[2];
+  v.ListTitle = fields[3];
+  v.HomeName = fields[4];
+}
+
+bool ParseStartupParams(std::string_view s, StartupParams& p) {
+  std::array<int*, 26> numbers = {
+      &p.AutoScrollSeconds, &p.ListBorder,       &p.DocBorder,       &p.IdleMinutes,
+      &p.MouseScreenMask,   &p.MouseCursorMask,  &p.ListColour,      &p.EntryColour,
+      &p.CurrentColour,     &p.BarTextColour,    &p.ArrowColour,     &p.FrameColour,
+      &p.TextColour,        &p.DialogColour,     &p.ScrollFillColour, &p.TitleMarkColour,
+      &p.LinkColour,        &p.SelectedLinkColour, &p.PositionColour, &p.GlyphColour,
+      &p.InfoColour,        &p.BarColour,        &p.NoteColour,      &p.DocColour,
+      &p.LinkOpenChar,      &p.LinkCloseChar};
+  std::size_t pos = 0;
+  for (int* number : numbers) {
+    while (pos < s.size() && (s[pos] == ' ' || IsLineEnd(s[pos]))) ++pos;
+    if (pos >= s.size()) return false;
+    std::size_t end = pos;
+    while (end < s.size() && s[end] != ',' && s[end] != ' ' && !IsLineEnd(s[end])) ++end;
+    *number = NumberValue(s.substr(pos, end - pos));
+    pos = end;
+    // A number ended by blanks may still be followed by its comma or line
+    // end; either belongs to this number, not to the next field.
+    while (pos < s.size() && s[pos] == ' ') ++pos;
+    if (pos < s.size() && s[pos] == ',') {
+      ++pos;
+    } else {
+      SkipLineEnd(s, pos);
+    }
+  }
+  p.InfoLine1 = NextLine(s, pos);
+  p.InfoLine2 = NextLine(s, pos);
+  p.SaverCommand = NextLine(s, pos);
+  return true;
+}
+
+void ReadStartupFile(Viewer& v) {
+  const std::string name = v.ParamDir + std::string(kParamFile);
+  std::string content;
+  if (!FileExists(v.pc, name)) EndOnFile(v, name, "start-up parameter file not found");
+  if (ReadWholeFile(v.pc.files(), name, &content) != 0) {
+    EndOnFile(v, name, "start-up parameter file cannot be read");
+  }
+  if (!ParseStartupParams(content, v.params)) {
+    EndOnFile(v, name, "start-up parameter file holds fewer than 26 numbers");
+  }
+}
+
+void OpenDatabase(Viewer& v) {
+  const std::string key_name = v.WorkName + ".KEY";
+  v.KeyCount = 0;
+  if (FileExists(v.pc, key_name)) {
+    int64_t size = 0;
+    if (v.pc.files().Open(key_name, OpenMode::kRead, &v.key_file) == 0 &&
+        v.pc.files().Size(v.key_file, &size) == 0) {
+      v.KeyCount = static_cast<int>(std::min<int64_t>(size / key_layout::kRecordSize, kMaxKeyRecords));
+    }
+  }
+
+  const std::string index_name = v.WorkName + ".NDX";
+  int64_t index_size = 0;
+  v.index_file = OpenOrEnd(v, index_name, index_size);
+  if (index_size < static_cast<int64_t>(index_layout::kRecordSize)) {
+    EndOnFile(v, index_name, "index file is shorter than one record");
+  }
+  const int64_t records = index_size / static_cast<int64_t>(index_layout::kRecordSize);
+  v.EntryCount = static_cast<int>(std::min<int64_t>(records - 1, kMaxEntries));
+
+  // The trailer follows the last entry; W comes from its TextWidth.
+  IndexBytes trailer{};
+  int64_t position = 0;
+  std::size_t done = 0;
+  if (v.pc.files().Seek(v.index_file, (records - 1) * static_cast<int64_t>(index_layout::kRecordSize),
+                        SeekFrom::kStart, &position) != 0 ||
+      v.pc.files().Read(v.index_file, trailer.data(), trailer.size(), &done) != 0 ||
+      done != trailer.size()) {
+    EndOnFile(v, index_name, "index file cannot be read");
+  }
+  int width = text_layout::kDefaultWidth;
+  if (!ParseTextWidth(DecodeTrailerRecord(trailer).TextWidth, &width) || width <= 0) {
+    width = text_layout::kDefaultWidth;
+  }
+  v.W = width;
+  v.LineBuffer.assign(static_cast<std::size_t>(v.W), ' ');
+
+  int64_t text_size = 0;
+  v.text_file = OpenOrEnd(v, v.WorkName, text_size);
+}
+
+}  // namespace talemo

@@ -1,0 +1,38 @@
+// The viewer's start-up: the command tail's five fields, the start-up
+// parameter file TALEMO.TMP and the database files it opens.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// The command tail as the system hands it over: the arguments joined by
+// single blanks, leading blanks removed, a to z in capitals.
+std::string ViewerCommandTail(const std::vector<std::string>& args);
+
+// Cuts the tail into WorkName, (unused), ParamDir, ListTitle, HomeName;
+// missing fields are empty.
+void CutCommandTail(Viewer& v, std::string_view tail);
+
+// Reads the start-up parameters from the content of TALEMO.TMP: 26
+// numbers, each ended by a comma, a blank or a line end (blanks and line
+// ends before a number are skipped), then three text lines (CR LF or LF).
+// False when the content ends before the 26th number; missing text lines
+// are empty.
+[[nodiscard]] bool ParseStartupParams(std::string_view content, StartupParams& params);
+
+// ParamDir + "TALEMO.TMP" into v.params; a missing, unreadable or short
+// file shows its name followed by " ?" and ends the program.
+void ReadStartupFile(Viewer& v);
+
+// Opens the key file (when there is one), the index file and the text
+// file, and takes EntryCount, KeyCount and W. A missing or unreadable
+// index or text file, or an index shorter than one record, shows the
+// file's name followed by " ?" and ends the program.
+void OpenDatabase(Viewer& v);
+
+}  // namespace talemo

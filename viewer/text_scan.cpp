@@ -1,0 +1,81 @@
+// The buffered full-text scan over the text file.
+#include "viewer/text_scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "viewer/capitals.h"
+
+namespace talemo {
+
+TextScanner::TextScanner(Viewer& v, std::string_view text)
+    : v_(v),
+      text_(text),
+      text_ends_blank_(!text.empty() && text.back() == ' '),
+      width_(static_cast<std::size_t>(v.W)),
+      lines_per_buffer_(std::max<int64_t>(1, static_cast<int64_t>(kScanBufferBytes / width_))) {
+  int64_t size = 0;
+  // A cut-off last line still counts; its missing bytes read as blanks.
+  const int64_t w = static_cast<int64_t>(width_);
+  file_lines_ = v.pc.files().Size(v.text_file, &size) == 0 ? (size + w - 1) / w : 0;
+  buffer_.resize(static_cast<std::size_t>(lines_per_buffer_) * width_);
+}
+
+bool TextScanner::Fill(int64_t line) {
+  buffer_first_ = line;
+  buffer_lines_ = std::min(lines_per_buffer_, file_lines_ - line);
+  const std::size_t bytes = static_cast<std::size_t>(buffer_lines_) * width_;
+  std::size_t done = 0;
+  int64_t position = 0;
+  if (v_.pc.files().Seek(v_.text_file, line * static_cast<int64_t>(width_), SeekFrom::kStart,
+                         &position) != 0 ||
+      v_.pc.files().Read(v_.text_file, buffer_.data(), bytes, &done) != 0) {
+    done = 0;
+  }
+  // A file that shrank under the viewer reads as blank lines.
+  std::memset(buffer_.data() + done, ' ', bytes - done);
+  CapitalsInPlace(buffer_.data(), bytes);
+  if (v_.pc.KeyWaiting()) {
+    (void)v_.pc.PollKey();
+    return false;
+  }
+  return true;
+}
+
+// A hit counts only inside one line, and only within the line's text
+// without its trailing blanks.
+bool TextScanner::Matches(std::size_t pos) const {
+  const std::size_t column = pos % width_;
+  if (column + text_.size() > width_) return false;
+  if (!text_ends_blank_) return true;
+  const char* line = buffer_.data() + (pos - column);
+  std::size_t length = width_;
+  while (length > 0 && line[length - 1] == ' ') --length;
+  return column + text_.size() <= length;
+}
+
+TextScanner::Result TextScanner::Scan(int64_t first, int64_t count) {
+  if (text_.empty() || text_.size() > width_) return Result::kNotFound;
+  const int64_t end = std::min(first + std::max<int64_t>(count, 0), file_lines_);
+  const std::boyer_moore_horspool_searcher searcher(text_.begin(), text_.end());
+  int64_t line = std::max<int64_t>(first, 0);
+  while (line < end) {
+    if (line < buffer_first_ || line >= buffer_first_ + buffer_lines_) {
+      if (!Fill(line)) return Result::kStopped;
+    }
+    const int64_t stop = std::min(end, buffer_first_ + buffer_lines_);
+    const char* begin = buffer_.data() + static_cast<std::size_t>(line - buffer_first_) * width_;
+    const char* last = buffer_.data() + static_cast<std::size_t>(stop - buffer_first_) * width_;
+    for (const char* from = begin; from < last;) {
+      const char* hit = std::search(from, last, searcher);
+      if (hit == last) break;
+      if (Matches(static_cast<std::size_t>(hit - buffer_.data()))) return Result::kFound;
+      from = hit + 1;
+    }
+    line = stop;
+  }
+  return Result::kNotFound;
+}
+
+}  // namespace talemo

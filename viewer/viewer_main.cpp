@@ -1,0 +1,42 @@
+// TAL_OVL's start-up: command tail, parameters, messages, database files,
+// the list screen; then the main loop until Esc.
+#include <string>
+#include <vector>
+
+#include "dialog/mymouse.h"
+#include "dialog/talopt.h"
+#include "primitives/video.h"
+#include "viewer/index_list.h"
+#include "viewer/list_screen.h"
+#include "viewer/startup.h"
+#include "viewer/viewer.h"
+#include "viewer/viewer_loop.h"
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
+  Viewer v(pc);
+  MouseReset(pc, v.mouse);
+  CutCommandTail(v, ViewerCommandTail(args));
+  ReadStartupFile(v);
+  v.IdleCountdown = 60 * v.params.IdleMinutes;
+  v.Level = 1;
+  v.FirstColumn = 1;
+  LoadMessages(pc, v.messages, "TAL_OVL.MSG");
+  OpenDatabase(v);
+  // The screen the viewer found stays at the bottom of the stack for good.
+  PushScreen(pc, v.screens, v.Level);
+  v.HighlightRow = 2;
+  v.CurrentEntry = 1;
+  DrawListScreen(v);
+  DrawList(v);
+  for (int n = 1; n <= 14; ++n) {
+    if (v.messages[n].size() > msg::kHelpWidth) v.messages[n].resize(msg::kHelpWidth);
+  }
+  HideCursor(pc);
+  ViewerLoop(v);
+  return 0;
+}
+
+}  // namespace talemo
