@@ -1,0 +1,90 @@
+// The auto-scroll loop: clock seconds, keys, the mouse, and the label in the
+// top frame line.
+#include "viewer/auto_scroll.h"
+
+#include <array>
+
+#include "dialog/mymouse.h"
+#include "platform/keyboard.h"
+#include "primitives/video.h"
+#include "viewer/doc_keys.h"
+#include "viewer/nested_window.h"
+
+namespace talemo {
+namespace {
+
+constexpr char kFrameLine = static_cast<char>(196);
+
+struct Label {
+  std::string text;
+  int column = 0;
+};
+
+Label ShowLabel(Viewer& v) {
+  Label label;
+  label.text = "[" + v.messages[msg::kAutoScrollLabel] + " " +
+               std::to_string(v.params.AutoScrollSeconds) + "]";
+  label.column = 40 - static_cast<int>(label.text.size()) / 2;
+  PrintAt(v.pc, label.text, 1, label.column, v.params.FrameColour);
+  return label;
+}
+
+void Step(Viewer& v) {
+  if (v.Level == 3) {
+    DocLineDown(v);
+  } else if (NestedCanGoDown(v)) {
+    ScrollNested(v, scan::kDown);
+  }
+}
+
+}  // namespace
+
+void AutoScroll(Viewer& v) {
+  Platform& pc = v.pc;
+  // A nested window's top line holds its title, which the label covers:
+  // keep the row to put it back.
+  std::array<uint16_t, 80> top_row{};
+  SaveScreenRect(pc, 1, 1, 1, 80, top_row);
+  int countdown = v.params.AutoScrollSeconds;
+  Label label = ShowLabel(v);
+  MouseCursorOn(pc);
+  for (;;) {
+    int c = 0;
+    const std::string key = pc.PollKey();
+    if (!key.empty()) c = static_cast<unsigned char>(key[0]);
+    const int second = pc.clock().Time().second;
+    if (second != v.LastSecond) {
+      if (--countdown <= 0) {
+        Step(v);
+        MouseCursorOff(pc);
+        countdown = v.params.AutoScrollSeconds;
+        label = ShowLabel(v);
+        MouseCursorOn(pc);
+      }
+      v.LastSecond = second;
+    }
+    if (v.mouse != 0) {
+      int row = 0, column = 0, buttons = 0;
+      MouseClick(pc, row, column, buttons);
+      if (buttons == MouseDriver::kLeft && row == 24 && column == 52) c = '-';
+      if (buttons == MouseDriver::kLeft && row == 24 && column == 54) c = '+';
+      if (buttons == MouseDriver::kRight) c = 27;
+    }
+    if (c == 0) continue;
+    if (c == '-') {
+      if (v.params.AutoScrollSeconds > 1) --v.params.AutoScrollSeconds;
+    } else if (c == '+') {
+      ++v.params.AutoScrollSeconds;
+    } else {
+      break;
+    }
+  }
+  MouseCursorOff(pc);
+  if (v.Level == 3) {
+    PrintAt(pc, std::string(label.text.size(), kFrameLine), 1, label.column, v.params.FrameColour);
+  } else {
+    RestoreScreenRect(pc, 1, 1, 1, 80, top_row);
+  }
+}
+
+}  // namespace talemo

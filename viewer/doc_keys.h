@@ -1,0 +1,15 @@
+// The extended keys of a document window (DocKey is declared with the
+// window) and the moves of the top-level page that searches and
+// auto-scroll share with them.
+#pragma once
+
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// Down at level 3: one line further, when lines follow the page.
+void DocLineDown(Viewer& v);
+// PgDn at level 3: the next 20 lines, or the last page.
+void DocPageDown(Viewer& v);
+
+}  // namespace talemo

@@ -1,0 +1,106 @@
+// The top-level document page: ReadPage, ShowPage and the frame indicators.
+#include "viewer/doc_page.h"
+
+#include <algorithm>
+
+#include "dialog/mymouse.h"
+#include "primitives/video.h"
+#include "viewer/links.h"
+#include "viewer/viewer_files.h"
+
+namespace talemo {
+namespace {
+
+constexpr char kFrameLine = static_cast<char>(196);
+constexpr char kArrowUp = 24, kArrowDown = 25, kArrowRight = 26, kArrowLeft = 27;
+
+// One frame indicator at (row, column..column+2): "┤ ├" around the glyph
+// when it holds, the plain frame line when not.
+void Indicator(Viewer& v, int row, int column, bool shown, char glyph) {
+  const StartupParams& p = v.params;
+  if (!shown) {
+    PrintAt(v.pc, std::string(3, kFrameLine), row, column, p.FrameColour);
+    return;
+  }
+  PrintAt(v.pc, "\xB4 \xC3", row, column, p.FrameColour);
+  PrintAt(v.pc, std::string(1, glyph), row, column + 1, p.GlyphColour);
+}
+
+int TrimmedLength(const std::string& line) {
+  const auto end = line.find_last_not_of(' ');
+  return end == std::string::npos ? 0 : static_cast<int>(end) + 1;
+}
+
+}  // namespace
+
+std::string RightAligned(int number, int width) {
+  std::string digits = std::to_string(number);
+  if (static_cast<int>(digits.size()) > width) return digits.substr(digits.size() - width);
+  return std::string(width - digits.size(), ' ') + digits;
+}
+
+void NotFoundSignal(Viewer& v) {
+  v.pc.speaker().Sound(1000, 2);
+  v.pc.speaker().Sound(500, 1);
+}
+
+void FoundSignal(Viewer& v) { v.pc.speaker().Sound(200, 2); }
+
+void ReadPage(Viewer& v) {
+  v.LevelTables[3].SelectedLink = 1;
+  // A hit on the last page sits on its own row; elsewhere the page starts
+  // with the hit line.
+  if (v.MarkColumn > 0 && v.PageBottom + kPageRows == v.DocLineCount) {
+    v.MarkRow = v.FoundLine - v.DocLineCount + 22;
+  } else {
+    v.MarkRow = 2;
+  }
+  v.PageBottom += kPageRows;
+  for (int i = 1; i <= v.PageRows; ++i) {
+    ReadTextLine(v, v.NextLine, v.PageLines[i]);
+    ++v.NextLine;
+  }
+  ShowPage(v);
+}
+
+void ShowPage(Viewer& v) {
+  const StartupParams& p = v.params;
+  v.pc.video().SetCursorPosition(1, 1);
+  MouseCursorOff(v.pc);
+  PrintArrayWindow(v.pc, &v.PageLines[1], v.PageRows, v.FirstColumn, 78, p.TextColour);
+  if (v.KeyCount > 0) ScanLinks(v, &v.PageLines[1], v.PageRows);
+  if (v.MarkColumn > 0) {
+    const int c = v.MarkColumn - v.FirstColumn + 2;
+    const int length = static_cast<int>(v.MarkText.size());
+    if (c > 1) {
+      PrintAt(v.pc, v.MarkText, v.MarkRow, c, p.LinkColour);
+    } else if (length + c - 1 > 1) {
+      // Only the part of the hit that is still in view.
+      PrintAt(v.pc, v.MarkText.substr(static_cast<std::size_t>(2 - c)), v.MarkRow, 2,
+              p.LinkColour);
+    }
+  }
+  if (v.LevelTables[v.Level].LinkCount > 0) ShowSelectedLink(v);
+  ShowDocIndicators(v);
+  MouseCursorOn(v.pc);
+}
+
+void ShowDocIndicators(Viewer& v) {
+  const StartupParams& p = v.params;
+  Indicator(v, 1, 76, v.PageBottom < v.DocLineCount, kArrowDown);
+  Indicator(v, 1, 3, v.PageBottom > kPageRows, kArrowUp);
+  Indicator(v, 22, 3, v.FirstColumn > 1, kArrowLeft);
+  if (v.W > 78) {
+    int longest = 0;
+    for (int i = 1; i <= v.PageRows; ++i) longest = std::max(longest, TrimmedLength(v.PageLines[i]));
+    Indicator(v, 22, 76, v.FirstColumn + 77 < longest, kArrowRight);
+  }
+  if (v.DocLineCount > kPageRows) {
+    PrintAt(v.pc, "\xB4" + std::string(14, ' ') + "\xC3", 22, 33, p.FrameColour);
+    const std::string field = RightAligned(v.PageBottom, 5) + " " + v.messages[msg::kOf] + " " +
+                              RightAligned(v.DocLineCount, 5);
+    PrintAt(v.pc, field, 22, 34, p.PositionColour);
+  }
+}
+
+}  // namespace talemo

@@ -1,0 +1,51 @@
+// SearchDocument: the document search with its progress in the frame.
+#include "viewer/doc_search.h"
+
+#include "platform/keyboard.h"
+#include "primitives/video.h"
+#include "viewer/capitals.h"
+#include "viewer/doc_keys.h"
+#include "viewer/doc_page.h"
+#include "viewer/viewer_files.h"
+
+namespace talemo {
+namespace {
+
+std::string SearchForm(const std::string& line) {
+  const auto end = line.find_last_not_of(' ');
+  std::string form = end == std::string::npos ? std::string() : line.substr(0, end + 1);
+  CapitalsInPlace(form.data(), form.size());
+  return form;
+}
+
+}  // namespace
+
+void SearchDocument(Viewer& v) {
+  const int32_t kept_next_line = v.NextLine;
+  const int kept_page_bottom = v.PageBottom;
+  int d = v.PageBottom - 19;
+  // A repeated search must not find the hit at the page's top again.
+  if (v.SearchScanCode == scan::kF2 && v.FullTextSearchText.empty()) ++d;
+  // A full-text search text serves one document search only.
+  v.FullTextSearchText.clear();
+  std::string line;
+  for (; d <= v.DocLineCount; ++d) {
+    ReadTextLine(v, v.DocFirstLine + d - 2, line);
+    if (d % kPageRows == 0) PrintAt(v.pc, RightAligned(d, 5), 22, 34, v.params.PositionColour);
+    const auto p = SearchForm(line).find(v.DocSearchText);
+    if (p == std::string::npos) continue;
+    v.MarkColumn = static_cast<int>(p) + 1;
+    v.MarkText = line.substr(p, v.DocSearchText.size());
+    v.FoundLine = d - 1;
+    v.PageBottom = d - 1;
+    v.NextLine = v.PageBottom + v.DocFirstLine - 1;
+    DocPageDown(v);
+    return;
+  }
+  v.NextLine = kept_next_line;
+  v.PageBottom = kept_page_bottom;
+  NotFoundSignal(v);
+  ShowDocIndicators(v);
+}
+
+}  // namespace talemo

@@ -1,0 +1,145 @@
+// DocumentWindow: opening the top-level document window, the key loop that
+// serves it and every nested window above it, the mouse translation of the
+// bottom bar, and closing.
+#include "viewer/document_window.h"
+
+#include <algorithm>
+
+#include "dialog/mymouse.h"
+#include "dialog/talinter.h"
+#include "dialog/talopt.h"
+#include "dialog/taloptb.h"
+#include "dialog/talwdw.h"
+#include "platform/keyboard.h"
+#include "primitives/keyboard.h"
+#include "primitives/video.h"
+#include "viewer/doc_page.h"
+#include "viewer/link_commands.h"
+#include "viewer/links.h"
+
+namespace talemo {
+namespace {
+
+// The key that a left click on a column of the bottom bar (row 24) gives;
+// empty for columns without a key.
+std::string BarKey(int column) {
+  if (column >= 1 && column <= 10) return "\r";
+  if (column >= 11 && column <= 16) return ExtendedKey(scan::kHome);
+  if (column >= 17 && column <= 20) return ExtendedKey(scan::kEnd);
+  if (column == 24) return ExtendedKey(scan::kUp);
+  if (column == 25) return ExtendedKey(scan::kDown);
+  if (column == 26) return ExtendedKey(scan::kShiftTab);
+  if (column == 28) return "\t";
+  if ((column >= 21 && column <= 23) || column == 27 || (column >= 29 && column <= 35)) {
+    return ExtendedKey(scan::kPgUp);
+  }
+  if (column >= 36 && column <= 40) return ExtendedKey(scan::kPgDn);
+  if (column >= 41 && column <= 45) return ExtendedKey(scan::kF1);
+  if (column >= 46 && column <= 48) return ExtendedKey(scan::kF2);
+  if (column >= 57 && column <= 67) return ExtendedKey(scan::kAltH);
+  if (column >= 68 && column <= 78) return "\x1b";
+  return {};
+}
+
+void TranslateClick(Viewer& v, int row, int column) {
+  if (v.LevelTables[v.Level].LinkCount > 0) {
+    MouseCursorOff(v.pc);
+    LinkHitTest(v, row, column);
+    MouseCursorOn(v.pc);
+  }
+  if (row == 24) StuffKeys(v.pc, BarKey(column));
+}
+
+std::string WaitForKey(Viewer& v) {
+  const StartupParams& p = v.params;
+  for (;;) {
+    if (v.mouse != 0) {
+      int row = 0, column = 0, buttons = 0;
+      MouseClick(v.pc, row, column, buttons);
+      if (buttons == MouseDriver::kLeft) {
+        TranslateClick(v, row, column);
+      } else if (buttons == MouseDriver::kRight) {
+        StuffKeys(v.pc, "\x1b");
+      }
+    }
+    std::string key = v.pc.PollKey();
+    if (!key.empty()) return key;
+    IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
+             v.IdleCountdown, p.DocBorder, v.mouse);
+  }
+}
+
+void OpenWindow(Viewer& v) {
+  const StartupParams& p = v.params;
+  MouseCursorOff(v.pc);
+  PushScreen(v.pc, v.screens, v.Level);
+  v.PageBottom = 0;
+  v.NextLine = v.DocFirstLine - 1;
+  v.PageRows = std::clamp(v.DocLineCount, 0, kPageRows);
+  SetBorderColor(v.pc, p.DocBorder);
+  std::string title;
+  DrawWindow(v.pc, 1, 1, 22, 80, p.DocColour, frame::kSingle, p.DocColour, 0, title, p.DocColour,
+             0, 0, v.cells);
+  PrintAt(v.pc, v.messages[msg::kDocBar], 24, 2, p.BarTextColour);
+  ReadPage(v);
+}
+
+void CloseWindow(Viewer& v) {
+  v.FirstColumn = 1;
+  v.CommandPending = false;
+  MouseCursorOff(v.pc);
+  SetBorderColor(v.pc, v.params.ListBorder);
+  PopScreen(v.pc, v.screens, v.Level);
+}
+
+}  // namespace
+
+void DocumentWindow(Viewer& v) {
+  OpenWindow(v);
+  for (;;) {
+    v.MarkColumn = 0;
+    v.SearchKey.clear();
+    v.IdleCountdown = 60 * v.params.IdleMinutes;
+    MouseCursorOn(v.pc);
+    const std::string key = WaitForKey(v);
+    v.IdleCountdown = 60 * v.params.IdleMinutes;
+    if (key.size() == 2) {
+      DocKey(v, static_cast<unsigned char>(key[1]));
+      continue;
+    }
+    switch (key[0]) {
+      case 27:
+        if (v.Level <= 3) {
+          CloseWindow(v);
+          return;
+        }
+        MouseCursorOff(v.pc);
+        PopScreen(v.pc, v.screens, v.Level);
+        v.CommandPending = false;
+        break;
+      case 13:
+        if (v.CommandPending) {
+          RunPendingCommand(v);
+        } else if (v.KeyCount > 0) {
+          FollowLink(v);
+        }
+        break;
+      case 9:
+        if (v.Level == 3) {
+          v.FirstColumn += 5;
+          ShowPage(v);
+        }
+        break;
+      case '7':
+        if (v.Level == 3) {
+          v.FirstColumn = 1;
+          ShowPage(v);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace talemo

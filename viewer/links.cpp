@@ -1,0 +1,189 @@
+// Link scan, selection, mouse hit test, following a link and FindKey.
+#include "viewer/links.h"
+
+#include <algorithm>
+
+#include "dialog/mymouse.h"
+#include "dialog/talopt.h"
+#include "primitives/keyboard.h"
+#include "primitives/video.h"
+#include "viewer/capitals.h"
+#include "viewer/link_commands.h"
+#include "viewer/nested_window.h"
+
+namespace talemo {
+namespace {
+
+// Byte order of unsigned values; a text that is a prefix of a longer one is
+// the smaller.
+int CompareBytes(std::string_view a, std::string_view b) {
+  const auto n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+// Key record n (from 1), into a buffer of its own so that the current
+// index record stays as it is.
+bool ReadKeyRecord(Viewer& v, int n, KeyRecord& record) {
+  if (v.key_file == kNoHandle || n < 1 || n > v.KeyCount) return false;
+  DosFiles& files = v.pc.files();
+  int64_t position = 0;
+  if (files.Seek(v.key_file, static_cast<int64_t>(n - 1) * key_layout::kRecordSize,
+                 SeekFrom::kStart, &position) != 0) {
+    return false;
+  }
+  KeyBytes bytes{};
+  std::size_t done = 0;
+  if (files.Read(v.key_file, bytes.data(), bytes.size(), &done) != 0 || done != bytes.size()) {
+    return false;
+  }
+  record = DecodeKeyRecord(bytes);
+  return true;
+}
+
+void PrintLink(Viewer& v, const Link& link, int attribute) {
+  const int column = ShownColumn(v, link);
+  if (column > 1) PrintAt(v.pc, link.LinkText, link.LinkRow + 1, column, attribute);
+}
+
+bool Covers(const Viewer& v, const Link& link, int row, int column) {
+  const int first = ShownColumn(v, link);
+  // A link that is not drawn cannot be clicked either.
+  if (first <= 1 || row != link.LinkRow + 1) return false;
+  return column >= first && column < first + static_cast<int>(link.LinkText.size());
+}
+
+}  // namespace
+
+int ShownColumn(const Viewer& v, const Link& link) {
+  return v.Level == 3 ? link.LinkColumn - v.FirstColumn + 1 : link.LinkColumn;
+}
+
+void ScanLinks(Viewer& v, const std::string* lines, int rows) {
+  LevelTable& table = v.LevelTables[v.Level];
+  for (int i = 1; i <= table.LinkCount; ++i) table.Links[i].LinkText.clear();
+  table.LinkCount = 0;
+  const char open = static_cast<char>(v.params.LinkOpenChar);
+  const char close = static_cast<char>(v.params.LinkCloseChar);
+  for (int r = 2; r <= rows + 1; ++r) {
+    const std::string& line = lines[r - 2];
+    const int first_on_row = table.LinkCount + 1;
+    std::size_t p = 0;  // 0-based start of the next search
+    while (table.LinkCount < kLinksPerLevel) {
+      const auto s = line.find(open, p);
+      if (s == std::string::npos) break;
+      const auto e = line.find(close, s + 1);
+      if (e == std::string::npos) break;
+      Link& link = table.Links[++table.LinkCount];
+      link.LinkText = line.substr(s + 1, e - s - 1);
+      link.LinkRow = r - 1;
+      link.LinkColumn = static_cast<int>(s) + 1 + 2;
+      // Scans go on right after this open character, so an open character
+      // inside a link starts a link of its own.
+      p = s + 1;
+    }
+    for (int i = first_on_row; i <= table.LinkCount; ++i) {
+      PrintLink(v, table.Links[i], v.params.LinkColour);
+    }
+  }
+}
+
+void ShowSelectedLink(Viewer& v) {
+  LevelTable& table = v.LevelTables[v.Level];
+  if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
+  PrintLink(v, table.Links[table.SelectedLink], v.params.SelectedLinkColour);
+}
+
+void SelectLink(Viewer& v, int n) {
+  LevelTable& table = v.LevelTables[v.Level];
+  if (n < 1 || n > table.LinkCount) return;
+  if (table.SelectedLink >= 1 && table.SelectedLink <= table.LinkCount) {
+    PrintLink(v, table.Links[table.SelectedLink], v.params.LinkColour);
+  }
+  table.SelectedLink = n;
+  PrintLink(v, table.Links[n], v.params.SelectedLinkColour);
+}
+
+void NextLink(Viewer& v) {
+  const LevelTable& table = v.LevelTables[v.Level];
+  if (table.SelectedLink + 1 <= table.LinkCount) SelectLink(v, table.SelectedLink + 1);
+}
+
+void PreviousLink(Viewer& v) {
+  const LevelTable& table = v.LevelTables[v.Level];
+  if (table.SelectedLink > 1) SelectLink(v, table.SelectedLink - 1);
+}
+
+void LinkHitTest(Viewer& v, int row, int column) {
+  const LevelTable& table = v.LevelTables[v.Level];
+  if (table.SelectedLink >= 1 && table.SelectedLink <= table.LinkCount &&
+      Covers(v, table.Links[table.SelectedLink], row, column)) {
+    StuffKeys(v.pc, "\r");
+  }
+  for (int i = 1; i <= table.LinkCount; ++i) {
+    if (Covers(v, table.Links[i], row, column)) SelectLink(v, i);
+  }
+}
+
+void FollowLink(Viewer& v) {
+  // The new window's level must fit the tables.
+  if (v.Level >= kTopLevel) return;
+  const LevelTable& table = v.LevelTables[v.Level];
+  if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
+  MouseCursorOff(v.pc);
+  v.SearchKey = Capitals(table.Links[table.SelectedLink].LinkText);
+  ArmLinkCommand(v, v.SearchKey);
+  v.SearchKey = StripSpaces(v.SearchKey);
+  KeyRecord found;
+  if (!FindKey(v, found)) return;
+  PushScreen(v.pc, v.screens, v.Level);
+  LevelTable& nested = v.LevelTables[v.Level];
+  nested.WindowStart = found.LineAfterAnchor;
+  nested.WindowFirst = found.LineAfterAnchor;
+  nested.WindowLineCount = std::max<int>(0, found.WindowLines);
+  nested.WindowRows = std::min(kPageRows, nested.WindowLineCount);
+  OpenNestedWindow(v);
+}
+
+bool FindKey(Viewer& v, KeyRecord& found) {
+  if (v.KeyCount < 1) return false;
+  int lo = 1;
+  int hi = v.KeyCount;
+  KeyRecord record;
+  // Reads record n and compares it with SearchKey: <0, 0, >0; any read
+  // failure ends the search as not found.
+  auto compare_with = [&](int n, int& result) {
+    if (!ReadKeyRecord(v, n, record)) return false;
+    result = CompareBytes(v.SearchKey, TrimFill(record.KeyText));
+    return true;
+  };
+  auto last_try = [&](int n) {
+    int result = 0;
+    if (!compare_with(n, result) || result != 0) return false;
+    found = record;
+    return true;
+  };
+  for (;;) {
+    const int mid = lo + (hi - lo) / 2;
+    int result = 0;
+    if (!compare_with(mid, result)) return false;
+    if (result == 0) {
+      found = record;
+      return true;
+    }
+    if (result < 0) {
+      if (hi - lo <= 2) return last_try(lo);
+      hi = mid;
+    } else {
+      if (hi - lo <= 2) return last_try(hi);
+      lo = mid;
+    }
+  }
+}
+
+}  // namespace talemo

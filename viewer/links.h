@@ -1,0 +1,36 @@
+// Links of a shown page: the scan that fills the current level's link
+// table and colours the links, selection with Left/Right and the mouse,
+// following a link into a nested window, and the key file lookup.
+#pragma once
+
+#include <string>
+
+#include "database/records.h"
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// Empties the current level's table and scans `rows` page lines (page rows
+// 1 to rows, screen rows 2 to rows + 1) for links, printing each one that is
+// in view in LinkColour. Links after the 100th of a page are ignored.
+void ScanLinks(Viewer& v, const std::string* lines, int rows);
+// Screen column of a link's first character at the current level.
+int ShownColumn(const Viewer& v, const Link& link);
+// Prints the selected link of the current level in SelectedLinkColour.
+void ShowSelectedLink(Viewer& v);
+// Moves the current level's selection to link n.
+void SelectLink(Viewer& v, int n);
+// Right and Left: the next or previous link, without wrapping.
+void NextLink(Viewer& v);
+void PreviousLink(Viewer& v);
+// A left click at (row, column): a click on the selected link puts Enter
+// into the keyboard buffer, a click on any link selects it.
+void LinkHitTest(Viewer& v, int row, int column);
+// Enter on the selected link: arms a batch-file or picture command when
+// the link names one, looks the link up and opens its nested window.
+void FollowLink(Viewer& v);
+// Binary search of SearchKey in the key file; `found` receives the
+// matching record. False when it is not there or the file cannot be read.
+[[nodiscard]] bool FindKey(Viewer& v, KeyRecord& found);
+
+}  // namespace talemo

@@ -1,0 +1,104 @@
+// The nested window of the current level: opening, page, arrows, scrolling.
+#include "viewer/nested_window.h"
+
+#include "dialog/mymouse.h"
+#include "dialog/talwdw.h"
+#include "platform/keyboard.h"
+#include "primitives/video.h"
+#include "viewer/links.h"
+#include "viewer/viewer_files.h"
+
+namespace talemo {
+
+void OpenNestedWindow(Viewer& v) {
+  const StartupParams& p = v.params;
+  LevelTable& table = v.LevelTables[v.Level];
+  table.WindowTop = 0;
+  const std::string caption =
+      "\xB4" + v.messages[msg::kLevelWord] + " " + std::to_string(v.Level - 3) + "\xC3";
+  const int caption_column = 41 - static_cast<int>(caption.size()) / 2;
+  std::string title = v.messages[msg::kNestedTitle] + v.SearchKey;
+  DrawWindow(v.pc, 1, 1, 22, 80, p.DocColour, frame::kSingle, p.DocColour, 0, title,
+             p.LinkColour, 0, 0, v.cells);
+  PrintAt(v.pc, caption, 22, caption_column, p.DocColour);
+  ShowNestedPage(v);
+}
+
+void ShowNestedPage(Viewer& v) {
+  const StartupParams& p = v.params;
+  LevelTable& table = v.LevelTables[v.Level];
+  for (int i = 1; i <= table.WindowRows; ++i) {
+    // WindowFirst is 1-based and one past the anchor line, so the 0-based
+    // line of the page's first row is WindowFirst - 2.
+    ReadTextLine(v, table.WindowFirst - 2 + (i - 1), v.NestedLines[i]);
+  }
+  v.pc.video().SetCursorPosition(1, 1);
+  PrintArrayWindow(v.pc, &v.NestedLines[1], table.WindowRows, 1, 78, p.TextColour);
+  if (v.KeyCount > 0) ScanLinks(v, &v.NestedLines[1], table.WindowRows);
+  if (table.LinkCount > 0) {
+    table.SelectedLink = 1;
+    ShowSelectedLink(v);
+  }
+  ShowNestedArrows(v);
+}
+
+void ShowNestedArrows(Viewer& v) {
+  const StartupParams& p = v.params;
+  const LevelTable& table = v.LevelTables[v.Level];
+  if (table.WindowTop + kPageRows < table.WindowLineCount) {
+    PrintAt(v.pc, "\x19", 21, 80, p.ArrowColour);
+  } else {
+    PrintAt(v.pc, "\xB3", 21, 80, p.FrameColour);
+  }
+  if (table.WindowTop > 0) {
+    PrintAt(v.pc, "\x18", 2, 1, p.ArrowColour);
+  } else {
+    PrintAt(v.pc, "\xB3", 2, 1, p.FrameColour);
+  }
+}
+
+bool NestedCanGoDown(const Viewer& v) {
+  const LevelTable& table = v.LevelTables[v.Level];
+  return table.WindowLineCount > kPageRows && table.WindowTop + kPageRows < table.WindowLineCount;
+}
+
+void ScrollNested(Viewer& v, int scan_code) {
+  LevelTable& table = v.LevelTables[v.Level];
+  const int lines = table.WindowLineCount;
+  int top = table.WindowTop;
+  switch (scan_code) {
+    case scan::kDown:
+      if (!NestedCanGoDown(v)) return;
+      top += 1;
+      break;
+    case scan::kUp:
+      if (top <= 0) return;
+      top -= 1;
+      break;
+    case scan::kPgDn:
+      if (lines <= kPageRows) return;
+      top = top + 2 * kPageRows < lines ? top + kPageRows : lines - kPageRows;
+      break;
+    case scan::kPgUp:
+      if (lines <= kPageRows) return;
+      top = top - kPageRows > 0 ? top - kPageRows : 0;
+      break;
+    case scan::kHome:
+      if (lines <= kPageRows) return;
+      top = 0;
+      break;
+    case scan::kEnd:
+      if (lines <= kPageRows) return;
+      top = lines - kPageRows;
+      break;
+    default:
+      return;
+  }
+  table.WindowFirst += top - table.WindowTop;
+  table.WindowTop = top;
+  MouseCursorOff(v.pc);
+  ShowNestedPage(v);
+  MouseCursorOn(v.pc);
+}
+
+}  // namespace talemo

@@ -1,0 +1,21 @@
+// Nested windows (levels 4 to 17): a key record's window of lines over the
+// window below, its page, its scroll arrows and its scrolling. Page rows 2
+// to 21 show the lines from character 1.
+#pragma once
+
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// Draws the window of the current level (its tables set by FollowLink) with
+// its title and level caption, and shows its first page.
+void OpenNestedWindow(Viewer& v);
+// Reads and shows the page from WindowFirst, its links and arrows.
+void ShowNestedPage(Viewer& v);
+void ShowNestedArrows(Viewer& v);
+// Down, Up, PgDn, PgUp, Home and End in a nested window.
+void ScrollNested(Viewer& v, int scan_code);
+// Whether Down would move the nested window of the current level.
+bool NestedCanGoDown(const Viewer& v);
+
+}  // namespace talemo

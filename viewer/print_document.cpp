@@ -1,0 +1,143 @@
+// PrintDocument: the printer's page layout and the export file.
+#include "viewer/print_document.h"
+
+#include <algorithm>
+
+#include "dialog/mymouse.h"
+#include "dialog/taloptb.h"
+#include "dialog/talopt.h"
+#include "dialog/talwdw.h"
+#include "primitives/keyboard.h"
+#include "primitives/video.h"
+#include "viewer/help.h"
+#include "viewer/viewer_files.h"
+
+namespace talemo {
+namespace {
+
+constexpr int kCannotWriteMessage = 27;
+constexpr int kFirstPageLine = 4;
+constexpr int kPageEndLine = 62;
+// A form feed without a line end, then a line that holds a line feed.
+constexpr std::string_view kPageBreak = "\x0c\x0a\x0d\x0a";
+
+struct LineRange {
+  int32_t first = 1;  // 1-based text-file line
+  int count = 0;
+};
+
+LineRange RangeOfLevel(const Viewer& v) {
+  if (v.Level <= 3) return {v.record.FirstLine, v.record.LineCount};
+  const LevelTable& table = v.LevelTables[v.Level];
+  return {table.WindowStart - 1, table.WindowLineCount};
+}
+
+std::string Trimmed(const std::string& line) {
+  const auto end = line.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : line.substr(0, end + 1);
+}
+
+void PrintToPrinter(Viewer& v, const LineRange& range) {
+  Printer& printer = v.pc.printer();
+  if (PrinterStatus(v.pc) != 0) {
+    v.pc.speaker().Bell();
+    return;
+  }
+  int page_line = kFirstPageLine;
+  bool ok = printer.Write("\r\n") && printer.Write(std::string(78, '-') + "\r\n");
+  std::string line;
+  for (int i = 0; ok && i < range.count; ++i) {
+    ReadTextLine(v, range.first - 1 + i, line);
+    if (PrinterStatus(v.pc) != 0) {
+      ok = false;
+      break;
+    }
+    ok = printer.Write(Trimmed(line) + "\r\n");
+    if (ok && ++page_line == kPageEndLine) {
+      page_line = kFirstPageLine;
+      ok = printer.Write(kPageBreak);
+    }
+  }
+  // What was printed stays printed; a printer that stopped gets the bell.
+  if (!ok) v.pc.speaker().Bell();
+  printer.EndJob();
+}
+
+// The database's own files must never be replaced by an export.
+bool IsDatabaseFile(Viewer& v, const std::string& path) {
+  const std::string names[] = {v.WorkName, v.WorkName + ".NDX", v.WorkName + ".KEY",
+                               v.HomeName.empty() ? std::string() : v.HomeName + ".NDX"};
+  for (const std::string& name : names) {
+    std::string own;
+    if (!name.empty() && v.pc.files().HostPath(name, &own) == 0 && own == path) return true;
+  }
+  return false;
+}
+
+// False when the file could not be created or written completely.
+bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
+  DosFiles& files = v.pc.files();
+  std::string path;
+  if (files.HostPath(name, &path) != 0 || IsDatabaseFile(v, path)) return false;
+  DosHandle handle = kNoHandle;
+  if (files.Create(name, 0, &handle) != 0) return false;
+  bool ok = true;
+  std::string line;
+  for (int i = 0; ok && i < range.count; ++i) {
+    ReadTextLine(v, range.first - 1 + i, line);
+    const std::string out = Trimmed(line) + "\r\n";
+    std::size_t done = 0;
+    ok = files.Write(handle, out.data(), out.size(), &done) == 0 && done == out.size();
+  }
+  if (files.Close(handle) != 0) ok = false;
+  return ok;
+}
+
+void ExportToFileNamed(Viewer& v, const LineRange& range) {
+  const std::string name = AskText(v, v.messages[msg::kExportPrompt], 20);
+  if (name.empty() || !WriteExport(v, name, range)) {
+    ShowNotice(v, v.messages[kCannotWriteMessage], name);
+  }
+}
+
+}  // namespace
+
+void PrintDocument(Viewer& v) {
+  const LineRange range = RangeOfLevel(v);
+  if (v.ExportToFile) {
+    ExportToFileNamed(v, range);
+    v.ExportToFile = false;
+  } else {
+    PrintToPrinter(v, range);
+  }
+}
+
+void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
+  Platform& pc = v.pc;
+  const StartupParams& p = v.params;
+  MouseCursorOff(pc);
+  const int width = std::clamp(static_cast<int>(std::max(title.size(), text.size())) + 6, 20, 78);
+  const int left = 42 - width / 2;
+  PushScreen(pc, v.screens, v.Level);
+  std::string box_title = title;
+  DrawWindow(pc, 11, left, 13, left + width - 1, p.DialogColour, frame::kSolid, p.DialogColour,
+             0, box_title, p.DialogColour, -1, 8, v.cells);
+  PrintAt(pc, text, 12, 44 - width / 2, p.DialogColour);
+  MouseCursorOn(pc);
+  for (;;) {
+    if (v.mouse != 0) {
+      int row = 0, column = 0, buttons = 0;
+      MouseClick(pc, row, column, buttons);
+      if (buttons != 0) break;
+    }
+    if (!pc.PollKey().empty()) break;
+    IdleTick(pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
+             v.IdleCountdown, p.DocBorder, v.mouse);
+  }
+  v.IdleCountdown = 60 * p.IdleMinutes;
+  MouseCursorOff(pc);
+  PopScreen(pc, v.screens, v.Level);
+  MouseCursorOn(pc);
+}
+
+}  // namespace talemo
