@@ -1,0 +1,208 @@
+// ReadConfiguration: the keys table with its edge cases, the numeric
+// reading, the error window of a bad line and the missing-file notice.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "dialog/config_number.h"
+#include "dialog/taloptb.h"
+#include "temp_dir.h"
+
+namespace talemo {
+namespace {
+
+// Free space per drive number (0 = current), for the TMP_DEV test.
+class DiskSpaceFiles : public ForwardingDosFiles {
+ public:
+  using ForwardingDosFiles::ForwardingDosFiles;
+  int DiskSpace(int drive, uint64_t* free_bytes, uint64_t* total_bytes) override {
+    auto it = free_.find(drive);
+    if (it == free_.end()) return 15;  // invalid drive
+    *free_bytes = it->second;
+    *total_bytes = 1u << 30;
+    return 0;
+  }
+  std::map<int, uint64_t> free_;
+};
+
+class ConfigFileTest : public testing_support::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    disks_.free_ = {{0, 500000}, {3, 2000000}, {4, 99999}};  // current, C: plenty, D: short
+    pc.SetFiles(&disks_);
+  }
+  std::optional<int> Read(const std::string& content, ConfigSettings& settings,
+                          std::string_view message = "Bad line in TALEMO.CFG") {
+    WriteFile("TALEMO.CFG", content);
+    return pc.Run([&](Platform& p) {
+      ReadConfiguration(p, message, settings, cells_);
+      return 0;
+    });
+  }
+
+  DiskSpaceFiles disks_{pc.host_files()};
+  CellBuffer cells_{};
+};
+
+struct KeyCase {
+  const char* lines;
+  std::function<void(const ConfigSettings&)> check;
+};
+
+TEST_F(ConfigFileTest, KeysTakeTheirValuesAsTheTableSays) {
+  WriteFile("EDIT.EXE", "");
+  WriteFile("blank.com", "");
+  const std::vector<KeyCase> cases = {
+      {"idle=7\r\n", [](auto& s) { EXPECT_EQ(s.IDLE, 7); }},
+      {"IDLE=99\r\n", [](auto& s) { EXPECT_EQ(s.IDLE, 60); }},
+      {"IDLE=-3\r\n", [](auto& s) { EXPECT_EQ(s.IDLE, 5); }},
+      {"IDLE=\r\n", [](auto& s) { EXPECT_EQ(s.IDLE, 0); }},
+      {"SORT=BYNAME\r\n", [](auto& s) { EXPECT_EQ(s.SORT, -1); }},
+      {"SORT=NO\r\n", [](auto& s) { EXPECT_EQ(s.SORT, 1); }},
+      {"SORT=byname\r\n", [](auto& s) { EXPECT_EQ(s.SORT, 9); }},
+      {"SORT=BYNAME \r\n", [](auto& s) { EXPECT_EQ(s.SORT, 9); }},
+      {"COMPRESSION=on\r\n", [](auto& s) { EXPECT_EQ(s.COMPRESSION, "ON"); }},
+      {"COMPRESSION=On\r\n", [](auto& s) { EXPECT_EQ(s.COMPRESSION, "ON"); }},
+      {"COMPRESSION=Online\r\n", [](auto& s) { EXPECT_EQ(s.COMPRESSION, "ON"); }},
+      {"COMPRESSION=o\r\n", [](auto& s) { EXPECT_EQ(s.COMPRESSION, "O"); }},
+      {"F_IDX=7 ' grey\r\n", [](auto& s) { EXPECT_EQ(s.F_IDX, 7); }},
+      {"WDW_END=## ' end\r\n", [](auto& s) { EXPECT_EQ(s.WDW_END, "## ' end"); }},
+      {"wdw_end==x=\r\n", [](auto& s) { EXPECT_EQ(s.WDW_END, "=x="); }},
+      {"F_DBW=1\r\nF_DBW=4\r\n", [](auto& s) { EXPECT_EQ(s.F_DBW, 4); }},
+      {"'F_DBW=1\r\n\r\nB_DBW=3\r\n", [](auto& s) {
+         EXPECT_EQ(s.F_DBW, 0);
+         EXPECT_EQ(s.B_DBW, 3);
+       }},
+      {"SKD_LFT=174\nSKD_RGT=175\n", [](auto& s) {
+         EXPECT_EQ(s.SKD_LFT, 174);
+         EXPECT_EQ(s.SKD_RGT, 175);
+       }},
+      {"M_AND=30719\r\nM_OR=-30976\r\n", [](auto& s) {
+         EXPECT_EQ(s.M_AND, 30719);
+         EXPECT_EQ(s.M_OR, -30976);
+       }},
+      {"EDITOR=edit.exe /s\r\n", [](auto& s) { EXPECT_EQ(s.EDITOR, "edit.exe /s"); }},
+      {"EDITOR=MISSING.EXE /s\r\n", [](auto& s) { EXPECT_EQ(s.EDITOR, ""); }},
+      {"EDITOR=*.EXE\r\n", [](auto& s) { EXPECT_EQ(s.EDITOR, ""); }},
+      {"SAVER=BLANK.COM -fast\r\n", [](auto& s) { EXPECT_EQ(s.SAVER, "BLANK.COM -fast"); }},
+      {"SAVER=ls\r\n", [](auto& s) { EXPECT_EQ(s.SAVER, "") << "not searched along the path"; }},
+      {"SAVER=\r\n", [](auto& s) { EXPECT_EQ(s.SAVER, ""); }},
+      {"TMP_DEV=c\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, "C:\\"); }},
+      {"TMP_DEV=d\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, ""); }},
+      {"TMP_DEV=q\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, "") << "unreadable drive"; }},
+      {"TMP_DEV=no\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, ""); }},
+      {"TMP_DEV=\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, ":\\"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ConfigSettings settings;
+    settings.SORT = 9;
+    settings.TMP_DEV = "old";
+    ASSERT_EQ(Read(c.lines, settings), 0);
+    c.check(settings);
+  }
+}
+
+TEST_F(ConfigFileTest, EveryKeyNamesItsOwnField) {
+  const std::string content =
+      "SCROLL_SPEED=1\r\nF_IDX=2\r\nB_IDX=3\r\nF_TDX=4\r\nB_TDX=5\r\nF_REV=6\r\nB_REV=7\r\n"
+      "F_BOT=8\r\nB_BOT=9\r\nF_DBW=10\r\nB_DBW=11\r\nF_DOC=12\r\nB_DOC=13\r\nF_FND=14\r\n"
+      "F_ASK=15\r\nB_ASK=16\r\nF_COM=17\r\nF_HIG=18\r\nSKD_LFT=21\r\nSKD_RGT=22\r\n"
+      "TKD_LFT=23\r\nTKD_RGT=24\r\nIDLE=28\r\nM_AND=30\r\nM_OR=31\r\n";
+  ConfigSettings s;
+  ASSERT_EQ(Read(content, s), 0);
+  const std::vector<int> got = {s.SCROLL_SPEED, s.F_IDX, s.B_IDX, s.F_TDX, s.B_TDX, s.F_REV,
+                                s.B_REV, s.F_BOT, s.B_BOT, s.F_DBW, s.B_DBW, s.F_DOC, s.B_DOC,
+                                s.F_FND, s.F_ASK, s.B_ASK, s.F_COM, s.F_HIG, s.SKD_LFT,
+                                s.SKD_RGT, s.TKD_LFT, s.TKD_RGT, s.IDLE, s.M_AND, s.M_OR};
+  const std::vector<int> want = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                 14, 15, 16, 17, 18, 21, 22, 23, 24, 28, 30, 31};
+  EXPECT_EQ(got, want);
+}
+
+TEST(ConfigNumberTest, ReadsLikeTheRunTimesVal) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"7", 7},        {"  12", 12},      {"12abc", 12},    {"7 ' comment", 7},
+      {"", 0},         {"abc", 0},        {"-", 0},         {"-4", -4},
+      {"+4", 4},       {"2.5", 2},        {"3.5", 4},       {"-2.5", -2},
+      {"2.51", 3},     {"0.5", 0},        {"1.4999", 1},    {".7", 1},
+      {"1e2", 100},    {"1E", 1},         {"25D-1", 2},     {"32767", 32767},
+      {"32768", 32767}, {"-32768", -32768}, {"-99999", -32768}, {"1 2", 1},
+      {"000000000042", 42}, {"1e99999999", 32767},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ConfigNumber(text), value) << '"' << text << '"';
+}
+
+struct BadCase {
+  const char* label;
+  std::string content;
+};
+
+TEST_F(ConfigFileTest, BadLineShowsErrorWindowAndEnds) {
+  const std::vector<BadCase> cases = {
+      {"blanks around equals", "IDLE=3\r\nIDLE = 7\r\n"},
+      {"blank-only line", "IDLE=3\r\n   \r\n"},
+      {"no equals", "IDLE\r\n"},
+      {"unknown key", "COLOUR=3\r\n"},
+      {"empty key", "=3\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    HeadlessPc fresh;  // style 4 repeats nothing in a new program
+    fresh.SetFiles(&disks_);
+    WriteFile("TALEMO.CFG", c.content);
+    ConfigSettings settings;
+    CellBuffer cells{};
+    auto status = fresh.Run([&](Platform& p) {
+      ReadConfiguration(p, "Bad line", settings, cells);
+      return 0;
+    });
+    EXPECT_EQ(status, 1);
+    VideoMemory& v = fresh.video();
+    for (int column = 0; column < 80; ++column) {
+      for (int row : {0, 2}) {
+        // Rows 1 and 3: character 0 in black over columns 1..78, the fill
+        // in the last two.
+        EXPECT_EQ(v.Char(row, column), 0);
+        EXPECT_EQ(v.Attr(row, column), column < 78 ? 0 : 95) << row << "," << column;
+      }
+      const bool in_message = column >= 35 && column < 43;
+      EXPECT_EQ(v.Attr(1, column), in_message ? 110 : 95) << column;
+    }
+    EXPECT_EQ(ScreenRow(v, 2).substr(35, 8), "Bad line");
+    EXPECT_EQ(v.Char(3, 0), ' ') << "the rest of the screen is cleared";
+    EXPECT_EQ(v.CursorRow(), 4);
+    EXPECT_EQ(v.CursorColumn(), 0);
+  }
+}
+
+TEST_F(ConfigFileTest, BadLineInScriptedUseIsReported) {
+  pc.SetInteractive(false);
+  ConfigSettings settings;
+  EXPECT_EQ(Read("F_IDX=1\r\nIDLE = 7\r\n", settings, ""), 1);
+  ASSERT_EQ(pc.Reports().size(), 1u);
+  EXPECT_NE(pc.Reports()[0].find("TALEMO.CFG"), std::string::npos);
+  EXPECT_NE(pc.Reports()[0].find("line 2"), std::string::npos);
+  EXPECT_NE(pc.Reports()[0].find("IDLE = 7"), std::string::npos);
+}
+
+TEST_F(ConfigFileTest, MissingFileShowsNoticeAndKeepsSettings) {
+  ConfigSettings settings;
+  settings.F_DBW = 14;
+  settings.WDW_END = "##";
+  auto status = pc.Run([&](Platform& p) {
+    ReadConfiguration(p, "", settings, cells_);
+    return 0;
+  });
+  EXPECT_EQ(status, 0) << "the caller goes on";
+  EXPECT_EQ(settings.F_DBW, 14);
+  EXPECT_EQ(settings.WDW_END, "##");
+  EXPECT_EQ(ScreenRow(pc.video(), 1).substr(0, 13), "TALEMO.CFG ? ");
+  EXPECT_EQ(pc.video().CursorRow(), 1);
+  EXPECT_EQ(pc.recording_speaker().Tones().size(), 1u);
+}
+
+}  // namespace
+}  // namespace talemo

@@ -1,0 +1,104 @@
+// LoadMessages: line n of the message file is message n, whatever the line
+// ends; a missing file ends the program with its notice.
+#include <gtest/gtest.h>
+
+#include "dialog/talopt.h"
+#include "temp_dir.h"
+
+namespace talemo {
+namespace {
+
+class MessageFileTest : public testing_support::TempDirTest {
+ protected:
+  std::optional<int> Load(MessageTable& table, std::string_view name = "TALEMO.MSG") {
+    return pc.Run([&](Platform& p) {
+      LoadMessages(p, table, name);
+      return 0;
+    });
+  }
+};
+
+struct LinesCase {
+  const char* label;
+  std::string content;
+  std::vector<std::string> expected;  // messages 1..n
+};
+
+TEST_F(MessageFileTest, LineNIsMessageN) {
+  const std::vector<LinesCase> cases = {
+      {"three CR LF lines", "One\r\nTwo\r\nThree\r\n", {"One", "Two", "Three"}},
+      {"last line without end", "One\r\nTwo\r\nThree", {"One", "Two", "Three"}},
+      {"LF only", "One\nTwo\nThree\n", {"One", "Two", "Three"}},
+      {"mixed ends", "One\nTwo\r\nThree", {"One", "Two", "Three"}},
+      {"blank lines shift", "One\r\n\r\nThree\r\n", {"One", "", "Three"}},
+      {"blanks kept", "  Centred  \r\n\tTab\r\n", {"  Centred  ", "\tTab"}},
+      {"DOS end-of-file mark", "One\r\nTwo\r\n\x1A", {"One", "Two"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile("TALEMO.MSG", c.content);
+    MessageTable table(34);
+    for (int n = 1; n <= table.Capacity(); ++n) table[n] = "keep";
+    ASSERT_EQ(Load(table), 0);
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(table[static_cast<int>(i) + 1], c.expected[i]) << "message " << i + 1;
+    }
+    // Entries past the file's last line keep what the caller put there.
+    EXPECT_EQ(table[static_cast<int>(c.expected.size()) + 1], "keep");
+    EXPECT_EQ(table[0], "");
+  }
+}
+
+TEST_F(MessageFileTest, NameFollowsDosRulesInCurrentDirectory) {
+  WriteFile("tal_ovl.msg", "Viewer\r\n");
+  MessageTable table(30);
+  ASSERT_EQ(Load(table, "TAL_OVL.MSG"), 0);
+  EXPECT_EQ(table[1], "Viewer");
+}
+
+TEST_F(MessageFileTest, LinesBeyondTheTableAreIgnored) {
+  std::string content;
+  for (int n = 1; n <= 40; ++n) content += "Message " + std::to_string(n) + "\r\n";
+  WriteFile("TAL_OVL.MSG", content);
+  MessageTable table(30);
+  ASSERT_EQ(Load(table, "TAL_OVL.MSG"), 0);
+  EXPECT_EQ(table[30], "Message 30");
+  EXPECT_EQ(table.entries.size(), 31u);
+}
+
+TEST_F(MessageFileTest, EmptyFileGivesOneEmptyMessage) {
+  WriteFile("TALEMO.MSG", "");
+  MessageTable table(35);
+  table[1] = "before";
+  table[2] = "before";
+  ASSERT_EQ(Load(table), 0);
+  EXPECT_EQ(table[1], "");
+  EXPECT_EQ(table[2], "before");
+}
+
+TEST_F(MessageFileTest, MissingFileEndsWithNoticeAndFailureStatus) {
+  pc.video().SetCell(10, 10, 'X' | (0x1E << 8));
+  MessageTable table(35);
+  EXPECT_EQ(Load(table), 1);
+  EXPECT_EQ(ScreenRow(pc.video(), 1).substr(0, 13), "TALEMO.MSG ? ");
+  EXPECT_EQ(pc.video().Attr(0, 0), 7);
+  EXPECT_EQ(pc.video().Char(10, 10), ' ') << "the screen is cleared";
+  EXPECT_EQ(pc.video().CursorRow(), 1);
+  EXPECT_EQ(pc.video().CursorColumn(), 0);
+  EXPECT_TRUE(pc.video().CursorVisible());
+  ASSERT_EQ(pc.recording_speaker().Tones().size(), 1u);
+  EXPECT_EQ(pc.recording_speaker().Tones()[0], (Tone{0, 0}));
+  EXPECT_TRUE(pc.Reports().empty()) << "an interactive run shows the notice only";
+}
+
+TEST_F(MessageFileTest, MissingFileInScriptedUseIsReported) {
+  pc.SetInteractive(false);
+  MessageTable table(35);
+  EXPECT_EQ(Load(table), 1);
+  ASSERT_EQ(pc.Reports().size(), 1u);
+  EXPECT_NE(pc.Reports()[0].find("TALEMO.MSG"), std::string::npos);
+  EXPECT_NE(pc.Reports()[0].find("not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talemo
