@@ -11,10 +11,10 @@ namespace lha {
 
 // Search effort. The defaults are tuned on fixed-width English text.
 struct Lh5Tuning {
-  int max_chain = 64;    // candidates looked at per position
-  int good_length = 16;  // a pending match this long quarters the search for a longer one
-  int max_lazy = 32;     // a pending match this long is taken without looking one byte further
-  int nice_length = 128; // a match this long ends the search
+  int max_chain = 256;    // candidates looked at per position
+  int good_length = 32;   // a pending match this long quarters the search for a longer one
+  int max_lazy = 64;      // a pending match this long is taken without looking one byte further
+  int nice_length = 256;  // a match this long ends the search
 };
 
 class Lh5Encoder {

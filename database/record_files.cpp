@@ -201,6 +201,24 @@ void RecordWriter::Append(std::string_view bytes) {
   }
 }
 
+void RecordWriter::AppendFixed(std::string_view text, std::size_t width) {
+  if (text.size() >= width) {
+    Append(text.substr(0, width));
+    return;
+  }
+  if (!status_.ok()) return;
+  if (capacity_ - buffer_.size() >= width) {
+    appended_ += static_cast<int64_t>(width);
+    buffer_.append(text);
+    buffer_.append(width - text.size(), ' ');
+    if (buffer_.size() == capacity_) WriteOut();
+    return;
+  }
+  Append(text);
+  std::string fill(width - text.size(), ' ');
+  Append(fill);
+}
+
 void RecordWriter::WriteOut() {
   if (buffer_.empty() || !status_.ok()) return;
   std::size_t done = 0;
@@ -258,7 +276,7 @@ DbResult WriteKeyFile(DosFiles& files, std::string_view name, const std::vector<
 DbResult WriteTextFile(DosFiles& files, std::string_view name,
                        const std::vector<std::string>& lines, int width) {
   return WriteWhole(files, name, [&](RecordWriter& w) {
-    for (const std::string& line : lines) w.Append(EncodeTextLine(line, width));
+    for (const std::string& line : lines) w.AppendFixed(line, static_cast<std::size_t>(width));
   });
 }
 

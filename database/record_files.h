@@ -72,6 +72,9 @@ class RecordWriter {
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
   void Append(std::string_view bytes);
+  // Appends `text` cut or filled with spaces to `width` bytes: one text-file
+  // line, without a temporary copy.
+  void AppendFixed(std::string_view text, std::size_t width);
   // Writes out what is buffered; the result is the first failure, if any.
   [[nodiscard]] DbResult Flush();
   [[nodiscard]] const DbResult& status() const { return status_; }
