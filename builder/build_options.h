@@ -1,0 +1,25 @@
+// The builder's command line: the database name (every word that is not an
+// option, joined by single blanks as a DOS command tail), and the options
+// --description TEXT, --help and --version.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace talemo {
+
+struct BuildOptions {
+  std::string database;     // leading blanks removed, a to z in capitals
+  std::optional<std::string> description;  // for scripted runs
+  bool help = false;
+  bool version = false;
+};
+
+// The options, or the message that says what is wrong with them.
+[[nodiscard]] bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* options,
+                                     std::string* error);
+
+extern const char kBuilderUsage[];
+
+}  // namespace talemo

@@ -1,0 +1,40 @@
+// One run of the builder: the database's file names, the messages and the
+// configuration, the screen's work space and colours, and whether the run
+// is scripted (no terminal: no full screen, progress as report lines).
+#pragma once
+
+#include <string>
+
+#include "dialog/talopt.h"
+#include "dialog/taloptb.h"
+#include "dialog/talwdw.h"
+#include "platform/platform.h"
+
+namespace talemo {
+
+// Messages of TALEMO.MSG that the builder uses by number.
+namespace cre_msg {
+constexpr int kMeasuring = 23, kDescriptionTitle = 24, kSorting = 25, kPacking = 26;
+constexpr int kCount = 34;
+}  // namespace cre_msg
+
+struct BuildRun {
+  explicit BuildRun(Platform& platform) : pc(platform) {}
+  BuildRun(const BuildRun&) = delete;
+  BuildRun& operator=(const BuildRun&) = delete;
+
+  Platform& pc;
+  bool scripted = false;
+
+  std::string name;  // the database name
+  std::string source_name, index_name, text_name, key_name, archive_name, old_name;
+
+  MessageTable messages{cre_msg::kCount};
+  ConfigSettings config;
+  CellBuffer cells{};
+  int ask = 0, dbw = 0, com = 0;  // attributes
+  int display_row = 3;            // row of the last title shown
+  int cursor_row = 1, cursor_column = 1;
+};
+
+}  // namespace talemo

@@ -1,0 +1,58 @@
+// The files a build writes: the text file and the index file, appended to
+// through buffered record writers, and the key file, whose records are
+// kept (at most 32767 x 46 bytes) and written whole in key order at the
+// end. Every failure of a create, write or close is kept as a message that
+// names the file, so that a failed build is never reported as finished.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/record_files.h"
+#include "database/records.h"
+#include "platform/platform.h"
+
+namespace talemo {
+
+class OutputFiles {
+ public:
+  OutputFiles(Platform& pc, std::string index_name, std::string text_name,
+              std::string key_name);
+  ~OutputFiles();  // closes what is still open
+  OutputFiles(const OutputFiles&) = delete;
+  OutputFiles& operator=(const OutputFiles&) = delete;
+
+  // Creates the text file (empty) and the index file for lines of `width`.
+  [[nodiscard]] bool Open(int width);
+  [[nodiscard]] bool WriteLine(std::string_view line);
+  [[nodiscard]] bool AppendEntry(const IndexRecord& record);
+  [[nodiscard]] bool AddKey(const KeyRecord& record);
+  // Appends the trailer and closes the text and index files.
+  [[nodiscard]] bool Finish(const TrailerRecord& trailer);
+  // Writes the kept keys, sorted ascending by KeyText (equal keys in the
+  // order of the source), as the whole key file.
+  [[nodiscard]] bool WriteKeyFile();
+  // Closes everything and deletes the new files: what a stopped build does
+  // so that no half-written database is left behind.
+  void Abandon();
+
+  [[nodiscard]] const std::string& error() const { return error_; }
+
+ private:
+  bool Fail(const std::string& name, const DbResult& result);
+  bool Fail(const std::string& name, const char* what, int dos_error);
+  bool Create(const std::string& name, DosHandle* handle);
+  bool Close(const std::string& name, DosHandle* handle, std::unique_ptr<RecordWriter>* writer);
+
+  Platform& pc_;
+  std::string index_name_, text_name_, key_name_;
+  std::size_t width_ = 0;
+  DosHandle text_ = kNoHandle, index_ = kNoHandle;
+  std::unique_ptr<RecordWriter> text_writer_, index_writer_;
+  std::vector<KeyRecord> keys_;
+  std::string error_;
+};
+
+}  // namespace talemo

@@ -1,0 +1,60 @@
+// The packing step of the builder.
+#include "builder/packing.h"
+
+#include "builder/build_screen.h"
+#include "builder/tal_cre.h"
+#include "database/file_primitives.h"
+#include "dialog/file_notice.h"
+#include "platform/dos_error.h"
+#include "primitives/dos.h"
+#include "primitives/video.h"
+
+namespace talemo {
+
+bool PackingAsked(std::string_view compression) {
+  if (compression.size() < 2) return false;
+  auto capital = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  return capital(compression[0]) == 'O' && capital(compression[1]) == 'N';
+}
+
+int PackTextFile(BuildRun& run) {
+  Platform& pc = run.pc;
+  if (!run.scripted) HideCursor(pc);
+  DrawMainWindow(run);
+  ShowMessageBox(run, run.messages[cre_msg::kPacking] + " " + run.archive_name);
+  std::string line = "LHA.EXE>NUL m /n2 /m " + run.archive_name + " " + run.text_name;
+  int exit_code = 0;
+  int e = pc.shell().Run(line, &exit_code);
+  if (e == dos::kFileNotFound) {
+    pc.speaker().Bell();
+    if (!run.scripted) {
+      ClearScreen(pc);
+      PrintAt(pc, "LHA.EXE?", 1, 1, 7);
+      CursorAtNormal(pc, 2, 1);
+      run.cursor_row = 2;
+      run.cursor_column = 1;
+    }
+    pc.Report("TAL_CRE: LHA.EXE?: the archiver was not found; " + ReportText(run.text_name) +
+              " stays unpacked");
+    return cre_status::kPackFailed;
+  }
+  std::string problem;
+  if (e != 0)
+    problem = std::string("LHA.EXE could not be run: ") + DosErrorText(e);
+  else if (exit_code != 0)
+    problem = "LHA.EXE ended with status " + std::to_string(exit_code);
+  else if (!FileExists(pc, run.archive_name))
+    problem = "LHA.EXE made no archive";
+  else if (FileExists(pc, run.text_name))
+    problem = "LHA.EXE left the text file in place";
+  if (problem.empty()) return cre_status::kBuilt;
+  // The unpacked text file is the database now; an archive beside it could
+  // only be incomplete.
+  if (FileExists(pc, run.text_name)) DeleteFile(pc, run.archive_name);
+  ShowFailure(run, "packing " + ReportText(run.text_name) + " into " +
+                       ReportText(run.archive_name) + " failed (" + problem + "); " +
+                       ReportText(run.text_name) + " stays unpacked");
+  return cre_status::kPackFailed;
+}
+
+}  // namespace talemo

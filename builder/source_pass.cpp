@@ -1,0 +1,168 @@
+// The rules of the second pass, one source line at a time.
+#include "builder/source_pass.h"
+
+namespace talemo {
+
+namespace {
+
+// The column of `code` from `from` on; npos for a code that is no byte.
+std::size_t FindCode(std::string_view line, int code, std::size_t from) {
+  if (code < 0 || code > 255 || from > line.size()) return std::string_view::npos;
+  return line.find(static_cast<char>(code), from);
+}
+
+}  // namespace
+
+std::string_view WithoutLeadingSpaces(std::string_view line) {
+  std::size_t start = line.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view{} : line.substr(start);
+}
+
+bool IsEntryMarker(std::string_view line) {
+  return WithoutLeadingSpaces(line).starts_with(kEntryMarker);
+}
+
+SourcePass::SourcePass(const SourceSyntax& syntax, int64_t source_lines, bool last_is_marker,
+                       PassSink sink)
+    : syntax_(syntax),
+      source_lines_(source_lines),
+      last_is_marker_(last_is_marker),
+      sink_(std::move(sink)) {}
+
+bool SourcePass::Refuse(std::string message) {
+  error_ = std::move(message);
+  return false;
+}
+
+bool SourcePass::Line(std::string_view line) {
+  ++physical_;
+  if (physical_ > source_lines_ || ended_by_marker_)
+    return Refuse("the source file grew while it was being built (line " +
+                  std::to_string(physical_) + ")");
+  if (first_line_) {
+    first_line_ = false;
+    title_ = std::string(WithoutLeadingSpaces(line));
+    title_physical_ = physical_;
+    first_line_number_ = 1;
+  }
+  if (title_next_) {
+    // The line after a marker begins the next entry, whatever it holds.
+    title_next_ = false;
+    title_ = std::string(WithoutLeadingSpaces(line));
+    title_physical_ = physical_;
+    first_line_number_ = last_line_ + 1;
+    line_count_ = 0;
+    return TextLine(line);
+  }
+  if (IsEntryMarker(line)) return Marker(line);
+  return TextLine(line);
+}
+
+bool SourcePass::Marker(std::string_view line) {
+  bool further_line = physical_ < source_lines_;
+  if (!AppendEntry()) return false;
+  if (syntax_.window_end == kEntryMarker && further_line &&
+      !WindowStep(line, false, true))
+    return false;
+  if (!further_line) {
+    ended_by_marker_ = true;
+    return true;
+  }
+  title_next_ = true;
+  return true;
+}
+
+bool SourcePass::TextLine(std::string_view line) {
+  ++last_line_;
+  ++line_count_;
+  if (line_count_ > kMaxEntryLines)
+    return Refuse("the entry that begins at line " + std::to_string(title_physical_) +
+                  " has more than " + std::to_string(kMaxEntryLines) + " lines (line " +
+                  std::to_string(physical_) + ")");
+  if (!sink_.write_line(line)) return false;
+  // A final marker line is read as if it were not there, so the text line
+  // before it is the source's last.
+  bool further_line = !(physical_ >= source_lines_ ||
+                        (physical_ == source_lines_ - 1 && last_is_marker_));
+  ScanStep(line);
+  return WindowStep(line, true, further_line);
+}
+
+void SourcePass::ScanStep(std::string_view line) {
+  // Every search starts at column 1: starting after the previous line's
+  // opening character would miss anchors and links further left.
+  anchor_on_line_ = false;
+  std::size_t p = FindCode(line, syntax_.anchor_open, 0);
+  if (p != std::string_view::npos) {
+    std::size_t q = FindCode(line, syntax_.anchor_close, p + 1);
+    if (q != std::string_view::npos) {
+      anchor_text_ = std::string(line.substr(p + 1, q - p - 1));
+      anchor_physical_ = physical_;
+      line_after_anchor_ = last_line_ + 1;
+      anchor_on_line_ = true;
+      anchor_seen_ = true;
+    }
+  }
+  std::size_t s = FindCode(line, syntax_.link_open, 0);
+  if (s != std::string_view::npos &&
+      FindCode(line, syntax_.link_close, s + 1) != std::string_view::npos)
+    link_seen_ = true;
+}
+
+bool SourcePass::WindowStep(std::string_view line, bool text_line, bool further_line) {
+  // A window still open when the source ends is written by the source-end
+  // rule even when no key was written before: a source whose only anchor
+  // has no window-end line after it keeps its key.
+  if (text_line && anchor_on_line_) window_counter_ = 1;
+  if (window_counter_ == 0) return true;
+  ++window_counter_;
+  bool closes = WithoutLeadingSpaces(line).starts_with(syntax_.window_end) || !further_line;
+  if (!closes) return true;
+  key_written_ = true;
+  int64_t window_lines = window_counter_ - 2;
+  if (text_line && !further_line && window_counter_ < 23) window_lines = window_counter_ - 1;
+  if (window_lines > INT16_MAX)
+    return Refuse("the window of the anchor at line " + std::to_string(anchor_physical_) +
+                  " has " + std::to_string(window_lines) + " lines, more than " +
+                  std::to_string(INT16_MAX));
+  if (keys_ >= kMaxKeyRecords)
+    return Refuse("more than " + std::to_string(kMaxKeyRecords) + " keys (the anchor at line " +
+                  std::to_string(anchor_physical_) + ")");
+  ++keys_;
+  KeyRecord key;
+  key.KeyText = FormKeyText(anchor_text_);
+  key.LineAfterAnchor = static_cast<int32_t>(line_after_anchor_);
+  key.WindowLines = static_cast<int16_t>(window_lines);
+  if (!sink_.add_key(key)) return false;
+  window_counter_ = 0;
+  line_after_anchor_ = 0;
+  anchor_text_.clear();
+  return true;
+}
+
+bool SourcePass::AppendEntry() {
+  if (entries_ >= kMaxEntries)
+    return Refuse("more than " + std::to_string(kMaxEntries) +
+                  " entries (the entry that begins at line " + std::to_string(title_physical_) +
+                  ")");
+  ++entries_;
+  sink_.show_title(title_);
+  IndexRecord record;
+  record.Title = title_;
+  record.FirstLine = static_cast<int32_t>(first_line_number_);
+  record.LineCount = static_cast<int16_t>(line_count_);
+  record.Bookmark = 1;
+  record.Reserved = 0;
+  return sink_.append_entry(record);
+}
+
+bool SourcePass::End() {
+  if (physical_ != source_lines_)
+    return Refuse("the source file shrank while it was being built (" +
+                  std::to_string(physical_) + " of " + std::to_string(source_lines_) +
+                  " lines)");
+  if (physical_ == 0 || ended_by_marker_) return true;
+  return AppendEntry();
+}
+
+}  // namespace talemo

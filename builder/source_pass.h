@@ -1,0 +1,96 @@
+// The second pass over the source: entries and their IndexRecords, the
+// text lines, and the scan and window steps that find anchors and links and
+// turn each anchor's window into a KeyRecord. The pass is told the source's
+// line count and whether its last line is an entry marker (both from the
+// measuring pass), so that it knows, at each line, whether the source has a
+// further line in the sense of the window rules, without reading ahead.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "database/records.h"
+
+namespace talemo {
+
+// The source syntax of the configuration.
+struct SourceSyntax {
+  int anchor_open = 0, anchor_close = 0;  // TKD_LFT, TKD_RGT (character codes)
+  int link_open = 0, link_close = 0;      // SKD_LFT, SKD_RGT
+  std::string window_end;                 // WDW_END
+};
+
+// What the pass hands on; each returns false when its file failed (the
+// pass then stops; the sink knows what went wrong).
+struct PassSink {
+  std::function<bool(std::string_view line)> write_line;  // one text line
+  std::function<bool(const IndexRecord&)> append_entry;
+  std::function<bool(const KeyRecord&)> add_key;
+  std::function<void(std::string_view title)> show_title;
+};
+
+class SourcePass {
+ public:
+  SourcePass(const SourceSyntax& syntax, int64_t source_lines, bool last_is_marker,
+             PassSink sink);
+  // Feeds the next source line (at most 999 bytes). False when the build
+  // must stop: a limit of the formats (see error) or a failed file (error
+  // empty).
+  [[nodiscard]] bool Line(std::string_view line);
+  // After the last line.
+  [[nodiscard]] bool End();
+
+  [[nodiscard]] const std::string& error() const { return error_; }
+  [[nodiscard]] bool anchor_seen() const { return anchor_seen_; }
+  [[nodiscard]] bool link_seen() const { return link_seen_; }
+  [[nodiscard]] bool key_written() const { return key_written_; }
+  [[nodiscard]] int64_t text_lines() const { return last_line_; }
+  [[nodiscard]] int32_t entries() const { return entries_; }
+  [[nodiscard]] int32_t keys() const { return keys_; }
+
+ private:
+  bool Marker(std::string_view line);
+  bool TextLine(std::string_view line);
+  void ScanStep(std::string_view line);
+  bool WindowStep(std::string_view line, bool text_line, bool further_line);
+  bool AppendEntry();
+  bool Refuse(std::string message);
+
+  SourceSyntax syntax_;
+  int64_t source_lines_;
+  bool last_is_marker_;
+  PassSink sink_;
+
+  int64_t physical_ = 0;      // number of the source line being handled
+  bool first_line_ = true;    // the next line is the source's first
+  bool title_next_ = false;   // the next line follows a marker line
+  bool ended_by_marker_ = false;
+
+  // The current entry.
+  std::string title_;
+  int64_t title_physical_ = 0;
+  int64_t first_line_number_ = 1;
+  int64_t line_count_ = 0;
+
+  // The open window.
+  std::string anchor_text_;
+  int64_t anchor_physical_ = 0;
+  int64_t line_after_anchor_ = 0;
+  int64_t window_counter_ = 0;  // c: 0 = no window open
+  bool anchor_on_line_ = false;
+
+  int64_t last_line_ = 0;  // text lines written
+  int32_t entries_ = 0;
+  int32_t keys_ = 0;
+  bool anchor_seen_ = false, link_seen_ = false, key_written_ = false;
+  std::string error_;
+};
+
+// True for an entry marker: "@#$" after the line's leading spaces.
+bool IsEntryMarker(std::string_view line);
+// The line without its leading spaces (code 32 only).
+std::string_view WithoutLeadingSpaces(std::string_view line);
+
+}  // namespace talemo

@@ -1,0 +1,205 @@
+// TAL_CRE's run, step by step: checks, deleting the old files, messages and
+// configuration, the measuring pass, the building pass, the description,
+// the trailer, the sorted key file and packing.
+#include "builder/tal_cre.h"
+
+#include "builder/build_options.h"
+#include "builder/build_screen.h"
+#include "builder/build_state.h"
+#include "builder/measuring.h"
+#include "builder/output_files.h"
+#include "builder/packing.h"
+#include "builder/source_pass.h"
+#include "builder/source_reader.h"
+#include "database/file_primitives.h"
+#include "dialog/file_notice.h"
+#include "dialog/myattr.h"
+#include "dialog/talinter.h"
+#include "platform/dos_error.h"
+#include "primitives/dos.h"
+#include "primitives/video.h"
+
+#ifndef TALEMO_VERSION
+#define TALEMO_VERSION "unknown"
+#endif
+
+namespace talemo {
+
+namespace {
+
+void NameFiles(BuildRun& run) {
+  run.source_name = run.name + ".UPD";
+  run.index_name = run.name + ".NDX";
+  run.text_name = run.name + ".DB";
+  run.key_name = run.name + ".KEY";
+  run.archive_name = run.name + ".DBC";
+  run.old_name = run.name + ".OLD";
+}
+
+std::string Trimmed(std::string_view text) {
+  std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
+}
+
+void RestoreCursor(BuildRun& run) {
+  if (!run.scripted) CursorAtNormal(run.pc, run.cursor_row, run.cursor_column);
+}
+
+int Stop(BuildRun& run, OutputFiles* out, std::string_view problem) {
+  if (out) out->Abandon();
+  ShowFailure(run, problem);
+  RestoreCursor(run);
+  return cre_status::kBuildFailed;
+}
+
+// Steps 7 to 10: the text and index files from the second pass.
+bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles& out,
+               SourcePass& pass, std::string* error) {
+  if (!out.Open(measure.width)) {
+    *error = out.error();
+    return false;
+  }
+  DosHandle handle = kNoHandle;
+  if (int e = run.pc.files().Open(run.source_name, OpenMode::kRead, &handle)) {
+    *error = ReportText(run.source_name) + ": cannot be opened again: " + DosErrorText(e);
+    return false;
+  }
+  SourceReader reader(run.pc.files(), handle);
+  std::string line;
+  int64_t length = 0;
+  bool ok = true;
+  while (ok && reader.Next(line, length)) {
+    if (length > measure.width) {
+      *error = ReportText(run.source_name) + ": changed while it was being built (line " +
+               std::to_string(pass.text_lines() + 1) + " is longer than measured)";
+      ok = false;
+      break;
+    }
+    ok = pass.Line(line);
+  }
+  if (ok && !reader.status().ok()) {
+    *error = ReportText(run.source_name) + ": " + reader.status().problem;
+    ok = false;
+  }
+  (void)run.pc.files().Close(handle);
+  if (ok) ok = pass.End();
+  if (!ok && error->empty())
+    *error = pass.error().empty() ? out.error() : ReportText(run.source_name) + ": " + pass.error();
+  return ok;
+}
+
+}  // namespace
+
+int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
+  BuildOptions options;
+  std::string error;
+  if (!ParseBuildOptions(args, &options, &error)) {
+    pc.Report("TAL_CRE: " + error + " (see TAL_CRE --help)");
+    return cre_status::kUsage;
+  }
+  if (options.help) {
+    pc.Report(kBuilderUsage);
+    return cre_status::kBuilt;
+  }
+  if (options.version) {
+    pc.Report("TAL_CRE (Talemo) " TALEMO_VERSION);
+    return cre_status::kBuilt;
+  }
+
+  BuildRun run(pc);
+  run.scripted = !pc.Interactive();
+
+  // 1. The name and the cursor.
+  if (!run.scripted) HideCursor(pc);
+  run.name = options.database;
+  run.cursor_row = pc.video().CursorRow() + 1;
+  run.cursor_column = pc.video().CursorColumn() + 1;
+  if (run.name.empty() || run.name.find_first_of("*?") != std::string::npos) {
+    pc.speaker().Bell();
+    pc.Report(run.name.empty() ? "TAL_CRE: no database name (see TAL_CRE --help)"
+                               : "TAL_CRE: a database name cannot hold * or ?");
+    RestoreCursor(run);
+    return cre_status::kUsage;
+  }
+  NameFiles(run);
+
+  // 2. The source must exist before anything is changed.
+  if (!FileExists(pc, run.source_name)) {
+    pc.speaker().Bell();
+    pc.Report("TAL_CRE: " + ReportText(run.source_name) + ": file not found");
+    RestoreCursor(run);
+    return cre_status::kUsage;
+  }
+
+  // 3. Nothing of the old database survives; missing files are no error.
+  DeleteFile(pc, run.index_name);
+  DeleteFile(pc, run.text_name);
+  DeleteFile(pc, run.archive_name);
+  DeleteFile(pc, run.key_name);
+
+  // 4. Messages, configuration, colours.
+  LoadMessages(pc, run.messages, "TALEMO.MSG");
+  ReadConfiguration(pc, "", run.config, run.cells);
+  run.ask = MakeAttr(run.config.F_ASK, run.config.B_ASK);
+  run.dbw = MakeAttr(run.config.F_DBW, run.config.B_DBW);
+  run.com = MakeAttr(run.config.F_COM, run.config.B_DBW);
+  if (!run.scripted) SetBorderColor(pc, run.config.B_IDX);
+
+  // 5 and 6. Measuring.
+  DrawMainWindow(run);
+  ShowMeasuringBox(run);
+  SourceMeasure measure;
+  if (!MeasureSource(run, &measure, &error)) return Stop(run, nullptr, error);
+  Progress(run, run.source_name + ": " + std::to_string(measure.lines) + " lines, width " +
+                    std::to_string(measure.width));
+  if (!run.scripted) WaitTicks(pc, 36);
+
+  // 7 to 10. Building.
+  DrawMainWindow(run);
+  OutputFiles out(pc, run.index_name, run.text_name, run.key_name);
+  SourceSyntax syntax{run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT,
+                      run.config.SKD_RGT, run.config.WDW_END};
+  PassSink sink{
+      [&](std::string_view line) { return out.WriteLine(line); },
+      [&](const IndexRecord& record) { return out.AppendEntry(record); },
+      [&](const KeyRecord& record) { return out.AddKey(record); },
+      [&](std::string_view title) { ShowTitle(run, title); },
+  };
+  SourcePass pass(syntax, measure.lines, measure.last_is_marker, std::move(sink));
+  if (!BuildPass(run, measure, out, pass, &error)) return Stop(run, &out, error);
+
+  // 11. The description.
+  std::string description;
+  if (options.description)
+    description = Trimmed(*options.description);
+  else if (!run.scripted)
+    description = AskDescription(run);
+
+  // 12 and 13. The trailer, and the old file goes.
+  if (!out.Finish(MakeTrailer(measure.width, description))) return Stop(run, &out, out.error());
+  DeleteFile(pc, run.old_name);
+  Progress(run, run.index_name + ": " + std::to_string(pass.entries()) + " entries; " +
+                    run.text_name + ": " + std::to_string(pass.text_lines()) + " lines");
+
+  // 14. The key file, sorted, only when anchors and links met.
+  if (!run.scripted) HideCursor(pc);
+  if (!pass.anchor_seen() || !pass.link_seen() || !pass.key_written()) {
+    DeleteFile(pc, run.key_name);
+  } else {
+    DrawMainWindow(run);
+    ShowMessageBox(run, run.messages[cre_msg::kSorting] + " " + run.key_name);
+    if (!out.WriteKeyFile()) return Stop(run, &out, out.error());
+    Progress(run, run.key_name + ": " + std::to_string(pass.keys()) + " keys");
+  }
+
+  // 15. Packing.
+  int status = cre_status::kBuilt;
+  if (PackingAsked(run.config.COMPRESSION)) status = PackTextFile(run);
+
+  // 16.
+  RestoreCursor(run);
+  return status;
+}
+
+}  // namespace talemo
