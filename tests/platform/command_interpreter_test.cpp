@@ -1,0 +1,149 @@
+// Finding programs and running them on the host without a shell.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/command_interpreter.h"
+#include "platform/dos_error.h"
+#include "tests/platform/scratch_directory.h"
+
+namespace talemo {
+namespace {
+
+using testing_support::ScratchDirectory;
+namespace fs = std::filesystem;
+
+// An executable host file (a shell script, so that it can really run).
+void WriteProgram(const std::string& name, const std::string& body = "exit 0\n") {
+  ScratchDirectory::Write(name, "#!/bin/sh\n" + body);
+  chmod(name.c_str(), 0755);
+}
+
+bool SameFile(const std::string& found, const std::string& expected) {
+  std::error_code ignored;
+  return !found.empty() && fs::equivalent(found, expected, ignored);
+}
+
+class FindProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories("own");
+    fs::create_directories("bin");
+    environment.program_directory = scratch.path() + "/own";
+    environment.variables["PATH"] = scratch.path() + "/nothing:" + scratch.path() + "/bin";
+  }
+  std::string Find(std::string_view word) { return FindProgram(word, files, environment); }
+
+  ScratchDirectory scratch;
+  FixedEnvironment environment;
+  HostDosFiles files{environment};
+};
+
+TEST_F(FindProgramTest, CurrentDirectoryThenOwnDirectoryThenPath) {
+  WriteProgram("bin/TOOL");
+  WriteProgram("own/Tool.exe");
+  WriteProgram("tool.BAT");
+  EXPECT_TRUE(SameFile(Find("TOOL"), "tool.BAT"));
+  fs::remove("tool.BAT");
+  EXPECT_TRUE(SameFile(Find("tool"), "own/Tool.exe"));
+  fs::remove("own/Tool.exe");
+  EXPECT_TRUE(SameFile(Find("Tool"), "bin/TOOL"));
+  fs::remove("bin/TOOL");
+  EXPECT_EQ(Find("TOOL"), "");
+}
+
+TEST_F(FindProgramTest, EndingsAndLetterCase) {
+  WriteProgram("own/LHA.EXE");
+  WriteProgram("bin/sorter.com");
+  ScratchDirectory::Write("bin/job.bat", "exit 0\n");  // a batch file need not be executable
+  EXPECT_TRUE(SameFile(Find("lha"), "own/LHA.EXE"));
+  EXPECT_TRUE(SameFile(Find("LHA.EXE"), "own/LHA.EXE"));
+  EXPECT_TRUE(SameFile(Find("SORTER"), "bin/sorter.com"));
+  EXPECT_TRUE(SameFile(Find("JOB"), "bin/job.bat"));
+  EXPECT_TRUE(SameFile(Find("Job.Bat"), "bin/job.bat"));
+  EXPECT_EQ(Find("LHA.COM"), "");
+}
+
+TEST_F(FindProgramTest, NonExecutableFilesAndDirectoriesAreNoPrograms) {
+  ScratchDirectory::Write("TOOL", "not a program");
+  fs::create_directory("TOOL.EXE");
+  WriteProgram("bin/tool");
+  EXPECT_TRUE(SameFile(Find("TOOL"), "bin/tool"));
+}
+
+TEST_F(FindProgramTest, WordWithADirectoryIsTranslatedNotSearched) {
+  WriteProgram("own/sub/Prog.exe");
+  WriteProgram("bin/PROG");
+  EXPECT_TRUE(SameFile(Find("OWN\\SUB\\PROG"), "own/sub/Prog.exe"));
+  environment.variables["TALEMO_DRIVE_P"] = scratch.path() + "/own";
+  EXPECT_TRUE(SameFile(Find("P:\\SUB\\PROG.EXE"), "own/sub/Prog.exe"));
+  EXPECT_EQ(Find("Q:\\PROG"), "");
+  EXPECT_EQ(Find(""), "");
+}
+
+class HostRunTest : public FindProgramTest {
+ protected:
+  int Run(std::string_view line, int* exit_code) {
+    HostCommandInterpreter shell(files, environment);
+    shell.SetDetachedInput(true);
+    return shell.Run(line, exit_code);
+  }
+};
+
+TEST_F(HostRunTest, BatchFileRunsWithItsArgumentAndRedirection) {
+  ScratchDirectory::Write("GREET.BAT", "echo \"hello $1\"\nexit 3\n");
+  int exit_code = -1;
+  ASSERT_EQ(Run("greet world >OUT.TXT", &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 3);
+  EXPECT_EQ(ScratchDirectory::Read("OUT.TXT"), "hello world\n");
+  ASSERT_EQ(Run("GREET.BAT again>>out.txt", &exit_code), dos::kOk);
+  EXPECT_EQ(ScratchDirectory::Read("OUT.TXT"), "hello world\nhello again\n");
+}
+
+TEST_F(HostRunTest, NoShellInterpretsTheLine) {
+  ScratchDirectory::Write("SHOW.BAT", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n");
+  int exit_code = -1;
+  ASSERT_EQ(Run("SHOW ;touch pwned $(id) `touch pwned2` a|b &x >ARGS.TXT", &exit_code),
+            dos::kOk);
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(ScratchDirectory::Read("ARGS.TXT"), ";touch\npwned\n$(id)\n`touch\npwned2`\na|b\n&x\n");
+  EXPECT_FALSE(fs::exists("pwned"));
+  EXPECT_FALSE(fs::exists("pwned2"));
+}
+
+TEST_F(HostRunTest, ExitCodesOfHostPrograms) {
+  int exit_code = -1;
+  ASSERT_EQ(Run("/bin/false", &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 1);
+  WriteProgram("bin/seven", "exit 7\n");
+  ASSERT_EQ(Run("SEVEN >NUL", &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 7);
+}
+
+TEST_F(HostRunTest, MissingProgramAndBadRedirection) {
+  int exit_code = -1;
+  EXPECT_EQ(Run("NO_SUCH_PROGRAM_X", &exit_code), dos::kFileNotFound);
+  WriteProgram("bin/ok");
+  EXPECT_EQ(Run("OK >Q:\\OUT.TXT", &exit_code), dos::kInvalidDrive);
+  EXPECT_EQ(Run("OK <MISSING.TXT", &exit_code), dos::kFileNotFound);
+  exit_code = -1;
+  EXPECT_EQ(Run("", &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 0);
+}
+
+TEST(RecordingShellTest, RecordsLinesAndAnswersFromItsHandler) {
+  RecordingCommandInterpreter shell;
+  int exit_code = -1;
+  EXPECT_EQ(shell.Run("TAL_SORT X.KEY", &exit_code), dos::kFileNotFound);
+  shell.SetHandler([](const CommandLine& line, int* code) {
+    *code = static_cast<int>(line.arguments.size());
+    return dos::kOk;
+  });
+  EXPECT_EQ(shell.Run("LHA.EXE>NUL m a b", &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 3);
+  EXPECT_EQ(shell.Lines(), (std::vector<std::string>{"TAL_SORT X.KEY", "LHA.EXE>NUL m a b"}));
+}
+
+}  // namespace
+}  // namespace talemo
