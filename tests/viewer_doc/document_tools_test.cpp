@@ -1,0 +1,235 @@
+// The document window's tools: search, sideways indicators, bookmarks and
+// auto-scroll.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "viewer_fixture.h"
+
+namespace talemo::testing_viewer {
+namespace {
+
+using talemo::scan::kAltA;
+using talemo::scan::kAltJ;
+using talemo::scan::kAltM;
+using talemo::scan::kDown;
+using talemo::scan::kF1;
+using talemo::scan::kF2;
+using talemo::scan::kHome;
+using talemo::scan::kPgDn;
+
+const std::vector<Tone> kFound = {{200, 2}};
+const std::vector<Tone> kNotFound = {{1000, 2}, {500, 1}};
+
+class DocumentToolsTest : public ViewerTest {};
+
+TEST_F(DocumentToolsTest, SearchHitsBecomeThePageTopOrTheirRowOnTheLastPage) {
+  struct Case {
+    const char* text;
+    int top_line;
+    int mark_row;
+  };
+  for (const Case& c : {Case{"LINE 40", 26, 16}, Case{"line 10", 10, 2}}) {
+    SCOPED_TRACE(c.text);
+    talemo::HeadlessPc run;
+    WriteDatabase({NumberedEntry("T", 45)});
+    run.Keys("\r").Ext(kF1).Keys(c.text).Keys("\r").Wait(kSettle).Then([&] {
+      EXPECT_EQ(TopLine(), c.top_line);
+      const std::string hit = c.text[0] == 'L' ? "Line 40" : "Line 10";
+      EXPECT_EQ(Cells(c.mark_row, 2, 8), hit);
+      EXPECT_EQ(AttrAt(c.mark_row, 2), colour::kLink);
+      EXPECT_EQ(AttrAt(c.mark_row, 9), colour::kText);
+    });
+    EXPECT_EQ(RunViewerOn(run), std::nullopt);
+    EXPECT_TRUE(run.ScriptDone());
+  }
+}
+
+TEST_F(DocumentToolsTest, SearchWithoutHitKeepsThePageAndSoundsNotFound) {
+  WriteDatabase({NumberedEntry("T", 45)});
+  pc.Keys("\r").Ext(kDown).Ext(kF1).Keys("NOWHERE\r").Wait(kSettle).Then([&] {
+    EXPECT_EQ(TopLine(), 2);
+    EXPECT_EQ(PositionField(), "   21 of    45");
+    EXPECT_EQ(pc.recording_speaker().Tones(), kNotFound);
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_TRUE(pc.ScriptDone());
+}
+
+TEST_F(DocumentToolsTest, F2TakesTheFullTextSearchOnceThenRepeatsBelowThePageTop) {
+  WriteDatabase({NumberedEntry("T", 45), NumberedEntry("U", 3)});
+  // F9 in the list searches all documents; Enter opens the one found.
+  pc.Ext(talemo::scan::kF9).Keys("line 1\r").Wait(kSettle).Keys("\r").Ext(kF2).Wait(kSettle).Then(
+      [&] {
+        EXPECT_EQ(TopLine(), 10);
+        EXPECT_EQ(Cells(2, 2, 7), "Line 1");
+        EXPECT_EQ(AttrAt(2, 2), colour::kLink);
+      });
+  pc.Ext(kF2).Wait(kSettle).Then([&] { EXPECT_EQ(TopLine(), 11); });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_TRUE(pc.ScriptDone());
+}
+
+TEST_F(DocumentToolsTest, SidewaysArrowsFollowTheLongestLineOfThePage) {
+  Entry entry = NumberedEntry("T", 25);
+  entry.lines[3] = std::string(94, 'x') + "y";  // 95 characters
+  WriteDatabase({entry}, {}, 100);
+  const std::string left = "\xB4\x1B\xC3", right = "\xB4\x1A\xC3", frame(3, '\xC4');
+  pc.Keys("\r").Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(22, 3, 5), frame);
+    EXPECT_EQ(Cells(22, 76, 78), right);
+  });
+  pc.Keys("\t\t\t").Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(22, 3, 5), left);
+    EXPECT_EQ(Cells(22, 76, 78), right);
+    EXPECT_EQ(Cells(6, 2, 79), std::string(78, 'x'));  // characters 16 to 93
+  });
+  pc.Keys("\t").Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(22, 3, 5), left);
+    EXPECT_EQ(Cells(22, 76, 78), frame);
+  });
+  pc.Ext(talemo::scan::kShiftTab).Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(22, 76, 78), right);
+  });
+  pc.Keys("7").Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(22, 3, 5), frame);
+    EXPECT_EQ(Trim(Cells(3, 2, 79)), "Line 02 of T");
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_TRUE(pc.ScriptDone());
+}
+
+class BookmarkTest : public ViewerTest {
+ protected:
+  void SetUp() override {
+    ViewerTest::SetUp();
+    WriteDatabase({NumberedEntry("S", 5), NumberedEntry("T", 60)});
+  }
+  // Opens entry 2, puts line 31 at the top of the page and sets the
+  // bookmark there.
+  void MarkLine31(talemo::HeadlessPc& on) {
+    on.Ext(kDown).Wait(kSettle).Keys("\r").Ext(kPgDn);
+    for (int i = 0; i < 10; ++i) on.Ext(kDown);
+    on.Ext(kAltM).Wait(kSettle);
+  }
+  int16_t StoredBookmark(const std::string& file, int record) const {
+    const std::string bytes = ReadFile(file);
+    return GetInt16(bytes.data() + (record - 1) * 88 + 84);
+  }
+};
+
+TEST_F(BookmarkTest, TheBookmarkSurvivesARestartAndChangesOnlyItsRecord) {
+  const std::string before = ReadFile("DOC.NDX");
+  MarkLine31(pc);
+  pc.Ext(kHome).Ext(kAltJ).Wait(kSettle).Then([&] { EXPECT_EQ(TopLine(), 31); });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(pc.recording_speaker().Tones(), kFound);
+  const std::string after = ReadFile("DOC.NDX");
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(StoredBookmark("DOC.NDX", 2), 31);
+  std::string expected = before;
+  expected[88 + 84] = after[88 + 84];
+  expected[88 + 85] = after[88 + 85];
+  EXPECT_EQ(after, expected);
+
+  talemo::HeadlessPc again;
+  again.Ext(kDown).Wait(kSettle).Keys("\r").Ext(kAltJ).Wait(kSettle).Then([&] {
+    EXPECT_EQ(TopLine(), 31);
+  });
+  EXPECT_EQ(RunViewerOn(again), std::nullopt);
+  EXPECT_TRUE(again.ScriptDone());
+}
+
+TEST_F(BookmarkTest, TheSecondIndexFileIsWrittenOnlyWhenItHoldsTheRecord) {
+  const std::string index = ReadFile("DOC.NDX");
+  struct Case {
+    const char* name;
+    std::string home_content;  // empty: no such file
+    bool written;
+  };
+  const Case cases[] = {
+      {"holds the record", index, true},
+      {"missing", "", false},
+      {"too short", index.substr(0, 88 + 40), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove("HOME.NDX");
+    if (!c.home_content.empty()) {
+      std::FILE* f = std::fopen("HOME.NDX", "wb");
+      std::fwrite(c.home_content.data(), 1, c.home_content.size(), f);
+      std::fclose(f);
+    }
+    talemo::HeadlessPc run;
+    MarkLine31(run);
+    EXPECT_EQ(RunViewerOn(run, "HOME"), std::nullopt);
+    EXPECT_EQ(run.recording_speaker().Tones(), kFound);
+    if (c.home_content.empty()) {
+      EXPECT_FALSE(std::ifstream("HOME.NDX").good());
+    } else if (c.written) {
+      EXPECT_EQ(ReadFile("HOME.NDX"), ReadFile("DOC.NDX"));
+    } else {
+      EXPECT_EQ(ReadFile("HOME.NDX"), c.home_content);
+    }
+  }
+}
+
+// An index file that cannot be opened for writing.
+class ReadOnlyIndex : public talemo::ForwardingDosFiles {
+ public:
+  using ForwardingDosFiles::ForwardingDosFiles;
+  int Open(std::string_view name, talemo::OpenMode mode, talemo::DosHandle* handle) override {
+    if (mode != talemo::OpenMode::kRead && name.ends_with(".NDX")) return 5;
+    return target_.Open(name, mode, handle);
+  }
+};
+
+TEST_F(BookmarkTest, AFailedWriteSoundsNotFound) {
+  ReadOnlyIndex files(pc.host_files());
+  pc.SetFiles(&files);
+  const std::string before = ReadFile("DOC.NDX");
+  MarkLine31(pc);
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(pc.recording_speaker().Tones(), kNotFound);
+  EXPECT_EQ(ReadFile("DOC.NDX"), before);
+}
+
+class AutoScrollTest : public ViewerTest {};
+
+TEST_F(AutoScrollTest, StepsEveryIntervalAndPlusMinusChangeIt) {
+  WriteParams(1);
+  WriteDatabase({NumberedEntry("T", 45)});
+  pc.virtual_clock().SetTime(12, 0, 0);
+  int label_column = 0;
+  pc.Keys("\r").Ext(kAltA).Wait(0.3).Then([&] {
+    EXPECT_EQ(TopLine(), 1);
+    const std::string label = "[Auto 1]";
+    label_column = 40 - static_cast<int>(label.size()) / 2;
+    EXPECT_EQ(Cells(1, label_column, label_column + 7), label);
+    EXPECT_EQ(AttrAt(1, label_column), colour::kFrame);
+  });
+  pc.Wait(1.0).Then([&] { EXPECT_EQ(TopLine(), 2); });
+  // "-" does not go below 1.
+  pc.Keys("-").Wait(1.0).Then([&] { EXPECT_EQ(TopLine(), 3); });
+  pc.Keys("++").Wait(1.0).Then([&] {
+    EXPECT_EQ(TopLine(), 4);  // the step that was already counting down
+    EXPECT_EQ(Cells(1, label_column, label_column + 7), "[Auto 3]");
+  });
+  pc.Wait(2.0).Then([&] { EXPECT_EQ(TopLine(), 4); });
+  pc.Wait(1.0).Then([&] { EXPECT_EQ(TopLine(), 5); });
+  // An ordinary key ends it and is used up: the window stays open.
+  pc.Keys("\x1b").Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(1, label_column, label_column + 7), std::string(8, '\xC4'));
+    EXPECT_EQ(AttrAt(1, label_column), colour::kFrame);
+  });
+  pc.Wait(3.0).Then([&] {
+    EXPECT_EQ(TopLine(), 5);
+    EXPECT_EQ(PositionField(), "   24 of    45");
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_TRUE(pc.ScriptDone());
+}
+
+}  // namespace
+}  // namespace talemo::testing_viewer

@@ -1,0 +1,170 @@
+// The viewer test fixture: database files, start-up files, the run.
+#include "viewer_fixture.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "viewer/viewer.h"
+
+namespace talemo::testing_viewer {
+namespace {
+
+void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Message texts the checks can rely on; numbers as the viewer uses them.
+const char* const kMessages[] = {
+    "list help 1", "list help 2", "list help 3", "list help 4", "list help 5", "list help 6",
+    "doc help 7", "doc help 8", "doc help 9", "doc help 10", "doc help 11", "doc help 12",
+    "doc help 13", "doc help 14", "doc help 15", "press a key",
+    " Enter    Home End    Up Dn PgUp  PgDn  F1  F2    -/+   Alt-H Help Esc Close",
+    " Enter   Home End    list bar", "of", "lines", "Search for", "Auto", "File name", "Level",
+    "Link: ", "Free memory:", "Cannot write the file", "is missing"};
+
+}  // namespace
+
+std::string Trim(const std::string& text) {
+  // Windows are filled with character 0, which shows as a blank.
+  const auto end = text.find_last_not_of(std::string_view(" \0", 2));
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+Entry NumberedEntry(const std::string& title, int count) {
+  Entry entry{title, {}};
+  for (int k = 2; k <= count; ++k) {
+    char line[64];
+    std::snprintf(line, sizeof line, "Line %02d of %s", k, title.c_str());
+    entry.lines.emplace_back(line);
+  }
+  return entry;
+}
+
+void ViewerTest::SetUp() {
+  std::string pattern = ::testing::TempDir() + "viewer_doc_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  dir_ = pattern;
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  old_dir_ = cwd;
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  std::string messages;
+  for (const char* m : kMessages) messages += std::string(m) + "\r\n";
+  WriteBytes("TAL_OVL.MSG", messages);
+  WriteParams();
+}
+
+void ViewerTest::TearDown() {
+  if (!old_dir_.empty()) (void)chdir(old_dir_.c_str());
+  std::string command = "rm -rf '" + dir_ + "'";
+  if (!dir_.empty()) (void)std::system(command.c_str());
+}
+
+void ViewerTest::WriteParams(int auto_scroll_seconds) {
+  std::ostringstream p;
+  p << auto_scroll_seconds << "," << colour::kListBorder << "," << colour::kDocBorder
+    << ",5,30719,30464\r\n";
+  const int numbers[] = {colour::kList,   0x17,          0x4E,           colour::kBarText,
+                         colour::kArrow,  colour::kFrame, colour::kText,  colour::kDialog,
+                         0x17,            0x5E,          colour::kLink,  colour::kSelectedLink,
+                         colour::kPosition, colour::kGlyph, 0x1B,         0x70,
+                         0x1C,            colour::kDoc,  174,            175};
+  for (int i = 0; i < 20; ++i) p << numbers[i] << (i == 19 ? "\r\n" : ",");
+  p << "Info one\r\nInfo two\r\n\r\n";
+  WriteBytes("TALEMO.TMP", p.str());
+}
+
+void ViewerTest::WriteDatabase(const std::vector<Entry>& entries, const std::vector<Key>& keys,
+                               int width) {
+  entries_ = entries;
+  first_lines_.clear();
+  std::vector<std::string> lines;
+  for (const Entry& e : entries) {
+    first_lines_.push_back(static_cast<int32_t>(lines.size()) + 1);
+    lines.push_back(e.title);
+    lines.insert(lines.end(), e.lines.begin(), e.lines.end());
+  }
+  int w = width;
+  if (w == 0) {
+    for (const auto& l : lines) w = std::max<int>(w, static_cast<int>(l.size()));
+  }
+  std::string text;
+  for (const auto& l : lines) text += EncodeTextLine(l, w);
+  WriteBytes("DOC", text);
+  std::string index;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    IndexRecord r;
+    r.Title = entries[i].title;
+    r.FirstLine = first_lines_[i];
+    r.LineCount = static_cast<int16_t>(entries[i].lines.size() + 1);
+    r.Bookmark = 1;
+    const IndexBytes b = EncodeIndexRecord(r);
+    index.append(b.data(), b.size());
+  }
+  const IndexBytes t = EncodeTrailerRecord(MakeTrailer(w, ""));
+  index.append(t.data(), t.size());
+  WriteBytes("DOC.NDX", index);
+  if (!keys.empty()) {
+    std::vector<KeyRecord> records;
+    for (const Key& k : keys) {
+      records.push_back({FormKeyText(k.anchor_text), k.anchor_line + 1,
+                         static_cast<int16_t>(k.window_lines)});
+    }
+    std::stable_sort(records.begin(), records.end(), KeyLess);
+    std::string key_file;
+    for (const auto& r : records) {
+      const KeyBytes b = EncodeKeyRecord(r);
+      key_file.append(b.data(), b.size());
+    }
+    WriteBytes("DOC.KEY", key_file);
+  } else {
+    std::remove("DOC.KEY");
+  }
+}
+
+int32_t ViewerTest::TextLine(int e, int k) const { return first_lines_.at(e - 1) + k - 1; }
+
+std::optional<int> ViewerTest::RunViewer(const std::string& home) { return RunViewerOn(pc, home); }
+
+std::optional<int> ViewerTest::RunViewerOn(talemo::HeadlessPc& on, const std::string& home) {
+  screen_ = &on;
+  const std::vector<std::string> args = {"DOC/X//TITLE/" + home};
+  auto status = on.Run([&](talemo::Platform& p) { return talemo::TalOvlMain(p, args); });
+  screen_ = &pc;
+  return status;
+}
+
+int ViewerTest::TopLine() const {
+  int bottom = 0;
+  if (std::sscanf(PositionField().c_str(), "%d", &bottom) != 1) return 0;
+  return bottom - 19;
+}
+
+std::string ViewerTest::Row(int r) const { return Cells(r, 1, 80); }
+
+std::string ViewerTest::Cells(int r, int c1, int c2) const {
+  std::string out;
+  for (int c = c1; c <= c2; ++c) out.push_back(static_cast<char>(screen_->video().Char(r - 1, c - 1)));
+  return out;
+}
+
+std::vector<std::string> ViewerTest::PageText() const {
+  std::vector<std::string> rows;
+  for (int r = 2; r <= 21; ++r) rows.push_back(Trim(Cells(r, 2, 79)));
+  return rows;
+}
+
+std::string ViewerTest::ReadFile(const std::string& name) const {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace talemo::testing_viewer

@@ -1,0 +1,91 @@
+// A viewer database in a temporary directory, the start-up files the
+// viewer needs, and the headless PC that runs TAL_OVL over them. Screens
+// are read back as raw CP437 bytes so that checks can name frame glyphs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "database/records.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+
+namespace talemo::testing_viewer {
+
+// Colours of the test's start-up file: distinct, so that a check can tell
+// which attribute a cell got.
+namespace colour {
+constexpr int kFrame = 0x13, kBarText = 0x70, kArrow = 0x1D, kText = 0x17, kDialog = 0x4F,
+              kLink = 0x1E, kSelectedLink = 0x2F, kPosition = 0x1A, kGlyph = 0x1C,
+              kDoc = 0x1F, kList = 0x30;
+constexpr int kDocBorder = 5, kListBorder = 3;
+}  // namespace colour
+
+// Virtual time for the program to take the keys before a check looks at
+// the screen (a check right after a key would run before the key is read).
+constexpr double kSettle = 0.05;
+
+constexpr char kOpen = static_cast<char>(174);
+constexpr char kClose = static_cast<char>(175);
+
+struct Entry {
+  std::string title;
+  std::vector<std::string> lines;  // the title line comes first, added by the fixture
+};
+
+struct Key {
+  std::string anchor_text;  // formed into a KeyText
+  int32_t anchor_line = 1;  // 1-based text-file line
+  int window_lines = 0;
+};
+
+// "Line NN of TITLE" lines for an entry of `count` lines (the first one is
+// the title line).
+Entry NumberedEntry(const std::string& title, int count);
+
+class ViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes DOC.NDX, DOC (the text file) and, when keys are given, DOC.KEY,
+  // with lines of width `width` (0 = the longest line).
+  void WriteDatabase(const std::vector<Entry>& entries, const std::vector<Key>& keys = {},
+                     int width = 0);
+  // 1-based text-file line of line `k` (1-based) of entry `e` (1-based).
+  int32_t TextLine(int e, int k) const;
+  void WriteParams(int auto_scroll_seconds = 2);
+  // Runs TAL_OVL with the command tail DOC/X//TITLE/<home>.
+  std::optional<int> RunViewer(const std::string& home = "");
+  std::optional<int> RunViewerOn(talemo::HeadlessPc& on, const std::string& home = "");
+  // The document line at the top of the page, read from the position field
+  // (documents of more than 20 lines).
+  int TopLine() const;
+
+  // Raw characters of screen row r (1-based), 80 bytes.
+  std::string Row(int r) const;
+  // Characters of row r, columns c1 to c2 (1-based, inclusive).
+  std::string Cells(int r, int c1, int c2) const;
+  int AttrAt(int r, int c) const { return screen_->video().Attr(r - 1, c - 1); }
+  // The page rows 2 to 21, columns 2 to 79, trailing blanks removed.
+  std::vector<std::string> PageText() const;
+  // The text in the line-position field (row 22, columns 34 to 47).
+  std::string PositionField() const { return Cells(22, 34, 47); }
+  std::string ReadFile(const std::string& name) const;
+
+  mutable talemo::HeadlessPc pc;
+  // The PC whose screen the checks read: `pc` unless a test runs another.
+  talemo::HeadlessPc* screen_ = &pc;
+  std::string dir_;
+  std::string old_dir_;
+  std::vector<Entry> entries_;
+  std::vector<int32_t> first_lines_;
+};
+
+std::string Trim(const std::string& text);
+
+}  // namespace talemo::testing_viewer
