@@ -2,6 +2,7 @@
 // are known: the file's name and " ?" alone on a cleared screen.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
