@@ -120,7 +120,7 @@ std::vector<std::string> ListTest::ListRows() const {
 int ListTest::HighlightedRow() const {
   int found = 0;
   for (int r = 2; r <= 21; ++r) {
-    if (Attr(r, 2) == colour::kCurrent) {
+    if (Attr(r, 79) == colour::kCurrent) {
       if (found != 0) return -1;  // two highlights are a fault of their own
       found = r;
     }

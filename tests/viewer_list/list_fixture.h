@@ -55,15 +55,22 @@ class ListTest : public ::testing::Test {
   std::optional<int> Run(const std::string& tail = "DB/X//LIST/DB");
 
   // A check once the program has taken the keys before it: the script
-  // waits a moment of virtual time first.
-  void Check(std::function<void()> check) { pc.Wait(0.05).Then(std::move(check)); }
+  // waits long enough for the keyboard buffer (up to 15 keys) to drain.
+  void Check(std::function<void()> check) { pc.Wait(0.5).Then(std::move(check)); }
+
+  // A click held for a moment: the viewer's MouseClick sees a button only
+  // when one of its polls finds it down.
+  void ClickAt(int row, int column, int buttons = MouseDriver::kLeft) {
+    pc.MouseMove(row, column).MouseDown(buttons).Wait(0.05).MouseUp();
+  }
 
   std::string Cells(int row, int first_column, int last_column) const;
   std::string Row(int row) const { return Cells(row, 1, 80); }
   int Attr(int row, int column) const { return pc.video().Attr(row - 1, column - 1); }
   // The trimmed titles of list rows 2 to 21.
   std::vector<std::string> ListRows() const;
-  // The list row whose title is in the current entry's colour; 0 for none.
+  // The list row whose title (its last column, past any search mark) is in
+  // the current entry's colour; 0 for none.
   int HighlightedRow() const;
   // Header fields: entry number (columns 4 to 7) and line count (67 to 71).
   std::string EntryField() const { return Cells(1, 4, 7); }

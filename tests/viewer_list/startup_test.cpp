@@ -174,7 +174,8 @@ TEST_F(StartupTest, MissingOrShortFilesAreNamedAndEndTheRun) {
 
 TEST_F(StartupTest, AnIndexWithoutEntriesShowsAnEmptyList) {
   WriteDatabase({});
-  pc.Keys("\r").Ext(scan::kDown).Ext(scan::kEnd).Ext(scan::kF9).Ext(scan::kF10).Click(5, 10);
+  pc.Keys("\r").Ext(scan::kDown).Ext(scan::kEnd).Ext(scan::kF9).Ext(scan::kF10);
+  ClickAt(5, 10);
   Check([&] {
     EXPECT_EQ(ListRows(), std::vector<std::string>(20));
     EXPECT_EQ(HighlightedRow(), 0);
