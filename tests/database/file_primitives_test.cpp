@@ -13,6 +13,7 @@
 namespace talemo {
 namespace {
 
+using testing_support::FullDisk;
 using testing_support::WorkDirTest;
 
 // Program error numbers of the DOS table.
@@ -88,20 +89,6 @@ TEST_F(FilePrimitivesTest, ARefusedCreateOfANewNameIsADirectoryFull) {
   EXPECT_EQ(LastError(pc), 67);
   EXPECT_FALSE(HostFileExists("X.DB"));
 }
-
-// A disk that takes only `room` more bytes.
-class FullDisk : public ForwardingDosFiles {
- public:
-  FullDisk(DosFiles& target, std::size_t room) : ForwardingDosFiles(target), room_(room) {}
-  int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {
-    std::size_t n = std::min(c, room_);
-    room_ -= n;
-    return target_.Write(h, b, n, d);
-  }
-
- private:
-  std::size_t room_;
-};
 
 TEST_F(FilePrimitivesTest, AShortWriteIsADiskFull) {
   FullDisk disk(pc.host_files(), 6);

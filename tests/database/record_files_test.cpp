@@ -10,6 +10,7 @@
 namespace talemo {
 namespace {
 
+using testing_support::FullDisk;
 using testing_support::WorkDirTest;
 
 class RecordFilesTest : public WorkDirTest {
@@ -131,20 +132,6 @@ TEST_F(RecordFilesTest, ChecksKeyWindowsAgainstTheTextFile) {
   EXPECT_FALSE(CheckKeyWindow({"", 2, -1}, 10).ok());
   EXPECT_FALSE(CheckKeyWindow({"", INT32_MIN, 1}, 10).ok());
 }
-
-// A disk that takes only `room` more bytes.
-class FullDisk : public ForwardingDosFiles {
- public:
-  FullDisk(DosFiles& target, std::size_t room) : ForwardingDosFiles(target), room_(room) {}
-  int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {
-    std::size_t n = std::min(c, room_);
-    room_ -= n;
-    return target_.Write(h, b, n, d);
-  }
-
- private:
-  std::size_t room_;
-};
 
 TEST_F(RecordFilesTest, RecordWriterWritesTheSameBytesAndReportsAFullDisk) {
   DosHandle h = kNoHandle;

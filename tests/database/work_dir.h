@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,21 @@ class WorkDirTest : public ::testing::Test {
 
   HeadlessPc pc;
   std::filesystem::path previous_, dir_;
+};
+
+// A disk that takes only `room` more bytes: writes beyond it come back
+// short, as on a full disk.
+class FullDisk : public ForwardingDosFiles {
+ public:
+  FullDisk(DosFiles& target, std::size_t room) : ForwardingDosFiles(target), room_(room) {}
+  int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {
+    std::size_t n = std::min(c, room_);
+    room_ -= n;
+    return target_.Write(h, b, n, d);
+  }
+
+ private:
+  std::size_t room_;
 };
 
 }  // namespace talemo::testing_support
