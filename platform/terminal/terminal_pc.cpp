@@ -1,0 +1,163 @@
+// The terminal PC: polling, input delivery, the end of a run.
+#include "platform/terminal/terminal_pc.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <exception>
+
+#include "platform/terminal/terminal_signals.h"
+
+namespace talemo {
+namespace {
+
+int64_t NowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// How long an empty poll waits for input, so that polling loops do not spin.
+constexpr int kPollWaitMs = 10;
+// The exit status when the terminal went away under us.
+constexpr int kHangUpStatus = 129;
+
+}  // namespace
+
+TerminalPc::TerminalPc() {
+  shell_.SetHandover([this] { screen_.Suspend(); },
+                     [this] {
+                       screen_.Resume();
+                       drawn_generation_ = 0;
+                       DrawIfChanged();
+                     });
+}
+
+TerminalPc::~TerminalPc() { Finish(); }
+
+bool TerminalPc::Start() {
+  if (!screen_.Open()) return false;
+  started_ = true;
+  mouse().SetInstalled(screen_.MouseReporting());
+  return true;
+}
+
+void TerminalPc::Finish() {
+  if (!started_) return;
+  started_ = false;
+  screen_.Close();
+  WriteAll(1, LastScreenText(video(), screen_.HasColour()));
+  for (const std::string& line : reports_) WriteAll(2, line + "\n");
+  reports_.clear();
+}
+
+void TerminalPc::Report(std::string_view line) {
+  if (started_) {
+    reports_.emplace_back(line);
+  } else {
+    WriteAll(2, std::string(line) + "\n");
+  }
+}
+
+void TerminalPc::HandleSignals() {
+  bool resized = terminal_signals::TakeResize();
+  bool continued = terminal_signals::TakeContinue();
+  if (resized || continued) {
+    screen_.Relayout();
+    drawn_generation_ = 0;
+  }
+  // The end is thrown from here only when nothing else is unwinding.
+  if (std::uncaught_exceptions() == 0) {
+    if (int status = terminal_signals::TakeEnd()) Exit(status);
+  }
+}
+
+void TerminalPc::DrawIfChanged() {
+  MouseDriver& m = mouse();
+  MouseLook look{m.CursorShown(), m.Row(), m.Column(), m.ScreenMask(), m.CursorMask()};
+  if (!look.shown) look = MouseLook{};
+  if (drawn_generation_ == video().Generation() && look == drawn_mouse_) return;
+  screen_.Draw(video(), m);
+  drawn_generation_ = video().Generation();
+  drawn_mouse_ = look;
+}
+
+bool TerminalPc::ReadInput(int wait_ms) {
+  bool got = false;
+  int timeout = wait_ms;
+  for (;;) {
+    pollfd fd{0, POLLIN, 0};
+    int ready = poll(&fd, 1, timeout);
+    if (ready < 0 && errno == EINTR) return got;
+    if (ready <= 0) return got;
+    if ((fd.revents & POLLIN) == 0) {
+      // Hung up: the terminal is gone, so is the user.
+      if (std::uncaught_exceptions() == 0) Exit(kHangUpStatus);
+      return got;
+    }
+    char bytes[512];
+    ssize_t n = read(0, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return got;
+    if (n <= 0) {
+      if (std::uncaught_exceptions() == 0) Exit(kHangUpStatus);
+      return got;
+    }
+    Deliver(decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), NowMicros()));
+    got = true;
+    timeout = 0;
+  }
+}
+
+void TerminalPc::Deliver(const std::vector<TerminalInput>& inputs) {
+  for (const TerminalInput& input : inputs) {
+    if (input.kind == TerminalInput::Kind::kMouse) {
+      DriverPosition p = MouseDriverPosition(screen_.placement(), input.column, input.row);
+      mouse().Move(p.x, p.y);
+      mouse().SetButtons(input.buttons);
+      continue;
+    }
+    // A full buffer drops the key with a beep, as the PC's keyboard does.
+    if (!keyboard().Push(input.key)) {
+      screen_.Beep();
+      continue;
+    }
+    if (input.key == keystroke::Extended(scan::kIns)) keyboard().ToggleInsert();
+  }
+}
+
+void TerminalPc::Pump() {
+  HandleSignals();
+  DrawIfChanged();
+  bool got = ReadInput(0);
+  if (!got && keyboard().Empty()) {
+    int wait = kPollWaitMs;
+    if (decoder_.Pending()) {
+      int64_t left = (decoder_.Deadline() - NowMicros() + 999) / 1000;
+      wait = static_cast<int>(std::clamp<int64_t>(left, 0, kPollWaitMs));
+    }
+    ReadInput(wait);
+  }
+  if (decoder_.Pending()) Deliver(decoder_.Resolve(NowMicros()));
+  HandleSignals();
+}
+
+void TerminalPc::Idle() {
+  HandleSignals();
+  usleep(1000);
+  DrawIfChanged();
+}
+
+}  // namespace talemo

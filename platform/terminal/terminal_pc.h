@@ -1,0 +1,74 @@
+// The terminal PC: the stand-in PC of an interactive run. The screen is
+// drawn whenever the program polls for input and something changed, so it
+// is current whenever the program waits; keys and mouse come from the
+// terminal's own bytes (see KeyDecoder). When the program ends, the
+// terminal is restored and the last screen stays on it above the shell's
+// prompt, as it would on the PC.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/terminal/batch_pc.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/terminal_screen.h"
+
+namespace talemo {
+
+// A terminal has one sound: the bell, which Bell() rings. Tones of a
+// frequency stay silent: ringing the bell for each of them would make the
+// viewer's "found" and "not found" signals sound alike and ring on every
+// successful search, and the screen says what happened anyway.
+class TerminalSpeaker : public Speaker {
+ public:
+  explicit TerminalSpeaker(TerminalScreen& screen) : screen_(screen) {}
+  void Sound(int, int) override {}
+  void Bell() override { screen_.Beep(); }
+
+ private:
+  TerminalScreen& screen_;
+};
+
+class TerminalPc : public HostPcBase {
+ public:
+  TerminalPc();
+  ~TerminalPc() override;
+
+  // Takes over the terminal; false when there is none to use.
+  [[nodiscard]] bool Start();
+
+  Speaker& speaker() override { return speaker_; }
+  void Pump() override;
+  void Idle() override;
+  bool Interactive() const override { return true; }
+  bool HasColour() const override { return screen_.HasColour(); }
+  // Kept while the screen is drawn and printed once the terminal is back.
+  void Report(std::string_view line) override;
+
+ private:
+  // Ends the program when a signal asked for it; follows size changes.
+  void HandleSignals();
+  void DrawIfChanged();
+  // Reads what the terminal sent, waiting up to `wait_ms` for the first
+  // byte; false when nothing came.
+  bool ReadInput(int wait_ms);
+  void Deliver(const std::vector<TerminalInput>& inputs);
+  void Finish();
+
+  TerminalScreen screen_;
+  TerminalSpeaker speaker_{screen_};
+  KeyDecoder decoder_;
+  std::vector<std::string> reports_;
+  bool started_ = false;
+  // What was last drawn: the grid's generation and the mouse cursor.
+  uint64_t drawn_generation_ = 0;
+  struct MouseLook {
+    bool shown = false;
+    int row = 0, column = 0;
+    uint16_t screen_mask = 0, cursor_mask = 0;
+    bool operator==(const MouseLook&) const = default;
+  } drawn_mouse_;
+};
+
+}  // namespace talemo

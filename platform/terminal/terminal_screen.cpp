@@ -1,0 +1,261 @@
+// ncursesw drawing of the PC screen. Input is not read through curses (the
+// key decoder reads the raw bytes), so keypad translation stays off and
+// curses never looks at standard input.
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include "platform/terminal/terminal_screen.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal/terminal_signals.h"
+
+namespace talemo {
+namespace {
+
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+std::string Capability(const char* name) {
+  char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+// The terminal reports the mouse when terminfo names a mouse key or it is
+// one of the xterm family, which all speak the SGR reports.
+bool MouseCapable() {
+  if (!Capability("kmous").empty()) return true;
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return false;
+  for (const char* family : {"xterm", "tmux", "screen", "rxvt", "alacritty", "kitty", "foot"}) {
+    if (std::strncmp(term, family, std::strlen(family)) == 0) return true;
+  }
+  return false;
+}
+
+void WriteOut(const char* bytes) {
+  std::fflush(stdout);
+  std::size_t length = std::strlen(bytes), done = 0;
+  while (done < length) {
+    ssize_t n = write(1, bytes + done, length - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Glyphs are drawn from the UTF-8 form of the code page; a terminal whose
+// locale says otherwise still gets UTF-8, which nearly every terminal
+// speaks.
+void ChooseLocale() {
+  std::setlocale(LC_ALL, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+}  // namespace
+
+bool TerminalScreen::Open() {
+  if (open_) return true;
+  if (!isatty(0) || !isatty(1)) return false;
+  ChooseLocale();
+  termios shell_mode{};
+  if (tcgetattr(0, &shell_mode) != 0) return false;
+  // Our handlers go in first, so that curses leaves these signals to us.
+  terminal_signals::Install(shell_mode, std::string(kMouseOff) + "\x1b[0m\r\n");
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    terminal_signals::Uninstall();
+    return false;
+  }
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  typeahead(-1);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, FALSE);
+  // Raw input, except that Ctrl-C still ends the program.
+  termios mode{};
+  if (tcgetattr(0, &mode) == 0) {
+    mode.c_lflag |= ISIG;
+    tcsetattr(0, TCSANOW, &mode);
+    def_prog_mode();
+  }
+  if (has_colors() && start_color() == OK) {
+    depth_ = ColourDepthOf(true, COLORS, COLOR_PAIRS);
+    int n = depth_ == ColourDepth::k16 ? 16 : 8;
+    if (depth_ != ColourDepth::kMono) {
+      for (int bg = 0; bg < n; ++bg) {
+        for (int fg = 0; fg < n; ++fg) {
+          if (fg != bg) init_pair(static_cast<short>(fg + n * bg), static_cast<short>(fg),
+                                  static_cast<short>(bg));
+        }
+      }
+    }
+  }
+  screen_ = screen;
+  open_ = true;
+  Relayout();
+  mouse_reporting_ = MouseCapable();
+  SetMouseReporting(mouse_reporting_);
+  terminal_signals::Install(shell_mode, RestoreSequence());
+  return true;
+}
+
+void TerminalScreen::Close() {
+  if (!open_) return;
+  if (!suspended_) {
+    SetMouseReporting(false);
+    endwin();
+  }
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
+  terminal_signals::Uninstall();
+  open_ = false;
+  suspended_ = false;
+}
+
+void TerminalScreen::Suspend() {
+  if (!open_ || suspended_) return;
+  SetMouseReporting(false);
+  endwin();
+  suspended_ = true;
+}
+
+void TerminalScreen::Resume() {
+  if (!open_ || !suspended_) return;
+  suspended_ = false;
+  // The next update puts curses' terminal mode and screen back.
+  clearok(curscr, TRUE);
+  Relayout();
+  SetMouseReporting(mouse_reporting_);
+}
+
+void TerminalScreen::Relayout() {
+  if (!open_) return;
+  winsize size{};
+  if (ioctl(1, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  rows_ = LINES;
+  columns_ = COLS;
+  placement_ = PlaceScreen(rows_, columns_);
+  clearok(curscr, TRUE);
+  drawn_valid_ = false;
+  drawn_border_ = -1;
+  notice_shown_ = false;
+  cursor_mode_ = -1;
+}
+
+void TerminalScreen::SetMouseReporting(bool on) {
+  if (mouse_reporting_) WriteOut(on ? kMouseOn : kMouseOff);
+}
+
+std::string TerminalScreen::RestoreSequence() const {
+  return std::string(kMouseOff) + "\x1b[0m" + Capability("cnorm") + Capability("rmcup") + "\r\n";
+}
+
+void TerminalScreen::Beep() {
+  if (open_ && !suspended_) beep();
+}
+
+void TerminalScreen::ShowNotice() {
+  werase(stdscr);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "This program needs a screen of 80 x 25; this one is %d x %d. Please enlarge it.",
+                columns_, rows_);
+  attrset(A_NORMAL);
+  mvwaddnstr(stdscr, 0, 0, text, columns_);
+  curs_set(0);
+  cursor_mode_ = 0;
+  wnoutrefresh(stdscr);
+  doupdate();
+  notice_shown_ = true;
+  drawn_valid_ = false;
+  drawn_border_ = -1;
+}
+
+void TerminalScreen::PutCell(int row, int column, uint16_t cell, bool blink) {
+  CellLook look = LookOfCell(cell, blink, depth_);
+  attr_t attributes = A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.dim) attributes |= A_DIM;
+  if (look.blink) attributes |= A_BLINK;
+  if (look.reverse) attributes |= A_REVERSE;
+  wchar_t text[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
+  cchar_t c;
+  setcchar(&c, text, attributes, static_cast<short>(ColourPairOf(look, depth_)), nullptr);
+  // The bottom-right cell of the terminal is written although curses
+  // reports that the cursor cannot move on from it.
+  mvwadd_wch(stdscr, row, column, &c);
+}
+
+void TerminalScreen::PaintMargin(int border) {
+  if (rows_ == VideoMemory::kRows && columns_ == VideoMemory::kColumns) return;
+  auto attribute = static_cast<uint16_t>(((border & 7) << 4) | ((border & 8) ? 0x80 : 0));
+  auto blank = static_cast<uint16_t>(attribute << 8 | ' ');
+  for (int r = 0; r < rows_; ++r) {
+    bool screen_row = r >= placement_.top && r < placement_.top + VideoMemory::kRows;
+    for (int c = 0; c < columns_; ++c) {
+      if (screen_row && c >= placement_.left && c < placement_.left + VideoMemory::kColumns) {
+        c = placement_.left + VideoMemory::kColumns - 1;
+        continue;
+      }
+      PutCell(r, c, blank, false);
+    }
+  }
+}
+
+void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
+  if (!open_ || suspended_) return;
+  if (!placement_.fits) {
+    if (!notice_shown_) ShowNotice();
+    return;
+  }
+  bool full = !drawn_valid_ || video.Blink() != drawn_blink_;
+  if (full || video.Border() != drawn_border_) PaintMargin(video.Border());
+  drawn_border_ = video.Border();
+  int mouse_row = mouse.CursorShown() ? mouse.Row() : -1;
+  int mouse_column = mouse.Column();
+  for (int r = 0; r < VideoMemory::kRows; ++r) {
+    for (int c = 0; c < VideoMemory::kColumns; ++c) {
+      uint16_t cell = video.Cell(r, c);
+      if (r == mouse_row && c == mouse_column) {
+        cell = WithMouseCursor(cell, mouse.ScreenMask(), mouse.CursorMask());
+      }
+      uint16_t& drawn = drawn_[static_cast<std::size_t>(r * VideoMemory::kColumns + c)];
+      if (!full && drawn == cell) continue;
+      PutCell(placement_.top + r, placement_.left + c, cell, video.Blink());
+      drawn = cell;
+    }
+  }
+  drawn_valid_ = true;
+  drawn_blink_ = video.Blink();
+  int row = video.CursorRow(), column = video.CursorColumn();
+  bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows && column >= 0 &&
+                 column < VideoMemory::kColumns;
+  // A tall cursor (start line in the upper half, as with Insert on) shows
+  // as the terminal's very visible one.
+  int mode = !visible ? 0 : (video.CursorStart() & 0x1F) < 4 ? 2 : 1;
+  if (mode != cursor_mode_) {
+    if (curs_set(mode) == ERR && mode == 2) curs_set(1);
+    cursor_mode_ = mode;
+  }
+  if (visible) wmove(stdscr, placement_.top + row, placement_.left + column);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+}  // namespace talemo

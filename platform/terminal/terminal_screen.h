@@ -1,0 +1,75 @@
+// The one place that talks to the terminal through ncursesw: draws the PC's
+// cell grid (only the cells that changed since the last drawing), the
+// border around a centred screen, the text cursor and the mouse cursor;
+// switches mouse reporting; hands the terminal over to another program and
+// takes it back. Terminal rows and columns are 0-based.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/mouse.h"
+#include "platform/terminal/cell_look.h"
+#include "platform/video_memory.h"
+
+namespace talemo {
+
+class TerminalScreen {
+ public:
+  TerminalScreen() = default;
+  ~TerminalScreen() { Close(); }
+  TerminalScreen(const TerminalScreen&) = delete;
+  TerminalScreen& operator=(const TerminalScreen&) = delete;
+
+  // Takes over the terminal of standard input and output (raw input, no
+  // echo, signals kept, mouse reporting on when the terminal has it);
+  // false when there is no usable terminal.
+  [[nodiscard]] bool Open();
+  // Gives the terminal back as it was found; does nothing when not open.
+  void Close();
+  bool IsOpen() const { return open_; }
+
+  // Around a program run through the command interpreter: the program gets
+  // a normal terminal; on return everything is drawn anew.
+  void Suspend();
+  void Resume();
+
+  // The terminal changed size (or came back after a stop).
+  void Relayout();
+
+  // Draws what differs from the last drawing.
+  void Draw(const VideoMemory& video, const MouseDriver& mouse);
+
+  const ScreenPlacement& placement() const { return placement_; }
+  bool MouseReporting() const { return mouse_reporting_; }
+  bool HasColour() const { return depth_ != ColourDepth::kMono; }
+  void Beep();
+
+  // Bytes that put the terminal back from any state, for signal handlers.
+  std::string RestoreSequence() const;
+
+ private:
+  void PutCell(int row, int column, uint16_t cell, bool blink);
+  void PaintMargin(int border);
+  void ShowNotice();
+  void SetMouseReporting(bool on);
+
+  void* screen_ = nullptr;  // curses' SCREEN
+  bool open_ = false;
+  bool suspended_ = false;
+  bool mouse_reporting_ = false;
+  ColourDepth depth_ = ColourDepth::kMono;
+  int rows_ = 0;
+  int columns_ = 0;
+  ScreenPlacement placement_;
+  bool notice_shown_ = false;
+  // What the terminal shows now, mouse cursor included.
+  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> drawn_{};
+  bool drawn_valid_ = false;
+  bool drawn_blink_ = true;
+  int drawn_border_ = -1;
+  int cursor_mode_ = -1;
+};
+
+}  // namespace talemo

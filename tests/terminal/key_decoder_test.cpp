@@ -1,0 +1,213 @@
+// The terminal key decoder: byte sequences to PC keystroke words, the lone
+// Esc timeout, Alt-letters, mouse reports and sequences split across reads.
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace talemo {
+namespace {
+
+constexpr int64_t kLater = KeyDecoder::kEscapeTimeoutMicros + 1;
+
+std::vector<uint16_t> Keys(const std::vector<TerminalInput>& inputs) {
+  std::vector<uint16_t> keys;
+  for (const auto& i : inputs) {
+    if (i.kind == TerminalInput::Kind::kKey) keys.push_back(i.key);
+  }
+  return keys;
+}
+
+// Feeds the bytes at once and lets the timeout pass.
+std::vector<uint16_t> Decode(const std::string& bytes) {
+  KeyDecoder d;
+  auto out = d.Feed(bytes, 0);
+  auto rest = d.Resolve(kLater);
+  out.insert(out.end(), rest.begin(), rest.end());
+  return Keys(out);
+}
+
+uint16_t Ext(uint8_t scan_code) { return keystroke::Extended(scan_code); }
+
+struct Case {
+  const char* name;
+  std::string bytes;
+  std::vector<uint16_t> keys;
+};
+
+TEST(KeyDecoderTest, SequencesGiveThePcKeystrokes) {
+  const std::vector<Case> cases = {
+      {"letter", "a", {0x1E61}},
+      {"capital", "H", {0x2348}},
+      {"digit", "7", {0x0837}},
+      {"punctuation", "!", {0x0021}},
+      {"enter", "\r", {keystroke::kEnter}},
+      {"tab", "\t", {keystroke::kTab}},
+      {"delete as backspace", "\x7f", {keystroke::kBackspace}},
+      {"ctrl-h as backspace", "\b", {keystroke::kBackspace}},
+      {"ctrl-a", "\x01", {0x1E01}},
+      {"up", "\x1b[A", {Ext(scan::kUp)}},
+      {"down", "\x1b[B", {Ext(scan::kDown)}},
+      {"right", "\x1b[C", {Ext(scan::kRight)}},
+      {"left", "\x1b[D", {Ext(scan::kLeft)}},
+      {"up in application mode", "\x1bOA", {Ext(scan::kUp)}},
+      {"home", "\x1b[H", {Ext(scan::kHome)}},
+      {"end", "\x1b[F", {Ext(scan::kEnd)}},
+      {"home tilde", "\x1b[1~", {Ext(scan::kHome)}},
+      {"end tilde", "\x1b[4~", {Ext(scan::kEnd)}},
+      {"insert", "\x1b[2~", {Ext(scan::kIns)}},
+      {"delete", "\x1b[3~", {Ext(scan::kDel)}},
+      {"page up", "\x1b[5~", {Ext(scan::kPgUp)}},
+      {"page down", "\x1b[6~", {Ext(scan::kPgDn)}},
+      {"f1", "\x1bOP", {Ext(scan::kF1)}},
+      {"f4", "\x1bOS", {Ext(scan::kF4)}},
+      {"f1 linux console", "\x1b[[A", {Ext(scan::kF1)}},
+      {"f5", "\x1b[15~", {Ext(scan::kF5)}},
+      {"f6", "\x1b[17~", {Ext(scan::kF6)}},
+      {"f10", "\x1b[21~", {Ext(scan::kF10)}},
+      {"f12", "\x1b[24~", {Ext(134)}},
+      {"shift-f1", "\x1b[1;2P", {Ext(84)}},
+      {"alt-up", "\x1b[1;3A", {Ext(152)}},
+      {"ctrl-left", "\x1b[1;5D", {Ext(115)}},
+      {"ctrl-page-down", "\x1b[6;5~", {Ext(118)}},
+      {"shift-tab", "\x1b[Z", {Ext(scan::kShiftTab)}},
+      {"keypad enter", "\x1bOM", {keystroke::kEnter}},
+      {"keypad digit", "\x1bOq", {0x0231}},
+      {"alt-h", "\x1bh", {Ext(scan::kAltH)}},
+      {"alt-a", "\x1b" "a", {Ext(scan::kAltA)}},
+      {"alt-m", "\x1bm", {Ext(scan::kAltM)}},
+      {"alt-j", "\x1bj", {Ext(scan::kAltJ)}},
+      {"alt-f", "\x1b" "f", {Ext(scan::kAltF)}},
+      {"alt-p", "\x1bp", {Ext(scan::kAltP)}},
+      {"alt-shift-p", "\x1bP", {Ext(scan::kAltP)}},
+      {"alt-1", "\x1b" "1", {Ext(120)}},
+      {"esc then a key without alt form", "\x1b!", {keystroke::kEsc, 0x0021}},
+      {"two esc", "\x1b\x1b", {keystroke::kEsc, keystroke::kEsc}},
+      {"esc before a sequence", "\x1b\x1b[A", {keystroke::kEsc, Ext(scan::kUp)}},
+      {"unknown sequence ignored", "\x1b[99~x", {0x2D78}},
+      {"private sequence ignored", "\x1b[?1;2cx", {0x2D78}},
+      {"utf-8 box drawing", "\xe2\x94\x80", {0x00C4}},
+      {"utf-8 latin letter", "\xc3\xa9", {0x0082}},
+      {"utf-8 shade", "\xe2\x96\x91", {0x00B0}},
+      {"utf-8 without cp437 form", "\xe2\x82\xac" "b", {0x3062}},
+      {"utf-8 smiley is no control code", "\xe2\x98\xba", {}},
+      {"stray continuation byte", "\x80z", {0x2C7A}},
+      {"several keys in one read", "ab\r", {0x1E61, 0x3062, keystroke::kEnter}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
+  }
+}
+
+TEST(KeyDecoderTest, LoneEscWaitsForTheTimeout) {
+  KeyDecoder d;
+  EXPECT_TRUE(d.Feed("\x1b", 1000).empty());
+  EXPECT_TRUE(d.Pending());
+  EXPECT_EQ(d.Deadline(), 1000 + KeyDecoder::kEscapeTimeoutMicros);
+  EXPECT_TRUE(d.Resolve(1000 + KeyDecoder::kEscapeTimeoutMicros - 1).empty());
+  EXPECT_EQ(Keys(d.Resolve(1000 + KeyDecoder::kEscapeTimeoutMicros)),
+            std::vector<uint16_t>{keystroke::kEsc});
+  EXPECT_FALSE(d.Pending());
+}
+
+TEST(KeyDecoderTest, EscFollowedInTimeIsAnAltKey) {
+  KeyDecoder d;
+  EXPECT_TRUE(d.Feed("\x1b", 0).empty());
+  EXPECT_EQ(Keys(d.Feed("h", 10'000)), std::vector<uint16_t>{Ext(scan::kAltH)});
+}
+
+TEST(KeyDecoderTest, EscFollowedTooLateIsEscThenTheKey) {
+  KeyDecoder d;
+  EXPECT_TRUE(d.Feed("\x1b", 0).empty());
+  EXPECT_EQ(Keys(d.Feed("h", kLater)), (std::vector<uint16_t>{keystroke::kEsc, 0x2368}));
+}
+
+TEST(KeyDecoderTest, LoneAltOResolvesAsAltO) {
+  EXPECT_EQ(Decode("\x1bO"), std::vector<uint16_t>{Ext(24)});
+}
+
+TEST(KeyDecoderTest, IncompleteSequenceAtTimeoutIsEscAndText) {
+  EXPECT_EQ(Decode("\x1b[1;"), (std::vector<uint16_t>{keystroke::kEsc, 0x005B, 0x0231, 0x003B}));
+}
+
+TEST(KeyDecoderTest, SequencesSplitAcrossReads) {
+  const std::vector<std::vector<std::string>> splits = {
+      {"\x1b", "[", "A"}, {"\x1b[", "1", "5~"}, {"\x1b[1;", "3A"}, {"\x1bO", "P"}};
+  const std::vector<uint16_t> expected = {Ext(scan::kUp), Ext(scan::kF5), Ext(152),
+                                          Ext(scan::kF1)};
+  for (std::size_t i = 0; i < splits.size(); ++i) {
+    KeyDecoder d;
+    std::vector<uint16_t> keys;
+    int64_t t = 0;
+    for (const std::string& part : splits[i]) {
+      auto got = Keys(d.Feed(part, t));
+      keys.insert(keys.end(), got.begin(), got.end());
+      t += 5'000;
+    }
+    EXPECT_EQ(keys, std::vector<uint16_t>{expected[i]}) << i;
+    EXPECT_FALSE(d.Pending());
+  }
+}
+
+TEST(KeyDecoderTest, Utf8SplitAcrossReadsAndBrokenUtf8) {
+  KeyDecoder d;
+  EXPECT_TRUE(d.Feed("\xe2\x94", 0).empty());
+  EXPECT_EQ(Keys(d.Feed("\x80", 1000)), std::vector<uint16_t>{0x00C4});
+  // A character cut off for good is dropped, the key after it is kept.
+  EXPECT_TRUE(d.Feed("\xe2\x94", 2000).empty());
+  EXPECT_TRUE(d.Resolve(2000 + kLater).empty());
+  EXPECT_EQ(Keys(d.Feed("x", 3000 + kLater)), std::vector<uint16_t>{0x2D78});
+}
+
+TEST(KeyDecoderTest, SgrMouseReportsGiveButtonsAndCells) {
+  KeyDecoder d;
+  auto press = d.Feed("\x1b[<0;11;4M", 0);
+  ASSERT_EQ(press.size(), 1u);
+  EXPECT_EQ(press[0], TerminalInput::Mouse(MouseDriver::kLeft, 10, 3));
+  auto right = d.Feed("\x1b[<2;12;4M", 0);
+  EXPECT_EQ(right[0], TerminalInput::Mouse(MouseDriver::kLeft | MouseDriver::kRight, 11, 3));
+  auto drag = d.Feed("\x1b[<32;20;5M", 0);
+  EXPECT_EQ(drag[0], TerminalInput::Mouse(MouseDriver::kLeft | MouseDriver::kRight, 19, 4));
+  auto release = d.Feed("\x1b[<0;20;5m", 0);
+  EXPECT_EQ(release[0], TerminalInput::Mouse(MouseDriver::kRight, 19, 4));
+  auto release_right = d.Feed("\x1b[<2;20;5m", 0);
+  EXPECT_EQ(release_right[0], TerminalInput::Mouse(0, 19, 4));
+  auto middle = d.Feed("\x1b[<1;1;1M", 0);
+  EXPECT_EQ(middle[0], TerminalInput::Mouse(MouseDriver::kMiddle, 0, 0));
+  // The wheel is no button.
+  EXPECT_TRUE(d.Feed("\x1b[<64;1;1M", 0).empty());
+}
+
+TEST(KeyDecoderTest, MouseReportSplitAndMixedWithKeys) {
+  KeyDecoder d;
+  EXPECT_TRUE(d.Feed("\x1b[<0;3", 0).empty());
+  auto out = d.Feed(";2Mq", 1000);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0], TerminalInput::Mouse(MouseDriver::kLeft, 2, 1));
+  EXPECT_EQ(out[1], TerminalInput::Key(0x1071));
+}
+
+TEST(KeyDecoderTest, X10MouseReports) {
+  KeyDecoder d;
+  auto press = d.Feed(std::string("\x1b[M") + char(32 + 0) + char(33 + 5) + char(33 + 2), 0);
+  ASSERT_EQ(press.size(), 1u);
+  EXPECT_EQ(press[0], TerminalInput::Mouse(MouseDriver::kLeft, 5, 2));
+  auto release = d.Feed(std::string("\x1b[M") + char(32 + 3) + char(33 + 5) + char(33 + 2), 0);
+  EXPECT_EQ(release[0], TerminalInput::Mouse(0, 5, 2));
+}
+
+TEST(KeyDecoderTest, UnicodeToCp437CoversTheUpperHalf) {
+  EXPECT_EQ(UnicodeToCp437(U'\u00C7'), 128);
+  EXPECT_EQ(UnicodeToCp437(U'\u2588'), 219);
+  EXPECT_EQ(UnicodeToCp437(U'\u00A0'), 255);
+  EXPECT_EQ(UnicodeToCp437(U'\u263A'), 0);  // a glyph of a control code: no key
+  EXPECT_EQ(UnicodeToCp437(U'A'), 0);       // ASCII comes as bytes
+}
+
+}  // namespace
+}  // namespace talemo

@@ -1,0 +1,131 @@
+#!/bin/sh
+# End-to-end test of the terminal PC: runs screen_probe in detached tmux
+# sessions and checks what the pane shows (every code as its glyph, the
+# centred screen, the notice of a small terminal), that keys and the mouse
+# arrive as PC keystrokes and driver units, and that the terminal is back
+# in its normal mode, the last screen kept, after the program ends
+# (normally and by Ctrl-C).
+# Usage: tmux_e2e_test.sh PATH/TO/screen_probe
+PROBE="$1"
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: skipped"
+  exit 77
+fi
+[ -x "$PROBE" ] || { echo "no probe program: $PROBE"; exit 1; }
+
+WORK=$(mktemp -d)
+SOCKET="talemo-term-e2e-$$"
+cleanup() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT INT TERM
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  cat "$WORK/pane"
+  echo "---"
+  failures=$((failures + 1))
+}
+
+# The glyphs of codes 0 to 255, 32 a row, as the probe shows them.
+cat > "$WORK/glyphs" <<'GLYPHS'
+ ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼
+ !"#$%&'()*+,-./0123456789:;<=>?
+@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\]^_
+`abcdefghijklmnopqrstuvwxyz{|}~⌂
+ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ
+áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐
+└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀
+GLYPHS
+printf 'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\302\240\n' >> "$WORK/glyphs"
+
+cat > "$WORK/run.sh" <<RUN
+#!/bin/sh
+# Ctrl-C is the probe's: this shell only waits for it.
+trap : INT
+"$PROBE"
+echo "RESTORED rc=\$?"
+stty -a > "$WORK/stty.\$1"
+exec sleep 120
+RUN
+chmod +x "$WORK/run.sh"
+
+start() {  # name columns rows
+  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$1" -x "$2" -y "$3" \
+    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 $WORK/run.sh $1"
+}
+capture() { tmux -L "$SOCKET" capture-pane -p -t "$1" > "$WORK/pane" 2>&1; }
+wait_for() {  # name text
+  i=0
+  while [ $i -lt 100 ]; do
+    capture "$1"
+    grep -qF -- "$2" "$WORK/pane" && return 0
+    sleep 0.05
+    i=$((i + 1))
+  done
+  return 1
+}
+keys() { tmux -L "$SOCKET" send-keys -t "$@"; sleep 0.1; }
+line() { sed -n "$1p" "$WORK/pane"; }
+glyph_row() { sed -n "$1p" "$WORK/glyphs"; }
+check_restored() {  # name rc
+  wait_for "$1" "RESTORED rc=$2" || fail "$1: no restored shell with exit code $2"
+  i=0
+  while [ ! -s "$WORK/stty.$1" ] && [ $i -lt 50 ]; do sleep 0.05; i=$((i + 1)); done
+  for mode in icanon echo isig icrnl; do
+    grep -qE "(^| )$mode( |$)" "$WORK/stty.$1" || fail "$1: terminal mode $mode not restored"
+  done
+}
+
+# --- 80 x 25: glyphs, keys, mouse, normal end. ---
+start exact 80 25
+wait_for exact "PROBE READY" || fail "exact: the probe did not draw"
+[ "$(line 1)" = "$(glyph_row 1)        PROBE READY" ] || fail "exact: row 1 glyphs"
+for r in 2 3 4 5 6 7 8; do
+  [ "$(line $r)" = "$(glyph_row $r)" ] || fail "exact: row $r glyphs"
+done
+[ "$(line 25)" = "$(printf '%79sZ' '')" ] || fail "exact: bottom-right cell"
+keys exact Escape
+wait_for exact "KEYS: 011B" || fail "exact: Esc did not arrive alone"
+keys exact Up
+keys exact M-h
+keys exact F5
+keys exact a
+wait_for exact "KEYS: 011B 4800 2300 3F00 1E61" || fail "exact: Up, Alt-H, F5, a"
+tmux -L "$SOCKET" send-keys -t exact -H 1b 5b 3c 30 3b 31 31 3b 34 4d
+wait_for exact "MOUSE 1 80 24" || fail "exact: mouse press at column 11, row 4"
+tmux -L "$SOCKET" send-keys -t exact -H 1b 5b 3c 30 3b 31 31 3b 34 6d
+wait_for exact "MOUSE 0 80 24" || fail "exact: mouse release"
+keys exact q
+check_restored exact 0
+capture exact
+grep -qF "PROBE DONE" "$WORK/pane" || fail "exact: the last screen did not stay"
+[ "$(grep -n 'RESTORED' "$WORK/pane" | cut -d: -f1)" -gt "$(grep -n 'PROBE DONE' "$WORK/pane" | cut -d: -f1)" ] ||
+  fail "exact: the shell's output is not below the last screen"
+
+# --- 100 x 30: the screen centred, mouse relative to it. ---
+start wide 100 30
+wait_for wide "PROBE READY" || fail "wide: the probe did not draw"
+[ -z "$(line 1)" ] && [ -z "$(line 2)" ] || fail "wide: margin above the screen"
+[ "$(line 3)" = "          $(glyph_row 1)        PROBE READY" ] || fail "wide: row 1 centred"
+[ "$(line 9)" = "          $(glyph_row 7)" ] || fail "wide: row 7 centred"
+tmux -L "$SOCKET" send-keys -t wide -H 1b 5b 3c 30 3b 32 31 3b 36 4d
+wait_for wide "MOUSE 1 80 24" || fail "wide: mouse position relative to the screen"
+keys wide q
+check_restored wide 0
+
+# --- Too small, then enlarged; ended by Ctrl-C. ---
+start small 60 20
+wait_for small "needs a screen of 80 x 25" || fail "small: no notice"
+tmux -L "$SOCKET" resize-window -t small -x 80 -y 25
+wait_for small "PROBE READY" || fail "small: not drawn after the resize"
+keys small C-c
+check_restored small 130
+capture small
+grep -qF "WHITE-ON-BLUE" "$WORK/pane" || fail "small: the last screen did not stay after Ctrl-C"
+
+[ $failures -eq 0 ] || exit 1
+echo "terminal end-to-end: all passed"
