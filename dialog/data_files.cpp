@@ -17,7 +17,13 @@ std::vector<std::string> DataDirectories(Platform& pc) {
   } else if (auto home = env.Get("HOME"); home && !home->empty()) {
     dirs.push_back(*home + "/.config/talemo");
   }
-  dirs.emplace_back(TALEMO_DATADIR);
+  // TALEMO_DATADIR in the environment replaces the installed directory
+  // (empty: none), for relocated installations and hermetic tests.
+  if (auto data = env.Get("TALEMO_DATADIR")) {
+    if (!data->empty()) dirs.push_back(*data);
+  } else {
+    dirs.emplace_back(TALEMO_DATADIR);
+  }
   if (std::string own = pc.environment().ProgramDirectory(); !own.empty()) {
     dirs.push_back(own + "/../share/talemo");
   }

@@ -13,7 +13,8 @@ namespace talemo {
 
 // The directories searched after the current one, in order:
 // $XDG_CONFIG_HOME/talemo (else $HOME/.config/talemo), the installed data
-// directory, and share/talemo beside the programs' own directory.
+// directory ($TALEMO_DATADIR when set), and share/talemo beside the
+// programs' own directory.
 std::vector<std::string> DataDirectories(Platform& pc);
 
 // The name to open for the data file `name`: `name` itself when it exists

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dialog/data_files.h"
 #include "dialog/file_notice.h"
 #include "dialog/memoryq.h"
 #include "dialog/text_lines.h"
@@ -30,9 +31,11 @@ bool InTable(const ScreenStack& stack, int entry) {
 }  // namespace
 
 void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name) {
-  if (!FileExists(pc, file_name)) EndOnMissingFile(pc, file_name, "message file not found");
+  // The current directory first, then the user's and the installed data.
+  const std::string file = FindDataFile(pc, file_name);
+  if (!FileExists(pc, file)) EndOnMissingFile(pc, file_name, "message file not found");
   std::string content;
-  if (ReadWholeFile(pc.files(), file_name, &content) != 0) {
+  if (ReadWholeFile(pc.files(), file, &content) != 0) {
     EndOnMissingFile(pc, file_name, "message file cannot be read");
   }
   std::vector<std::string> lines = SplitTextLines(content);

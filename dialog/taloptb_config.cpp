@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "dialog/config_number.h"
+#include "dialog/data_files.h"
 #include "dialog/file_notice.h"
 #include "dialog/text_lines.h"
 #include "platform/dos_files.h"
@@ -133,12 +134,14 @@ const Key* FindKey(const std::string& name) {
 
 void ReadConfiguration(Platform& pc, std::string_view bad_line_message, ConfigSettings& settings,
                        CellBuffer& cells) {
-  if (!FileExists(pc, kConfigFile)) {
+  // The current directory first, then the user's and the installed data.
+  const std::string file = FindDataFile(pc, kConfigFile);
+  if (!FileExists(pc, file)) {
     ShowMissingFileNotice(pc, kConfigFile, "configuration file not found, default settings used");
     return;
   }
   std::string content;
-  if (ReadWholeFile(pc.files(), kConfigFile, &content) != 0) {
+  if (ReadWholeFile(pc.files(), file, &content) != 0) {
     ShowMissingFileNotice(pc, kConfigFile, "configuration file cannot be read, default settings used");
     return;
   }

@@ -8,6 +8,8 @@ namespace talemo {
 HeadlessPc::HeadlessPc() : host_files_(environment_), files_(&host_files_) {
   mouse().SetInstalled(true);
   environment_.variables["PATH"] = "/usr/bin:/bin";
+  // No installed data files: a test sees only the files it makes.
+  environment_.variables["TALEMO_DATADIR"] = "";
 }
 
 HeadlessPc& HeadlessPc::Keys(std::string_view keys) {

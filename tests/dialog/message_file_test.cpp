@@ -56,6 +56,25 @@ TEST_F(MessageFileTest, NameFollowsDosRulesInCurrentDirectory) {
   EXPECT_EQ(table[1], "Viewer");
 }
 
+TEST_F(MessageFileTest, FoundInTheUserAndDataDirectoriesWhenNotHere) {
+  std::filesystem::create_directories("config/talemo");
+  std::filesystem::create_directories("data");
+  WriteFile("config/talemo/TAL_OVL.MSG", "User\r\n");
+  WriteFile("data/TAL_OVL.MSG", "Installed\r\n");
+  WriteFile("data/TALEMO.MSG", "Installed builder\r\n");
+  pc.fixed_environment().variables["XDG_CONFIG_HOME"] = (dir_ / "config").string();
+  pc.fixed_environment().variables["TALEMO_DATADIR"] = (dir_ / "data").string();
+  MessageTable viewer(30), builder(34);
+  ASSERT_EQ(Load(viewer, "TAL_OVL.MSG"), 0);
+  ASSERT_EQ(Load(builder, "TALEMO.MSG"), 0);
+  EXPECT_EQ(viewer[1], "User");
+  EXPECT_EQ(builder[1], "Installed builder");
+  // The current directory comes first.
+  WriteFile("TAL_OVL.MSG", "Here\r\n");
+  ASSERT_EQ(Load(viewer, "TAL_OVL.MSG"), 0);
+  EXPECT_EQ(viewer[1], "Here");
+}
+
 TEST_F(MessageFileTest, LinesBeyondTheTableAreIgnored) {
   std::string content;
   for (int n = 1; n <= 40; ++n) content += "Message " + std::to_string(n) + "\r\n";
