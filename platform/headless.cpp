@@ -87,8 +87,9 @@ void HeadlessPc::Pump() {
     script_.pop_front();
     return;
   }
-  if (script_.empty() && keyboard().Empty() && mouse().Buttons() == 0 &&
-      clock_.Micros() >= not_before_) {
+  // A button still held at the end of the script can never be released, so
+  // it does not keep the program waiting either.
+  if (script_.empty() && keyboard().Empty() && clock_.Micros() >= not_before_) {
     throw ScriptEnded{};
   }
   clock_.Advance(quantum_micros_);
