@@ -1,6 +1,8 @@
 // A small program for the end-to-end test of the terminal PC: it shows every
 // character code and a few attributes, then echoes each keystroke word it
-// gets (and the mouse state) as hex until 'q'.
+// gets (and the mouse state) as hex until 'q'; 'r' runs "stty -a" into
+// CHILD.TXT through the command interpreter, to see the terminal handed over
+// and taken back.
 #include <cstdio>
 #include <string>
 
@@ -52,6 +54,10 @@ int ProbeMain(talemo::Platform& pc) {
     }
     video.SetCursorPosition(row, column);
     if ((word & 0xFF) == 'q') break;
+    if ((word & 0xFF) == 'r') {
+      int exit_code = 0;
+      if (pc.shell().Run("stty -a >CHILD.TXT", &exit_code) != 0) Text(video, 23, 0, "NO STTY", 0x07);
+    }
   }
   Text(video, 23, 0, "PROBE DONE", 0x07);
   return 0;

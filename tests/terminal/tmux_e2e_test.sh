@@ -12,6 +12,7 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 77
 fi
 [ -x "$PROBE" ] || { echo "no probe program: $PROBE"; exit 1; }
+PROBE="$(cd "$(dirname "$PROBE")" && pwd)/$(basename "$PROBE")"
 
 WORK=$(mktemp -d)
 SOCKET="talemo-term-e2e-$$"
@@ -46,6 +47,7 @@ cat > "$WORK/run.sh" <<RUN
 #!/bin/sh
 # Ctrl-C is the probe's: this shell only waits for it.
 trap : INT
+cd "$WORK"
 "$PROBE"
 echo "RESTORED rc=\$?"
 stty -a > "$WORK/stty.\$1"
@@ -99,6 +101,14 @@ tmux -L "$SOCKET" send-keys -t exact -H 1b 5b 3c 30 3b 31 31 3b 34 4d
 wait_for exact "MOUSE 1 80 24" || fail "exact: mouse press at column 11, row 4"
 tmux -L "$SOCKET" send-keys -t exact -H 1b 5b 3c 30 3b 31 31 3b 34 6d
 wait_for exact "MOUSE 0 80 24" || fail "exact: mouse release"
+# A program run through the command interpreter gets a normal terminal;
+# afterwards the screen is back as it was.
+keys exact r
+wait_for exact "1E61 1372" || fail "exact: r"
+[ -s "$WORK/CHILD.TXT" ] || fail "exact: the child program did not run"
+grep -qE "(^| )icanon( |$)" "$WORK/CHILD.TXT" || fail "exact: the child got the raw terminal"
+capture exact
+[ "$(line 1)" = "$(glyph_row 1)        PROBE READY" ] || fail "exact: screen not back after the child"
 keys exact q
 check_restored exact 0
 capture exact
