@@ -27,7 +27,9 @@ constexpr int kDocBorder = 5, kListBorder = 3;
 
 // Virtual time for the program to take the keys before a check looks at
 // the screen (a check right after a key would run before the key is read).
-constexpr double kSettle = 0.05;
+// Each waiting key costs the key loop two polls of 10 ms, so this covers
+// some fifty keys in the buffer.
+constexpr double kSettle = 1.0;
 
 constexpr char kOpen = static_cast<char>(174);
 constexpr char kClose = static_cast<char>(175);
