@@ -1,0 +1,96 @@
+// A work directory with the builder's message and configuration files, a
+// way to run TAL_CRE on the headless PC, and readers of what it built.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/tal_cre.h"
+#include "database/record_files.h"
+#include "database/records.h"
+#include "tests/database/work_dir.h"
+
+namespace talemo::testing_support {
+
+struct BuiltIndex {
+  std::vector<IndexRecord> entries;  // titles without their filling spaces
+  TrailerRecord trailer;
+  bool ok = false;
+};
+
+class BuilderTest : public WorkDirTest {
+ protected:
+  void SetUp() override {
+    WorkDirTest::SetUp();
+    std::string messages;
+    for (int n = 1; n <= 34; ++n) {
+      const char* text = n == 23 ? "Measuring:" : n == 24 ? "Describe it" : n == 25 ? "Sorting"
+                         : n == 26 ? "Packing" : "message";
+      messages += std::string(text) + "\r\n";
+    }
+    WriteHostFile("TALEMO.MSG", messages);
+    pc.SetInteractive(false);
+  }
+
+  // Anchors are [ ], links { }; `window_end` is WDW_END (absent when null).
+  static void WriteConfig(const char* window_end = "END", const char* compression = "OFF") {
+    std::string config = "F_DBW=15\r\nB_DBW=1\r\nF_ASK=15\r\nB_ASK=3\r\nF_COM=11\r\n"
+                         "TKD_LFT=91\r\nTKD_RGT=93\r\nSKD_LFT=123\r\nSKD_RGT=125\r\n";
+    if (window_end) config += std::string("WDW_END=") + window_end + "\r\n";
+    config += std::string("COMPRESSION=") + compression + "\r\n";
+    WriteHostFile("TALEMO.CFG", config);
+  }
+
+  int Build(const std::vector<std::string>& args = {"db", "--description", "Test"}) {
+    std::optional<int> status = pc.Run([&](Platform& p) { return TalCreMain(p, args); });
+    EXPECT_TRUE(status.has_value()) << "TAL_CRE waited for input";
+    return status.value_or(-1);
+  }
+
+  BuiltIndex ReadIndex(const std::string& name = "DB.NDX") {
+    BuiltIndex index;
+    std::string bytes = ReadHostFile(name);
+    if (bytes.size() % 88 != 0 || bytes.empty()) return index;
+    std::size_t n = bytes.size() / 88 - 1;
+    for (std::size_t k = 0; k <= n; ++k) {
+      IndexBytes record;
+      std::copy_n(bytes.data() + k * 88, 88, record.data());
+      if (k < n) {
+        IndexRecord r = DecodeIndexRecord(record);
+        r.Title = std::string(TrimFill(r.Title));
+        index.entries.push_back(r);
+      } else {
+        index.trailer = DecodeTrailerRecord(record);
+      }
+    }
+    index.ok = bytes.substr(n * 88, 43) == std::string(43, '\x7F');
+    return index;
+  }
+
+  std::vector<KeyRecord> ReadKeys(const std::string& name = "DB.KEY") {
+    std::vector<KeyRecord> keys;
+    std::string bytes = ReadHostFile(name);
+    EXPECT_EQ(bytes.size() % 46, 0u);
+    for (std::size_t k = 0; k + 46 <= bytes.size(); k += 46) {
+      KeyBytes record;
+      std::copy_n(bytes.data() + k, 46, record.data());
+      keys.push_back(DecodeKeyRecord(record));
+    }
+    return keys;
+  }
+
+  bool Reported(const std::string& part) const {
+    for (const std::string& line : pc.Reports())
+      if (line.find(part) != std::string::npos) return true;
+    return false;
+  }
+  std::string AllReports() const {
+    std::string all;
+    for (const std::string& line : pc.Reports()) all += line + "\n";
+    return all;
+  }
+};
+
+}  // namespace talemo::testing_support
