@@ -1,0 +1,275 @@
+// The edit cycle with the real programs from the build's bin folder, run as
+// a script runs them (standard input /dev/null): TAL_CRE builds a database,
+// TAL_UPD turns it back into its source, TAL_CRE rebuilds it, and the
+// rebuilt index (Bookmarks aside), text and key files are the first ones
+// byte for byte, packed with LHA.EXE or not.
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "database/records.h"
+
+namespace talemo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// The entry of `dir` called `name` in any letter case (the archiver may
+// spell the text file its own way); empty when there is none.
+fs::path FindNoCase(const fs::path& dir, const std::string& name) {
+  for (const auto& e : fs::directory_iterator(dir))
+    if (::strcasecmp(e.path().filename().c_str(), name.c_str()) == 0) return e.path();
+  return {};
+}
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output and error together
+};
+
+// Runs a program in `dir` without a terminal: standard input /dev/null.
+Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& argv) {
+  const fs::path log = dir / ".." / (dir.filename().string() + ".log");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0 || ::chdir(dir.c_str()) != 0) _exit(126);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  Outcome o;
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    o.status = WEXITSTATUS(status);
+  o.output = Read(log);
+  return o;
+}
+
+// The source as the updater writes it back: each line without its trailing
+// blanks.
+std::string WithoutTrailingBlanks(const std::string& source) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find("\r\n", start);
+    if (end == std::string::npos) end = source.size();
+    std::string line = source.substr(start, end - start);
+    line.erase(line.find_last_not_of(' ') + 1);
+    out += line + "\r\n";
+    start = end + 2;
+  }
+  return out;
+}
+
+// The index with every Bookmark set to 1, as the builder writes it.
+std::string BookmarksReset(std::string index) {
+  for (std::size_t at = 0; at + index_layout::kRecordSize <= index.size();
+       at += index_layout::kRecordSize)
+    PutInt16(index.data() + at + index_layout::kBookmarkOffset, 1);
+  return index;
+}
+
+const char kSmallSource[] =
+    "Small database\r\n"
+    "  An indented line with an anchor: \x10" "First Place\x11\r\n"
+    "  and the window's text\r\n"
+    "\xc4\xc4\xc4\xc4\xc4 end of the window\r\n"
+    "A link back to \xae" "first place\xaf and one to \xae\"two  words\"\xaf\r\n"
+    "@#$\r\n"
+    "Second entry\r\n"
+    "\x10\"Two  Words\"\x11\r\n"
+    "\r\n"
+    "\xc4\xc4\xc4\r\n"
+    "@#$\r\n"
+    "@#$\r\n"  // the title line of an entry, although it looks like a marker
+    "@#$\r\n"
+    "\r\n";    // a last entry with an empty title
+
+class EditCycle : public ::testing::TestWithParam<std::tuple<const char*, bool>> {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "talemo-cycle-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    work_ = root_ / "work";
+    fs::create_directories(work_);
+    fs::copy_file(TALEMO_DATA_DIR "/TALEMO.MSG", work_ / "TALEMO.MSG");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  // The sample configuration with packing on or off, and WDW_END replaced
+  // when asked.
+  void Configure(bool packing, const std::string& window_end = {}) {
+    std::string cfg = Read(TALEMO_DATA_DIR "/TALEMO.CFG");
+    auto replace = [&](const std::string& key, const std::string& value) {
+      std::size_t at = cfg.find("\n" + key + "=");
+      ASSERT_NE(at, std::string::npos) << key;
+      std::size_t end = cfg.find_first_of("\r\n", at + 1);
+      cfg.replace(at + 1, end - at - 1, key + "=" + value);
+    };
+    replace("COMPRESSION", packing ? "ON" : "OFF");
+    if (!window_end.empty()) replace("WDW_END", window_end);
+    Write(work_ / "TALEMO.CFG", cfg);
+  }
+
+  void Build(const std::string& name) {
+    Outcome o = RunProgram(work_, {TAL_CRE_PATH, "--description", "Edit cycle", name});
+    ASSERT_EQ(o.status, 0) << o.output;
+  }
+  void Update(const std::string& name) {
+    Outcome o = RunProgram(work_, {TAL_UPD_PATH, name});
+    ASSERT_EQ(o.status, 0) << o.output;
+  }
+
+  // The text file of the database: NAME.DB, or what NAME.DBC holds.
+  std::string TextFile(const std::string& name, bool packed) {
+    if (!packed) return Read(work_ / (name + ".DB"));
+    const fs::path out = root_ / "unpacked";
+    fs::remove_all(out);
+    fs::create_directories(out);
+    fs::copy_file(work_ / (name + ".DBC"), out / (name + ".DBC"));
+    Outcome o = RunProgram(out, {LHA_EXE_PATH, "e", "/n2", "/m", "/w", name + ".DBC"});
+    EXPECT_EQ(o.status, 0) << o.output;
+    const fs::path text = FindNoCase(out, name + ".DB");
+    EXPECT_FALSE(text.empty()) << "the archive holds no " << name << ".DB";
+    return text.empty() ? std::string() : Read(text);
+  }
+
+  fs::path root_, work_;
+};
+
+TEST_P(EditCycle, RebuildingTheUpdatedSourceGivesTheSameDatabase) {
+  const std::string which = std::get<0>(GetParam());
+  const bool packing = std::get<1>(GetParam());
+  const std::string name = which == "guide" ? "TALEMO" : "SMALL";
+  const std::string source =
+      which == "guide" ? Read(TALEMO_DATA_DIR "/TALEMO.UPD") : std::string(kSmallSource);
+  ASSERT_FALSE(source.empty());
+  Configure(packing);
+  Write(work_ / (name + ".UPD"), source);
+
+  ASSERT_NO_FATAL_FAILURE(Build(name));
+  if (packing) {
+    EXPECT_TRUE(fs::exists(work_ / (name + ".DBC")));
+    EXPECT_TRUE(FindNoCase(work_, name + ".DB").empty()) << "packing left the text file";
+  }
+  const std::string index = Read(work_ / (name + ".NDX"));
+  const std::string keys = Read(work_ / (name + ".KEY"));
+  const std::string text = TextFile(name, packing);
+  ASSERT_FALSE(keys.empty()) << "the source should have keys";
+  if (which == "guide") {
+    EXPECT_EQ(index.size(), 41u * index_layout::kRecordSize);
+  }
+
+  // The viewer has set a bookmark; the updater leaves it behind.
+  std::string marked = index;
+  PutInt16(marked.data() + index_layout::kRecordSize + index_layout::kBookmarkOffset, 7);
+  Write(work_ / (name + ".NDX"), marked);
+  // The user's source file is replaced.
+  Write(work_ / (name + ".UPD"), "an older source");
+
+  ASSERT_NO_FATAL_FAILURE(Update(name));
+  EXPECT_EQ(Read(work_ / (name + ".UPD")), WithoutTrailingBlanks(source));
+  if (packing) {
+    EXPECT_TRUE(FindNoCase(work_, name + ".DB").empty()) << "the unpacked text file stayed";
+    EXPECT_TRUE(fs::exists(work_ / (name + ".DBC")));
+  } else {
+    EXPECT_TRUE(fs::exists(work_ / (name + ".DB")));
+  }
+
+  ASSERT_NO_FATAL_FAILURE(Build(name));
+  EXPECT_EQ(BookmarksReset(Read(work_ / (name + ".NDX"))), BookmarksReset(index));
+  EXPECT_EQ(Read(work_ / (name + ".KEY")), keys);
+  EXPECT_EQ(TextFile(name, packing), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SourcesAndPacking, EditCycle,
+    ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Packed" : "Plain");
+    });
+
+// The corners of the format where the cycle cannot give the same database.
+class EditCycleCorner : public EditCycle {};
+
+IndexRecord EntryOf(const std::string& index, int k) {
+  IndexBytes bytes{};
+  std::copy_n(index.begin() + (k - 1) * index_layout::kRecordSize, bytes.size(), bytes.begin());
+  return DecodeIndexRecord(bytes);
+}
+
+TEST_F(EditCycleCorner, AnEmptyFirstEntryComesBackTitledByTheMarker) {
+  Configure(false);
+  Write(work_ / "CORNER.UPD", "@#$ Preface\r\nBody\r\n");
+  ASSERT_NO_FATAL_FAILURE(Build("CORNER"));
+  IndexRecord first = EntryOf(Read(work_ / "CORNER.NDX"), 1);
+  EXPECT_EQ(std::string(TrimFill(first.Title)), "@#$ Preface");
+  EXPECT_EQ(first.LineCount, 0);
+
+  ASSERT_NO_FATAL_FAILURE(Update("CORNER"));
+  EXPECT_EQ(Read(work_ / "CORNER.UPD"), "@#$\r\nBody\r\n");
+  ASSERT_NO_FATAL_FAILURE(Build("CORNER"));
+  const std::string index = Read(work_ / "CORNER.NDX");
+  EXPECT_EQ(std::string(TrimFill(EntryOf(index, 1).Title)), "@#$");
+  EXPECT_EQ(EntryOf(index, 1).LineCount, 0);
+  EXPECT_EQ(std::string(TrimFill(EntryOf(index, 2).Title)), "Body");
+}
+
+TEST_F(EditCycleCorner, AWindowEndTextEndingInBlanksStopsMatching) {
+  Configure(false, "END  ");
+  Write(work_ / "CORNER.UPD",
+        "Title\r\n"
+        "\x10" "First\x11\r\n"
+        "inside the first window\r\n"
+        "END  \r\n"
+        "\x10Second\x11\r\n"
+        "END  still a window end, the blanks are inside\r\n"
+        "\xae" "first\xaf \xaesecond\xaf\r\n");
+  ASSERT_NO_FATAL_FAILURE(Build("CORNER"));
+  const std::string keys = Read(work_ / "CORNER.KEY");
+  ASSERT_EQ(keys.size(), 2 * key_layout::kRecordSize);
+  KeyBytes bytes{};
+  std::copy_n(keys.begin(), bytes.size(), bytes.begin());
+  KeyRecord first = DecodeKeyRecord(bytes);
+  EXPECT_EQ(std::string(TrimFill(first.KeyText)), "FIRST");
+  EXPECT_EQ(first.WindowLines, 2);
+
+  ASSERT_NO_FATAL_FAILURE(Update("CORNER"));
+  EXPECT_NE(Read(work_ / "CORNER.UPD").find("\r\nEND\r\n"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(Build("CORNER"));
+  // "END" no longer ends the first window, so the second anchor drops it.
+  const std::string rebuilt = Read(work_ / "CORNER.KEY");
+  ASSERT_EQ(rebuilt.size(), key_layout::kRecordSize);
+  EXPECT_EQ(rebuilt, keys.substr(key_layout::kRecordSize));
+}
+
+}  // namespace
+}  // namespace talemo

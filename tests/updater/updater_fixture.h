@@ -1,0 +1,75 @@
+// A scratch directory with the updater's message and configuration files
+// and a headless PC, and a way to lay down a database in it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "database/record_files.h"
+#include "platform/headless.h"
+#include "tests/platform/scratch_directory.h"
+#include "updater/tal_upd.h"
+
+namespace talemo::updater_testing {
+
+using testing_support::ScratchDirectory;
+
+struct Entry {
+  std::string title_line;
+  std::vector<std::string> lines;  // after the title line
+};
+
+class UpdaterTest : public ::testing::Test {
+ protected:
+  UpdaterTest() {
+    std::filesystem::copy_file(TALEMO_DATA_DIR "/TALEMO.MSG", "TALEMO.MSG");
+    std::filesystem::copy_file(TALEMO_DATA_DIR "/TALEMO.CFG", "TALEMO.CFG");
+    pc.SetInteractive(false);
+  }
+
+  // DB.NDX and DB.DB for the entries, W the longest line.
+  void MakeDatabase(const std::vector<Entry>& entries, const std::string& stem = "DB") {
+    std::vector<IndexRecord> index;
+    std::vector<std::string> lines;
+    for (const Entry& e : entries) {
+      IndexRecord r;
+      r.Title = e.title_line.substr(e.title_line.find_first_not_of(' ') == std::string::npos
+                                        ? e.title_line.size()
+                                        : e.title_line.find_first_not_of(' '));
+      r.FirstLine = static_cast<int32_t>(lines.size()) + 1;
+      lines.push_back(e.title_line);
+      lines.insert(lines.end(), e.lines.begin(), e.lines.end());
+      r.LineCount = static_cast<int16_t>(e.lines.size() + 1);
+      index.push_back(r);
+    }
+    std::size_t width = 0;
+    for (const std::string& l : lines) width = std::max(width, l.size());
+    ASSERT_TRUE(WriteIndexFile(pc.files(), stem + ".NDX", index,
+                               MakeTrailer(static_cast<int>(width), "test"))
+                    .ok());
+    ASSERT_TRUE(WriteTextFile(pc.files(), stem + ".DB", lines, static_cast<int>(width)).ok());
+  }
+
+  std::optional<int> Update(const std::vector<std::string>& args = {"db"}) {
+    return pc.Run([&](Platform& p) { return TalUpdMain(p, args); });
+  }
+
+  bool ReportsMention(const std::string& text) const {
+    for (const std::string& r : pc.Reports())
+      if (r.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::string AllReports() const {
+    std::string all;
+    for (const std::string& r : pc.Reports()) all += r + "\n";
+    return all;
+  }
+
+  ScratchDirectory dir;
+  HeadlessPc pc;
+};
+
+}  // namespace talemo::updater_testing

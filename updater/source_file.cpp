@@ -1,0 +1,76 @@
+// Writing the source file through a work file and a rename.
+#include "updater/source_file.h"
+
+#include "platform/dos_error.h"
+
+namespace talemo {
+
+namespace {
+
+// Large enough to write the source in few calls, small enough to keep a
+// big database's source out of memory.
+constexpr std::size_t kBufferBytes = 1 << 16;
+
+DbResult Failure(const std::string& what, int error) {
+  DbResult r;
+  r.error = error;
+  r.problem = what + " (" + DosErrorText(error) + ")";
+  return r;
+}
+
+}  // namespace
+
+SourceFile::SourceFile(DosFiles& files, std::string source_name, std::string work_name)
+    : files_(files), source_name_(std::move(source_name)), work_name_(std::move(work_name)) {}
+
+SourceFile::~SourceFile() { Abandon(); }
+
+DbResult SourceFile::Create() {
+  if (int e = files_.Create(work_name_, attr::kArchive, &handle_)) {
+    handle_ = kNoHandle;
+    return Failure("cannot create " + work_name_, e);
+  }
+  writer_ = std::make_unique<RecordWriter>(files_, handle_, kBufferBytes);
+  return {};
+}
+
+void SourceFile::WriteLine(std::string_view text) {
+  if (!writer_) return;
+  writer_->Append(text);
+  writer_->Append("\r\n");
+}
+
+void SourceFile::CloseWork() {
+  writer_.reset();
+  if (handle_ != kNoHandle) (void)files_.Close(handle_);
+  handle_ = kNoHandle;
+}
+
+DbResult SourceFile::Commit() {
+  if (!writer_) return Failure("cannot write " + source_name_, dos::kInvalidHandle);
+  DbResult written = writer_->Flush();
+  writer_.reset();
+  const int closed = files_.Close(handle_);
+  handle_ = kNoHandle;
+  DbResult result;
+  if (!written.ok()) {
+    result = written;
+    result.problem = "cannot write " + source_name_ + ": " + written.problem;
+  } else if (closed != dos::kOk) {
+    result = Failure("cannot write " + source_name_, closed);
+  } else if (int e = files_.Rename(work_name_, source_name_)) {
+    // Renaming over the old file is the one step that replaces it; if it
+    // fails, the old file must stay, so there is no delete-and-retry.
+    result = Failure("cannot replace " + source_name_, e);
+  }
+  if (!result.ok()) (void)files_.Delete(work_name_);
+  return result;
+}
+
+void SourceFile::Abandon() {
+  if (handle_ == kNoHandle) return;
+  CloseWork();
+  (void)files_.Delete(work_name_);
+}
+
+}  // namespace talemo

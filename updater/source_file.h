@@ -1,0 +1,44 @@
+// The new source file while the updater writes it: lines go to a work file
+// next to the source file, which replaces the source file only once it is
+// complete, so that a failed run (a full disk, a read error) leaves the
+// user's source file as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "database/record_files.h"
+#include "platform/dos_files.h"
+
+namespace talemo {
+
+class SourceFile {
+ public:
+  // Nothing is written until Create.
+  SourceFile(DosFiles& files, std::string source_name, std::string work_name);
+  ~SourceFile();  // a file neither committed nor abandoned is abandoned
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+
+  // Creates the work file, empty.
+  [[nodiscard]] DbResult Create();
+  // One line of the source file: the text and CR LF. The first failure
+  // sticks; later lines are dropped and Commit reports it.
+  void WriteLine(std::string_view text);
+  // Writes out what is buffered, closes the work file and puts it in the
+  // source file's place. On failure the work file is gone and the source
+  // file unchanged.
+  [[nodiscard]] DbResult Commit();
+  // Closes and deletes the work file; the source file stays as it was.
+  void Abandon();
+
+ private:
+  void CloseWork();
+
+  DosFiles& files_;
+  std::string source_name_, work_name_;
+  DosHandle handle_ = kNoHandle;
+  std::unique_ptr<RecordWriter> writer_;
+};
+
+}  // namespace talemo

@@ -1,0 +1,252 @@
+// The run of TAL_UPD: messages and configuration, the index, unpacking,
+// the source file written entry by entry, the closing message.
+#include "updater/tal_upd.h"
+
+#include <algorithm>
+
+#include "database/file_primitives.h"
+#include "database/record_files.h"
+#include "database/records.h"
+#include "dialog/file_notice.h"
+#include "dialog/myattr.h"
+#include "dialog/talopt.h"
+#include "dialog/taloptb.h"
+#include "platform/dos_error.h"
+#include "primitives/dos.h"
+#include "updater/source_file.h"
+#include "updater/unpack.h"
+#include "updater/update_options.h"
+#include "updater/update_screen.h"
+
+namespace talemo {
+
+namespace {
+
+constexpr const char* kVersion = "TAL_UPD (Talemo) 1.0.0";
+constexpr int kMessageCapacity = 35;
+constexpr int kBadLineMessage = 15, kUnpackMessage = 21, kReadyMessage = 27;
+constexpr int kUnpackTicks = 9, kClosingTicks = 36;
+
+// The state of one run (see TalUpdMain).
+struct Run {
+  Platform& pc;
+  UpdateNames names;
+  UpdateScreen screen;
+  MessageTable messages{kMessageCapacity};
+  ConfigSettings settings;
+  DosHandle index = kNoHandle;
+  DosHandle text = kNoHandle;
+  bool unpacked = false;
+
+  explicit Run(Platform& p) : pc(p) {}
+  ~Run() {
+    if (index != kNoHandle) (void)pc.files().Close(index);
+    if (text != kNoHandle) CloseHandle(pc, text);
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+};
+
+void Progress(Platform& pc, std::string_view line) {
+  if (!pc.Interactive()) pc.Report("TAL_UPD: " + ReportText(line));
+}
+
+// The waits only let a person read the screen; a script has none.
+void Pause(Platform& pc, int ticks) {
+  if (pc.Interactive()) WaitTicks(pc, ticks);
+}
+
+// A failure after the colours are known: the bell and a box saying what
+// failed; the unpacked text file goes, so the database is left as found.
+int Fail(Run& run, const std::string& problem, int status) {
+  if (run.text != kNoHandle) {
+    CloseHandle(run.pc, run.text);
+    run.text = kNoHandle;
+  }
+  if (run.unpacked) DeleteFile(run.pc, run.names.text);
+  run.pc.speaker().Bell();
+  ShowMessageBox(run.pc, run.screen, FixedField(problem, std::min<std::size_t>(problem.size(), 76)));
+  if (!run.pc.Interactive()) run.pc.Report("TAL_UPD: " + ReportText(problem));
+  Pause(run.pc, kClosingTicks);
+  return status;
+}
+
+// A missing index or text file: its name and "?" on a cleared screen.
+int Missing(Run& run, const std::string& name, std::string_view problem) {
+  ShowFileQuery(run.pc, name);
+  if (!run.pc.Interactive())
+    run.pc.Report("TAL_UPD: " + ReportText(name) + ": " + std::string(problem));
+  return upd_status::kMissing;
+}
+
+// Step 4: N and W from the index file's size and its TrailerRecord.
+int OpenIndex(Run& run, int32_t* entries, int* width) {
+  DosFiles& files = run.pc.files();
+  const std::string& name = run.names.index;
+  if (int e = files.Open(name, OpenMode::kRead, &run.index)) {
+    run.index = kNoHandle;
+    return Missing(run, name, DosErrorText(e));
+  }
+  int64_t size = 0;
+  if (int e = files.Size(run.index, &size))
+    return Fail(run, name + ": cannot read (" + DosErrorText(e) + ")", upd_status::kBadDatabase);
+  constexpr int64_t kRecord = index_layout::kRecordSize;
+  if (size < kRecord)
+    return Fail(run, name + ": not a database (shorter than one record)",
+                upd_status::kBadDatabase);
+  const int64_t records = size / kRecord;
+  if (records - 1 > INT32_MAX)
+    return Fail(run, name + ": not a database (too large)", upd_status::kBadDatabase);
+  IndexBytes bytes{};
+  if (DbResult r = ReadIndexBytes(files, run.index, static_cast<int32_t>(records), &bytes);
+      !r.ok())
+    return Fail(run, name + ": " + r.problem, upd_status::kBadDatabase);
+  if (!ParseTextWidth(DecodeTrailerRecord(bytes).TextWidth, width))
+    return Fail(run, name + ": not a database (its last record gives no text width)",
+                upd_status::kBadDatabase);
+  *entries = static_cast<int32_t>(records - 1);
+  return upd_status::kUpdated;
+}
+
+// Steps 5 and 6: the text file, unpacked first when there is an archive.
+int OpenText(Run& run) {
+  Platform& pc = run.pc;
+  if (FileExists(pc, run.names.archive)) {
+    std::string text = run.messages[kUnpackMessage] + " " + run.names.archive;
+    ShowUnpackBox(pc, run.screen, text, run.settings.B_IDX);
+    Progress(pc, text);
+    UnpackResult unpacked = UnpackArchive(pc, run.settings.TMP_DEV, run.names.archive);
+    if (!unpacked.ok) return Fail(run, unpacked.problem, upd_status::kBadDatabase);
+    Pause(pc, kUnpackTicks);
+    OpenReadWrite(pc, run.names.text, run.text);
+    run.unpacked = true;
+  } else if (FileExists(pc, run.names.text)) {
+    OpenReadWrite(pc, run.names.text, run.text);
+  } else {
+    return Missing(run, run.names.text, "file not found");
+  }
+  if (run.text == kNoHandle) {
+    if (run.unpacked) DeleteFile(pc, run.names.text);
+    return Missing(run, run.names.text, "cannot be opened");
+  }
+  return upd_status::kUpdated;
+}
+
+std::string_view WithoutTrailingSpaces(std::string_view line) {
+  std::size_t end = line.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
+
+// Steps 7 to 9: every entry's lines, "@#$" between entries, through the
+// work file. `short_text` is set when a line lay beyond the text file.
+int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
+  Platform& pc = run.pc;
+  SourceFile source(pc.files(), run.names.source, run.names.work);
+  if (DbResult r = source.Create(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
+  DrawMainWindow(pc, run.screen, run.names.source);
+
+  int64_t text_size = 0;
+  if (int e = pc.files().Size(run.text, &text_size))
+    return Fail(run, run.names.text + ": cannot read (" + DosErrorText(e) + ")",
+                upd_status::kBadDatabase);
+  std::string buffer(static_cast<std::size_t>(width), ' ');
+  for (int32_t i = 1; i <= entries; ++i) {
+    IndexRecord entry;
+    if (DbResult r = ReadIndexRecord(pc.files(), run.index, i, &entry); !r.ok())
+      return Fail(run, run.names.index + ": " + r.problem, upd_status::kBadDatabase);
+    ShowTitle(pc, run.screen, TrimFill(entry.Title));
+    const int64_t last = int64_t{entry.FirstLine} + entry.LineCount - 1;
+    for (int64_t n = entry.FirstLine; n <= last; ++n) {
+      // A line the index points at but the text file lacks comes back
+      // empty, never as a copy of the line before it.
+      if (n < 1 || (n - 1) * width >= text_size) {
+        *short_text = true;
+        source.WriteLine({});
+        continue;
+      }
+      const bool whole = n * width <= text_size;
+      std::fill(buffer.begin(), buffer.end(), ' ');
+      ReadLineRecord(pc, run.text, buffer, static_cast<int32_t>(n));
+      if (!whole) {
+        *short_text = true;
+      } else if (ErrorOccurred(pc)) {
+        return Fail(run, run.names.text + ": cannot read line " + std::to_string(n),
+                    upd_status::kBadDatabase);
+      }
+      source.WriteLine(WithoutTrailingSpaces(buffer));
+    }
+    if (i < entries) source.WriteLine(kEntryMarker);
+  }
+
+  (void)pc.files().Close(run.index);
+  run.index = kNoHandle;
+  CloseHandle(pc, run.text);
+  run.text = kNoHandle;
+  if (DbResult r = source.Commit(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
+  return upd_status::kUpdated;
+}
+
+int Update(Platform& pc, const std::string& database) {
+  Run run(pc);
+  run.names = NamesOf(database);
+
+  // Step 1: the cursor hidden at row 3, column 6.
+  pc.video().SetCursorPosition(2, 5);
+  pc.video().SetCursorShape(0x20 | 5, 5);
+
+  // Step 2.
+  LoadMessages(pc, run.messages, "TALEMO.MSG");
+  ReadConfiguration(pc, run.messages[kBadLineMessage], run.settings, run.screen.cells);
+  run.screen.ask = MakeAttr(run.settings.F_ASK, run.settings.B_ASK);
+  run.screen.dbw = MakeAttr(run.settings.F_DBW, run.settings.B_DBW);
+  run.screen.com = MakeAttr(run.settings.F_COM, run.settings.B_DBW);
+
+  // Step 3.
+  if (!FileExists(pc, run.names.index)) return Missing(run, run.names.index, "file not found");
+
+  int32_t entries = 0;
+  int width = 0;
+  if (int status = OpenIndex(run, &entries, &width); status != upd_status::kUpdated) return status;
+  if (int status = OpenText(run); status != upd_status::kUpdated) return status;
+
+  Progress(pc, "Writing " + run.names.source + " (" + std::to_string(entries) + " entries)");
+  bool short_text = false;
+  if (int status = WriteSource(run, entries, width, &short_text); status != upd_status::kUpdated)
+    return status;
+
+  // Steps 10 to 12.
+  const std::string ready = run.names.source + " " + run.messages[kReadyMessage];
+  ShowMessageBox(pc, run.screen, ready);
+  Progress(pc, ready);
+  if (run.unpacked) DeleteFile(pc, run.names.text);
+  run.unpacked = false;
+  if (short_text)
+    return Fail(run,
+                run.names.text + " is shorter than " + run.names.index +
+                    " says: the missing lines were written empty",
+                upd_status::kShortText);
+  Pause(pc, kClosingTicks);
+  return upd_status::kUpdated;
+}
+
+}  // namespace
+
+int TalUpdMain(Platform& pc, const std::vector<std::string>& args) {
+  UpdateOptions options;
+  std::string error;
+  if (!ParseUpdateOptions(args, &options, &error)) {
+    pc.Report("TAL_UPD: " + error + " (see TAL_UPD --help)");
+    return upd_status::kMissing;
+  }
+  if (options.help) {
+    pc.Report(kUpdaterUsage);
+    return upd_status::kUpdated;
+  }
+  if (options.version) {
+    pc.Report(kVersion);
+    return upd_status::kUpdated;
+  }
+  return Update(pc, options.database);
+}
+
+}  // namespace talemo

@@ -1,0 +1,61 @@
+// Parsing of TAL_UPD's command line and the file names of a database.
+#include "updater/update_options.h"
+
+namespace talemo {
+
+const char kUpdaterUsage[] =
+    "Usage: TAL_UPD NAME\n"
+    "Writes the source file NAME.UPD of the database NAME from its index NAME.NDX\n"
+    "and its text NAME.DB; a packed database (NAME.DBC) is unpacked first with\n"
+    "LHA.EXE and the unpacked text removed again afterwards. Edit NAME.UPD and\n"
+    "rebuild the database with TAL_CRE NAME. TALEMO.MSG and TALEMO.CFG are read\n"
+    "from the current directory. An existing NAME.UPD is replaced only when the\n"
+    "new one is complete.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 written, 1 bad command line or no index or text file,\n"
+    "2 not a database, a read error or unpacking failed, 3 the source file could\n"
+    "not be written (an existing one is unchanged), 4 written, but the text file\n"
+    "is shorter than the index says.";
+
+bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* options,
+                        std::string* error) {
+  std::string tail;
+  for (const std::string& a : args) {
+    if (a == "--help") {
+      options->help = true;
+    } else if (a == "--version") {
+      options->version = true;
+    } else if (a.rfind("--", 0) == 0) {
+      *error = "unknown option " + a;
+      return false;
+    } else {
+      if (!tail.empty()) tail += ' ';
+      tail += a;
+    }
+  }
+  std::size_t start = tail.find_first_not_of(' ');
+  tail = start == std::string::npos ? std::string() : tail.substr(start);
+  for (char& c : tail)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  options->database = tail;
+  if (!options->help && !options->version && tail.empty()) {
+    *error = "no database name given";
+    return false;
+  }
+  return true;
+}
+
+UpdateNames NamesOf(const std::string& database) {
+  UpdateNames n;
+  n.index = database + ".NDX";
+  n.archive = database + ".DBC";
+  n.text = database + ".DB";
+  n.source = database + ".UPD";
+  n.work = database + ".UP$";
+  return n;
+}
+
+}  // namespace talemo

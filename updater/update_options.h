@@ -1,0 +1,29 @@
+// The updater's command line: the database name (the words that are not
+// options, joined by single blanks as a DOS command tail), --help and
+// --version.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace talemo {
+
+struct UpdateOptions {
+  std::string database;  // leading blanks removed, a to z in capitals
+  bool help = false;
+  bool version = false;
+};
+
+[[nodiscard]] bool ParseUpdateOptions(const std::vector<std::string>& args,
+                                      UpdateOptions* options, std::string* error);
+
+extern const char kUpdaterUsage[];
+
+// The files of one database, each the database name and its extension.
+struct UpdateNames {
+  std::string index, archive, text, source;
+  std::string work;  // the new source file while it is written, next to it
+};
+UpdateNames NamesOf(const std::string& database);
+
+}  // namespace talemo
