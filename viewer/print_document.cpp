@@ -116,7 +116,8 @@ void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
   Platform& pc = v.pc;
   const StartupParams& p = v.params;
   MouseCursorOff(pc);
-  const int width = std::clamp(static_cast<int>(std::max(title.size(), text.size())) + 6, 20, 78);
+  // Wide enough for the frame to keep the title.
+  const int width = std::clamp(static_cast<int>(std::max(title.size(), text.size())) + 10, 20, 78);
   const int left = 42 - width / 2;
   PushScreen(pc, v.screens, v.Level);
   std::string box_title = title;

@@ -1,0 +1,147 @@
+// Printing a document and writing it into a file: the printer's page
+// layout, a printer that is not ready or runs out of paper, the export
+// file and its failures, and the range of a nested window.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "viewer_fixture.h"
+
+namespace talemo::testing_viewer {
+namespace {
+
+using talemo::scan::kAltF;
+using talemo::scan::kAltP;
+
+const std::string kBreak = "\x0c\x0a\x0d\x0a";
+
+class PrintDocumentTest : public ViewerTest {
+ protected:
+  // What the printer should get for the lines of NumberedEntry("T", n),
+  // from line `first` on, `count` lines.
+  std::string Printout(int n, int first, int count) const {
+    const Entry e = NumberedEntry("T", n);
+    std::string out = "\r\n" + std::string(78, '-') + "\r\n";
+    int page_line = 4;
+    for (int k = first; k < first + count; ++k) {
+      out += (k == 1 ? e.title : e.lines[k - 2]) + "\r\n";
+      if (++page_line == 62) {
+        page_line = 4;
+        out += kBreak;
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(PrintDocumentTest, PagesHoldFiftyEightLinesWithAFormFeedBetween) {
+  for (int n : {57, 58, 120}) {
+    SCOPED_TRACE(n);
+    talemo::HeadlessPc run;
+    WriteDatabase({NumberedEntry("T", n)});
+    run.Keys("\r").Ext(kAltP);
+    EXPECT_EQ(RunViewerOn(run), std::nullopt);
+    const std::string& out = run.memory_printer().Output();
+    EXPECT_EQ(out, Printout(n, 1, n));
+    std::vector<std::size_t> breaks;
+    for (auto p = out.find(kBreak); p != std::string::npos; p = out.find(kBreak, p + 1)) {
+      breaks.push_back(p);
+    }
+    EXPECT_EQ(breaks.size(), n == 57 ? 0u : n == 58 ? 1u : 2u);
+    if (n == 58) EXPECT_TRUE(out.ends_with("Line 58 of T\r\n" + kBreak));
+    EXPECT_EQ(run.memory_printer().Jobs(), 1);
+    EXPECT_TRUE(run.recording_speaker().Tones().empty());
+  }
+}
+
+TEST_F(PrintDocumentTest, APrinterThatIsNotReadyGetsTheBell) {
+  WriteDatabase({NumberedEntry("T", 30)});
+  pc.memory_printer().SetReady(false);
+  pc.Keys("\r").Ext(kAltP);
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(pc.memory_printer().Output(), "");
+  EXPECT_EQ(pc.recording_speaker().Tones(), (std::vector<Tone>{{0, 0}}));
+}
+
+TEST_F(PrintDocumentTest, APrinterThatRunsOutOfPaperEndsThePrintThere) {
+  WriteDatabase({NumberedEntry("T", 30)});
+  // The empty line, the dashes and five document lines get through.
+  pc.memory_printer().RunOutAfterWrites(7);
+  pc.Keys("\r").Ext(kAltP);
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(pc.memory_printer().Output(), Printout(30, 1, 5));
+  EXPECT_EQ(pc.recording_speaker().Tones(), (std::vector<Tone>{{0, 0}}));
+  EXPECT_EQ(pc.memory_printer().Jobs(), 1);
+}
+
+TEST_F(PrintDocumentTest, ExportWritesTheLinesWithoutTrailingBlanksThenAltPPrints) {
+  Entry e = NumberedEntry("T", 25);
+  e.lines[0] += "   ";
+  WriteDatabase({e, NumberedEntry("U", 3)}, {}, 90);
+  pc.Keys("\r").Ext(kAltF).Keys("out.txt\r").Ext(kAltP);
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  std::string expected = "T\r\n";
+  for (int k = 2; k <= 25; ++k) expected += Trim(e.lines[k - 2]) + "\r\n";
+  EXPECT_EQ(ReadFile("out.txt"), expected);
+  EXPECT_EQ(pc.memory_printer().Output(), Printout(25, 1, 25));
+}
+
+TEST_F(PrintDocumentTest, AnExistingFileIsReplaced) {
+  WriteDatabase({NumberedEntry("T", 3)});
+  {
+    std::ofstream old("OUT.TXT", std::ios::binary);
+    old << std::string(5000, 'z');
+  }
+  pc.Keys("\r").Ext(kAltF).Keys("OUT.TXT\r");
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(ReadFile("OUT.TXT"), "T\r\nLine 02 of T\r\nLine 03 of T\r\n");
+}
+
+TEST_F(PrintDocumentTest, AnEmptyOrUnwritableNameIsReportedAndNothingIsWritten) {
+  WriteDatabase({NumberedEntry("T", 25)});
+  ASSERT_EQ(mkdir("ADIR", 0755), 0);
+  const std::string index = ReadFile("DOC.NDX");
+  const std::string text = ReadFile("DOC");
+  struct Case {
+    const char* answer;
+    const char* shown;
+  };
+  // The database's own files are never replaced by an export.
+  for (const Case& c : {Case{"", ""}, Case{"ADIR", "ADIR"}, Case{"NODIR\\X.TXT", "NODIR\\X.TXT"},
+                        Case{"doc.ndx", "doc.ndx"}, Case{"DOC", "DOC"}}) {
+    SCOPED_TRACE(c.answer);
+    talemo::HeadlessPc run;
+    std::string window;
+    run.Keys("\r").Wait(kSettle).Then([&] { window = ScreenText(run.video()); });
+    run.Ext(kAltF).Keys(c.answer).Keys("\r").Wait(kSettle).Then([&] {
+      EXPECT_NE(Row(11).find("Cannot write the file"), std::string::npos) << ScreenText(run.video());
+      EXPECT_NE(Row(12).find(c.shown), std::string::npos);
+      EXPECT_EQ(AttrAt(12, 40), colour::kDialog);
+    });
+    // Any key closes the notice; the window is back and Alt-P prints.
+    run.Keys(" ").Wait(kSettle).Then([&] { EXPECT_EQ(ScreenText(run.video()), window); });
+    run.Ext(kAltP);
+    EXPECT_EQ(RunViewerOn(run), std::nullopt);
+    EXPECT_TRUE(run.ScriptDone());
+    EXPECT_EQ(run.memory_printer().Output(), Printout(25, 1, 25));
+  }
+  EXPECT_EQ(ReadFile("DOC.NDX"), index);
+  EXPECT_EQ(ReadFile("DOC"), text);
+}
+
+TEST_F(PrintDocumentTest, ANestedWindowPrintsItsWholeWindowOfLines) {
+  Entry t = NumberedEntry("T", 70);
+  t.lines[0] = "See " + std::string(1, kOpen) + "part" + kClose;
+  first_lines_ = {1};
+  WriteDatabase({t}, {{"part", 31, 35}});
+  pc.Keys("\r\r").Ext(talemo::scan::kPgDn).Ext(kAltP).Wait(kSettle).Then([&] {
+    EXPECT_EQ(Trim(Cells(2, 2, 79)), "Line 46 of T");  // the window scrolled
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(pc.memory_printer().Output(), Printout(70, 31, 35));
+}
+
+}  // namespace
+}  // namespace talemo::testing_viewer
