@@ -8,13 +8,22 @@
 
 namespace talemo {
 
-// In place, over a whole buffer; branch-free so that the compiler turns it
-// into vector code for the full-text search.
+inline char Capital(char byte) {
+  const unsigned char c = static_cast<unsigned char>(byte);
+  return static_cast<char>(c - ((static_cast<unsigned char>(c - 'a') < 26) ? 32 : 0));
+}
+
+// In place, over a whole buffer, for the full-text search. Blocks of a
+// fixed 64 bytes are what the compiler turns into vector code even at -O2
+// (its cheapest cost model takes only loops of a known trip count).
 inline void CapitalsInPlace(char* bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
-    bytes[i] = static_cast<char>(c - ((static_cast<unsigned char>(c - 'a') < 26) ? 32 : 0));
+  constexpr std::size_t kBlock = 64;
+  std::size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock) {
+    char* block = bytes + i;
+    for (std::size_t j = 0; j < kBlock; ++j) block[j] = Capital(block[j]);
   }
+  for (; i < count; ++i) bytes[i] = Capital(bytes[i]);
 }
 
 inline std::string Capitals(std::string_view text) {

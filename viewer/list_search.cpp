@@ -2,7 +2,9 @@
 // documents from the current one on (F9, F10).
 #include "viewer/index_list.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dialog/mymouse.h"
 #include "primitives/video.h"
@@ -37,11 +39,19 @@ void SearchAllText(Viewer& v) {
   // F10 after a hit moves on to the next document.
   const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry + 1 : v.CurrentEntry;
   TextScanner scanner(v, v.FullTextSearchText);
+  // The records come in batches: one read for many small documents.
+  constexpr int kBatch = 1024;
+  std::vector<IndexRecord> batch;
+  int batch_first = start;
   for (int e = start; e <= v.EntryCount; ++e) {
     PrintAt(v.pc, RightAligned(e, 4), 1, 4, v.params.ListColour);
-    ReadIndexRecord(v, e);
+    if (e - batch_first >= static_cast<int>(batch.size())) {
+      batch_first = e;
+      batch = ReadIndexRecords(v, e, std::min(kBatch, v.EntryCount - e + 1));
+    }
+    const IndexRecord& record = batch[static_cast<std::size_t>(e - batch_first)];
     const TextScanner::Result result =
-        scanner.Scan(int64_t{v.record.FirstLine} - 1, v.record.LineCount);
+        scanner.Scan(int64_t{record.FirstLine} - 1, record.LineCount);
     if (result == TextScanner::Result::kStopped) break;
     if (result == TextScanner::Result::kFound) {
       FoundSignal(v);

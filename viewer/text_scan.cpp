@@ -3,11 +3,21 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 #include "viewer/capitals.h"
 
 namespace talemo {
+namespace {
+
+// How common a capitalised byte is in document text, most common first;
+// bytes not listed (digits, signs, code page 437 letters) count as rarest.
+int Rarity(char byte) {
+  static constexpr std::string_view kCommonFirst = " ETAOINSHRDLCUMWFGYPBVKJXQZ";
+  const std::size_t rank = kCommonFirst.find(byte);
+  return rank == std::string_view::npos ? static_cast<int>(kCommonFirst.size()) : static_cast<int>(rank);
+}
+
+}  // namespace
 
 TextScanner::TextScanner(Viewer& v, std::string_view text)
     : v_(v),
@@ -20,6 +30,11 @@ TextScanner::TextScanner(Viewer& v, std::string_view text)
   const int64_t w = static_cast<int64_t>(width_);
   file_lines_ = v.pc.files().Size(v.text_file, &size) == 0 ? (size + w - 1) / w : 0;
   buffer_.resize(static_cast<std::size_t>(lines_per_buffer_) * width_);
+  // The scan looks for the text's rarest byte with memchr, which runs at
+  // memory speed, and compares the whole text only where that byte is.
+  for (std::size_t i = 1; i < text_.size(); ++i) {
+    if (Rarity(text_[i]) > Rarity(text_[rare_])) rare_ = i;
+  }
 }
 
 bool TextScanner::Fill(int64_t line) {
@@ -58,20 +73,30 @@ bool TextScanner::Matches(std::size_t pos) const {
 TextScanner::Result TextScanner::Scan(int64_t first, int64_t count) {
   if (text_.empty() || text_.size() > width_) return Result::kNotFound;
   const int64_t end = std::min(first + std::max<int64_t>(count, 0), file_lines_);
-  const std::boyer_moore_horspool_searcher searcher(text_.begin(), text_.end());
+  const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(text_.size());
+  const std::ptrdiff_t rare = static_cast<std::ptrdiff_t>(rare_);
   int64_t line = std::max<int64_t>(first, 0);
   while (line < end) {
     if (line < buffer_first_ || line >= buffer_first_ + buffer_lines_) {
       if (!Fill(line)) return Result::kStopped;
     }
     const int64_t stop = std::min(end, buffer_first_ + buffer_lines_);
-    const char* begin = buffer_.data() + static_cast<std::size_t>(line - buffer_first_) * width_;
-    const char* last = buffer_.data() + static_cast<std::size_t>(stop - buffer_first_) * width_;
-    for (const char* from = begin; from < last;) {
-      const char* hit = std::search(from, last, searcher);
-      if (hit == last) break;
-      if (Matches(static_cast<std::size_t>(hit - buffer_.data()))) return Result::kFound;
-      from = hit + 1;
+    const char* base = buffer_.data();
+    // Offsets in the buffer where the rare byte of a hit starting in the
+    // lines line .. stop - 1 can lie.
+    std::ptrdiff_t from = (line - buffer_first_) * static_cast<std::ptrdiff_t>(width_) + rare;
+    const std::ptrdiff_t limit =
+        (stop - buffer_first_) * static_cast<std::ptrdiff_t>(width_) - length + rare + 1;
+    while (from < limit) {
+      const void* found = std::memchr(base + from, text_[rare_], static_cast<std::size_t>(limit - from));
+      if (found == nullptr) break;
+      const std::ptrdiff_t at = static_cast<const char*>(found) - base;
+      const std::ptrdiff_t start = at - rare;
+      if (std::memcmp(base + start, text_.data(), text_.size()) == 0 &&
+          Matches(static_cast<std::size_t>(start))) {
+        return Result::kFound;
+      }
+      from = at + 1;
     }
     line = stop;
   }

@@ -38,6 +38,7 @@ class TextScanner {
   Viewer& v_;
   std::string text_;
   bool text_ends_blank_;
+  std::size_t rare_ = 0;  // position of the text's rarest byte
   std::size_t width_;
   int64_t lines_per_buffer_;
   int64_t file_lines_;  // whole lines in the text file

@@ -2,6 +2,8 @@
 // through the database's record readers; a failed read shows as blanks.
 #include "viewer/viewer_files.h"
 
+#include <algorithm>
+
 #include "database/record_files.h"
 
 namespace talemo {
@@ -12,6 +14,8 @@ void CloseIfOpen(DosFiles& files, DosHandle& handle) {
   (void)files.Close(handle);  // nothing is left to do about a failed close
   handle = kNoHandle;
 }
+
+IndexRecord BlankRecord() { return {std::string(index_layout::kTitleWidth, ' '), 0, 0, 0, 0}; }
 
 }  // namespace
 
@@ -25,9 +29,34 @@ Viewer::~Viewer() {
 void ReadIndexRecord(Viewer& v, int n) {
   IndexRecord record;
   if (!ReadIndexRecord(v.pc.files(), v.index_file, n, &record).ok()) {
-    record = IndexRecord{std::string(index_layout::kTitleWidth, ' '), 0, 0, 0, 0};
+    record = BlankRecord();
   }
   v.record = std::move(record);
+}
+
+std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count) {
+  constexpr std::size_t kSize = index_layout::kRecordSize;
+  std::string bytes(static_cast<std::size_t>(count) * kSize, '\0');
+  std::size_t done = 0;
+  int64_t position = 0;
+  if (first < 1 ||
+      v.pc.files().Seek(v.index_file, int64_t{first - 1} * int64_t{kSize}, SeekFrom::kStart,
+                        &position) != 0 ||
+      v.pc.files().Read(v.index_file, bytes.data(), bytes.size(), &done) != 0) {
+    done = 0;
+  }
+  std::vector<IndexRecord> records;
+  records.reserve(static_cast<std::size_t>(count));
+  IndexBytes one{};
+  for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+    if ((k + 1) * kSize > done) {
+      records.push_back(BlankRecord());
+      continue;
+    }
+    std::copy_n(bytes.data() + k * kSize, kSize, one.data());
+    records.push_back(DecodeIndexRecord(one));
+  }
+  return records;
 }
 
 void ReadTextLine(Viewer& v, int32_t line, std::string& out) {

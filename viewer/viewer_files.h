@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "viewer/viewer_state.h"
 
@@ -12,6 +13,9 @@ namespace talemo {
 
 // Reads index record n (from 1) into v.record.
 void ReadIndexRecord(Viewer& v, int n);
+// Index records first .. first + count - 1 in one read, for scans over
+// many entries; a record that cannot be read is blank.
+std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count);
 // Reads 0-based text-file line `line` (the W bytes at line x W) into `out`,
 // always W characters.
 void ReadTextLine(Viewer& v, int32_t line, std::string& out);

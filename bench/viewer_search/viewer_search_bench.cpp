@@ -1,0 +1,128 @@
+// Times the viewer's full-text search over every line of a generated
+// database of about 110 MB (a word that is absent, so every line is read)
+// and, in the same run, grep -c -F -i on a copy of the text file with a
+// line end after every line. Usage: viewer_search_bench [megabytes]
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "database/record_files.h"
+#include "platform/headless.h"
+#include "viewer/index_list.h"
+#include "viewer/startup.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 78;
+constexpr int kLinesPerEntry = 100;
+constexpr const char* kAbsentWord = "Zymurgiq";
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Lines of words of mixed case, of varied length, so that the scan meets
+// the letters and blanks of real documents.
+void WriteDatabase(talemo::Platform& pc, int64_t lines) {
+  static const char* const kWords[] = {
+      "the", "Harbour", "master", "of", "SHIPS", "and", "sea", "Map", "viewer", "index",
+      "entry", "document", "window", "Link", "anchor", "key", "text", "line", "search", "page",
+      "printer", "export", "file", "help", "screen", "Mouse", "click", "border", "colour", "zone"};
+  std::mt19937 random(42);
+  std::ofstream text("BENCH", std::ios::binary);
+  std::ofstream lined("BENCH.TXT", std::ios::binary);
+  std::string line;
+  for (int64_t n = 0; n < lines; ++n) {
+    line.clear();
+    const std::size_t target = 20 + random() % (kWidth - 20);
+    while (line.size() < target) {
+      line += kWords[random() % std::size(kWords)];
+      line += ' ';
+    }
+    line.resize(target);
+    line.resize(kWidth, ' ');
+    text.write(line.data(), kWidth);
+    lined.write(line.data(), kWidth);
+    lined.put('\n');
+  }
+  std::vector<talemo::IndexRecord> entries;
+  for (int64_t first = 1; first <= lines; first += kLinesPerEntry) {
+    talemo::IndexRecord r;
+    r.Title = "Entry " + std::to_string(entries.size() + 1);
+    r.FirstLine = static_cast<int32_t>(first);
+    r.LineCount = static_cast<int16_t>(std::min<int64_t>(kLinesPerEntry, lines - first + 1));
+    entries.push_back(r);
+  }
+  if (!talemo::WriteIndexFile(pc.files(), "BENCH.NDX", entries, talemo::MakeTrailer(kWidth, ""))
+           .ok()) {
+    std::fprintf(stderr, "cannot write BENCH.NDX\n");
+    std::exit(1);
+  }
+}
+
+double TimeViewerSearch(talemo::HeadlessPc& pc) {
+  // A script that never delivers a key: every key check finds none.
+  pc.Wait(1e9);
+  talemo::Viewer v(pc);
+  v.WorkName = "BENCH";
+  double seconds = 0;
+  pc.Run([&](talemo::Platform&) {
+    talemo::OpenDatabase(v);
+    v.FullTextSearchText = "ZYMURGIQ";
+    const auto start = Clock::now();
+    talemo::SearchAllText(v);
+    seconds = Seconds(start);
+    return 0;
+  });
+  if (pc.recording_speaker().Tones().size() != 2) std::fprintf(stderr, "unexpected hit\n");
+  return seconds;
+}
+
+double TimeGrep() {
+  const auto start = Clock::now();
+  const std::string command = std::string("LC_ALL=C grep -c -F -i ") + kAbsentWord +
+                              " BENCH.TXT > GREP.OUT";
+  const int status = std::system(command.c_str());
+  const double seconds = Seconds(start);
+  if (WEXITSTATUS(status) != 1) std::fprintf(stderr, "grep found the word?\n");
+  return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int megabytes = argc > 1 ? std::atoi(argv[1]) : 110;
+  const int64_t lines = int64_t{megabytes} * 1'000'000 / kWidth;
+  std::string dir = std::filesystem::temp_directory_path().string() + "/viewer_search_XXXXXX";
+  if (!mkdtemp(dir.data())) return 1;
+  std::filesystem::current_path(dir);
+  talemo::HeadlessPc pc;
+  WriteDatabase(pc, lines);
+  std::printf("text file: %lld lines of %d bytes, %.1f MB, %lld entries\n",
+              static_cast<long long>(lines), kWidth, lines * kWidth / 1e6,
+              static_cast<long long>((lines + kLinesPerEntry - 1) / kLinesPerEntry));
+  // Warm the page cache for both files, then alternate the runs.
+  TimeGrep();
+  double best_viewer = 1e9, best_grep = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    talemo::HeadlessPc run_pc;
+    best_viewer = std::min(best_viewer, TimeViewerSearch(run_pc));
+    best_grep = std::min(best_grep, TimeGrep());
+  }
+  std::printf("viewer SearchAllText: %.3f s (%.0f MB/s)\n", best_viewer,
+              lines * kWidth / 1e6 / best_viewer);
+  std::printf("grep -c -F -i:        %.3f s (%.0f MB/s)\n", best_grep,
+              lines * (kWidth + 1) / 1e6 / best_grep);
+  std::printf("viewer / grep:        %.2f\n", best_viewer / best_grep);
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(dir);
+  return 0;
+}
