@@ -50,7 +50,9 @@ TEST_F(PrintDocumentTest, PagesHoldFiftyEightLinesWithAFormFeedBetween) {
       breaks.push_back(p);
     }
     EXPECT_EQ(breaks.size(), n == 57 ? 0u : n == 58 ? 1u : 2u);
-    if (n == 58) EXPECT_TRUE(out.ends_with("Line 58 of T\r\n" + kBreak));
+    if (n == 58) {
+      EXPECT_TRUE(out.ends_with("Line 58 of T\r\n" + kBreak));
+    }
     EXPECT_EQ(run.memory_printer().Jobs(), 1);
     EXPECT_TRUE(run.recording_speaker().Tones().empty());
   }
