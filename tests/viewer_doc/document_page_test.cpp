@@ -136,5 +136,26 @@ TEST_F(DocumentPageTest, LinesBeyondTheTextFileShowAsBlankRows) {
   EXPECT_EQ(RunViewer(), std::nullopt);
 }
 
+TEST_F(DocumentPageTest, BottomBarClicksBecomeKeys) {
+  WriteDatabase({NumberedEntry("T", 45), NumberedEntry("U", 3)});
+  struct Case {
+    int column;
+    int top_line;
+  };
+  pc.Keys("\r");
+  // PgDn, Down, Up, Home, End, PgUp (column 27), nothing (column 50).
+  for (const Case& c : {Case{36, 21}, Case{25, 22}, Case{24, 21}, Case{11, 1}, Case{17, 26},
+                        Case{27, 6}, Case{50, 6}}) {
+    pc.Click(24, c.column).Wait(kSettle).Then([&, c] {
+      EXPECT_EQ(TopLine(), c.top_line) << "column " << c.column;
+    });
+  }
+  // Esc from the bar closes the window; a right click in the list ends the
+  // viewer like Esc.
+  pc.Click(24, 70).Wait(kSettle).Then([&] { EXPECT_EQ(PositionField().find("of"), std::string::npos); });
+  pc.Click(10, 10, talemo::MouseDriver::kRight);
+  EXPECT_EQ(RunViewer(), 0);
+}
+
 }  // namespace
 }  // namespace talemo::testing_viewer
