@@ -77,6 +77,9 @@ class Platform {
   virtual bool HasColour() const { return true; }
   // Progress or diagnostics for scripted use: one line on standard error.
   virtual void Report(std::string_view line) = 0;
+  // Whether Ctrl-C ends the program (the default on a terminal) or reaches
+  // it as the keystroke 3, for a program that must end only its own way.
+  virtual void SetCtrlCEndsProgram(bool) {}
 
   // Ends the program with an exit status.
   [[noreturn]] void Exit(int status) { throw ProgramExit{status}; }

@@ -45,6 +45,7 @@ class TerminalPc : public HostPcBase {
   bool HasColour() const override { return screen_.HasColour(); }
   // Kept while the screen is drawn and printed once the terminal is back.
   void Report(std::string_view line) override;
+  void SetCtrlCEndsProgram(bool ends) override { screen_.SetInterruptKey(ends); }
 
  private:
   // Ends the program when a signal asked for it; follows size changes.

@@ -86,12 +86,7 @@ bool TerminalScreen::Open() {
   scrollok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   // Raw input, except that Ctrl-C still ends the program.
-  termios mode{};
-  if (tcgetattr(0, &mode) == 0) {
-    mode.c_lflag |= ISIG;
-    tcsetattr(0, TCSANOW, &mode);
-    def_prog_mode();
-  }
+  ApplyInterruptKey();
   if (has_colors() && start_color() == OK) {
     depth_ = ColourDepthOf(true, COLORS, COLOR_PAIRS);
     int n = depth_ == ColourDepth::k16 ? 16 : 8;
@@ -140,6 +135,23 @@ void TerminalScreen::Resume() {
   clearok(curscr, TRUE);
   Relayout();
   SetMouseReporting(mouse_reporting_);
+}
+
+void TerminalScreen::SetInterruptKey(bool on) {
+  interrupt_key_ = on;
+  if (open_ && !suspended_) ApplyInterruptKey();
+}
+
+void TerminalScreen::ApplyInterruptKey() {
+  termios mode{};
+  if (tcgetattr(0, &mode) != 0) return;
+  if (interrupt_key_) {
+    mode.c_lflag |= ISIG;
+  } else {
+    mode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+  }
+  tcsetattr(0, TCSANOW, &mode);
+  def_prog_mode();
 }
 
 void TerminalScreen::Relayout() {

@@ -35,6 +35,9 @@ class TerminalScreen {
   void Suspend();
   void Resume();
 
+  // Whether Ctrl-C raises SIGINT (the default) or comes in as byte 3.
+  void SetInterruptKey(bool on);
+
   // The terminal changed size (or came back after a stop).
   void Relayout();
 
@@ -50,6 +53,7 @@ class TerminalScreen {
   std::string RestoreSequence() const;
 
  private:
+  void ApplyInterruptKey();
   void PutCell(int row, int column, uint16_t cell, bool blink);
   void PaintMargin(int border);
   void ShowNotice();
@@ -70,6 +74,7 @@ class TerminalScreen {
   bool drawn_blink_ = true;
   int drawn_border_ = -1;
   int cursor_mode_ = -1;
+  bool interrupt_key_ = true;
 };
 
 }  // namespace talemo

@@ -7,29 +7,9 @@
 # (normally and by Ctrl-C).
 # Usage: tmux_e2e_test.sh PATH/TO/screen_probe
 PROBE="$1"
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: skipped"
-  exit 77
-fi
+. "$(dirname "$0")/tmux_lib.sh"
 [ -x "$PROBE" ] || { echo "no probe program: $PROBE"; exit 1; }
 PROBE="$(cd "$(dirname "$PROBE")" && pwd)/$(basename "$PROBE")"
-
-WORK=$(mktemp -d)
-SOCKET="talemo-term-e2e-$$"
-cleanup() {
-  tmux -L "$SOCKET" kill-server 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT INT TERM
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  echo "--- pane:"
-  cat "$WORK/pane"
-  echo "---"
-  failures=$((failures + 1))
-}
 
 # The glyphs of codes 0 to 255, 32 a row, as the probe shows them.
 cat > "$WORK/glyphs" <<'GLYPHS'
@@ -55,35 +35,14 @@ exec sleep 120
 RUN
 chmod +x "$WORK/run.sh"
 
-start() {  # name columns rows
-  tmux -L "$SOCKET" -f /dev/null new-session -d -s "$1" -x "$2" -y "$3" \
-    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 $WORK/run.sh $1"
-}
-capture() { tmux -L "$SOCKET" capture-pane -p -t "$1" > "$WORK/pane" 2>&1; }
-wait_for() {  # name text
-  i=0
-  while [ $i -lt 100 ]; do
-    capture "$1"
-    grep -qF -- "$2" "$WORK/pane" && return 0
-    sleep 0.05
-    i=$((i + 1))
-  done
-  return 1
-}
-keys() { tmux -L "$SOCKET" send-keys -t "$@"; sleep 0.1; }
-line() { sed -n "$1p" "$WORK/pane"; }
 glyph_row() { sed -n "$1p" "$WORK/glyphs"; }
 check_restored() {  # name rc
   wait_for "$1" "RESTORED rc=$2" || fail "$1: no restored shell with exit code $2"
-  i=0
-  while [ ! -s "$WORK/stty.$1" ] && [ $i -lt 50 ]; do sleep 0.05; i=$((i + 1)); done
-  for mode in icanon echo isig icrnl; do
-    grep -qE "(^| )$mode( |$)" "$WORK/stty.$1" || fail "$1: terminal mode $mode not restored"
-  done
+  check_modes "$1" "$WORK/stty.$1"
 }
 
 # --- 80 x 25: glyphs, keys, mouse, normal end. ---
-start exact 80 25
+start exact 80 25 "$WORK/run.sh exact"
 wait_for exact "PROBE READY" || fail "exact: the probe did not draw"
 [ "$(line 1)" = "$(glyph_row 1)        PROBE READY" ] || fail "exact: row 1 glyphs"
 for r in 2 3 4 5 6 7 8; do
@@ -117,7 +76,7 @@ grep -qF "PROBE DONE" "$WORK/pane" || fail "exact: the last screen did not stay"
   fail "exact: the shell's output is not below the last screen"
 
 # --- 100 x 30: the screen centred, mouse relative to it. ---
-start wide 100 30
+start wide 100 30 "$WORK/run.sh wide"
 wait_for wide "PROBE READY" || fail "wide: the probe did not draw"
 [ -z "$(line 1)" ] && [ -z "$(line 2)" ] || fail "wide: margin above the screen"
 [ "$(line 3)" = "          $(glyph_row 1)        PROBE READY" ] || fail "wide: row 1 centred"
@@ -128,7 +87,7 @@ keys wide q
 check_restored wide 0
 
 # --- Too small, then enlarged; ended by Ctrl-C. ---
-start small 60 20
+start small 60 20 "$WORK/run.sh small"
 wait_for small "needs a screen of 80 x 25" || fail "small: no notice"
 tmux -L "$SOCKET" resize-window -t small -x 80 -y 25
 wait_for small "PROBE READY" || fail "small: not drawn after the resize"
@@ -137,5 +96,4 @@ check_restored small 130
 capture small
 grep -qF "WHITE-ON-BLUE" "$WORK/pane" || fail "small: the last screen did not stay after Ctrl-C"
 
-[ $failures -eq 0 ] || exit 1
-echo "terminal end-to-end: all passed"
+finish
