@@ -18,7 +18,7 @@ bool MeasureSource(BuildRun& run, SourceMeasure* measure, std::string* error) {
     return false;
   }
   SourceReader reader(files, handle);
-  std::string line;
+  std::string_view line;
   int64_t length = 0, longest = 0;
   bool ok = true;
   while (reader.Next(line, length)) {

@@ -1,4 +1,7 @@
-// Line splitting of the source file over a large read buffer.
+// Line splitting of the source file over a large read buffer. A line that
+// lies wholly in the buffer is handed out in place, without a copy; only a
+// line longer than kKeptBytes (which the builder refuses anyway) is
+// counted through to its end with its start kept aside.
 #include "builder/source_reader.h"
 
 #include <algorithm>
@@ -9,54 +12,77 @@
 namespace talemo {
 
 SourceReader::SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes)
-    : files_(files), handle_(handle), buffer_(std::max<std::size_t>(buffer_bytes, 16)) {}
+    : files_(files),
+      handle_(handle),
+      buffer_(std::max<std::size_t>(buffer_bytes, 2 * kKeptBytes)) {}
 
-bool SourceReader::Fill() {
+bool SourceReader::Refill() {
   if (at_end_) return false;
+  std::size_t rest = end_ - position_;
+  std::memmove(buffer_.data(), buffer_.data() + position_, rest);
+  position_ = 0;
+  end_ = rest;
   std::size_t done = 0;
-  if (int e = files_.Read(handle_, buffer_.data(), buffer_.size(), &done)) {
+  if (int e = files_.Read(handle_, buffer_.data() + end_, buffer_.size() - end_, &done)) {
     status_ = DbResult{e, std::string("read: ") + DosErrorText(e)};
     at_end_ = true;
     return false;
   }
-  position_ = 0;
-  end_ = done;
   if (done == 0) at_end_ = true;
+  end_ += done;
   return done > 0;
 }
 
-bool SourceReader::Next(std::string& line, int64_t& length) {
-  line.clear();
-  length = 0;
-  bool any = false;       // a byte of this line was seen
-  bool last_cr = false;   // the line's last byte so far is CR
+bool SourceReader::Next(std::string_view& line, int64_t& length) {
   for (;;) {
-    if (position_ == end_ && !Fill()) {
-      if (!status_.ok()) return false;
-      return any;  // a last line without a line end
-    }
     const char* start = buffer_.data() + position_;
     std::size_t available = end_ - position_;
-    const void* lf = std::memchr(start, '\n', available);
-    std::size_t take = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start)
-                          : available;
-    if (take > 0) {
-      any = true;
-      if (line.size() < kKeptBytes)
-        line.append(start, std::min(take, kKeptBytes - line.size()));
-      length += static_cast<int64_t>(take);
-      last_cr = start[take - 1] == '\r';
+    if (const void* found = std::memchr(start, '\n', available)) {
+      const char* lf = static_cast<const char*>(found);
+      std::size_t n = static_cast<std::size_t>(lf - start);
+      if (n > 0 && start[n - 1] == '\r') --n;  // CR LF; a lone CR is data
+      position_ += static_cast<std::size_t>(lf - start) + 1;
+      line = std::string_view(start, std::min(n, kKeptBytes));
+      length = static_cast<int64_t>(n);
+      return true;
     }
-    position_ += take;
-    if (lf) {
-      ++position_;  // the LF
-      if (last_cr) {
-        --length;
-        if (line.size() > static_cast<std::size_t>(length)) line.resize(length);
-      }
+    if (available > kKeptBytes) return LongLine(line, length);
+    if (!Refill()) {
+      if (!status_.ok() || end_ == position_) return false;
+      // A last line without a line end.
+      line = std::string_view(buffer_.data() + position_, end_ - position_);
+      length = static_cast<int64_t>(line.size());
+      position_ = end_;
       return true;
     }
   }
+}
+
+bool SourceReader::LongLine(std::string_view& line, int64_t& length) {
+  long_line_.assign(buffer_.data() + position_, kKeptBytes);
+  length = 0;
+  bool last_cr = false;
+  for (;;) {
+    const char* start = buffer_.data() + position_;
+    std::size_t available = end_ - position_;
+    const void* found = std::memchr(start, '\n', available);
+    std::size_t take = found ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
+                             : available;
+    if (take > 0) last_cr = start[take - 1] == '\r';
+    length += static_cast<int64_t>(take);
+    position_ += take;
+    if (found) {
+      ++position_;
+      if (last_cr) --length;
+      break;
+    }
+    if (!Refill()) {
+      if (!status_.ok()) return false;
+      break;
+    }
+  }
+  line = long_line_;
+  return true;
 }
 
 }  // namespace talemo

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/record_files.h"
@@ -22,17 +23,22 @@ class SourceReader {
 
   SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes = 1 << 20);
   // The next line: false at the end of the file or after a read failure
-  // (see status). `line` holds the first kKeptBytes bytes at most.
-  bool Next(std::string& line, int64_t& length);
+  // (see status). `line` holds the first kKeptBytes bytes at most and stays
+  // valid until the next call.
+  bool Next(std::string_view& line, int64_t& length);
   [[nodiscard]] const DbResult& status() const { return status_; }
 
  private:
-  bool Fill();  // false at the end of the file or on failure
+  // Moves the unread bytes to the buffer's start and reads more after
+  // them; false when nothing more came (end of file or failure).
+  bool Refill();
+  bool LongLine(std::string_view& line, int64_t& length);
   DosFiles& files_;
   DosHandle handle_;
   std::vector<char> buffer_;
   std::size_t position_ = 0, end_ = 0;
   bool at_end_ = false;
+  std::string long_line_;  // the kept start of a line longer than kKeptBytes
   DbResult status_;
 };
 

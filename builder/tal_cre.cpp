@@ -66,7 +66,7 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles& out,
     return false;
   }
   SourceReader reader(run.pc.files(), handle);
-  std::string line;
+  std::string_view line;
   int64_t length = 0;
   bool ok = true;
   while (ok && reader.Next(line, length)) {
