@@ -1,7 +1,8 @@
 // Times TAL_CRE on a generated source of real-looking text (default 100 MB:
 // entries of 50 to 300 lines, lines up to 100 characters, anchors and links
 // among them) and, in the same run, `cp` of the text file it wrote; prints
-// both times and their ratio. The builder reads the source twice and writes
+// the times and their ratios (and the same against dd, which copies
+// through user space). The builder reads the source twice and writes
 // the text file; cp reads and writes the text file once.
 //
 // Usage: builder_bench [megabytes] [work directory]
@@ -96,6 +97,9 @@ int main(int argc, char** argv) {
   double build = Seconds(std::string(TAL_CRE_PATH) +
                          " bench --description benchmark </dev/null >/dev/null 2>build.log");
   double copy = Seconds("cp BENCH.DB COPY.DB");
+  // cp copies inside the kernel (copy_file_range); dd moves the same bytes
+  // through user space with read and write, as any builder must.
+  double dd = Seconds("dd if=BENCH.DB of=COPY2.DB bs=1M status=none");
   auto source_bytes = std::filesystem::file_size("BENCH.UPD");
   auto text_bytes = std::filesystem::file_size("BENCH.DB");
   std::printf("source %.1f MB, text file %.1f MB, index %ju bytes, keys %ju bytes\n",
@@ -104,8 +108,9 @@ int main(int argc, char** argv) {
               std::filesystem::exists("BENCH.KEY")
                   ? static_cast<uintmax_t>(std::filesystem::file_size("BENCH.KEY"))
                   : uintmax_t{0});
-  std::printf("TAL_CRE %.3f s (%.0f MB/s of text), cp of the text file %.3f s, ratio %.2f\n",
-              build, text_bytes / 1048576.0 / build, copy, build / copy);
+  std::printf("TAL_CRE %.3f s (%.0f MB/s of text); cp of the text file %.3f s, ratio %.2f; "
+              "dd bs=1M %.3f s, ratio %.2f\n",
+              build, text_bytes / 1048576.0 / build, copy, build / copy, dd, build / dd);
 
   std::filesystem::current_path("/");
   if (argc <= 2) std::filesystem::remove_all(dir);
