@@ -73,9 +73,11 @@ void TerminalPc::Report(std::string_view line) {
 }
 
 void TerminalPc::HandleSignals() {
-  bool resized = terminal_signals::TakeResize();
-  bool continued = terminal_signals::TakeContinue();
-  if (resized || continued) {
+  if (terminal_signals::TakeContinue()) {
+    screen_.AfterStop();
+    drawn_generation_ = 0;
+  }
+  if (terminal_signals::TakeResize()) {
     screen_.Relayout();
     drawn_generation_ = 0;
   }

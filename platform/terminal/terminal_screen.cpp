@@ -170,6 +170,13 @@ void TerminalScreen::Relayout() {
   cursor_mode_ = -1;
 }
 
+void TerminalScreen::AfterStop() {
+  if (!open_ || suspended_) return;
+  ApplyInterruptKey();
+  Relayout();
+  SetMouseReporting(mouse_reporting_);
+}
+
 void TerminalScreen::SetMouseReporting(bool on) {
   if (mouse_reporting_) WriteOut(on ? kMouseOn : kMouseOff);
 }

@@ -38,8 +38,11 @@ class TerminalScreen {
   // Whether Ctrl-C raises SIGINT (the default) or comes in as byte 3.
   void SetInterruptKey(bool on);
 
-  // The terminal changed size (or came back after a stop).
+  // The terminal changed size.
   void Relayout();
+  // The program was stopped (Ctrl-Z) and continued: curses has put its
+  // mode back, the mouse reports and the picture are ours to restore.
+  void AfterStop();
 
   // Draws what differs from the last drawing.
   void Draw(const VideoMemory& video, const MouseDriver& mouse);
