@@ -65,7 +65,8 @@ int Fail(Run& run, const std::string& problem, int status) {
   }
   if (run.unpacked) DeleteFile(run.pc, run.names.text);
   run.pc.speaker().Bell();
-  ShowMessageBox(run.pc, run.screen, FixedField(problem, std::min<std::size_t>(problem.size(), 76)));
+  // The box must fit the screen's 80 columns.
+  ShowMessageBox(run.pc, run.screen, std::string_view(problem).substr(0, 76));
   if (!run.pc.Interactive()) run.pc.Report("TAL_UPD: " + ReportText(problem));
   Pause(run.pc, kClosingTicks);
   return status;

@@ -1,7 +1,8 @@
 // The updater's windows, boxes and title list.
 #include "updater/update_screen.h"
 
-#include "database/records.h"
+#include <algorithm>
+
 #include "dialog/file_notice.h"
 #include "dialog/talinter.h"
 #include "primitives/video.h"
@@ -30,7 +31,11 @@ void ShowTitle(Platform& pc, UpdateScreen& screen, std::string_view title) {
                  1, screen.com, 1, 0);
     screen.row = kLastTitleRow;
   }
-  PrintAt(pc, FixedField(title, kTitleWidth), screen.row, kTitleColumn, screen.com);
+  // Cut or filled here rather than with FixedField: an empty title may be
+  // a view without data, which memcpy must not be handed.
+  std::string shown(title.substr(0, std::min<std::size_t>(title.size(), kTitleWidth)));
+  shown.resize(kTitleWidth, ' ');
+  PrintAt(pc, shown, screen.row, kTitleColumn, screen.com);
 }
 
 void ShowUnpackBox(Platform& pc, UpdateScreen& screen, std::string_view text,
