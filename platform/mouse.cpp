@@ -25,7 +25,9 @@ void MouseDriver::Hide() { --visible_counter_; }
 
 MouseDriver::State MouseDriver::Poll() {
   if (pump_) pump_();
-  return State{buttons_, x_, y_};
+  State state{buttons_ | latched_, x_, y_};
+  latched_ = 0;
+  return state;
 }
 
 void MouseDriver::SetPosition(int x, int y) {

@@ -50,7 +50,12 @@ class MouseDriver {
 
   // The input side: where the mouse is and which buttons are down.
   void Move(int x, int y);
-  void SetButtons(int buttons) { buttons_ = buttons; }
+  // A press is kept until the next state read, so that a click whose press
+  // and release arrive between two reads is still seen as a press.
+  void SetButtons(int buttons) {
+    buttons_ = buttons;
+    latched_ |= buttons;
+  }
   int X() const { return x_; }
   int Y() const { return y_; }
   int Buttons() const { return buttons_; }
@@ -63,6 +68,7 @@ class MouseDriver {
   bool installed_ = false;
   int visible_counter_ = -1;
   int buttons_ = 0;
+  int latched_ = 0;
   int x_ = 0, y_ = 0;
   int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
   uint16_t screen_mask_ = 0x77FF;

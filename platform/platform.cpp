@@ -11,7 +11,7 @@ std::string Platform::PollKey() {
 }
 
 bool Platform::KeyWaiting() {
-  Pump();
+  PumpNoWait();
   return !keyboard_.Empty();
 }
 

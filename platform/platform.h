@@ -59,6 +59,9 @@ class Platform {
   // time move on, so a polling loop neither spins the processor nor, in a
   // test, waits in real time.
   virtual void Pump() = 0;
+  // The same without waiting when nothing is pending, for a long job that
+  // looks for a key now and then (a search stopped by a key).
+  virtual void PumpNoWait() { Pump(); }
   // Busy-waiting on the clock without reading keys (tick waits): time moves
   // on as in Pump, but no input is taken.
   virtual void Idle() = 0;

@@ -156,6 +156,14 @@ void TerminalPc::Pump() {
   HandleSignals();
 }
 
+void TerminalPc::PumpNoWait() {
+  HandleSignals();
+  DrawIfChanged();
+  ReadInput(0);
+  if (decoder_.Pending()) Deliver(decoder_.Resolve(NowMicros()));
+  HandleSignals();
+}
+
 void TerminalPc::Idle() {
   HandleSignals();
   usleep(1000);

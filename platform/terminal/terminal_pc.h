@@ -40,6 +40,7 @@ class TerminalPc : public HostPcBase {
 
   Speaker& speaker() override { return speaker_; }
   void Pump() override;
+  void PumpNoWait() override;
   void Idle() override;
   bool Interactive() const override { return true; }
   bool HasColour() const override { return screen_.HasColour(); }

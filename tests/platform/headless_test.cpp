@@ -103,6 +103,36 @@ TEST(HeadlessScriptTest, ClickPressesAndReleasesAtTheCell) {
   EXPECT_EQ(pc.mouse().Column(), 2);
 }
 
+TEST(MouseDriverTest, APressReleasedBeforeTheNextReadIsStillSeen) {
+  MouseDriver mouse;
+  mouse.SetInstalled(true);
+  mouse.SetButtons(MouseDriver::kRight);
+  mouse.SetButtons(0);
+  EXPECT_EQ(mouse.Poll().buttons, MouseDriver::kRight);
+  EXPECT_EQ(mouse.Poll().buttons, 0);
+  // A button still down stays reported.
+  mouse.SetButtons(MouseDriver::kLeft);
+  EXPECT_EQ(mouse.Poll().buttons, MouseDriver::kLeft);
+  EXPECT_EQ(mouse.Poll().buttons, MouseDriver::kLeft);
+}
+
+TEST(HeadlessScriptTest, AClickBetweenKeyboardPollsIsNotLost) {
+  // The viewer polls the mouse and the keyboard in turn; each poll takes
+  // one step of the script, so the release may come before the mouse is
+  // read again.
+  HeadlessPc pc;
+  pc.Click(5, 10);
+  int clicked = 0;
+  (void)pc.Run([&](Platform& p) {
+    for (;;) {
+      if (p.mouse().Poll().buttons != 0) ++clicked;
+      (void)p.PollKey();
+    }
+    return 0;
+  });
+  EXPECT_GE(clicked, 1);
+}
+
 TEST(HeadlessScriptTest, ThenRunsWhenTheScriptGetsThere) {
   HeadlessPc pc;
   std::vector<std::string> order;
