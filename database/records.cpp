@@ -13,7 +13,8 @@ namespace {
 
 void PutField(char* out, std::string_view text, std::size_t width) {
   std::size_t n = std::min(text.size(), width);
-  std::memcpy(out, text.data(), n);
+  // An empty view may carry a null pointer, which memcpy must not see.
+  if (n > 0) std::memcpy(out, text.data(), n);
   std::memset(out + n, ' ', width - n);
 }
 
@@ -48,7 +49,7 @@ void PutInt32(char* bytes, int32_t value) {
 
 std::string FixedField(std::string_view text, std::size_t width) {
   std::string field(width, ' ');
-  std::memcpy(field.data(), text.data(), std::min(text.size(), width));
+  if (!text.empty()) std::memcpy(field.data(), text.data(), std::min(text.size(), width));
   return field;
 }
 
