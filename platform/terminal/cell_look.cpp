@@ -19,6 +19,17 @@ int CursesColour(int pc_colour) {
   return kBasic[pc_colour & 7] + (pc_colour & 8);
 }
 
+namespace {
+
+// How light a PC colour looks (its grey level, 0..1999): the luminance of
+// its red, green and blue, plus 1000 for the bright colours 8..15.
+int Lightness(int pc_colour) {
+  static constexpr int kGrey[8] = {0, 114, 587, 701, 299, 413, 886, 1000};
+  return kGrey[pc_colour & 7] + ((pc_colour & 8) != 0 ? 1000 : 0);
+}
+
+}  // namespace
+
 CellLook LookOfCell(uint16_t cell, bool blink, ColourDepth depth) {
   CellLook look;
   auto attribute = static_cast<uint8_t>(cell >> 8);
@@ -55,10 +66,13 @@ CellLook LookOfCell(uint16_t cell, bool blink, ColourDepth depth) {
       }
       break;
     case ColourDepth::kMono:
+      // Light on dark shows normal, dark on light reversed, so that a
+      // highlight bar (dark text on a light colour) stands out from the
+      // window around it (light text on a dark colour).
       look.foreground = 7;
       look.background = 0;
       look.bold = (fg & 8) != 0;
-      look.reverse = (bg & 7) != 0;
+      look.reverse = Lightness(bg) > Lightness(fg);
       break;
   }
   return look;

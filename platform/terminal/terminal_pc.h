@@ -37,6 +37,8 @@ class TerminalPc : public HostPcBase {
 
   // Takes over the terminal; false when there is none to use.
   [[nodiscard]] bool Start();
+  // Why Start failed on a terminal; empty when it did not.
+  const std::string& StartProblem() const { return screen_.Problem(); }
 
   Speaker& speaker() override { return speaker_; }
   void Pump() override;

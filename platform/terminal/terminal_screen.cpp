@@ -16,8 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/terminal/terminal_signals.h"
+// Last: its capability macros (lines, columns, ...) must not meet the code
+// above.
+#include <term.h>
 
 namespace talemo {
 namespace {
@@ -62,11 +66,60 @@ void ChooseLocale() {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
+// Whether the terminal of TERM can show a screen of cells: it must be known
+// to terminfo and able to put the cursor anywhere. Looked up before curses
+// takes the terminal, so that a refusal leaves it untouched.
+std::string TerminalTypeProblem() {
+  const char* term = std::getenv("TERM");
+  std::string name = term != nullptr ? term : "";
+  if (name.empty()) return "TERM is not set, so the terminal's type is unknown";
+  int error = 0;
+  if (setupterm(name.c_str(), 1, &error) != OK) {
+    return "the terminal type \"" + name + "\" is not known to terminfo";
+  }
+  const bool prints_only = tigetflag(const_cast<char*>("hc")) > 0;
+  const bool generic_terminal = tigetflag(const_cast<char*>("gn")) > 0;
+  const bool addressing = !Capability("cup").empty();
+  del_curterm(cur_term);
+  if (prints_only || generic_terminal || !addressing) {
+    return "the terminal type \"" + name + "\" cannot put the cursor anywhere on the screen";
+  }
+  return {};
+}
+
+// The notice's words wrapped to the terminal's width.
+std::vector<std::string> WrapWords(const std::string& text, int width) {
+  std::vector<std::string> wrapped;
+  std::string line, word;
+  auto flush_word = [&] {
+    if (word.empty()) return;
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+      wrapped.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : text) {
+    if (c == ' ') {
+      flush_word();
+    } else {
+      word.push_back(c);
+    }
+  }
+  flush_word();
+  if (!line.empty()) wrapped.push_back(line);
+  return wrapped;
+}
+
 }  // namespace
 
 bool TerminalScreen::Open() {
   if (open_) return true;
+  problem_.clear();
   if (!isatty(0) || !isatty(1)) return false;
+  problem_ = TerminalTypeProblem();
+  if (!problem_.empty()) return false;
   ChooseLocale();
   termios shell_mode{};
   if (tcgetattr(0, &shell_mode) != 0) return false;
@@ -75,6 +128,7 @@ bool TerminalScreen::Open() {
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     terminal_signals::Uninstall();
+    problem_ = "curses cannot drive this terminal";
     return false;
   }
   raw();
@@ -196,7 +250,12 @@ void TerminalScreen::ShowNotice() {
                 "This program needs a screen of 80 x 25; this one is %d x %d. Please enlarge it.",
                 columns_, rows_);
   attrset(A_NORMAL);
-  mvwaddnstr(stdscr, 0, 0, text, columns_);
+  // Wrapped, so that the whole sentence shows however narrow the terminal.
+  int row = 0;
+  for (const std::string& line : WrapWords(text, columns_)) {
+    if (row >= rows_) break;
+    mvwaddnstr(stdscr, row++, 0, line.c_str(), columns_);
+  }
   curs_set(0);
   cursor_mode_ = 0;
   wnoutrefresh(stdscr);

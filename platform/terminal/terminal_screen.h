@@ -24,8 +24,10 @@ class TerminalScreen {
 
   // Takes over the terminal of standard input and output (raw input, no
   // echo, signals kept, mouse reporting on when the terminal has it);
-  // false when there is no usable terminal.
+  // false when there is no usable terminal (Problem() says why).
   [[nodiscard]] bool Open();
+  // Why Open failed, as a sentence for the user; empty when it did not.
+  const std::string& Problem() const { return problem_; }
   // Gives the terminal back as it was found; does nothing when not open.
   void Close();
   bool IsOpen() const { return open_; }
@@ -78,6 +80,7 @@ class TerminalScreen {
   int drawn_border_ = -1;
   int cursor_mode_ = -1;
   bool interrupt_key_ = true;
+  std::string problem_;
 };
 
 }  // namespace talemo

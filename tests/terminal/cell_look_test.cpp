@@ -73,6 +73,11 @@ TEST(CellLookTest, AttributesMapToColoursAndStyles) {
       {"invisible on grey", 0x77, true, ColourDepth::k16, L(U' ', 0, 7, 0, 0, 0, 0)},
       {"mono reverse", 0x70, true, ColourDepth::kMono, L(U'X', 7, 0, 0, 0, 0, 1)},
       {"mono bright", 0x0F, true, ColourDepth::kMono, L(U'X', 7, 0, 1, 0, 0, 0)},
+      // A highlight bar over a coloured window must still stand out.
+      {"mono light window", 0x1B, true, ColourDepth::kMono, L(U'X', 7, 0, 1, 0, 0, 0)},
+      {"mono highlight bar", 0x30, true, ColourDepth::kMono, L(U'X', 7, 0, 0, 0, 0, 1)},
+      {"mono yellow on brown", 0x6E, true, ColourDepth::kMono, L(U'X', 7, 0, 1, 0, 0, 0)},
+      {"mono dark on light grey", 0x71, true, ColourDepth::kMono, L(U'X', 7, 0, 0, 0, 0, 1)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LookOfCell(Cell('X', c.attribute), c.blink, c.depth), c.look) << c.name;

@@ -4,7 +4,8 @@
 # centred screen, the notice of a small terminal), that keys and the mouse
 # arrive as PC keystrokes and driver units, and that the terminal is back
 # in its normal mode, the last screen kept, after the program ends
-# (normally and by Ctrl-C).
+# (normally and by Ctrl-C), and that a terminal that cannot show the
+# screen gets a message instead of a silent wait.
 # Usage: tmux_e2e_test.sh PATH/TO/screen_probe
 PROBE="$1"
 . "$(dirname "$0")/tmux_lib.sh"
@@ -89,11 +90,20 @@ check_restored wide 0
 # --- Too small, then enlarged; ended by Ctrl-C. ---
 start small 60 20 "$WORK/run.sh small"
 wait_for small "needs a screen of 80 x 25" || fail "small: no notice"
+grep -qF "enlarge it." "$WORK/pane" || fail "small: the notice is cut at the terminal's width"
 tmux -L "$SOCKET" resize-window -t small -x 80 -y 25
 wait_for small "PROBE READY" || fail "small: not drawn after the resize"
 keys small C-c
 check_restored small 130
 capture small
 grep -qF "WHITE-ON-BLUE" "$WORK/pane" || fail "small: the last screen did not stay after Ctrl-C"
+
+# --- Terminals that cannot show the screen: a clear word, no hang. ---
+for term in dumb no-such-terminal; do
+  start "$term" 80 25 "TERM=$term $WORK/run.sh $term"
+  check_restored "$term" 1
+  tr -d '\n' < "$WORK/pane" | grep -qF "screen cannot be shown. Set TERM" || fail "$term: no message"
+  grep -qF "no key can be read without the screen" "$WORK/pane" || fail "$term: no end notice"
+done
 
 finish
