@@ -44,6 +44,14 @@ inline int CriticalCode(int error) { return error - dos::kCritical; }
 
 // The one place where host error numbers become DOS error codes.
 int DosErrorFromErrno(int host_errno);
+// The same for a failed open, create or change of directory, where a
+// missing name is told apart: `directory_exists` says whether the
+// directory that should hold it is there (file not found) or not (path
+// not found).
+int DosErrorOfMissingName(int host_errno, bool directory_exists);
+// Whether a failed write means the disk is full, which DOS reports as a
+// short count rather than a failed call.
+bool IsDiskFull(int host_errno);
 
 // A short English description of a DOS error code, for messages.
 const char* DosErrorText(int error);

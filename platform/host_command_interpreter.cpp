@@ -105,7 +105,11 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
   if (program.empty()) return dos::kFileNotFound;
 
   std::vector<std::string> argv_storage;
-  if (IsBatch(program)) argv_storage.push_back("/bin/sh");
+  if (IsBatch(program)) {
+    argv_storage.push_back("/bin/sh");
+    // A batch file named like an option ("-C.BAT") must reach sh as a file.
+    if (program.front() != '/') program = "./" + program;
+  }
   argv_storage.push_back(program);
   for (const auto& a : command.arguments) argv_storage.push_back(a);
   std::vector<char*> argv;
@@ -193,7 +197,7 @@ int HostCommandInterpreter::RunIn(std::string_view directory, std::string_view l
   int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (here < 0) return DosErrorFromErrno(errno);
   if (::chdir(path.c_str()) != 0) {
-    int e = DosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
+    int e = DosErrorOfMissingName(errno, false);
     ::close(here);
     return e;
   }

@@ -37,6 +37,15 @@ int DosErrorFromErrno(int host_errno) {
   }
 }
 
+int DosErrorOfMissingName(int host_errno, bool directory_exists) {
+  if (host_errno == ENOENT && !directory_exists) return dos::kPathNotFound;
+  return DosErrorFromErrno(host_errno);
+}
+
+bool IsDiskFull(int host_errno) {
+  return host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG;
+}
+
 const char* DosErrorText(int error) {
   if (IsCriticalError(error)) {
     switch (CriticalCode(error)) {

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
@@ -29,8 +30,10 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// NUL, with any extension, or as the device name "NUL:".
 bool IsNullDevice(std::string_view component) {
   std::string_view stem = component.substr(0, component.find('.'));
+  if (stem.size() == 4 && stem.back() == ':') stem.remove_suffix(1);
   return EqualNoCase(stem, "NUL");
 }
 
@@ -98,18 +101,22 @@ int AttributesOf(const std::string& path, const struct stat& st) {
   return a;
 }
 
-// Why an open or create of `path` failed with ENOENT: the file, or a
-// directory on the way to it.
-int MissingError(const std::string& path) {
+// Whether the directory that would hold `path` exists.
+bool ParentExists(const std::string& path) {
   auto slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) return dos::kFileNotFound;
-  return IsDirectory(path.substr(0, slash)) ? dos::kFileNotFound : dos::kPathNotFound;
+  if (slash == std::string::npos || slash == 0) return true;
+  return IsDirectory(path.substr(0, slash));
+}
+
+// What the host knows of an open file; fd -1 is a handle not open.
+int StatOfOpenFile(int fd, struct stat* st) {
+  if (fd < 0) return dos::kInvalidHandle;
+  return fstat(fd, st) != 0 ? DosErrorFromErrno(errno) : dos::kOk;
 }
 
 int ErrorFor(const std::string& path) {
   int e = errno;
-  if (e == ENOENT) return MissingError(path);
-  return DosErrorFromErrno(e);
+  return DosErrorOfMissingName(e, ParentExists(path));
 }
 
 }  // namespace
@@ -124,26 +131,35 @@ HostDosFiles::~HostDosFiles() {
 
 int HostDosFiles::Translate(std::string_view name, std::string* path) const {
   if (name.empty()) return dos::kBadName;
+  // A DOS name ends at its first 0 byte; one with more after it would say
+  // one name here and open another on the host.
+  if (name.find('\0') != std::string_view::npos) return dos::kBadName;
   std::string s(name);
   for (char& c : s) {
     if (c == '\\') c = '/';
   }
   std::string base;
+  bool rooted = false;
   if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') {
     std::string var = "TALEMO_DRIVE_";
     var.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(s[0]))));
     auto dir = environment_.Get(var);
     if (!dir || dir->empty()) return dos::kInvalidDrive;
     base = *dir;
+    rooted = true;
     s = s.substr(2);
     while (!s.empty() && s.front() == '/') s.erase(0, 1);
   } else if (!s.empty() && s.front() == '/') {
     base = "/";
+    rooted = true;
     s.erase(0, 1);
   }
 
-  // Walk the components, taking each existing one in its host spelling.
+  // Walk the components, taking each existing one in its host spelling. A
+  // ".." takes back the component before it; at the root of a drive (or of
+  // the host) it stays there, as on DOS, so no name leaves its drive.
   std::string out = base;
+  std::vector<std::size_t> marks;  // out's length before each component
   bool resolving = true;
   std::size_t start = 0;
   while (start <= s.size()) {
@@ -151,13 +167,27 @@ int HostDosFiles::Translate(std::string_view name, std::string* path) const {
     if (end == std::string::npos) end = s.size();
     std::string_view part(s.data() + start, end - start);
     start = end + 1;
+    const bool last = end == s.size();
     if (part.empty() || part == ".") {
-      if (end == s.size()) break;
+      if (last) break;
       continue;
     }
-    if (end == s.size() && IsNullDevice(part)) {
+    if (IsNullDevice(part)) {
+      // The null device is no directory: nothing lies below it.
+      if (!last) return dos::kPathNotFound;
       *path = "/dev/null";
       return dos::kOk;
+    }
+    if (part == ".." && !marks.empty()) {
+      out.resize(marks.back());
+      marks.pop_back();
+      resolving = out.empty() || Exists(out);
+      if (last) break;
+      continue;
+    }
+    if (part == ".." && rooted) {
+      if (last) break;
+      continue;
     }
     std::string spelled(part);
     if (resolving && part != "..") {
@@ -168,8 +198,9 @@ int HostDosFiles::Translate(std::string_view name, std::string* path) const {
         spelled = found;
       }
     }
+    if (part != "..") marks.push_back(out.size());
     out = Join(out, spelled);
-    if (end == s.size()) break;
+    if (last) break;
   }
   if (out.empty()) out = ".";
   *path = out;
@@ -242,7 +273,7 @@ int HostDosFiles::Read(DosHandle handle, void* buffer, std::size_t count, std::s
     ssize_t n = ::read(fd, p + *done, count - *done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return DosErrorFromErrno(errno == EIO ? EIO : errno);
+      return DosErrorFromErrno(errno);
     }
     if (n == 0) break;
     *done += static_cast<std::size_t>(n);
@@ -261,7 +292,7 @@ int HostDosFiles::Write(DosHandle handle, const void* buffer, std::size_t count,
     if (n < 0) {
       if (errno == EINTR) continue;
       // A full disk is a short write on DOS, not a failed call.
-      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return dos::kOk;
+      if (IsDiskFull(errno)) return dos::kOk;
       return DosErrorFromErrno(errno);
     }
     *done += static_cast<std::size_t>(n);
@@ -280,19 +311,15 @@ int HostDosFiles::Seek(DosHandle handle, int64_t offset, SeekFrom from, int64_t*
 }
 
 int HostDosFiles::Size(DosHandle handle, int64_t* size) {
-  int fd = FdOf(handle);
-  if (fd < 0) return dos::kInvalidHandle;
   struct stat st;
-  if (fstat(fd, &st) != 0) return DosErrorFromErrno(errno);
+  if (int e = StatOfOpenFile(FdOf(handle), &st)) return e;
   *size = st.st_size;
   return dos::kOk;
 }
 
 int HostDosFiles::GetTime(DosHandle handle, int64_t* time) {
-  int fd = FdOf(handle);
-  if (fd < 0) return dos::kInvalidHandle;
   struct stat st;
-  if (fstat(fd, &st) != 0) return DosErrorFromErrno(errno);
+  if (int e = StatOfOpenFile(FdOf(handle), &st)) return e;
   *time = st.st_mtime;
   return dos::kOk;
 }

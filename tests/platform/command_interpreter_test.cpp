@@ -6,7 +6,7 @@
 
 #include "platform/command_interpreter.h"
 #include "platform/dos_error.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo {
 namespace {
@@ -110,6 +110,15 @@ TEST_F(HostRunTest, NoShellInterpretsTheLine) {
   EXPECT_EQ(ScratchDirectory::Read("ARGS.TXT"), ";touch\npwned\n$(id)\n`touch\npwned2`\na|b\n&x\n");
   EXPECT_FALSE(fs::exists("pwned"));
   EXPECT_FALSE(fs::exists("pwned2"));
+}
+
+TEST_F(HostRunTest, BatchFileNamedLikeAnOptionIsStillAFile) {
+  ScratchDirectory::Write("-C.BAT", "echo ran >RAN.TXT\n");
+  int exit_code = -1;
+  ASSERT_EQ(Run("-C.BAT touch pwned", &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(ScratchDirectory::Read("RAN.TXT"), "ran\n");
+  EXPECT_FALSE(fs::exists("pwned"));
 }
 
 TEST_F(HostRunTest, ExitCodesOfHostPrograms) {

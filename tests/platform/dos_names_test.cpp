@@ -9,7 +9,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo {
 namespace {
@@ -83,11 +83,44 @@ TEST_F(DosNamesTest, EmptyNameIsABadName) {
   EXPECT_EQ(files.Translate("", &path), dos::kBadName);
 }
 
+// A 0 byte would end the host's name early: the file opened would not be
+// the one the name gives.
+TEST_F(DosNamesTest, NameWithAZeroByteIsABadName) {
+  const std::string name("SAFE.TXT\0../../ELSE", 19);
+  std::string path;
+  EXPECT_EQ(files.Translate(name, &path), dos::kBadName);
+  DosHandle h = kNoHandle;
+  EXPECT_EQ(files.Create(name, 0, &h), dos::kBadName);
+  EXPECT_FALSE(fs::exists("SAFE.TXT"));
+}
+
+TEST_F(DosNamesTest, ParentDirectoryNeverLeavesTheDrive) {
+  ScratchDirectory::Write("xdrive/Sub/f.txt", "on x");
+  const std::string root = scratch.path() + "/xdrive";
+  environment.variables["TALEMO_DRIVE_X"] = root;
+  struct Case {
+    const char* name;
+    std::string path;
+  } cases[] = {
+      {"X:\\..\\..\\ETC\\PASSWD", root + "/ETC/PASSWD"},
+      {"X:..\\F.TXT", root + "/F.TXT"},
+      {"X:\\SUB\\..\\..\\SUB\\F.TXT", root + "/Sub/f.txt"},
+      {"X:\\SUB\\..", root},
+      {"\\..\\..\\NO_SUCH_TOP", "/NO_SUCH_TOP"},
+      {"SUB\\..\\F.TXT", "F.TXT"},
+      {"..\\F.TXT", "../F.TXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Translated(c.name), c.path) << c.name;
+}
+
 TEST_F(DosNamesTest, NulIsTheNullDeviceAnywhere) {
   for (const char* name : {"NUL", "nul", "NUL.TXT", "SUB\\Nul", "X.DB\\NUL.LST"}) {
     EXPECT_EQ(Translated(name), "/dev/null") << name;
   }
+  EXPECT_EQ(Translated("NUL:"), "/dev/null");
   EXPECT_NE(Translated("NULL"), "/dev/null");
+  std::string path;
+  EXPECT_EQ(files.Translate("NUL\\X.TXT", &path), dos::kPathNotFound);
   ASSERT_EQ(WriteWholeFile(files, "NUL", "gone"), dos::kOk);
   EXPECT_FALSE(fs::exists("NUL"));
   FoundFile found;

@@ -8,7 +8,7 @@
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 #include "primitives/dos.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo {
 namespace {
