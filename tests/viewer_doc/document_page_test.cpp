@@ -6,13 +6,6 @@
 namespace talemo::testing_viewer {
 namespace {
 
-using talemo::scan::kDown;
-using talemo::scan::kEnd;
-using talemo::scan::kHome;
-using talemo::scan::kPgDn;
-using talemo::scan::kPgUp;
-using talemo::scan::kUp;
-
 class DocumentPageTest : public ViewerTest {
  protected:
   // The document line numbers the page rows show ("Line NN of T"; the

@@ -10,15 +10,6 @@
 namespace talemo::testing_viewer {
 namespace {
 
-using talemo::scan::kAltA;
-using talemo::scan::kAltJ;
-using talemo::scan::kAltM;
-using talemo::scan::kDown;
-using talemo::scan::kF1;
-using talemo::scan::kF2;
-using talemo::scan::kHome;
-using talemo::scan::kPgDn;
-
 const std::vector<Tone> kFound = {{200, 2}};
 const std::vector<Tone> kNotFound = {{1000, 2}, {500, 1}};
 

@@ -8,14 +8,6 @@
 namespace talemo::testing_viewer {
 namespace {
 
-using talemo::scan::kDown;
-using talemo::scan::kEnd;
-using talemo::scan::kHome;
-using talemo::scan::kPgDn;
-using talemo::scan::kPgUp;
-using talemo::scan::kRight;
-using talemo::scan::kUp;
-
 std::string L(const std::string& text) { return std::string(1, kOpen) + text + kClose; }
 
 class NestedWindowTest : public ViewerTest {

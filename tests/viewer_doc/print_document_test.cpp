@@ -12,9 +12,6 @@
 namespace talemo::testing_viewer {
 namespace {
 
-using talemo::scan::kAltF;
-using talemo::scan::kAltP;
-
 const std::string kBreak = "\x0c\x0a\x0d\x0a";
 
 class PrintDocumentTest : public ViewerTest {

@@ -16,6 +16,9 @@
 
 namespace talemo::testing_viewer {
 
+// The tests name the extended keys by their scan codes.
+using namespace ::talemo::scan;
+
 // Colours of the test's start-up file: distinct, so that a check can tell
 // which attribute a cell got.
 namespace colour {

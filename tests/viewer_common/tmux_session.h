@@ -1,0 +1,152 @@
+// A detached tmux server of a test's own with one 80 x 25 session, for the
+// end-to-end runs of TAL_OVL in a real terminal: start a command, read the
+// pane, wait for a text, send keys and mouse reports; plus the scratch
+// directory and file helpers those runs share. Header-only.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace talemo::testing_tmux {
+
+// The exit status that CTest reads as "skipped".
+constexpr int kSkipped = 77;
+
+inline int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+inline bool TmuxInstalled() { return Shell("command -v tmux >/dev/null 2>&1") == 0; }
+
+inline void Pause(int milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+inline void WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A fresh directory under /tmp that becomes the current directory; removed
+// again, after a change back to /, when the object goes.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& prefix) {
+    std::string pattern = "/tmp/" + prefix + "_XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr && chdir(pattern.c_str()) == 0) path_ = pattern;
+  }
+  ~ScratchDir() {
+    if (path_.empty()) return;
+    (void)chdir("/");
+    Shell("rm -rf '" + path_ + "'");
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  bool ok() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// One session `name` on a private server; the server is killed by Kill()
+// and when the object goes.
+class TmuxSession {
+ public:
+  explicit TmuxSession(const std::string& name)
+      : name_(name), socket_(name + "_e2e_" + std::to_string(getpid())) {}
+  ~TmuxSession() { Kill(); }
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Runs `command` (through sh) in a new 80 x 25 session.
+  void Start(const std::string& command) {
+    Tmux("-f /dev/null new-session -d -s " + name_ + " -x 80 -y 25 \"" + command + "\"");
+  }
+  void Kill() { Tmux("kill-server"); }
+
+  std::string Tmux(const std::string& args) const {
+    const std::string command = "tmux -L " + socket_ + " " + args + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      std::size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+      pclose(p);
+    }
+    return out;
+  }
+
+  std::string Pane() const { return Tmux("capture-pane -p -t " + name_); }
+  bool Shows(const std::string& text) const { return Pane().find(text) != std::string::npos; }
+
+  // Waits up to five seconds for `text` to appear on the screen.
+  bool WaitFor(const std::string& text) const {
+    for (int i = 0; i < 100; ++i) {
+      if (Shows(text)) return true;
+      Pause(50);
+    }
+    std::cerr << "never saw \"" << text << "\" on:\n" << Pane();
+    return false;
+  }
+
+  // tmux key names, then a pause: a lone Esc is told from an Alt prefix by
+  // the time that follows it.
+  void Send(const std::string& keys) const {
+    Tmux("send-keys -t " + name_ + " " + keys);
+    Pause(150);
+  }
+
+  // Send(keys), then WaitFor(text).
+  bool SendThenWait(const std::string& keys, const std::string& text) const {
+    Send(keys);
+    return WaitFor(text);
+  }
+
+  // A mouse button `button` (0 left, 2 right) pressed and, a moment later,
+  // released at (row, column), as the terminal reports it in SGR mode: the
+  // viewer's MouseClick sees a button only while it is down.
+  void Click(int row, int column, int button = 0) const {
+    const std::string at = std::to_string(button) + ";" + std::to_string(column) + ";" +
+                           std::to_string(row);
+    Tmux("send-keys -t " + name_ + " -l '\x1b[<" + at + "M'");
+    Pause(200);
+    Tmux("send-keys -t " + name_ + " -l '\x1b[<" + at + "m'");
+    Pause(150);
+  }
+
+ private:
+  std::string name_;
+  std::string socket_;
+};
+
+// TALEMO.TMP for the end-to-end runs: auto-scroll 2 s, borders, idle 5
+// minutes, mouse masks, the colours, links between codes 174 and 175.
+inline constexpr const char* kStartupFile =
+    "2,1,1,5,30719,30464\r\n"
+    "48,23,78,112,29,19,23,79,23,94,30,47,26,28,27,112,28,31,174,175\r\n"
+    "Info one\r\nInfo two\r\n\r\n";
+
+// Waits up to five seconds for the file `name` to hold `expected`.
+inline bool WaitForFile(const std::string& name, const std::string& expected) {
+  for (int i = 0; i < 100; ++i) {
+    if (ReadFile(name) == expected) return true;
+    Pause(50);
+  }
+  return false;
+}
+
+}  // namespace talemo::testing_tmux
