@@ -20,6 +20,17 @@ struct Label {
   int column = 0;
 };
 
+// Takes the label away: at level 3 the frame line comes back under it; a
+// nested window's top row, which holds its title, is put back as it was.
+void EraseLabel(Viewer& v, const Label& label, const std::array<uint16_t, 80>& top_row) {
+  if (v.Level == 3) {
+    PrintAt(v.pc, std::string(label.text.size(), kFrameLine), 1, label.column,
+            v.params.FrameColour);
+  } else {
+    RestoreScreenRect(v.pc, 1, 1, 1, 80, top_row);
+  }
+}
+
 Label ShowLabel(Viewer& v) {
   Label label;
   label.text = "[" + v.messages[msg::kAutoScrollLabel] + " " +
@@ -58,6 +69,9 @@ void AutoScroll(Viewer& v) {
         Step(v);
         MouseCursorOff(pc);
         countdown = v.params.AutoScrollSeconds;
+        // A shorter label (10 seconds down to 9) would leave the old one's
+        // last character standing.
+        EraseLabel(v, label, top_row);
         label = ShowLabel(v);
         MouseCursorOn(pc);
       }
@@ -80,11 +94,7 @@ void AutoScroll(Viewer& v) {
     }
   }
   MouseCursorOff(pc);
-  if (v.Level == 3) {
-    PrintAt(pc, std::string(label.text.size(), kFrameLine), 1, label.column, v.params.FrameColour);
-  } else {
-    RestoreScreenRect(pc, 1, 1, 1, 80, top_row);
-  }
+  EraseLabel(v, label, top_row);
 }
 
 }  // namespace talemo

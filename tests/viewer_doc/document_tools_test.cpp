@@ -222,5 +222,24 @@ TEST_F(AutoScrollTest, StepsEveryIntervalAndPlusMinusChangeIt) {
   EXPECT_TRUE(pc.ScriptDone());
 }
 
+// "-" from 10 to 9 seconds shortens the label by one character: the old
+// label must not show through, neither beside the new one nor in the frame
+// once auto-scroll ends; in a nested window the title comes back whole.
+TEST_F(AutoScrollTest, AShorterLabelLeavesNoTraceInTheFrame) {
+  WriteParams(10);
+  WriteDatabase({NumberedEntry("T", 45)});
+  pc.virtual_clock().SetTime(12, 0, 0);
+  // "[Auto 10]" and "[Auto 9]" both start at column 36.
+  pc.Keys("\r").Ext(kAltA).Keys("-").Wait(10.5).Then([&] {
+    EXPECT_EQ(TopLine(), 2);
+    EXPECT_EQ(Cells(1, 36, 44), "[Auto 9]\xC4");
+  });
+  pc.Keys("x").Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(1, 6, 75), std::string(70, '\xC4'));
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_TRUE(pc.ScriptDone());
+}
+
 }  // namespace
 }  // namespace talemo::testing_viewer
