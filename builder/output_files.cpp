@@ -54,17 +54,9 @@ bool OutputFiles::Close(const std::string& name, DosHandle* handle,
 bool OutputFiles::Open(int width) {
   width_ = static_cast<std::size_t>(std::max(width, 0));
   if (!Create(text_name_, &text_)) return false;
-  text_writer_ = std::make_unique<RecordWriter>(pc_.files(), text_);
+  text_writer_ = std::make_unique<RecordWriter>(pc_.files(), text_, 256 << 10);
   if (!Create(index_name_, &index_)) return false;
   index_writer_ = std::make_unique<RecordWriter>(pc_.files(), index_, 1 << 16);
-  return true;
-}
-
-bool OutputFiles::WriteLine(std::string_view line) {
-  // With W = 0 (a source of empty lines) there is no record to write.
-  if (width_ == 0) return true;
-  text_writer_->AppendFixed(line, width_);
-  if (!text_writer_->status().ok()) return Fail(text_name_, text_writer_->status());
   return true;
 }
 

@@ -26,7 +26,13 @@ class OutputFiles {
 
   // Creates the text file (empty) and the index file for lines of `width`.
   [[nodiscard]] bool Open(int width);
-  [[nodiscard]] bool WriteLine(std::string_view line);
+  // One text line; inline, as it runs for every line of the source.
+  [[nodiscard]] bool WriteLine(std::string_view line) {
+    // With W = 0 (a source of empty lines) there is no record to write.
+    if (width_ == 0) return true;
+    text_writer_->AppendFixed(line, width_);
+    return text_writer_->status().ok() || Fail(text_name_, text_writer_->status());
+  }
   [[nodiscard]] bool AppendEntry(const IndexRecord& record);
   [[nodiscard]] bool AddKey(const KeyRecord& record);
   // Appends the trailer and closes the text and index files.

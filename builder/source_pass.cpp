@@ -1,6 +1,9 @@
 // The rules of the second pass, one source line at a time.
 #include "builder/source_pass.h"
 
+#include "builder/output_files.h"
+#include "builder/source_reader.h"
+
 namespace talemo {
 
 namespace {
@@ -13,13 +16,12 @@ std::size_t FindCode(std::string_view line, int code, std::size_t from) {
 
 }  // namespace
 
-std::string_view WithoutLeadingSpaces(std::string_view line) {
-  std::size_t start = line.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view{} : line.substr(start);
-}
-
-bool IsEntryMarker(std::string_view line) {
-  return WithoutLeadingSpaces(line).starts_with(kEntryMarker);
+inline bool SourcePass::BeginsWindowEnd(std::string_view line) const {
+  std::string_view text = WithoutLeadingSpaces(line);
+  const std::string& end = syntax_.window_end;
+  // Most lines differ in their first character: no comparison call then.
+  if (!end.empty() && (text.empty() || text[0] != end[0])) return false;
+  return text.starts_with(end);
 }
 
 SourcePass::SourcePass(const SourceSyntax& syntax, int64_t source_lines, bool last_is_marker,
@@ -34,7 +36,47 @@ bool SourcePass::Refuse(std::string message) {
   return false;
 }
 
+// The scan step; inline with its cheap tests, as it runs for every text
+// line, and most lines hold neither an anchor nor a link.
+inline void SourcePass::ScanStep(std::string_view line, std::size_t anchor_open_at,
+                                 std::size_t link_open_at) {
+  // Every search starts at column 1: starting after the previous line's
+  // opening character would miss anchors and links further left.
+  anchor_on_line_ = false;
+  if (anchor_open_at != std::string_view::npos) AnchorOpening(line, anchor_open_at);
+  if (!link_seen_ && link_open_at != std::string_view::npos &&
+      FindCode(line, syntax_.link_close, link_open_at + 1) != std::string_view::npos)
+    link_seen_ = true;
+}
+
+void SourcePass::AnchorOpening(std::string_view line, std::size_t p) {
+  std::size_t q = FindCode(line, syntax_.anchor_close, p + 1);
+  if (q == std::string_view::npos) return;
+  anchor_text_ = std::string(line.substr(p + 1, q - p - 1));
+  anchor_physical_ = physical_;
+  line_after_anchor_ = last_line_ + 1;
+  anchor_on_line_ = true;
+  anchor_seen_ = true;
+}
+
+// The window step; its tests inline, the closing apart.
+inline bool SourcePass::WindowStep(std::string_view line, bool text_line, bool further_line) {
+  // A window still open when the source ends is written by the source-end
+  // rule even when no key was written before: a source whose only anchor
+  // has no window-end line after it keeps its key.
+  if (text_line && anchor_on_line_) window_counter_ = 1;
+  if (window_counter_ == 0) return true;
+  ++window_counter_;
+  if (further_line && !BeginsWindowEnd(line)) return true;
+  return CloseWindow(text_line, further_line);
+}
+
 bool SourcePass::Line(std::string_view line) {
+  return Line(line, FindCode(line, syntax_.anchor_open, 0), FindCode(line, syntax_.link_open, 0));
+}
+
+inline bool SourcePass::Line(std::string_view line, std::size_t anchor_open_at,
+                             std::size_t link_open_at) {
   ++physical_;
   if (physical_ > source_lines_ || ended_by_marker_)
     return Refuse("the source file grew while it was being built (line " +
@@ -52,10 +94,27 @@ bool SourcePass::Line(std::string_view line) {
     title_physical_ = physical_;
     first_line_number_ = last_line_ + 1;
     line_count_ = 0;
-    return TextLine(line);
+    return TextLine(line, anchor_open_at, link_open_at);
   }
   if (IsEntryMarker(line)) return Marker(line);
-  return TextLine(line);
+  return TextLine(line, anchor_open_at, link_open_at);
+}
+
+bool SourcePass::LinesOf(SourceReader& reader, int64_t width, int64_t* longer_line) {
+  reader.Watch(0, syntax_.anchor_open);
+  reader.Watch(1, syntax_.link_open);
+  std::string_view line;
+  int64_t length = 0;
+  while (reader.Next(line, length)) {
+    if (length > width) {
+      *longer_line = physical_ + 1;
+      return false;
+    }
+    // One link anywhere is all the pass needs to know of links.
+    if (!Line(line, reader.Watched(0), link_seen_ ? std::string_view::npos : reader.Watched(1)))
+      return false;
+  }
+  return true;
 }
 
 bool SourcePass::Marker(std::string_view line) {
@@ -72,52 +131,24 @@ bool SourcePass::Marker(std::string_view line) {
   return true;
 }
 
-bool SourcePass::TextLine(std::string_view line) {
+inline bool SourcePass::TextLine(std::string_view line, std::size_t anchor_open_at,
+                                 std::size_t link_open_at) {
   ++last_line_;
   ++line_count_;
   if (line_count_ > kMaxEntryLines)
     return Refuse("the entry that begins at line " + std::to_string(title_physical_) +
                   " has more than " + std::to_string(kMaxEntryLines) + " lines (line " +
                   std::to_string(physical_) + ")");
-  if (!sink_.write_line(line)) return false;
+  if (!sink_.text_lines->WriteLine(line)) return false;
   // A final marker line is read as if it were not there, so the text line
   // before it is the source's last.
   bool further_line = !(physical_ >= source_lines_ ||
                         (physical_ == source_lines_ - 1 && last_is_marker_));
-  ScanStep(line);
+  ScanStep(line, anchor_open_at, link_open_at);
   return WindowStep(line, true, further_line);
 }
 
-void SourcePass::ScanStep(std::string_view line) {
-  // Every search starts at column 1: starting after the previous line's
-  // opening character would miss anchors and links further left.
-  anchor_on_line_ = false;
-  std::size_t p = FindCode(line, syntax_.anchor_open, 0);
-  if (p != std::string_view::npos) {
-    std::size_t q = FindCode(line, syntax_.anchor_close, p + 1);
-    if (q != std::string_view::npos) {
-      anchor_text_ = std::string(line.substr(p + 1, q - p - 1));
-      anchor_physical_ = physical_;
-      line_after_anchor_ = last_line_ + 1;
-      anchor_on_line_ = true;
-      anchor_seen_ = true;
-    }
-  }
-  std::size_t s = FindCode(line, syntax_.link_open, 0);
-  if (s != std::string_view::npos &&
-      FindCode(line, syntax_.link_close, s + 1) != std::string_view::npos)
-    link_seen_ = true;
-}
-
-bool SourcePass::WindowStep(std::string_view line, bool text_line, bool further_line) {
-  // A window still open when the source ends is written by the source-end
-  // rule even when no key was written before: a source whose only anchor
-  // has no window-end line after it keeps its key.
-  if (text_line && anchor_on_line_) window_counter_ = 1;
-  if (window_counter_ == 0) return true;
-  ++window_counter_;
-  bool closes = WithoutLeadingSpaces(line).starts_with(syntax_.window_end) || !further_line;
-  if (!closes) return true;
+bool SourcePass::CloseWindow(bool text_line, bool further_line) {
   key_written_ = true;
   int64_t window_lines = window_counter_ - 2;
   if (text_line && !further_line && window_counter_ < 23) window_lines = window_counter_ - 1;

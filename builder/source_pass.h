@@ -22,10 +22,15 @@ struct SourceSyntax {
   std::string window_end;                 // WDW_END
 };
 
+class OutputFiles;
+class SourceReader;
+
 // What the pass hands on; each returns false when its file failed (the
-// pass then stops; the sink knows what went wrong).
+// pass then stops; the sink knows what went wrong). The text lines go
+// straight to the output files, without a call through a function object
+// for each line.
 struct PassSink {
-  std::function<bool(std::string_view line)> write_line;  // one text line
+  OutputFiles* text_lines = nullptr;
   std::function<bool(const IndexRecord&)> append_entry;
   std::function<bool(const KeyRecord&)> add_key;
   std::function<void(std::string_view title)> show_title;
@@ -39,6 +44,11 @@ class SourcePass {
   // must stop: a limit of the formats (see error) or a failed file (error
   // empty).
   [[nodiscard]] bool Line(std::string_view line);
+  // Feeds every line that `reader` gives, in one loop with the line rules
+  // (so that they are compiled together). False as Line, or with
+  // `longer_line` set to the number of a line longer than `width`: the
+  // source changed after it was measured.
+  [[nodiscard]] bool LinesOf(SourceReader& reader, int64_t width, int64_t* longer_line);
   // After the last line.
   [[nodiscard]] bool End();
 
@@ -51,11 +61,18 @@ class SourcePass {
   [[nodiscard]] int32_t keys() const { return keys_; }
 
  private:
+  // Line, told the columns of the first TKD_LFT and SKD_LFT of the line
+  // (npos for none), which the reader finds ahead over many lines at once.
+  bool Line(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at);
   bool Marker(std::string_view line);
-  bool TextLine(std::string_view line);
-  void ScanStep(std::string_view line);
+  bool TextLine(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at);
+  void ScanStep(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at);
+  void AnchorOpening(std::string_view line, std::size_t p);
   bool WindowStep(std::string_view line, bool text_line, bool further_line);
+  bool CloseWindow(bool text_line, bool further_line);
   bool AppendEntry();
+  // The line, without its leading spaces, begins with the WDW_END text.
+  [[nodiscard]] bool BeginsWindowEnd(std::string_view line) const;
   bool Refuse(std::string message);
 
   SourceSyntax syntax_;
@@ -88,9 +105,16 @@ class SourcePass {
   std::string error_;
 };
 
+// The line without its leading spaces (code 32 only). Inline, like the
+// marker test: both run on every source line.
+inline std::string_view WithoutLeadingSpaces(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size() && line[start] == ' ') ++start;
+  return line.substr(start);
+}
 // True for an entry marker: "@#$" after the line's leading spaces.
-bool IsEntryMarker(std::string_view line);
-// The line without its leading spaces (code 32 only).
-std::string_view WithoutLeadingSpaces(std::string_view line);
+inline bool IsEntryMarker(std::string_view line) {
+  return WithoutLeadingSpaces(line).starts_with(kEntryMarker);
+}
 
 }  // namespace talemo

@@ -20,6 +20,7 @@ bool SourceReader::Refill() {
   if (at_end_) return false;
   std::size_t rest = end_ - position_;
   std::memmove(buffer_.data(), buffer_.data() + position_, rest);
+  ++refills_;
   position_ = 0;
   end_ = rest;
   std::size_t done = 0;
@@ -33,24 +34,17 @@ bool SourceReader::Refill() {
   return done > 0;
 }
 
-bool SourceReader::Next(std::string_view& line, int64_t& length) {
+bool SourceReader::NextAfterRefill(std::string_view& line, int64_t& length) {
   for (;;) {
     const char* start = buffer_.data() + position_;
     std::size_t available = end_ - position_;
-    if (const void* found = std::memchr(start, '\n', available)) {
-      const char* lf = static_cast<const char*>(found);
-      std::size_t n = static_cast<std::size_t>(lf - start);
-      if (n > 0 && start[n - 1] == '\r') --n;  // CR LF; a lone CR is data
-      position_ += static_cast<std::size_t>(lf - start) + 1;
-      line = std::string_view(start, std::min(n, kKeptBytes));
-      length = static_cast<int64_t>(n);
-      return true;
-    }
+    if (std::memchr(start, '\n', available)) return Next(line, length);
     if (available > kKeptBytes) return LongLine(line, length);
     if (!Refill()) {
       if (!status_.ok() || end_ == position_) return false;
       // A last line without a line end.
-      line = std::string_view(buffer_.data() + position_, end_ - position_);
+      line = line_ = std::string_view(buffer_.data() + position_, end_ - position_);
+      line_in_buffer_ = true;
       length = static_cast<int64_t>(line.size());
       position_ = end_;
       return true;
@@ -81,8 +75,30 @@ bool SourceReader::LongLine(std::string_view& line, int64_t& length) {
       break;
     }
   }
-  line = long_line_;
+  line = line_ = long_line_;
+  line_in_buffer_ = false;
   return true;
+}
+
+void SourceReader::Watch(int slot, int code) {
+  watch_[slot] = Lookahead{};
+  watch_[slot].code = (code >= 0 && code <= 255) ? code : -1;
+}
+
+void SourceReader::SearchAhead(Lookahead& w) {
+  const char* begin = line_.data();
+  if (!line_in_buffer_) {
+    // A long line's kept start lives outside the buffer; the next line
+    // searches again.
+    const void* found = std::memchr(begin, w.code, line_.size());
+    w.next = found ? static_cast<const char*>(found) : begin + line_.size();
+    w.refill = ~uint64_t{0};
+    return;
+  }
+  const char* buffered_end = buffer_.data() + end_;
+  const void* found = std::memchr(begin, w.code, static_cast<std::size_t>(buffered_end - begin));
+  w.next = found ? static_cast<const char*>(found) : buffered_end;
+  w.refill = refills_;
 }
 
 }  // namespace talemo

@@ -3,10 +3,13 @@
 // to the line end, a lone CR is data, and a last line without a line end
 // is a line. However long a line is, only its first bytes are kept: the
 // builder needs no more than 999, and a hostile file cannot make it hold
-// more.
+// more. The first place of a few watched bytes in each line is found by
+// one search over the buffered block that serves many lines, rather than
+// by a search of every line.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,19 +23,59 @@ class SourceReader {
  public:
   // Bytes of a line that are kept; longer lines keep their true length.
   static constexpr std::size_t kKeptBytes = 1024;
+  // Small enough that a block read is still in the processor's cache when
+  // its lines are handed out, large enough for few read calls.
+  static constexpr std::size_t kBufferBytes = 256 << 10;
 
-  SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes = 1 << 20);
+  SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes = kBufferBytes);
   // The next line: false at the end of the file or after a read failure
   // (see status). `line` holds the first kKeptBytes bytes at most and stays
-  // valid until the next call.
-  bool Next(std::string_view& line, int64_t& length);
+  // valid until the next call. Inline: it runs once per source line.
+  bool Next(std::string_view& line, int64_t& length) {
+    const char* start = buffer_.data() + position_;
+    if (const void* found = std::memchr(start, '\n', end_ - position_)) {
+      const char* lf = static_cast<const char*>(found);
+      std::size_t n = static_cast<std::size_t>(lf - start);
+      position_ += n + 1;
+      if (n > 0 && start[n - 1] == '\r') --n;  // CR LF; a lone CR is data
+      line = line_ = std::string_view(start, n < kKeptBytes ? n : kKeptBytes);
+      line_in_buffer_ = true;
+      length = static_cast<int64_t>(n);
+      return true;
+    }
+    return NextAfterRefill(line, length);
+  }
   [[nodiscard]] const DbResult& status() const { return status_; }
 
+  static constexpr int kWatchSlots = 2;
+  // Watches the byte `code` in slot 0 or 1; a code that is no byte (below
+  // 0 or above 255) is never found.
+  void Watch(int slot, int code);
+  // The column of the watched byte's first place in the line the last
+  // Next gave, or npos.
+  [[nodiscard]] std::size_t Watched(int slot) {
+    Lookahead& w = watch_[slot];
+    if (w.code < 0) return std::string_view::npos;
+    const char* begin = line_.data();
+    if (!line_in_buffer_ || w.refill != refills_ || w.next < begin) SearchAhead(w);
+    return w.next < begin + line_.size() ? static_cast<std::size_t>(w.next - begin)
+                                         : std::string_view::npos;
+  }
+
  private:
+  struct Lookahead {
+    int code = -1;
+    uint64_t refill = ~uint64_t{0};
+    const char* next = nullptr;  // its next place from the line on, or the buffered end
+  };
+  // Next when no line end lies in the buffered bytes.
+  bool NextAfterRefill(std::string_view& line, int64_t& length);
   // Moves the unread bytes to the buffer's start and reads more after
   // them; false when nothing more came (end of file or failure).
   bool Refill();
   bool LongLine(std::string_view& line, int64_t& length);
+  void SearchAhead(Lookahead& w);
+
   DosFiles& files_;
   DosHandle handle_;
   std::vector<char> buffer_;
@@ -40,6 +83,13 @@ class SourceReader {
   bool at_end_ = false;
   std::string long_line_;  // the kept start of a line longer than kKeptBytes
   DbResult status_;
+
+  // The line last handed out; pointers into buffer_ hold until the next
+  // refill, which moves its bytes and counts up `refills_`.
+  std::string_view line_;
+  bool line_in_buffer_ = false;
+  uint64_t refills_ = 0;
+  Lookahead watch_[kWatchSlots];
 };
 
 }  // namespace talemo

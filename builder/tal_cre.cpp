@@ -66,18 +66,11 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles& out,
     return false;
   }
   SourceReader reader(run.pc.files(), handle);
-  std::string_view line;
-  int64_t length = 0;
-  bool ok = true;
-  while (ok && reader.Next(line, length)) {
-    if (length > measure.width) {
-      *error = ReportText(run.source_name) + ": changed while it was being built (line " +
-               std::to_string(pass.text_lines() + 1) + " is longer than measured)";
-      ok = false;
-      break;
-    }
-    ok = pass.Line(line);
-  }
+  int64_t longer_line = 0;
+  bool ok = pass.LinesOf(reader, measure.width, &longer_line);
+  if (longer_line != 0)
+    *error = ReportText(run.source_name) + ": changed while it was being built (line " +
+             std::to_string(longer_line) + " is longer than measured)";
   if (ok && !reader.status().ok()) {
     *error = ReportText(run.source_name) + ": " + reader.status().problem;
     ok = false;
@@ -161,7 +154,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   SourceSyntax syntax{run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT,
                       run.config.SKD_RGT, run.config.WDW_END};
   PassSink sink{
-      [&](std::string_view line) { return out.WriteLine(line); },
+      &out,
       [&](const IndexRecord& record) { return out.AppendEntry(record); },
       [&](const KeyRecord& record) { return out.AddKey(record); },
       [&](std::string_view title) { ShowTitle(run, title); },

@@ -182,36 +182,29 @@ DbResult CheckKeyWindow(const KeyRecord& record, int64_t text_lines) {
 }
 
 RecordWriter::RecordWriter(DosFiles& files, DosHandle handle, std::size_t buffer_bytes)
-    : files_(files), handle_(handle), capacity_(std::max<std::size_t>(buffer_bytes, 1)) {
-  buffer_.reserve(capacity_);
-}
+    : files_(files),
+      handle_(handle),
+      capacity_(std::max<std::size_t>(buffer_bytes, 1)),
+      buffer_(new char[capacity_]) {}
 
 void RecordWriter::Append(std::string_view bytes) {
   if (!status_.ok()) return;
   appended_ += static_cast<int64_t>(bytes.size());
   while (!bytes.empty()) {
-    std::size_t room = capacity_ - buffer_.size();
-    std::size_t n = std::min(room, bytes.size());
-    buffer_.append(bytes.data(), n);
+    std::size_t n = std::min(capacity_ - used_, bytes.size());
+    std::memcpy(buffer_.get() + used_, bytes.data(), n);
+    used_ += n;
     bytes.remove_prefix(n);
-    if (buffer_.size() == capacity_) {
+    if (used_ == capacity_) {
       WriteOut();
       if (!status_.ok()) return;
     }
   }
 }
 
-void RecordWriter::AppendFixed(std::string_view text, std::size_t width) {
+void RecordWriter::AppendFixedSlowly(std::string_view text, std::size_t width) {
   if (text.size() >= width) {
     Append(text.substr(0, width));
-    return;
-  }
-  if (!status_.ok()) return;
-  if (capacity_ - buffer_.size() >= width) {
-    appended_ += static_cast<int64_t>(width);
-    buffer_.append(text);
-    buffer_.append(width - text.size(), ' ');
-    if (buffer_.size() == capacity_) WriteOut();
     return;
   }
   Append(text);
@@ -220,13 +213,13 @@ void RecordWriter::AppendFixed(std::string_view text, std::size_t width) {
 }
 
 void RecordWriter::WriteOut() {
-  if (buffer_.empty() || !status_.ok()) return;
+  if (used_ == 0 || !status_.ok()) return;
   std::size_t done = 0;
-  if (int e = files_.Write(handle_, buffer_.data(), buffer_.size(), &done))
+  if (int e = files_.Write(handle_, buffer_.get(), used_, &done))
     status_ = DosFault("write", e);
-  else if (done != buffer_.size())
+  else if (done != used_)
     status_ = DosFault("write", dos::kDiskFull);
-  buffer_.clear();
+  used_ = 0;
 }
 
 DbResult RecordWriter::Flush() {

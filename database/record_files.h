@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,19 +75,32 @@ class RecordWriter {
   RecordWriter& operator=(const RecordWriter&) = delete;
   void Append(std::string_view bytes);
   // Appends `text` cut or filled with spaces to `width` bytes: one text-file
-  // line, without a temporary copy.
-  void AppendFixed(std::string_view text, std::size_t width);
+  // line, without a temporary copy. Inline: the builder calls it for every
+  // line of a source.
+  void AppendFixed(std::string_view text, std::size_t width) {
+    if (text.size() < width && capacity_ - used_ > width && status_.ok()) {
+      char* at = buffer_.get() + used_;
+      if (!text.empty()) std::memcpy(at, text.data(), text.size());
+      std::memset(at + text.size(), ' ', width - text.size());
+      used_ += width;
+      appended_ += static_cast<int64_t>(width);
+      return;
+    }
+    AppendFixedSlowly(text, width);
+  }
   // Writes out what is buffered; the result is the first failure, if any.
   [[nodiscard]] DbResult Flush();
   [[nodiscard]] const DbResult& status() const { return status_; }
   [[nodiscard]] int64_t bytes_appended() const { return appended_; }
 
  private:
+  void AppendFixedSlowly(std::string_view text, std::size_t width);
   void WriteOut();
   DosFiles& files_;
   DosHandle handle_;
-  std::string buffer_;
   std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   int64_t appended_ = 0;
   DbResult status_;
 };

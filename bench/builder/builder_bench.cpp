@@ -2,12 +2,13 @@
 // entries of 50 to 300 lines, lines up to 100 characters, anchors and links
 // among them) and, in the same run, `cp` of the text file it wrote; prints
 // the times and their ratios (and the same against dd, which copies
-// through user space). The builder reads the source twice and writes
+// through user space), each the best of three runs. The builder reads the source twice and writes
 // the text file; cp reads and writes the text file once.
 //
 // Usage: builder_bench [megabytes] [work directory]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,14 +93,22 @@ int main(int argc, char** argv) {
          "COMPRESSION=OFF\r\n";
   WriteSource("BENCH.UPD", megabytes << 20);
 
-  // One warm-up read so that both timings start from a cached source.
+  // One warm-up read so that all timings start from a cached source. Each
+  // command runs three times and its best time counts: the machine is
+  // shared, and a single run can be slowed by anything else on it.
   Seconds("cat BENCH.UPD >/dev/null");
-  double build = Seconds(std::string(TAL_CRE_PATH) +
-                         " bench --description benchmark </dev/null >/dev/null 2>build.log");
-  double copy = Seconds("cp BENCH.DB COPY.DB");
-  // cp copies inside the kernel (copy_file_range); dd moves the same bytes
-  // through user space with read and write, as any builder must.
-  double dd = Seconds("dd if=BENCH.DB of=COPY2.DB bs=1M status=none");
+  double build = 1e9, copy = 1e9, dd = 1e9;
+  for (int round = 0; round < 3; ++round) {
+    std::filesystem::remove("COPY.DB");
+    std::filesystem::remove("COPY2.DB");
+    build = std::min(build, Seconds(std::string(TAL_CRE_PATH) +
+                                    " bench --description benchmark </dev/null >/dev/null "
+                                    "2>build.log"));
+    copy = std::min(copy, Seconds("cp BENCH.DB COPY.DB"));
+    // cp copies inside the kernel (copy_file_range); dd moves the same
+    // bytes through user space with read and write, as any builder must.
+    dd = std::min(dd, Seconds("dd if=BENCH.DB of=COPY2.DB bs=1M status=none"));
+  }
   auto source_bytes = std::filesystem::file_size("BENCH.UPD");
   auto text_bytes = std::filesystem::file_size("BENCH.DB");
   std::printf("source %.1f MB, text file %.1f MB, index %ju bytes, keys %ju bytes\n",

@@ -1,0 +1,86 @@
+// The source reader over a small buffer, so that lines and the watched
+// bytes' places cross many refills: each line, its true length and the
+// first place of each watched byte must be what a plain search of the
+// line gives.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "builder/source_reader.h"
+#include "tests/database/work_dir.h"
+
+namespace talemo::testing_support {
+namespace {
+
+class SourceReaderTest : public WorkDirTest {};
+
+TEST_F(SourceReaderTest, LinesAndWatchedBytesAcrossRefills) {
+  // Lines of 0 to 1200 bytes (some longer than the kept 1024), CR LF, bare
+  // LF, a lone CR inside a line, and a last line without a line end;
+  // brackets now and then, and runs of lines without any.
+  std::mt19937 random(7);
+  std::string source;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) {
+    std::size_t length = random() % 8 == 0 ? random() % 1200 : random() % 90;
+    std::string line;
+    for (std::size_t j = 0; j < length; ++j) {
+      int pick = static_cast<int>(random() % 200);
+      line += pick == 0 ? '[' : pick == 1 ? '{' : pick == 2 ? '\r' : static_cast<char>('a' + pick % 26);
+    }
+    if (i % 500 < 40) line.assign(length, 'x');  // no watched byte for a while
+    if (!line.empty() && line.back() == '\r') line.back() = 'r';  // a CR before LF is a line end
+    lines.push_back(line);
+    source += line + (i == 2999 ? "" : random() % 3 == 0 ? "\n" : "\r\n");
+  }
+  WriteHostFile("S.UPD", source);
+
+  DosHandle handle = kNoHandle;
+  ASSERT_EQ(pc.files().Open("S.UPD", OpenMode::kRead, &handle), 0);
+  SourceReader reader(pc.files(), handle, 1);  // the smallest buffer it takes
+  reader.Watch(0, '[');
+  reader.Watch(1, '{');
+  std::string_view line;
+  int64_t length = 0;
+  std::size_t n = 0;
+  while (reader.Next(line, length)) {
+    ASSERT_LT(n, lines.size());
+    const std::string& want = lines[n];
+    ASSERT_EQ(length, static_cast<int64_t>(want.size())) << "line " << n + 1;
+    std::string kept = want.substr(0, SourceReader::kKeptBytes);
+    ASSERT_EQ(std::string(line), kept) << "line " << n + 1;
+    EXPECT_EQ(reader.Watched(0), std::string_view(kept).find('[')) << "line " << n + 1;
+    // Slot 1 is asked only now and then, as the pass does once it has
+    // seen a link: a stale look-ahead must not be believed later.
+    if (n % 7 == 0) {
+      EXPECT_EQ(reader.Watched(1), std::string_view(kept).find('{')) << "line " << n + 1;
+    }
+    ++n;
+  }
+  EXPECT_TRUE(reader.status().ok());
+  EXPECT_EQ(n, lines.size());
+  (void)pc.files().Close(handle);
+}
+
+TEST_F(SourceReaderTest, ACodeThatIsNoByteIsNeverFound) {
+  WriteHostFile("S.UPD", std::string("a\xff" "b\r\n\0c\r\n", 8));
+  DosHandle handle = kNoHandle;
+  ASSERT_EQ(pc.files().Open("S.UPD", OpenMode::kRead, &handle), 0);
+  SourceReader reader(pc.files(), handle);
+  reader.Watch(0, -1);   // an unset code: never found
+  reader.Watch(1, 255);
+  std::string_view line;
+  int64_t length = 0;
+  ASSERT_TRUE(reader.Next(line, length));
+  EXPECT_EQ(reader.Watched(0), std::string_view::npos);
+  EXPECT_EQ(reader.Watched(1), 1u);
+  reader.Watch(0, 0);  // code 0 is a byte like any other
+  ASSERT_TRUE(reader.Next(line, length));
+  EXPECT_EQ(reader.Watched(0), 0u);
+  EXPECT_EQ(reader.Watched(1), std::string_view::npos);
+  EXPECT_FALSE(reader.Next(line, length));
+  (void)pc.files().Close(handle);
+}
+
+}  // namespace
+}  // namespace talemo::testing_support
