@@ -33,6 +33,15 @@ int TrimmedLength(const std::string& line) {
 
 }  // namespace
 
+int VisibleLength(int column, int length) {
+  return std::clamp(kLastTextColumn + 1 - column, 0, std::max(length, 0));
+}
+
+void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int attribute) {
+  const int shown = VisibleLength(column, static_cast<int>(text.size()));
+  if (shown > 0) PrintAt(v.pc, text.substr(0, static_cast<std::size_t>(shown)), row, column, attribute);
+}
+
 std::string RightAligned(int number, int width) {
   std::string digits = std::to_string(number);
   if (static_cast<int>(digits.size()) > width) return digits.substr(digits.size() - width);
@@ -73,11 +82,11 @@ void ShowPage(Viewer& v) {
     const int c = v.MarkColumn - v.FirstColumn + 2;
     const int length = static_cast<int>(v.MarkText.size());
     if (c > 1) {
-      PrintAt(v.pc, v.MarkText, v.MarkRow, c, p.LinkColour);
+      PrintInWindow(v, v.MarkText, v.MarkRow, c, p.LinkColour);
     } else if (length + c - 1 > 1) {
       // Only the part of the hit that is still in view.
-      PrintAt(v.pc, v.MarkText.substr(static_cast<std::size_t>(2 - c)), v.MarkRow, 2,
-              p.LinkColour);
+      PrintInWindow(v, std::string_view(v.MarkText).substr(static_cast<std::size_t>(2 - c)),
+                    v.MarkRow, 2, p.LinkColour);
     }
   }
   if (v.LevelTables[v.Level].LinkCount > 0) ShowSelectedLink(v);

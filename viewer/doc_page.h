@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "viewer/viewer_state.h"
 
@@ -17,6 +18,16 @@ void ReadPage(Viewer& v);
 void ShowPage(Viewer& v);
 // The arrows in the frame and the line-position field.
 void ShowDocIndicators(Viewer& v);
+
+// Text columns of the document and nested windows: 2 to 79.
+constexpr int kLastTextColumn = 79;
+// How many of `length` characters from screen column `column` on lie
+// inside the window (none when it starts beyond the right edge).
+int VisibleLength(int column, int length);
+// Prints what of `text` from `column` (2 or more) on lies inside the
+// window: a link or search hit on a line wider than the window must not
+// run on into the frame and the row below.
+void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int attribute);
 
 // `number` right-aligned in `width` columns (its last `width` digits when
 // it is longer).

@@ -8,6 +8,7 @@
 #include "primitives/keyboard.h"
 #include "primitives/video.h"
 #include "viewer/capitals.h"
+#include "viewer/doc_page.h"
 #include "viewer/link_commands.h"
 #include "viewer/nested_window.h"
 
@@ -48,14 +49,15 @@ bool ReadKeyRecord(Viewer& v, int n, KeyRecord& record) {
 
 void PrintLink(Viewer& v, const Link& link, int attribute) {
   const int column = ShownColumn(v, link);
-  if (column > 1) PrintAt(v.pc, link.LinkText, link.LinkRow + 1, column, attribute);
+  if (column > 1) PrintInWindow(v, link.LinkText, link.LinkRow + 1, column, attribute);
 }
 
 bool Covers(const Viewer& v, const Link& link, int row, int column) {
   const int first = ShownColumn(v, link);
-  // A link that is not drawn cannot be clicked either.
+  // Only the cells a link is drawn on can be clicked.
   if (first <= 1 || row != link.LinkRow + 1) return false;
-  return column >= first && column < first + static_cast<int>(link.LinkText.size());
+  return column >= first &&
+         column < first + VisibleLength(first, static_cast<int>(link.LinkText.size()));
 }
 
 }  // namespace

@@ -91,6 +91,42 @@ TEST_F(DocumentToolsTest, SidewaysArrowsFollowTheLongestLineOfThePage) {
   EXPECT_TRUE(pc.ScriptDone());
 }
 
+// Lines wider than the window: what lies beyond column 79 stays out of
+// sight instead of running on into the frame and the row below.
+TEST_F(DocumentToolsTest, WideLinesKeepLinksAndMarksInsideTheWindow) {
+  const auto link = [](const std::string& text) { return kOpen + text + kClose; };
+  Entry entry = NumberedEntry("T", 25);
+  entry.lines[0] = std::string(86, 'a') + link("Far");      // row 3, shown column 89
+  entry.lines[2] = std::string(74, 'b') + link("Partial");  // row 5, shown column 77
+  entry.lines[8] = std::string(89, 'c') + "zz";             // document line 10, column 90
+  WriteDatabase({entry}, {{"FAR", 2, 1}, {"PARTIAL", 2, 1}}, 100);
+  pc.Keys("\r").Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(3, 2, 79), std::string(78, 'a'));
+    EXPECT_EQ(Cells(4, 2, 13), "Line 03 of T");
+    EXPECT_EQ(AttrAt(4, 10), colour::kText);
+    EXPECT_EQ(Cells(5, 77, 79), "Par");
+    EXPECT_EQ(AttrAt(5, 77), colour::kLink);
+    EXPECT_EQ(Row(6).substr(0, 4), "\xB3Lin");
+    EXPECT_EQ(AttrAt(6, 2), colour::kText);
+  });
+  // The part in view is clickable.
+  pc.Click(5, 79).Wait(kSettle).Then([&] { EXPECT_EQ(AttrAt(5, 77), colour::kSelectedLink); });
+  // A hit beyond the view: the last page, the hit's row 6, nothing on row 7.
+  pc.Ext(kF1).Keys("zz\r").Wait(kSettle).Then([&] {
+    EXPECT_EQ(TopLine(), 6);
+    EXPECT_EQ(Cells(6, 2, 79), std::string(78, 'c'));
+    EXPECT_EQ(AttrAt(6, 79), colour::kText);
+    EXPECT_EQ(Cells(7, 2, 13), "Line 11 of T");
+    EXPECT_EQ(AttrAt(7, 11), colour::kText);
+  });
+  // Sideways, the hit comes into view where it stands.
+  pc.Ext(kF1).Keys("zz\r\t\t\t").Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(6, 76, 77), "zz");  // characters 90, 91 from FirstColumn 16
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_TRUE(pc.ScriptDone());
+}
+
 class BookmarkTest : public ViewerTest {
  protected:
   void SetUp() override {
