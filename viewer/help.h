@@ -19,8 +19,4 @@ void ShowHelp(Viewer& v);
 // after Esc).
 std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth);
 
-// The list header's current entry number and line count, and the list's
-// border colour (lives with the list, in index_list.cpp).
-void ShowListStatus(Viewer& v);
-
 }  // namespace talemo

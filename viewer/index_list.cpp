@@ -9,6 +9,7 @@
 #include "dialog/talinter.h"
 #include "primitives/video.h"
 #include "viewer/capitals.h"
+#include "viewer/list_screen.h"
 #include "viewer/viewer_files.h"
 
 namespace talemo {

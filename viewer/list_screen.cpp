@@ -7,7 +7,6 @@
 #include "dialog/talwdw.h"
 #include "primitives/video.h"
 #include "viewer/doc_page.h"
-#include "viewer/help.h"
 
 namespace talemo {
 

@@ -10,4 +10,8 @@ namespace talemo {
 // entry number and line count are ShowListStatus's.
 void DrawListScreen(Viewer& v);
 
+// The list header's current entry number and line count, and the list's
+// border colour.
+void ShowListStatus(Viewer& v);
+
 }  // namespace talemo

@@ -8,6 +8,7 @@
 #include "primitives/keyboard.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
+#include "viewer/list_screen.h"
 
 namespace talemo {
 namespace {
