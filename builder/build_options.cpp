@@ -1,6 +1,8 @@
 // Parsing of TAL_CRE's command line.
 #include "builder/build_options.h"
 
+#include "database/database_name.h"
+
 namespace talemo {
 
 const char kBuilderUsage[] =
@@ -20,12 +22,11 @@ const char kBuilderUsage[] =
 
 bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* options,
                        std::string* error) {
-  std::string tail;
+  std::vector<std::string> words;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a.rfind("--", 0) != 0) {
-      if (!tail.empty()) tail += ' ';
-      tail += a;
+      words.push_back(a);
       continue;
     }
     if (a == "--help") {
@@ -45,11 +46,7 @@ bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* optio
       return false;
     }
   }
-  std::size_t start = tail.find_first_not_of(' ');
-  tail = start == std::string::npos ? std::string() : tail.substr(start);
-  for (char& c : tail)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  options->database = tail;
+  options->database = DatabaseNameOf(words);
   return true;
 }
 

@@ -11,27 +11,8 @@
 
 namespace talemo {
 
-namespace {
-
-constexpr int kShadowAttribute = 8;
-constexpr int kListTop = 4, kListBottom = 19, kListLeft = 7, kListWidth = 68;
-
-// A box of rows 10 to 12, `width` wide, centred on column 41.
-int DrawBox(BuildRun& run, int width) {
-  int left = 41 - width / 2;
-  std::string title;
-  DrawWindow(run.pc, 10, left, 12, left + width - 1, run.ask, frame::kSolid, run.ask, 0, title,
-             run.ask, 1, kShadowAttribute, run.cells);
-  return left;
-}
-
-}  // namespace
-
 void DrawMainWindow(BuildRun& run) {
-  if (run.scripted) return;
-  std::string title = run.text_name;
-  DrawWindow(run.pc, 3, 6, 20, 75, run.dbw, frame::kSolid, run.dbw, 0, title, run.dbw, 1,
-             kShadowAttribute, run.cells);
+  if (!run.scripted) DrawMainWindow(run.pc, run.screen, run.text_name);
 }
 
 void ShowMessageBox(BuildRun& run, std::string_view text) {
@@ -39,8 +20,7 @@ void ShowMessageBox(BuildRun& run, std::string_view text) {
     Progress(run, text);
     return;
   }
-  int left = DrawBox(run, static_cast<int>(text.size()) + 4);
-  PrintAt(run.pc, text, 11, left + 2, run.ask);
+  ShowMessageBox(run.pc, run.screen, text);
 }
 
 void ShowMeasuringBox(BuildRun& run) {
@@ -49,8 +29,8 @@ void ShowMeasuringBox(BuildRun& run) {
     Progress(run, label + " " + run.source_name);
     return;
   }
-  int left = DrawBox(run, static_cast<int>(label.size()) + 9);
-  PrintAt(run.pc, label, 11, left + 2, run.ask);
+  int left = DrawCentredBox(run.pc, run.screen, static_cast<int>(label.size()) + 9);
+  PrintAt(run.pc, label, 11, left + 2, run.screen.ask);
 }
 
 void ShowLongest(BuildRun& run, int64_t length) {
@@ -59,27 +39,20 @@ void ShowLongest(BuildRun& run, int64_t length) {
   int width = static_cast<int>(label.size()) + 9;
   int left = 41 - width / 2;
   PrintAt(run.pc, " " + std::to_string(length), 11, left + 2 + static_cast<int>(label.size()),
-          run.ask);
+          run.screen.ask);
 }
 
 void ShowTitle(BuildRun& run, std::string_view title) {
-  if (run.scripted) return;
-  ++run.display_row;
-  if (run.display_row > kListBottom) {
-    ScrollRegion(run.pc, kListTop, kListLeft, kListWidth, kListBottom - kListTop + 1, 1, run.com,
-                 1, 0);
-    run.display_row = kListBottom;
-  }
-  PrintAt(run.pc, FixedField(title, kListWidth), run.display_row, kListLeft, run.com);
+  if (!run.scripted) ShowTitle(run.pc, run.screen, title);
 }
 
 std::string AskDescription(BuildRun& run) {
   std::string title = run.messages[cre_msg::kDescriptionTitle].substr(0, 30);
-  DrawWindow(run.pc, 10, 23, 12, 58, run.ask, frame::kSolid, run.ask, 0, title, run.ask, 1,
-             kShadowAttribute, run.cells);
+  DrawWindow(run.pc, 10, 23, 12, 58, run.screen.ask, frame::kSolid, run.screen.ask, 0, title,
+             run.screen.ask, 1, 8, run.screen.cells);
   std::string text;
   int fill = 95, exit_code = 0;
-  InputField(run.pc, 11, 25, run.ask, text, index_layout::kDescriptionWidth, fill, exit_code, 0);
+  InputField(run.pc, 11, 25, run.screen.ask, text, index_layout::kDescriptionWidth, fill, exit_code, 0);
   if (exit_code != 0) return {};
   std::size_t start = text.find_first_not_of(' ');
   if (start == std::string::npos) return {};
@@ -94,9 +67,7 @@ void ShowFailure(BuildRun& run, std::string_view problem) {
   run.pc.Report("TAL_CRE: " + std::string(problem));
   if (run.scripted) return;
   run.pc.speaker().Bell();
-  std::string text(problem.substr(0, 72));
-  int left = DrawBox(run, static_cast<int>(text.size()) + 4);
-  PrintAt(run.pc, text, 11, left + 2, run.ask);
+  ShowMessageBox(run.pc, run.screen, problem.substr(0, 72));
   while (run.pc.PollKey().empty()) {
   }
 }

@@ -7,7 +7,7 @@
 
 #include "dialog/talopt.h"
 #include "dialog/taloptb.h"
-#include "dialog/talwdw.h"
+#include "database/database_screen.h"
 #include "platform/platform.h"
 
 namespace talemo {
@@ -31,9 +31,7 @@ struct BuildRun {
 
   MessageTable messages{cre_msg::kCount};
   ConfigSettings config;
-  CellBuffer cells{};
-  int ask = 0, dbw = 0, com = 0;  // attributes
-  int display_row = 3;            // row of the last title shown
+  DatabaseScreen screen;  // colours, title row, the windows' work space
   int cursor_row = 1, cursor_column = 1;
 };
 

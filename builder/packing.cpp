@@ -24,6 +24,10 @@ int PackTextFile(BuildRun& run) {
   ShowMessageBox(run, run.messages[cre_msg::kPacking] + " " + run.archive_name);
   std::string line = "LHA.EXE>NUL m /n2 /m " + run.archive_name + " " + run.text_name;
   int exit_code = 0;
+  // LHA.EXE is installed beside the programs, so it is looked for the way
+  // the command interpreter finds a program (current directory, the
+  // programs' own directory, PATH) rather than in the current directory
+  // alone; when the interpreter does not find it, the notice is the same.
   int e = pc.shell().Run(line, &exit_code);
   if (e == dos::kFileNotFound) {
     pc.speaker().Bell();

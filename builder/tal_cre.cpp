@@ -13,7 +13,6 @@
 #include "builder/source_reader.h"
 #include "database/file_primitives.h"
 #include "dialog/file_notice.h"
-#include "dialog/myattr.h"
 #include "dialog/talinter.h"
 #include "platform/dos_error.h"
 #include "primitives/dos.h"
@@ -133,10 +132,8 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
 
   // 4. Messages, configuration, colours.
   LoadMessages(pc, run.messages, "TALEMO.MSG");
-  ReadConfiguration(pc, "", run.config, run.cells);
-  run.ask = MakeAttr(run.config.F_ASK, run.config.B_ASK);
-  run.dbw = MakeAttr(run.config.F_DBW, run.config.B_DBW);
-  run.com = MakeAttr(run.config.F_COM, run.config.B_DBW);
+  ReadConfiguration(pc, "", run.config, run.screen.cells);
+  MakeScreenColours(run.screen, run.config);
   if (!run.scripted) SetBorderColor(pc, run.config.B_IDX);
 
   // 5 and 6. Measuring.

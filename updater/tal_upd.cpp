@@ -8,7 +8,6 @@
 #include "database/record_files.h"
 #include "database/records.h"
 #include "dialog/file_notice.h"
-#include "dialog/myattr.h"
 #include "dialog/talopt.h"
 #include "dialog/taloptb.h"
 #include "platform/dos_error.h"
@@ -31,7 +30,7 @@ constexpr int kUnpackTicks = 9, kClosingTicks = 36;
 struct Run {
   Platform& pc;
   UpdateNames names;
-  UpdateScreen screen;
+  DatabaseScreen screen;
   MessageTable messages{kMessageCapacity};
   ConfigSettings settings;
   DosHandle index = kNoHandle;
@@ -198,9 +197,7 @@ int Update(Platform& pc, const std::string& database) {
   // Step 2.
   LoadMessages(pc, run.messages, "TALEMO.MSG");
   ReadConfiguration(pc, run.messages[kBadLineMessage], run.settings, run.screen.cells);
-  run.screen.ask = MakeAttr(run.settings.F_ASK, run.settings.B_ASK);
-  run.screen.dbw = MakeAttr(run.settings.F_DBW, run.settings.B_DBW);
-  run.screen.com = MakeAttr(run.settings.F_COM, run.settings.B_DBW);
+  MakeScreenColours(run.screen, run.settings);
 
   // Step 3.
   if (!FileExists(pc, run.names.index)) return Missing(run, run.names.index, "file not found");

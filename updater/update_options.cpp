@@ -1,6 +1,8 @@
 // Parsing of TAL_UPD's command line and the file names of a database.
 #include "updater/update_options.h"
 
+#include "database/database_name.h"
+
 namespace talemo {
 
 const char kUpdaterUsage[] =
@@ -22,7 +24,7 @@ const char kUpdaterUsage[] =
 
 bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* options,
                         std::string* error) {
-  std::string tail;
+  std::vector<std::string> words;
   for (const std::string& a : args) {
     if (a == "--help") {
       options->help = true;
@@ -32,16 +34,11 @@ bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* opt
       *error = "unknown option " + a;
       return false;
     } else {
-      if (!tail.empty()) tail += ' ';
-      tail += a;
+      words.push_back(a);
     }
   }
-  std::size_t start = tail.find_first_not_of(' ');
-  tail = start == std::string::npos ? std::string() : tail.substr(start);
-  for (char& c : tail)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  options->database = tail;
-  if (!options->help && !options->version && tail.empty()) {
+  options->database = DatabaseNameOf(words);
+  if (!options->help && !options->version && options->database.empty()) {
     *error = "no database name given";
     return false;
   }

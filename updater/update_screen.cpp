@@ -1,7 +1,7 @@
-// The updater's windows, boxes and title list.
+// The updater's own unpack box and missing-file notice.
 #include "updater/update_screen.h"
 
-#include <algorithm>
+#include <string>
 
 #include "dialog/file_notice.h"
 #include "dialog/talinter.h"
@@ -9,52 +9,17 @@
 
 namespace talemo {
 
-namespace {
-
-constexpr int kShadowAttribute = 8;
-constexpr int kFirstTitleRow = 4, kLastTitleRow = 19;
-constexpr int kTitleColumn = 7, kTitleWidth = 68;
-
-int Length(std::string_view text) { return static_cast<int>(text.size()); }
-
-}  // namespace
-
-void DrawMainWindow(Platform& pc, UpdateScreen& screen, std::string title) {
-  DrawWindow(pc, 3, 6, 20, 75, screen.dbw, frame::kSolid, screen.dbw, 0, title, screen.dbw, 1,
-             kShadowAttribute, screen.cells);
-}
-
-void ShowTitle(Platform& pc, UpdateScreen& screen, std::string_view title) {
-  ++screen.row;
-  if (screen.row > kLastTitleRow) {
-    ScrollRegion(pc, kFirstTitleRow, kTitleColumn, kTitleWidth, kLastTitleRow - kFirstTitleRow + 1,
-                 1, screen.com, 1, 0);
-    screen.row = kLastTitleRow;
-  }
-  // Cut or filled here rather than with FixedField: an empty title may be
-  // a view without data, which memcpy must not be handed.
-  std::string shown(title.substr(0, std::min<std::size_t>(title.size(), kTitleWidth)));
-  shown.resize(kTitleWidth, ' ');
-  PrintAt(pc, shown, screen.row, kTitleColumn, screen.com);
-}
-
-void ShowUnpackBox(Platform& pc, UpdateScreen& screen, std::string_view text,
+void ShowUnpackBox(Platform& pc, DatabaseScreen& screen, std::string_view text,
                    int border_colour) {
-  const int column = 40 - Length(text) / 2;
+  // Placed from column 40, not 41 like the message box: one column further
+  // left for the same text.
+  const int length = static_cast<int>(text.size());
+  const int column = 40 - length / 2;
   std::string no_title;
-  DrawWindow(pc, 10, column - 2, 12, column + Length(text) + 1, screen.ask, frame::kSolid,
-             screen.ask, 0, no_title, screen.ask, 1, kShadowAttribute, screen.cells);
+  DrawWindow(pc, 10, column - 2, 12, column + length + 1, screen.ask, frame::kSolid, screen.ask,
+             0, no_title, screen.ask, 1, 8, screen.cells);
   SetBorderColor(pc, border_colour);
   PrintAt(pc, text, 11, column, screen.ask);
-}
-
-void ShowMessageBox(Platform& pc, UpdateScreen& screen, std::string_view text) {
-  const int width = Length(text) + 4;
-  const int left = 41 - width / 2;
-  std::string no_title;
-  DrawWindow(pc, 10, left, 12, left + width - 1, screen.ask, frame::kSolid, screen.ask, 0,
-             no_title, screen.ask, 1, kShadowAttribute, screen.cells);
-  PrintAt(pc, text, 11, left + 2, screen.ask);
 }
 
 void ShowFileQuery(Platform& pc, std::string_view file_name) {

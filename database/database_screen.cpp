@@ -1,0 +1,58 @@
+// Drawing of the database programs' shared windows, boxes and title list.
+#include "database/database_screen.h"
+
+#include <algorithm>
+
+#include "dialog/myattr.h"
+#include "dialog/talinter.h"
+#include "primitives/video.h"
+
+namespace talemo {
+
+namespace {
+
+constexpr int kShadowAttribute = 8;
+constexpr int kFirstTitleRow = 4, kLastTitleRow = 19;
+constexpr int kTitleColumn = 7, kTitleWidth = 68;
+
+}  // namespace
+
+void MakeScreenColours(DatabaseScreen& screen, const ConfigSettings& config) {
+  screen.ask = MakeAttr(config.F_ASK, config.B_ASK);
+  screen.dbw = MakeAttr(config.F_DBW, config.B_DBW);
+  screen.com = MakeAttr(config.F_COM, config.B_DBW);
+}
+
+void DrawMainWindow(Platform& pc, DatabaseScreen& screen, std::string title) {
+  DrawWindow(pc, 3, 6, 20, 75, screen.dbw, frame::kSolid, screen.dbw, 0, title, screen.dbw, 1,
+             kShadowAttribute, screen.cells);
+}
+
+int DrawCentredBox(Platform& pc, DatabaseScreen& screen, int width) {
+  const int left = 41 - width / 2;
+  std::string no_title;
+  DrawWindow(pc, 10, left, 12, left + width - 1, screen.ask, frame::kSolid, screen.ask, 0,
+             no_title, screen.ask, 1, kShadowAttribute, screen.cells);
+  return left;
+}
+
+void ShowMessageBox(Platform& pc, DatabaseScreen& screen, std::string_view text) {
+  const int left = DrawCentredBox(pc, screen, static_cast<int>(text.size()) + 4);
+  PrintAt(pc, text, 11, left + 2, screen.ask);
+}
+
+void ShowTitle(Platform& pc, DatabaseScreen& screen, std::string_view title) {
+  ++screen.row;
+  if (screen.row > kLastTitleRow) {
+    ScrollRegion(pc, kFirstTitleRow, kTitleColumn, kTitleWidth, kLastTitleRow - kFirstTitleRow + 1,
+                 1, screen.com, 1, 0);
+    screen.row = kLastTitleRow;
+  }
+  // Cut or filled here rather than with FixedField: an empty title may be
+  // a view without data, which memcpy must not be handed.
+  std::string shown(title.substr(0, std::min<std::size_t>(title.size(), kTitleWidth)));
+  shown.resize(kTitleWidth, ' ');
+  PrintAt(pc, shown, screen.row, kTitleColumn, screen.com);
+}
+
+}  // namespace talemo
