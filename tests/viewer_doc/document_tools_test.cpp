@@ -119,9 +119,16 @@ TEST_F(DocumentToolsTest, WideLinesKeepLinksAndMarksInsideTheWindow) {
     EXPECT_EQ(Cells(7, 2, 13), "Line 11 of T");
     EXPECT_EQ(AttrAt(7, 11), colour::kText);
   });
-  // Sideways, the hit comes into view where it stands.
+  // Sideways, the hit's characters come into view (the mark is the next
+  // redraw's only, and that was the first Tab's).
   pc.Ext(kF1).Keys("zz\r\t\t\t").Wait(kSettle).Then([&] {
     EXPECT_EQ(Cells(6, 76, 77), "zz");  // characters 90, 91 from FirstColumn 16
+  });
+  // From FirstColumn 91 only the hit's last character is in view.
+  pc.Keys("7" + std::string(18, '\t')).Ext(kF1).Keys("zz\r").Wait(kSettle).Then([&] {
+    EXPECT_EQ(Cells(6, 2, 3), "z ");
+    EXPECT_EQ(AttrAt(6, 2), colour::kLink);
+    EXPECT_EQ(AttrAt(6, 3), colour::kText);
   });
   EXPECT_EQ(RunViewer(), std::nullopt);
   EXPECT_TRUE(pc.ScriptDone());
