@@ -81,16 +81,8 @@ class BuilderTest : public WorkDirTest {
     return keys;
   }
 
-  bool Reported(const std::string& part) const {
-    for (const std::string& line : pc.Reports())
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-  std::string AllReports() const {
-    std::string all;
-    for (const std::string& line : pc.Reports()) all += line + "\n";
-    return all;
-  }
+  bool Reported(const std::string& part) const { return AnyReportHas(pc, part); }
+  std::string AllReports() const { return AllReportsOf(pc); }
 };
 
 }  // namespace talemo::testing_support

@@ -45,6 +45,19 @@ class WorkDirTest : public ::testing::Test {
   std::filesystem::path previous_, dir_;
 };
 
+// Whether a report line of the run holds `part`, and all the lines, for
+// the tests of the programs that report in scripted runs.
+inline bool AnyReportHas(const HeadlessPc& pc, const std::string& part) {
+  for (const std::string& line : pc.Reports())
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+inline std::string AllReportsOf(const HeadlessPc& pc) {
+  std::string all;
+  for (const std::string& line : pc.Reports()) all += line + "\n";
+  return all;
+}
+
 // A disk that takes only `room` more bytes: writes beyond it come back
 // short, as on a full disk.
 class FullDisk : public ForwardingDosFiles {

@@ -10,6 +10,7 @@
 
 #include "database/record_files.h"
 #include "platform/headless.h"
+#include "tests/database/work_dir.h"
 #include "tests/platform/scratch_directory.h"
 #include "updater/tal_upd.h"
 
@@ -58,15 +59,9 @@ class UpdaterTest : public ::testing::Test {
   }
 
   bool ReportsMention(const std::string& text) const {
-    for (const std::string& r : pc.Reports())
-      if (r.find(text) != std::string::npos) return true;
-    return false;
+    return testing_support::AnyReportHas(pc, text);
   }
-  std::string AllReports() const {
-    std::string all;
-    for (const std::string& r : pc.Reports()) all += r + "\n";
-    return all;
-  }
+  std::string AllReports() const { return testing_support::AllReportsOf(pc); }
 
   ScratchDirectory dir;
   HeadlessPc pc;
