@@ -53,13 +53,13 @@ void Step(Viewer& v, int delta) {
   TakeDocument(v);
 }
 
-void Redraw(Viewer& v, int entry) {
+}  // namespace
+
+void ShowEntry(Viewer& v, int entry) {
   v.CurrentEntry = entry;
   v.HighlightRow = kFirstRow;
   DrawList(v);
 }
-
-}  // namespace
 
 void DrawList(Viewer& v) {
   std::array<std::string, kRows> rows;
@@ -109,17 +109,17 @@ void ListKey(Viewer& v, int scan_code) {
       break;
     case scan::kPgDn:
       if (v.CurrentEntry <= v.EntryCount - kRows) {
-        Redraw(v, std::min(top + kRows, v.EntryCount - 19));
+        ShowEntry(v, std::min(top + kRows, v.EntryCount - 19));
       }
       break;
     case scan::kPgUp:
-      if (top >= 2) Redraw(v, v.CurrentEntry - kRows > 0 ? v.CurrentEntry - kRows : 1);
+      if (top >= 2) ShowEntry(v, v.CurrentEntry - kRows > 0 ? v.CurrentEntry - kRows : 1);
       break;
     case scan::kHome:
-      Redraw(v, 1);
+      ShowEntry(v, 1);
       break;
     case scan::kEnd:
-      if (v.EntryCount > kRows) Redraw(v, v.EntryCount - 19);
+      if (v.EntryCount > kRows) ShowEntry(v, v.EntryCount - 19);
       break;
     case scan::kF1:
       if (v.EntryCount > kRows) {

@@ -9,6 +9,9 @@ namespace talemo {
 
 // Redraws the 20 list rows around CurrentEntry and reads its record.
 void DrawList(Viewer& v);
+// Makes `entry` current, on the first list row unless the list's last page
+// puts it lower, and redraws the list.
+void ShowEntry(Viewer& v, int entry);
 // One extended key of the list.
 void ListKey(Viewer& v, int scan_code);
 // Next entry after the current one whose title holds TitleSearchText.

@@ -14,6 +14,15 @@
 #include "viewer/viewer_files.h"
 
 namespace talemo {
+namespace {
+
+// A search without a hit leaves the list as it was.
+void Missed(Viewer& v) {
+  ReadIndexRecord(v, v.CurrentEntry);
+  NotFoundSignal(v);
+}
+
+}  // namespace
 
 void SearchTitles(Viewer& v) {
   MouseCursorOff(v.pc);
@@ -25,13 +34,10 @@ void SearchTitles(Viewer& v) {
     if (p == std::string::npos) continue;
     v.MarkColumn = static_cast<int>(p) + 1;
     v.MarkText = v.record.Title.substr(p, text.size());
-    v.CurrentEntry = e;
-    v.HighlightRow = 2;
-    DrawList(v);
+    ShowEntry(v, e);
     return;
   }
-  ReadIndexRecord(v, v.CurrentEntry);
-  NotFoundSignal(v);
+  Missed(v);
 }
 
 void SearchAllText(Viewer& v) {
@@ -55,15 +61,12 @@ void SearchAllText(Viewer& v) {
     if (result == TextScanner::Result::kStopped) break;
     if (result == TextScanner::Result::kFound) {
       FoundSignal(v);
-      v.CurrentEntry = e;
       v.LastFullTextHit = e;
-      v.HighlightRow = 2;
-      DrawList(v);
+      ShowEntry(v, e);
       return;
     }
   }
-  ReadIndexRecord(v, v.CurrentEntry);
-  NotFoundSignal(v);
+  Missed(v);
 }
 
 }  // namespace talemo
