@@ -41,15 +41,6 @@ std::string BarKey(int column) {
   return {};
 }
 
-void TranslateClick(Viewer& v, int row, int column) {
-  if (v.LevelTables[v.Level].LinkCount > 0) {
-    MouseCursorOff(v.pc);
-    LinkHitTest(v, row, column);
-    MouseCursorOn(v.pc);
-  }
-  if (row == 24) StuffKeys(v.pc, BarKey(column));
-}
-
 std::string WaitForKey(Viewer& v) {
   const StartupParams& p = v.params;
   for (;;) {
@@ -57,7 +48,7 @@ std::string WaitForKey(Viewer& v) {
       int row = 0, column = 0, buttons = 0;
       MouseClick(v.pc, row, column, buttons);
       if (buttons == MouseDriver::kLeft) {
-        TranslateClick(v, row, column);
+        DocumentClick(v, row, column);
       } else if (buttons == MouseDriver::kRight) {
         StuffKeys(v.pc, "\x1b");
       }
@@ -93,6 +84,15 @@ void CloseWindow(Viewer& v) {
 }
 
 }  // namespace
+
+void DocumentClick(Viewer& v, int row, int column) {
+  if (v.LevelTables[v.Level].LinkCount > 0) {
+    MouseCursorOff(v.pc);
+    LinkHitTest(v, row, column);
+    MouseCursorOn(v.pc);
+  }
+  if (row == 24) StuffKeys(v.pc, BarKey(column));
+}
 
 void DocumentWindow(Viewer& v) {
   OpenWindow(v);

@@ -1,6 +1,8 @@
 // The top-level document window: pages, scrolling keys, indicators.
 #include <gtest/gtest.h>
 
+#include "viewer/document_window.h"
+#include "viewer/viewer_state.h"
 #include "viewer_fixture.h"
 
 namespace talemo::testing_viewer {
@@ -148,6 +150,41 @@ TEST_F(DocumentPageTest, BottomBarClicksBecomeKeys) {
   pc.Click(24, 70).Wait(kSettle).Then([&] { EXPECT_EQ(PositionField().find("of"), std::string::npos); });
   pc.Click(10, 10, talemo::MouseDriver::kRight);
   EXPECT_EQ(RunViewer(), 0);
+}
+
+TEST(DocumentClick, BottomBarColumnsBecomeKeys) {
+  const std::string enter = "\r", tab = "\t", esc = "\x1b";
+  auto ext = [](uint8_t s) { return ExtendedKey(s); };
+  struct Case {
+    int first, last;
+    std::string key;
+  };
+  const Case cases[] = {
+      {1, 10, enter},         {11, 16, ext(kHome)}, {17, 20, ext(kEnd)},
+      {21, 23, ext(kPgUp)},   {24, 24, ext(kUp)},   {25, 25, ext(kDown)},
+      {26, 26, ext(kShiftTab)}, {27, 27, ext(kPgUp)}, {28, 28, tab},
+      {29, 35, ext(kPgUp)},   {36, 40, ext(kPgDn)}, {41, 45, ext(kF1)},
+      {46, 48, ext(kF2)},     {49, 56, ""},         {57, 67, ext(kAltH)},
+      {68, 78, esc},          {79, 80, ""},
+  };
+  for (const Case& c : cases) {
+    for (int column = c.first; column <= c.last; ++column) {
+      HeadlessPc pc;
+      Viewer v(pc);
+      v.Level = 3;
+      DocumentClick(v, 24, column);
+      std::string stuffed;
+      while (auto word = pc.keyboard().Pop()) stuffed += KeystrokeText(*word);
+      EXPECT_EQ(stuffed, c.key) << "column " << column;
+    }
+  }
+  for (int row : {1, 2, 22, 23, 25}) {
+    HeadlessPc pc;
+    Viewer v(pc);
+    v.Level = 3;
+    DocumentClick(v, row, 30);
+    EXPECT_TRUE(pc.keyboard().Empty()) << "row " << row;
+  }
 }
 
 }  // namespace
