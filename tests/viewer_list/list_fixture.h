@@ -12,7 +12,7 @@
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo::testing_list {
 
