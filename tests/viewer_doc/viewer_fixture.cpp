@@ -1,11 +1,9 @@
 // The viewer test fixture: database files, start-up files, the run.
 #include "viewer_fixture.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -47,23 +45,10 @@ Entry NumberedEntry(const std::string& title, int count) {
 }
 
 void ViewerTest::SetUp() {
-  std::string pattern = ::testing::TempDir() + "viewer_doc_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
-  char cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  old_dir_ = cwd;
-  ASSERT_EQ(chdir(dir_.c_str()), 0);
   std::string messages;
   for (const char* m : kMessages) messages += std::string(m) + "\r\n";
   WriteBytes("TAL_OVL.MSG", messages);
   WriteParams();
-}
-
-void ViewerTest::TearDown() {
-  if (!old_dir_.empty()) (void)chdir(old_dir_.c_str());
-  std::string command = "rm -rf '" + dir_ + "'";
-  if (!dir_.empty()) (void)std::system(command.c_str());
 }
 
 void ViewerTest::WriteParams(int auto_scroll_seconds) {

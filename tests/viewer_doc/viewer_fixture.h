@@ -13,6 +13,7 @@
 #include "database/records.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo::testing_viewer {
 
@@ -55,7 +56,6 @@ Entry NumberedEntry(const std::string& title, int count);
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Writes DOC.NDX, DOC (the text file) and, when keys are given, DOC.KEY,
   // with lines of width `width` (0 = the longest line).
@@ -82,11 +82,11 @@ class ViewerTest : public ::testing::Test {
   std::string PositionField() const { return Cells(22, 34, 47); }
   std::string ReadFile(const std::string& name) const;
 
+  // The test's current directory, made before and removed after the rest.
+  testing_support::ScratchDirectory dir_;
   mutable talemo::HeadlessPc pc;
   // The PC whose screen the checks read: `pc` unless a test runs another.
   talemo::HeadlessPc* screen_ = &pc;
-  std::string dir_;
-  std::string old_dir_;
   std::vector<Entry> entries_;
   std::vector<int32_t> first_lines_;
 };
