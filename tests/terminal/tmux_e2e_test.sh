@@ -52,9 +52,14 @@ done
 [ "$(line 25)" = "$(printf '%79sZ' '')" ] || fail "exact: bottom-right cell"
 keys exact Escape
 wait_for exact "KEYS: 011B" || fail "exact: Esc did not arrive alone"
+# Each key is awaited before the next is sent, so that a loaded machine
+# cannot merge two escape sequences into one read.
 keys exact Up
+wait_for exact "KEYS: 011B 4800" || fail "exact: Up"
 keys exact M-h
+wait_for exact "KEYS: 011B 4800 2300" || fail "exact: Alt-H"
 keys exact F5
+wait_for exact "KEYS: 011B 4800 2300 3F00" || fail "exact: F5"
 keys exact a
 wait_for exact "KEYS: 011B 4800 2300 3F00 1E61" || fail "exact: Up, Alt-H, F5, a"
 tmux -L "$SOCKET" send-keys -t exact -H 1b 5b 3c 30 3b 31 31 3b 34 4d
