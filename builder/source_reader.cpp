@@ -1,5 +1,5 @@
-// Line splitting of the source file over its mapping or a large read
-// buffer. A line is handed out in place, without a copy; only a
+// Line splitting of the source file over a large read buffer. A line that
+// lies wholly in the buffer is handed out in place, without a copy; only a
 // line longer than kKeptBytes (which the builder refuses anyway) is
 // counted through to its end with its start kept aside.
 #include "builder/source_reader.h"
@@ -12,20 +12,9 @@
 namespace talemo {
 
 SourceReader::SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes)
-    : files_(files), handle_(handle) {
-  const char* data = nullptr;
-  std::size_t size = 0;
-  if (files_.MapReadOnly(handle_, &data, &size) == 0 && data != nullptr) {
-    data_ = data;
-    end_ = size;
-    mapped_ = true;
-    at_end_ = true;
-    return;
-  }
-  // A file that cannot be mapped (a device, a pipe) is read in blocks.
-  buffer_.resize(std::max<std::size_t>(buffer_bytes, 2 * kKeptBytes));
-  data_ = buffer_.data();
-}
+    : files_(files),
+      handle_(handle),
+      buffer_(std::max<std::size_t>(buffer_bytes, 2 * kKeptBytes)) {}
 
 bool SourceReader::Refill() {
   if (at_end_) return false;
@@ -47,14 +36,14 @@ bool SourceReader::Refill() {
 
 bool SourceReader::NextAfterRefill(std::string_view& line, int64_t& length) {
   for (;;) {
-    const char* start = data_ + position_;
+    const char* start = buffer_.data() + position_;
     std::size_t available = end_ - position_;
     if (std::memchr(start, '\n', available)) return Next(line, length);
     if (available > kKeptBytes) return LongLine(line, length);
     if (!Refill()) {
       if (!status_.ok() || end_ == position_) return false;
       // A last line without a line end.
-      line = line_ = std::string_view(data_ + position_, end_ - position_);
+      line = line_ = std::string_view(buffer_.data() + position_, end_ - position_);
       line_in_buffer_ = true;
       length = static_cast<int64_t>(line.size());
       position_ = end_;
@@ -64,11 +53,11 @@ bool SourceReader::NextAfterRefill(std::string_view& line, int64_t& length) {
 }
 
 bool SourceReader::LongLine(std::string_view& line, int64_t& length) {
-  long_line_.assign(data_ + position_, kKeptBytes);
+  long_line_.assign(buffer_.data() + position_, kKeptBytes);
   length = 0;
   bool last_cr = false;
   for (;;) {
-    const char* start = data_ + position_;
+    const char* start = buffer_.data() + position_;
     std::size_t available = end_ - position_;
     const void* found = std::memchr(start, '\n', available);
     std::size_t take = found ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
@@ -99,14 +88,14 @@ void SourceReader::Watch(int slot, int code) {
 void SourceReader::SearchAhead(Lookahead& w) {
   const char* begin = line_.data();
   if (!line_in_buffer_) {
-    // A long line's kept start lives outside data_; the next line
+    // A long line's kept start lives outside the buffer; the next line
     // searches again.
     const void* found = std::memchr(begin, w.code, line_.size());
     w.next = found ? static_cast<const char*>(found) : begin + line_.size();
     w.refill = ~uint64_t{0};
     return;
   }
-  const char* buffered_end = data_ + end_;
+  const char* buffered_end = buffer_.data() + end_;
   const void* found = std::memchr(begin, w.code, static_cast<std::size_t>(buffered_end - begin));
   w.next = found ? static_cast<const char*>(found) : buffered_end;
   w.refill = refills_;

@@ -1,12 +1,11 @@
-// Reads a database source file line by line through a DOS handle: over a
-// read-only mapping of the whole file where the file can be mapped, else
-// through a buffer of its own. A line ends at LF, a CR right before that LF belongs
+// Reads a database source file line by line through a DOS handle and a
+// buffer of its own. A line ends at LF, a CR right before that LF belongs
 // to the line end, a lone CR is data, and a last line without a line end
 // is a line. However long a line is, only its first bytes are kept: the
 // builder needs no more than 999, and a hostile file cannot make it hold
 // more. The first place of a few watched bytes in each line is found by
-// one search over the mapped or buffered block that serves many lines,
-// rather than by a search of every line.
+// one search over the buffered block that serves many lines, rather than
+// by a search of every line.
 #pragma once
 
 #include <cstdint>
@@ -28,17 +27,12 @@ class SourceReader {
   // its lines are handed out, large enough for few read calls.
   static constexpr std::size_t kBufferBytes = 256 << 10;
 
-  // Maps the file behind `handle` (the mapping lasts until the handle is
-  // closed, which must come after the reader's last use); `buffer_bytes`
-  // is the buffer for a file that cannot be mapped.
   SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes = kBufferBytes);
-  // True when the whole file is mapped, false when it is read in blocks.
-  [[nodiscard]] bool mapped() const { return mapped_; }
   // The next line: false at the end of the file or after a read failure
   // (see status). `line` holds the first kKeptBytes bytes at most and stays
   // valid until the next call. Inline: it runs once per source line.
   bool Next(std::string_view& line, int64_t& length) {
-    const char* start = data_ + position_;
+    const char* start = buffer_.data() + position_;
     if (const void* found = std::memchr(start, '\n', end_ - position_)) {
       const char* lf = static_cast<const char*>(found);
       std::size_t n = static_cast<std::size_t>(lf - start);
@@ -77,24 +71,21 @@ class SourceReader {
   // Next when no line end lies in the buffered bytes.
   bool NextAfterRefill(std::string_view& line, int64_t& length);
   // Moves the unread bytes to the buffer's start and reads more after
-  // them; false when nothing more came (end of file or failure, and always
-  // for a mapped file, which is all there from the start).
+  // them; false when nothing more came (end of file or failure).
   bool Refill();
   bool LongLine(std::string_view& line, int64_t& length);
   void SearchAhead(Lookahead& w);
 
   DosFiles& files_;
   DosHandle handle_;
-  std::vector<char> buffer_;  // empty for a mapped file
-  const char* data_ = nullptr;  // the mapping or buffer_'s bytes
-  bool mapped_ = false;
+  std::vector<char> buffer_;
   std::size_t position_ = 0, end_ = 0;
   bool at_end_ = false;
   std::string long_line_;  // the kept start of a line longer than kKeptBytes
   DbResult status_;
 
-  // The line last handed out; pointers into data_ hold until the next
-  // refill, which moves the buffer's bytes and counts up `refills_`.
+  // The line last handed out; pointers into buffer_ hold until the next
+  // refill, which moves its bytes and counts up `refills_`.
   std::string_view line_;
   bool line_in_buffer_ = false;
   uint64_t refills_ = 0;

@@ -56,14 +56,6 @@ class DosFiles {
   // and 5701h).
   [[nodiscard]] virtual int GetTime(DosHandle handle, int64_t* time) = 0;
   [[nodiscard]] virtual int SetTime(DosHandle handle, int64_t time) = 0;
-  // The whole of an open file as read-only memory, for reading a large file
-  // without copying it: `data` and `size` stay valid until the handle is
-  // closed (mapping again gives the same memory). An empty file gives size 0
-  // and a valid pointer. Fails for what cannot be mapped (a device, a pipe):
-  // callers then read through Read. The bytes are the file's as they are now;
-  // a file shortened by someone else while mapped must not be read.
-  [[nodiscard]] virtual int MapReadOnly(DosHandle handle, const char** data,
-                                        std::size_t* size) = 0;
 
   [[nodiscard]] virtual int Delete(std::string_view name) = 0;
   [[nodiscard]] virtual int Rename(std::string_view from, std::string_view to) = 0;
@@ -119,7 +111,6 @@ class HostDosFiles : public DosFiles {
   int Size(DosHandle handle, int64_t* size) override;
   int GetTime(DosHandle handle, int64_t* time) override;
   int SetTime(DosHandle handle, int64_t time) override;
-  int MapReadOnly(DosHandle handle, const char** data, std::size_t* size) override;
   int Delete(std::string_view name) override;
   int Rename(std::string_view from, std::string_view to) override;
   int GetAttributes(std::string_view name, int* attributes) override;
@@ -139,16 +130,9 @@ class HostDosFiles : public DosFiles {
  private:
   int FdOf(DosHandle handle) const;
   DosHandle Adopt(int fd);
-  void Unmap(std::size_t slot);
-
-  struct Mapping {
-    void* address = nullptr;  // nullptr = none
-    std::size_t size = 0;
-  };
 
   const Environment& environment_;
   std::vector<int> fds_;  // index = handle - kFirstHandle; -1 = free
-  std::vector<Mapping> mappings_;  // same index as fds_
 };
 
 // Forwards every call to another DosFiles; tests derive from it to make one
@@ -171,9 +155,6 @@ class ForwardingDosFiles : public DosFiles {
   int Size(DosHandle h, int64_t* s) override { return target_.Size(h, s); }
   int GetTime(DosHandle h, int64_t* t) override { return target_.GetTime(h, t); }
   int SetTime(DosHandle h, int64_t t) override { return target_.SetTime(h, t); }
-  int MapReadOnly(DosHandle h, const char** d, std::size_t* s) override {
-    return target_.MapReadOnly(h, d, s);
-  }
   int Delete(std::string_view n) override { return target_.Delete(n); }
   int Rename(std::string_view f, std::string_view t) override { return target_.Rename(f, t); }
   int GetAttributes(std::string_view n, int* a) override { return target_.GetAttributes(n, a); }

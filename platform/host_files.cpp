@@ -1,7 +1,6 @@
 // DOS files and names on the host file system.
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -125,9 +124,8 @@ int ErrorFor(const std::string& path) {
 HostDosFiles::HostDosFiles(const Environment& environment) : environment_(environment) {}
 
 HostDosFiles::~HostDosFiles() {
-  for (std::size_t i = 0; i < fds_.size(); ++i) {
-    Unmap(i);
-    if (fds_[i] >= 0) ::close(fds_[i]);
+  for (int fd : fds_) {
+    if (fd >= 0) ::close(fd);
   }
 }
 
@@ -227,14 +225,7 @@ DosHandle HostDosFiles::Adopt(int fd) {
     }
   }
   fds_.push_back(fd);
-  mappings_.resize(fds_.size());
   return static_cast<DosHandle>(fds_.size() - 1) + kFirstHandle;
-}
-
-void HostDosFiles::Unmap(std::size_t slot) {
-  Mapping& m = mappings_[slot];
-  if (m.address != nullptr && m.size > 0) ::munmap(m.address, m.size);
-  m = Mapping{};
 }
 
 int HostDosFiles::FdOf(DosHandle handle) const {
@@ -268,7 +259,6 @@ int HostDosFiles::Open(std::string_view name, OpenMode mode, DosHandle* handle) 
 int HostDosFiles::Close(DosHandle handle) {
   int fd = FdOf(handle);
   if (fd < 0) return dos::kInvalidHandle;
-  Unmap(static_cast<std::size_t>(handle - kFirstHandle));
   fds_[static_cast<std::size_t>(handle - kFirstHandle)] = -1;
   if (::close(fd) != 0 && errno != EINTR) return DosErrorFromErrno(errno);
   return dos::kOk;
@@ -341,36 +331,6 @@ int HostDosFiles::SetTime(DosHandle handle, int64_t time) {
   times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(time);
   times[0].tv_nsec = times[1].tv_nsec = 0;
   if (futimens(fd, times) != 0) return DosErrorFromErrno(errno);
-  return dos::kOk;
-}
-
-int HostDosFiles::MapReadOnly(DosHandle handle, const char** data, std::size_t* size) {
-  *data = nullptr;
-  *size = 0;
-  int fd = FdOf(handle);
-  if (fd < 0) return dos::kInvalidHandle;
-  Mapping& m = mappings_[static_cast<std::size_t>(handle - kFirstHandle)];
-  if (m.address == nullptr) {
-    struct stat st;
-    if (int e = StatOfOpenFile(fd, &st)) return e;
-    // Devices and pipes have no bytes to map, whatever mmap would say.
-    if (!S_ISREG(st.st_mode)) return dos::kInvalidFunction;
-    if (st.st_size == 0) {
-      // mmap refuses a length of 0; an empty file still gets a valid pointer.
-      static const char kNothing = 0;
-      m.address = const_cast<char*>(&kNothing);
-    } else {
-      auto length = static_cast<std::size_t>(st.st_size);
-      void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
-      if (address == MAP_FAILED) return DosErrorFromErrno(errno);
-      // The callers read from the start to the end once or twice.
-      (void)::madvise(address, length, MADV_SEQUENTIAL);
-      m.address = address;
-      m.size = length;
-    }
-  }
-  *data = static_cast<const char*>(m.address);
-  *size = m.size;
   return dos::kOk;
 }
 

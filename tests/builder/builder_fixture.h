@@ -10,22 +10,9 @@
 #include "builder/tal_cre.h"
 #include "database/record_files.h"
 #include "database/records.h"
-#include "platform/dos_error.h"
 #include "tests/database/work_dir.h"
 
 namespace talemo::testing_support {
-
-// Host files that refuse every mapping, as for a source on a device or a
-// pipe: the builder must then read the source in blocks, to the same end.
-class UnmappableFiles : public ForwardingDosFiles {
- public:
-  using ForwardingDosFiles::ForwardingDosFiles;
-  int MapReadOnly(DosHandle, const char** data, std::size_t* size) override {
-    *data = nullptr;
-    *size = 0;
-    return dos::kInvalidFunction;
-  }
-};
 
 struct BuiltIndex {
   std::vector<IndexRecord> entries;  // titles without their filling spaces

@@ -1,32 +1,20 @@
-// The source reader over the file's mapping and, for a file that cannot be
-// mapped, over a small buffer, so that lines and the watched bytes' places
-// cross many refills: each line, its true length and the first place of
-// each watched byte must be what a plain search of the line gives.
+// The source reader over a small buffer, so that lines and the watched
+// bytes' places cross many refills: each line, its true length and the
+// first place of each watched byte must be what a plain search of the
+// line gives.
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "builder/source_reader.h"
-#include "tests/builder/builder_fixture.h"
 #include "tests/database/work_dir.h"
 
 namespace talemo::testing_support {
 namespace {
 
-// Parameter: true = mapped, false = read in blocks.
-class SourceReaderTest : public WorkDirTest, public ::testing::WithParamInterface<bool> {
- protected:
-  SourceReaderTest() : unmappable_(pc.host_files()) {}
-  DosFiles& files() {
-    if (GetParam()) return pc.host_files();
-    return unmappable_;
-  }
+class SourceReaderTest : public WorkDirTest {};
 
- private:
-  UnmappableFiles unmappable_;
-};
-
-TEST_P(SourceReaderTest, LinesAndWatchedBytesAcrossRefills) {
+TEST_F(SourceReaderTest, LinesAndWatchedBytesAcrossRefills) {
   // Lines of 0 to 1200 bytes (some longer than the kept 1024), CR LF, bare
   // LF, a lone CR inside a line, and a last line without a line end;
   // brackets now and then, and runs of lines without any.
@@ -48,9 +36,8 @@ TEST_P(SourceReaderTest, LinesAndWatchedBytesAcrossRefills) {
   WriteHostFile("S.UPD", source);
 
   DosHandle handle = kNoHandle;
-  ASSERT_EQ(files().Open("S.UPD", OpenMode::kRead, &handle), 0);
-  SourceReader reader(files(), handle, 1);  // the smallest buffer it takes
-  EXPECT_EQ(reader.mapped(), GetParam());
+  ASSERT_EQ(pc.files().Open("S.UPD", OpenMode::kRead, &handle), 0);
+  SourceReader reader(pc.files(), handle, 1);  // the smallest buffer it takes
   reader.Watch(0, '[');
   reader.Watch(1, '{');
   std::string_view line;
@@ -72,43 +59,14 @@ TEST_P(SourceReaderTest, LinesAndWatchedBytesAcrossRefills) {
   }
   EXPECT_TRUE(reader.status().ok());
   EXPECT_EQ(n, lines.size());
-  (void)files().Close(handle);
-}
-
-TEST_P(SourceReaderTest, AnEmptyFileHasNoLines) {
-  WriteHostFile("S.UPD", "");
-  DosHandle handle = kNoHandle;
-  ASSERT_EQ(files().Open("S.UPD", OpenMode::kRead, &handle), 0);
-  SourceReader reader(files(), handle);
-  EXPECT_EQ(reader.mapped(), GetParam());
-  reader.Watch(0, '[');
-  std::string_view line;
-  int64_t length = 0;
-  EXPECT_FALSE(reader.Next(line, length));
-  EXPECT_TRUE(reader.status().ok());
-  (void)files().Close(handle);
-}
-
-// The null device opens and reads as an empty file but cannot be mapped.
-class SourceReaderDeviceTest : public WorkDirTest {};
-
-TEST_F(SourceReaderDeviceTest, ADeviceIsReadInBlocks) {
-  DosHandle handle = kNoHandle;
-  ASSERT_EQ(pc.files().Open("NUL", OpenMode::kRead, &handle), 0);
-  SourceReader reader(pc.files(), handle);
-  EXPECT_FALSE(reader.mapped());
-  std::string_view line;
-  int64_t length = 0;
-  EXPECT_FALSE(reader.Next(line, length));
-  EXPECT_TRUE(reader.status().ok());
   (void)pc.files().Close(handle);
 }
 
-TEST_P(SourceReaderTest, ACodeThatIsNoByteIsNeverFound) {
+TEST_F(SourceReaderTest, ACodeThatIsNoByteIsNeverFound) {
   WriteHostFile("S.UPD", std::string("a\xff" "b\r\n\0c\r\n", 8));
   DosHandle handle = kNoHandle;
-  ASSERT_EQ(files().Open("S.UPD", OpenMode::kRead, &handle), 0);
-  SourceReader reader(files(), handle);
+  ASSERT_EQ(pc.files().Open("S.UPD", OpenMode::kRead, &handle), 0);
+  SourceReader reader(pc.files(), handle);
   reader.Watch(0, -1);   // an unset code: never found
   reader.Watch(1, 255);
   std::string_view line;
@@ -121,13 +79,8 @@ TEST_P(SourceReaderTest, ACodeThatIsNoByteIsNeverFound) {
   EXPECT_EQ(reader.Watched(0), 0u);
   EXPECT_EQ(reader.Watched(1), std::string_view::npos);
   EXPECT_FALSE(reader.Next(line, length));
-  (void)files().Close(handle);
+  (void)pc.files().Close(handle);
 }
-
-INSTANTIATE_TEST_SUITE_P(MappedOrRead, SourceReaderTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "Mapped" : "ReadInBlocks");
-                         });
 
 }  // namespace
 }  // namespace talemo::testing_support

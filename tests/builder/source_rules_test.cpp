@@ -130,17 +130,6 @@ TEST_P(SourceRulesTest, BuildsTheExpectedRecords) {
       EXPECT_EQ(keys[i].WindowLines, c.keys[i].window_lines) << "key " << i + 1;
     }
   }
-
-  // A source that cannot be mapped is read in blocks, to the same bytes.
-  const std::string built[] = {ReadHostFile("DB.NDX"), text, ReadHostFile("DB.KEY")};
-  testing_support::UnmappableFiles unmappable(pc.host_files());
-  pc.SetFiles(&unmappable);
-  ASSERT_EQ(Build(), 0) << AllReports();
-  pc.SetFiles(nullptr);
-  EXPECT_EQ(ReadHostFile("DB.NDX"), built[0]);
-  EXPECT_EQ(ReadHostFile("DB.DB"), built[1]);
-  EXPECT_EQ(ReadHostFile("DB.KEY"), built[2]);
-  EXPECT_EQ(HostFileExists("DB.KEY"), !c.keys.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, SourceRulesTest, ::testing::ValuesIn(kCases),
