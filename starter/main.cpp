@@ -9,7 +9,7 @@
 #include "starter/starter.h"
 
 int main(int argc, char** argv) {
-  talemo::BatchPc pc;
+  talemo::BatchPc pc("TALEMO");
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = talemo::RunProgram(pc, [&](talemo::Platform& p) { return talemo::TalemoMain(p, args); });
   // A termination signal that reached the viewer ends us the same way, now

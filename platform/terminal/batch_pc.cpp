@@ -7,9 +7,14 @@
 
 namespace talemo {
 
-BatchPc::BatchPc() { shell_.SetDetachedInput(!isatty(0)); }
+BatchPc::BatchPc(std::string program) : program_(std::move(program)) {
+  shell_.SetDetachedInput(!isatty(0));
+}
 
-void BatchPc::Pump() { usleep(1000); }
+void BatchPc::Pump() {
+  Report(program_ + ": no key can be read without a terminal screen; the program ends.");
+  Exit(1);
+}
 
 void BatchPc::Idle() { usleep(1000); }
 

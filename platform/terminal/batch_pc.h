@@ -1,6 +1,10 @@
 // The batch PC: host services without a screen, for scripted runs. The
-// video memory is kept but never shown; no key ever arrives.
+// video memory is kept but never shown. No key can ever arrive, so a
+// program that comes to wait for one ends with a clear word instead of
+// waiting for ever.
 #pragma once
+
+#include <string>
 
 #include "platform/command_interpreter.h"
 #include "platform/host_clock.h"
@@ -36,15 +40,18 @@ class BatchPc : public HostPcBase {
  public:
   // A program run from a scripted build must not read the script's input;
   // one run from a person's terminal (the starter's viewer) must.
-  BatchPc();
+  // `program` names the program in the word it ends with.
+  explicit BatchPc(std::string program = "talemo");
   Speaker& speaker() override { return speaker_; }
   void Pump() override;
+  void PumpNoWait() override {}
   void Idle() override;
   bool Interactive() const override { return false; }
   void Report(std::string_view line) override;
 
  private:
   BellSpeaker speaker_;
+  std::string program_;
 };
 
 }  // namespace talemo

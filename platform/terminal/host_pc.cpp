@@ -12,21 +12,6 @@
 namespace talemo {
 namespace {
 
-// A person's terminal that cannot show the screen: the program runs without
-// one, and ends with a clear word when it comes to wait for a key, which
-// could never arrive (instead of waiting for ever on a silent terminal).
-class NoScreenPc : public BatchPc {
- public:
-  explicit NoScreenPc(std::string program) : program_(std::move(program)) {}
-  void Pump() override {
-    Report(program_ + ": no key can be read without the screen; the program ends.");
-    Exit(1);
-  }
-
- private:
-  std::string program_;
-};
-
 std::string ProgramName(int argc, char** argv) {
   if (argc < 1 || argv[0] == nullptr) return "talemo";
   std::string name = argv[0];
@@ -43,13 +28,16 @@ std::unique_ptr<Platform> MakeHostPc(int argc, char** argv) {
     std::string program = ProgramName(argc, argv);
     std::string problem = pc->StartProblem();
     if (problem.empty()) problem = "the terminal cannot be used";
-    auto fallback = std::make_unique<NoScreenPc>(program);
+    // The program runs without the screen and ends with a clear word when it
+    // comes to wait for a key (instead of waiting for ever on a silent
+    // terminal).
+    auto fallback = std::make_unique<BatchPc>(program);
     fallback->Report(program + ": " + problem +
                      "; the 80 x 25 screen cannot be shown. Set TERM to the terminal's type, "
                      "for example TERM=xterm-256color.");
     return fallback;
   }
-  return std::make_unique<BatchPc>();
+  return std::make_unique<BatchPc>(ProgramName(argc, argv));
 }
 
 }  // namespace talemo

@@ -108,7 +108,7 @@ for term in dumb no-such-terminal; do
   start "$term" 80 25 "TERM=$term $WORK/run.sh $term"
   check_restored "$term" 1
   tr -d '\n' < "$WORK/pane" | grep -qF "screen cannot be shown. Set TERM" || fail "$term: no message"
-  grep -qF "no key can be read without the screen" "$WORK/pane" || fail "$term: no end notice"
+  grep -qF "no key can be read without a terminal screen" "$WORK/pane" || fail "$term: no end notice"
 done
 
 finish
