@@ -11,6 +11,7 @@
 #include "viewer/doc_page.h"
 #include "viewer/link_commands.h"
 #include "viewer/nested_window.h"
+#include "viewer/viewer_files.h"
 
 namespace talemo {
 namespace {
@@ -145,8 +146,8 @@ void FollowLink(Viewer& v) {
   if (!FindKey(v, found)) return;
   PushScreen(v.pc, v.screens, v.Level);
   LevelTable& nested = v.LevelTables[v.Level];
-  nested.WindowStart = found.LineAfterAnchor;
-  nested.WindowFirst = found.LineAfterAnchor;
+  nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);
+  nested.WindowFirst = nested.WindowStart;
   nested.WindowLineCount = std::max<int>(0, found.WindowLines);
   nested.WindowRows = std::min(kPageRows, nested.WindowLineCount);
   OpenNestedWindow(v);

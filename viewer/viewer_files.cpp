@@ -3,6 +3,7 @@
 #include "viewer/viewer_files.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "database/record_files.h"
 
@@ -17,6 +18,11 @@ void CloseIfOpen(DosFiles& files, DosHandle& handle) {
 
 IndexRecord BlankRecord() { return {std::string(index_layout::kTitleWidth, ' '), 0, 0, 0, 0}; }
 
+IndexRecord WithSafeFirstLine(IndexRecord record) {
+  record.FirstLine = SafeLineNumber(record.FirstLine);
+  return record;
+}
+
 }  // namespace
 
 Viewer::~Viewer() {
@@ -26,12 +32,17 @@ Viewer::~Viewer() {
   CloseIfOpen(files, text_file);
 }
 
+int32_t SafeLineNumber(int32_t line) {
+  constexpr int32_t kFarthest = std::numeric_limits<int32_t>::max() - 4 * kMaxEntryLines;
+  return std::clamp<int32_t>(line, 0, kFarthest);
+}
+
 void ReadIndexRecord(Viewer& v, int n) {
   IndexRecord record;
   if (!ReadIndexRecord(v.pc.files(), v.index_file, n, &record).ok()) {
     record = BlankRecord();
   }
-  v.record = std::move(record);
+  v.record = WithSafeFirstLine(std::move(record));
 }
 
 std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count) {
@@ -54,7 +65,7 @@ std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count) {
       continue;
     }
     std::copy_n(bytes.data() + k * kSize, kSize, one.data());
-    records.push_back(DecodeIndexRecord(one));
+    records.push_back(WithSafeFirstLine(DecodeIndexRecord(one)));
   }
   return records;
 }

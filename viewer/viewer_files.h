@@ -11,6 +11,13 @@
 
 namespace talemo {
 
+// A line number from a damaged index or key file, far outside any text
+// file, would overflow the window's line sums (first line + page + row).
+// Lines past the file read as blanks anyway, so such a number is moved to
+// where the sums stay in range and shows the same blanks. Reads of index
+// records apply it to FirstLine.
+int32_t SafeLineNumber(int32_t line);
+
 // Reads index record n (from 1) into v.record.
 void ReadIndexRecord(Viewer& v, int n);
 // Index records first .. first + count - 1 in one read, for scans over

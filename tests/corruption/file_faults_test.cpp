@@ -1,0 +1,124 @@
+// The builder and the updater with the Nth Open, Read, Write, Seek or Close
+// failing, for every N up to the run's last such call: each run either
+// does exactly what a run without faults does, or ends with a non-zero
+// status and a message; the user's source file survives every failure.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/dos_error.h"
+#include "tests/corruption/corruption_fixture.h"
+#include "updater/tal_upd.h"
+
+namespace talemo::corruption {
+namespace {
+
+enum class Call { kOpen, kRead, kWrite, kSeek, kClose };
+
+// Fails the `nth` call of one kind (or, for writes, lets half of it
+// through first, as a disk that fills up); counts the calls of that kind.
+class NthCallFails : public ForwardingDosFiles {
+ public:
+  NthCallFails(DosFiles& target, Call call, int nth) : ForwardingDosFiles(target), call_(call), nth_(nth) {}
+  int Open(std::string_view n, OpenMode m, DosHandle* h) override {
+    return Hit(Call::kOpen) ? dos::kAccessDenied : target_.Open(n, m, h);
+  }
+  int Close(DosHandle h) override {
+    if (!Hit(Call::kClose)) return target_.Close(h);
+    (void)target_.Close(h);  // the handle is gone, but the last data may not be written
+    return dos::kCritical + dos::kWriteFault;
+  }
+  int Read(DosHandle h, void* b, std::size_t c, std::size_t* d) override {
+    return Hit(Call::kRead) ? dos::kCritical + dos::kReadFault : target_.Read(h, b, c, d);
+  }
+  int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {
+    if (!Hit(Call::kWrite)) return target_.Write(h, b, c, d);
+    (void)target_.Write(h, b, c / 2, d);
+    return dos::kDiskFull;
+  }
+  int Seek(DosHandle h, int64_t o, SeekFrom f, int64_t* p) override {
+    return Hit(Call::kSeek) ? dos::kCritical + dos::kGeneralFailure : target_.Seek(h, o, f, p);
+  }
+  bool fired() const { return seen_ >= nth_; }
+
+ private:
+  bool Hit(Call call) { return call == call_ && ++seen_ == nth_; }
+  Call call_;
+  int nth_;
+  int seen_ = 0;
+};
+
+const char* Name(Call c) {
+  const char* names[] = {"Open", "Read", "Write", "Seek", "Close"};
+  return names[static_cast<int>(c)];
+}
+
+constexpr Call kCalls[] = {Call::kOpen, Call::kRead, Call::kWrite, Call::kSeek, Call::kClose};
+constexpr int kMostCalls = 400;  // far more than either run makes
+
+// Runs `one` on a fresh scripted PC whose Nth call of one kind fails, for
+// each kind and N = 1, 2, ... until a run makes fewer such calls.
+void ForEachFault(const std::function<void(HeadlessPc&)>& one) {
+  for (Call call : kCalls) {
+    for (int nth = 1; nth <= kMostCalls; ++nth) {
+      SCOPED_TRACE(std::string(Name(call)) + " " + std::to_string(nth));
+      HeadlessPc pc;
+      pc.SetInteractive(false);
+      NthCallFails faulty(pc.files(), call, nth);
+      pc.SetFiles(&faulty);
+      one(pc);
+      if (::testing::Test::HasFatalFailure() || !faulty.fired()) break;
+    }
+  }
+}
+
+class FileFaultsTest : public CorruptionTest {};
+
+TEST_F(FileFaultsTest, BuilderFailsLoudlyOrBuildsTheSameDatabase) {
+  const std::vector<std::string> args = {"DB", "--description", "Test"};
+  ForEachFault([&](HeadlessPc& pc) {
+    Lay();
+    for (const char* built : {"DB.NDX", "DB.KEY", "DB.DB"}) std::filesystem::remove(built);
+    std::optional<int> status = pc.Run([&](Platform& p) { return TalCreMain(p, args); });
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), pristine["DB.UPD"]);
+    if (*status == 0) {
+      // An unreadable configuration gives the default marks, and so
+      // other keys, but says so.
+      const bool defaults = Said(pc).find("TALEMO.CFG") != std::string::npos &&
+                            Said(pc).find("default settings used") != std::string::npos;
+      for (const char* built : {"DB.NDX", "DB.KEY", "DB.DB"}) {
+        if (defaults) continue;
+        EXPECT_EQ(ScratchDirectory::Read(built), pristine[built]) << built << " differs after success";
+      }
+      EXPECT_TRUE(std::filesystem::exists("DB.NDX") && std::filesystem::exists("DB.DB"));
+    } else {
+      EXPECT_FALSE(pc.Reports().empty()) << "a failed build said nothing";
+    }
+  });
+}
+
+TEST_F(FileFaultsTest, UpdaterFailsLoudlyOrWritesTheSameSource) {
+  const std::string old_source = "the user's own source\r\n";
+  const std::vector<std::string> args = {"DB"};
+  Lay();
+  HeadlessPc clean;
+  clean.SetInteractive(false);
+  ASSERT_EQ(clean.Run([&](Platform& p) { return TalUpdMain(p, args); }), upd_status::kUpdated);
+  const std::string written = ScratchDirectory::Read("DB.UPD");
+  ForEachFault([&](HeadlessPc& pc) {
+    Lay();
+    ScratchDirectory::Write("DB.UPD", old_source);
+    std::optional<int> status = pc.Run([&](Platform& p) { return TalUpdMain(p, args); });
+    ASSERT_TRUE(status.has_value());
+    if (*status == upd_status::kUpdated) {
+      EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), written) << "a different source after success";
+    } else {
+      EXPECT_FALSE(pc.Reports().empty()) << "a failed update said nothing";
+      EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), old_source) << "status " << *status;
+    }
+  });
+}
+
+}  // namespace
+}  // namespace talemo::corruption
