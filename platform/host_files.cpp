@@ -250,8 +250,12 @@ int HostDosFiles::Open(std::string_view name, OpenMode mode, DosHandle* handle) 
   if (int e = Translate(name, &path)) return e;
   if (IsDirectory(path)) return dos::kAccessDenied;
   int flags = mode == OpenMode::kRead ? O_RDONLY : mode == OpenMode::kWrite ? O_WRONLY : O_RDWR;
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  // A named pipe that no one writes would hold open() for ever; opened
+  // without waiting it reads as empty. Reads and writes wait again after.
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ErrorFor(path);
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status != -1) (void)::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   *handle = Adopt(fd);
   return dos::kOk;
 }

@@ -48,9 +48,11 @@ class CorruptionTest : public ::testing::Test {
     ASSERT_GT(pristine["DB.KEY"].size(), 0u) << "the source made no anchors";
   }
 
-  // All files as built, then `name` replaced by `bytes`; the viewer reads
-  // the text file under the work name "DB".
+  // All files as built (whatever stands under their names), then `name`
+  // replaced by `bytes`; the viewer reads the text file under the work
+  // name "DB".
   void Lay(const std::string& name = "", const std::string& bytes = "") {
+    for (const char* left : {"DB.NDX", "DB.KEY", "DB.DB", "DB"}) std::filesystem::remove_all(left);
     for (const auto& [file, content] : pristine) ScratchDirectory::Write(file, content);
     if (!name.empty()) ScratchDirectory::Write(name, bytes);
     ScratchDirectory::Write("DB", ScratchDirectory::Read("DB.DB"));

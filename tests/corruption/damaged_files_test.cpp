@@ -5,6 +5,8 @@
 // from fixed seeds, so a failure repeats.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -58,11 +60,14 @@ class DamagedFilesTest : public CorruptionTest {
  protected:
   // Runs the three programs over the damage; `refusal` is the name a
   // refusing program must give.
-  void RunAll(const Damage& d) {
+  // `make` replaces the damaged file after it is laid, for names that are
+  // no plain file.
+  void RunAll(const Damage& d, const std::function<void(const std::string&)>& make = {}) {
     SCOPED_TRACE(d.what);
     const std::string shown = d.file == "DB.DB" ? "DB" : d.file;  // the viewer's text file
     {
       Lay(d.file, d.bytes);
+      if (make) make(shown);
       HeadlessPc pc;
       ReadingScript(pc);
       const std::vector<std::string> args = {"DB/X//LIST/DB"};
@@ -73,6 +78,7 @@ class DamagedFilesTest : public CorruptionTest {
     }
     {
       Lay(d.file, d.bytes);
+      if (make) make(d.file);
       ScratchDirectory::Write("DB.UPD", "the user's own source\r\n");
       HeadlessPc pc;
       pc.SetInteractive(false);
@@ -88,6 +94,7 @@ class DamagedFilesTest : public CorruptionTest {
     }
     {
       Lay(d.file, d.bytes);
+      if (make) make(d.file);
       HeadlessPc pc;
       pc.SetInteractive(false);
       pc.fixed_environment().variables["TMPDIR"] = dir.path();
@@ -139,11 +146,12 @@ TEST_F(DamagedFilesTest, TheScriptReachesDocumentsLinksAndTheSearch) {
 }
 
 TEST_F(DamagedFilesTest, FlippedBytesAnywhere) {
+  constexpr int kFlips = 16;  // per file; wider sweeps with other seeds found nothing more
   std::mt19937 random(20261220);
   const unsigned char values[] = {0x00, 0xFF, 0x7F, 0x1B, 0x80, 0x0A};
   for (const char* file : {"DB.NDX", "DB.KEY", "DB.DB"}) {
     const std::string& good = pristine[file];
-    for (int k = 0; k < 14; ++k) {
+    for (int k = 0; k < kFlips; ++k) {
       std::string bytes = good;
       const std::size_t offset = random() % good.size();
       const char value = static_cast<char>(values[random() % std::size(values)]);
@@ -206,6 +214,25 @@ TEST_F(DamagedFilesTest, FilesCutShort) {
   for (std::size_t n : {std::size_t{0}, std::size_t{1}, pristine["DB.DB"].size() / 2, pristine["DB.DB"].size() - 1})
     cut("DB.DB", n);
   for (const Damage& d : cases) RunAll(d);
+}
+
+// Names that are no plain file: a directory, and a named pipe that no one
+// writes (a read from it would wait for ever).
+TEST_F(DamagedFilesTest, NamesThatAreNoFile) {
+  for (const char* file : {"DB.NDX", "DB.KEY", "DB.DB"}) {
+    for (bool pipe : {false, true}) {
+      SCOPED_TRACE(std::string(file) + (pipe ? " is a pipe" : " is a directory"));
+      auto make = [&](const std::string& name) {
+        std::filesystem::remove(name);
+        if (pipe) {
+          ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+        } else {
+          std::filesystem::create_directory(name);
+        }
+      };
+      RunAll({file, "", std::string(file) + (pipe ? " pipe" : " directory")}, make);
+    }
+  }
 }
 
 }  // namespace

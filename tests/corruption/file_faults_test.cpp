@@ -13,10 +13,11 @@
 namespace talemo::corruption {
 namespace {
 
-enum class Call { kOpen, kRead, kWrite, kSeek, kClose };
+// kShortWrite is a full disk as DOS reports it: no error, fewer bytes.
+enum class Call { kOpen, kRead, kWrite, kShortWrite, kSeek, kClose };
 
-// Fails the `nth` call of one kind (or, for writes, lets half of it
-// through first, as a disk that fills up); counts the calls of that kind.
+// Fails the `nth` call of one kind (a write lets half of its bytes through
+// first, as a disk that fills up); counts the calls of that kind.
 class NthCallFails : public ForwardingDosFiles {
  public:
   NthCallFails(DosFiles& target, Call call, int nth) : ForwardingDosFiles(target), call_(call), nth_(nth) {}
@@ -32,9 +33,9 @@ class NthCallFails : public ForwardingDosFiles {
     return Hit(Call::kRead) ? dos::kCritical + dos::kReadFault : target_.Read(h, b, c, d);
   }
   int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {
-    if (!Hit(Call::kWrite)) return target_.Write(h, b, c, d);
-    (void)target_.Write(h, b, c / 2, d);
-    return dos::kDiskFull;
+    if (!Hit(call_ == Call::kShortWrite ? Call::kShortWrite : Call::kWrite)) return target_.Write(h, b, c, d);
+    const int e = target_.Write(h, b, c / 2, d);
+    return call_ == Call::kShortWrite ? e : dos::kDiskFull;
   }
   int Seek(DosHandle h, int64_t o, SeekFrom f, int64_t* p) override {
     return Hit(Call::kSeek) ? dos::kCritical + dos::kGeneralFailure : target_.Seek(h, o, f, p);
@@ -49,11 +50,11 @@ class NthCallFails : public ForwardingDosFiles {
 };
 
 const char* Name(Call c) {
-  const char* names[] = {"Open", "Read", "Write", "Seek", "Close"};
+  const char* names[] = {"Open", "Read", "Write", "short Write", "Seek", "Close"};
   return names[static_cast<int>(c)];
 }
 
-constexpr Call kCalls[] = {Call::kOpen, Call::kRead, Call::kWrite, Call::kSeek, Call::kClose};
+constexpr Call kCalls[] = {Call::kOpen, Call::kRead, Call::kWrite, Call::kShortWrite, Call::kSeek, Call::kClose};
 constexpr int kMostCalls = 400;  // far more than either run makes
 
 // Runs `one` on a fresh scripted PC whose Nth call of one kind fails, for
