@@ -1,11 +1,13 @@
 // A small database made by the builder in a scratch directory, with the
 // start-up files of all the programs, kept as pristine bytes so that each
-// case can damage one copy and put the others back.
+// case can damage one copy and put the others back; the key script that
+// walks the viewer's reading paths.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "builder/tal_cre.h"
 #include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "starter/startup_file.h"
 #include "tests/common/scratch_directory.h"
 
@@ -61,6 +64,34 @@ class CorruptionTest : public ::testing::Test {
   ScratchDirectory dir;
   std::map<std::string, std::string> pristine;
 };
+
+// Stages of the reading script, where a check on undamaged files looks.
+struct ScriptChecks {
+  std::function<void()> in_document, in_link, after_search, in_second_link;
+};
+
+// Down the list and back, into the first document and through it, along
+// its second link, out again, a full-text search that moves to another
+// entry, into that one and along its only link, then into the last entry. The
+// script ends with the viewer waiting for a key.
+inline void ReadingScript(HeadlessPc& pc, const ScriptChecks& checks = {}) {
+  using namespace scan;
+  auto check = [&pc](const std::function<void()>& f) {
+    if (f) pc.Then(f);
+  };
+  pc.Ext(kDown).Ext(kPgDn).Ext(kEnd).Ext(kHome).Wait(0.3);
+  pc.Keys("\r").Wait(0.3);
+  check(checks.in_document);
+  pc.Ext(kPgDn).Ext(kEnd).Ext(kHome).Wait(0.3).Ext(kRight).Keys("\r").Wait(0.3);
+  check(checks.in_link);
+  pc.Ext(kPgDn).Ext(kEnd).Keys("\x1b").Wait(0.3).Keys("\x1b").Wait(0.3);
+  pc.Ext(kF9).Wait(0.3).Keys("gamma\r").Wait(0.5);
+  check(checks.after_search);
+  pc.Keys("\r").Wait(0.3).Ext(kEnd).Keys("\r").Wait(0.3);
+  check(checks.in_second_link);
+  pc.Ext(kPgDn).Keys("\x1b").Wait(0.3).Keys("\x1b").Wait(0.3);
+  pc.Ext(kEnd).Keys("\r").Wait(0.3).Ext(kEnd).Ext(kPgDn).Keys("\x1b").Wait(0.3);
+}
 
 // Everything a run showed or reported, for looking up a file's name.
 inline std::string Said(HeadlessPc& pc) {

@@ -28,34 +28,6 @@ struct Damage {
   std::string what;   // for the failure message
 };
 
-// Stages of the reading script, where a check on undamaged files looks.
-struct ScriptChecks {
-  std::function<void()> in_document, in_link, after_search, in_second_link;
-};
-
-// Down the list and back, into the first document and through it, along
-// its second link, out again, a full-text search that moves to another
-// entry, into that one and along its only link, then into the last entry. The
-// script ends with the viewer waiting for a key.
-void ReadingScript(HeadlessPc& pc, const ScriptChecks& checks = {}) {
-  using namespace scan;
-  auto check = [&pc](const std::function<void()>& f) {
-    if (f) pc.Then(f);
-  };
-  pc.Ext(kDown).Ext(kPgDn).Ext(kEnd).Ext(kHome).Wait(0.3);
-  pc.Keys("\r").Wait(0.3);
-  check(checks.in_document);
-  pc.Ext(kPgDn).Ext(kEnd).Ext(kHome).Wait(0.3).Ext(kRight).Keys("\r").Wait(0.3);
-  check(checks.in_link);
-  pc.Ext(kPgDn).Ext(kEnd).Keys("\x1b").Wait(0.3).Keys("\x1b").Wait(0.3);
-  pc.Ext(kF9).Wait(0.3).Keys("gamma\r").Wait(0.5);
-  check(checks.after_search);
-  pc.Keys("\r").Wait(0.3).Ext(kEnd).Keys("\r").Wait(0.3);
-  check(checks.in_second_link);
-  pc.Ext(kPgDn).Keys("\x1b").Wait(0.3).Keys("\x1b").Wait(0.3);
-  pc.Ext(kEnd).Keys("\r").Wait(0.3).Ext(kEnd).Ext(kPgDn).Keys("\x1b").Wait(0.3);
-}
-
 class DamagedFilesTest : public CorruptionTest {
  protected:
   // Runs the three programs over the damage; `refusal` is the name a

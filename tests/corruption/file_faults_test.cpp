@@ -1,7 +1,9 @@
-// The builder and the updater with the Nth Open, Read, Write, Seek or Close
-// failing, for every N up to the run's last such call: each run either
-// does exactly what a run without faults does, or ends with a non-zero
-// status and a message; the user's source file survives every failure.
+// The builder, the updater and the viewer with the Nth Open, Read, Write,
+// Seek, Close, Create, Rename or Delete failing, for every N up to the
+// run's last such call: a builder or updater run either does exactly what
+// a run without faults does, or ends with a non-zero status and a message,
+// and the user's source file survives every failure; the viewer ends
+// naming a file or carries on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,12 +11,13 @@
 #include "platform/dos_error.h"
 #include "tests/corruption/corruption_fixture.h"
 #include "updater/tal_upd.h"
+#include "viewer/viewer.h"
 
 namespace talemo::corruption {
 namespace {
 
 // kShortWrite is a full disk as DOS reports it: no error, fewer bytes.
-enum class Call { kOpen, kRead, kWrite, kShortWrite, kSeek, kClose };
+enum class Call { kOpen, kRead, kWrite, kShortWrite, kSeek, kClose, kCreate, kRename, kDelete };
 
 // Fails the `nth` call of one kind (a write lets half of its bytes through
 // first, as a disk that fills up); counts the calls of that kind.
@@ -37,6 +40,15 @@ class NthCallFails : public ForwardingDosFiles {
     const int e = target_.Write(h, b, c / 2, d);
     return call_ == Call::kShortWrite ? e : dos::kDiskFull;
   }
+  int Create(std::string_view n, int a, DosHandle* h) override {
+    return Hit(Call::kCreate) ? dos::kAccessDenied : target_.Create(n, a, h);
+  }
+  int Rename(std::string_view f, std::string_view t) override {
+    return Hit(Call::kRename) ? dos::kAccessDenied : target_.Rename(f, t);
+  }
+  int Delete(std::string_view n) override {
+    return Hit(Call::kDelete) ? dos::kAccessDenied : target_.Delete(n);
+  }
   int Seek(DosHandle h, int64_t o, SeekFrom f, int64_t* p) override {
     return Hit(Call::kSeek) ? dos::kCritical + dos::kGeneralFailure : target_.Seek(h, o, f, p);
   }
@@ -50,11 +62,12 @@ class NthCallFails : public ForwardingDosFiles {
 };
 
 const char* Name(Call c) {
-  const char* names[] = {"Open", "Read", "Write", "short Write", "Seek", "Close"};
+  const char* names[] = {"Open", "Read", "Write", "short Write", "Seek", "Close", "Create", "Rename", "Delete"};
   return names[static_cast<int>(c)];
 }
 
-constexpr Call kCalls[] = {Call::kOpen, Call::kRead, Call::kWrite, Call::kShortWrite, Call::kSeek, Call::kClose};
+constexpr Call kCalls[] = {Call::kOpen,  Call::kRead,   Call::kWrite,  Call::kShortWrite, Call::kSeek,
+                           Call::kClose, Call::kCreate, Call::kRename, Call::kDelete};
 constexpr int kMostCalls = 400;  // far more than either run makes
 
 // Runs `one` on a fresh scripted PC whose Nth call of one kind fails, for
@@ -95,6 +108,9 @@ TEST_F(FileFaultsTest, BuilderFailsLoudlyOrBuildsTheSameDatabase) {
       EXPECT_TRUE(std::filesystem::exists("DB.NDX") && std::filesystem::exists("DB.DB"));
     } else {
       EXPECT_FALSE(pc.Reports().empty()) << "a failed build said nothing";
+      // What was written of a stopped build is gone, so no reader takes
+      // it for a database.
+      EXPECT_FALSE(std::filesystem::exists("DB.NDX")) << Said(pc);
     }
   });
 }
@@ -117,6 +133,23 @@ TEST_F(FileFaultsTest, UpdaterFailsLoudlyOrWritesTheSameSource) {
     } else {
       EXPECT_FALSE(pc.Reports().empty()) << "a failed update said nothing";
       EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), old_source) << "status " << *status;
+    }
+  });
+}
+
+// The viewer only reads: a failing call may end it, naming the file, or
+// leave blanks where the lines could not be read.
+TEST_F(FileFaultsTest, ViewerEndsNamingTheFileOrCarriesOn) {
+  const std::vector<std::string> args = {"DB/X//LIST/DB"};
+  ForEachFault([&](HeadlessPc& pc) {
+    Lay();
+    ReadingScript(pc);
+    std::optional<int> status = pc.Run([&](Platform& p) { return TalOvlMain(p, args); });
+    if (status.value_or(0) != 0) {
+      bool named = false;
+      for (const char* file : {"DB.NDX", "DB.KEY", "DB:", "TALEMO.TMP", "TAL_OVL.MSG"})
+        named = named || Said(pc).find(file) != std::string::npos;
+      EXPECT_TRUE(named) << Said(pc);
     }
   });
 }
