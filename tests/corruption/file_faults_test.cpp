@@ -1,15 +1,17 @@
-// The builder, the updater and the viewer with the Nth Open, Read, Write,
+// The builder, the updater, the viewer and the starter with the Nth Open, Read, Write,
 // Seek, Close, Create, Rename or Delete failing, for every N up to the
 // run's last such call: a builder or updater run either does exactly what
 // a run without faults does, or ends with a non-zero status and a message,
 // and the user's source file survives every failure; the viewer ends
-// naming a file or carries on.
+// naming a file or carries on; the starter never starts the viewer on a
+// part of the text.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "platform/dos_error.h"
 #include "tests/corruption/corruption_fixture.h"
+#include "starter/starter.h"
 #include "updater/tal_upd.h"
 #include "viewer/viewer.h"
 
@@ -150,6 +152,36 @@ TEST_F(FileFaultsTest, ViewerEndsNamingTheFileOrCarriesOn) {
       for (const char* file : {"DB.NDX", "DB.KEY", "DB:", "TALEMO.TMP", "TAL_OVL.MSG"})
         named = named || Said(pc).find(file) != std::string::npos;
       EXPECT_TRUE(named) << Said(pc);
+    }
+  });
+}
+
+// The starter copies the text file into a working set before it runs the
+// viewer: a failing call ends it with a message, never with the viewer
+// started on a part of the text.
+TEST_F(FileFaultsTest, StarterRunsTheViewerOnlyOnAWholeCopy) {
+  const std::vector<std::string> args = {"DB"};
+  ForEachFault([&](HeadlessPc& pc) {
+    Lay();
+    pc.fixed_environment().variables["TMPDIR"] = dir.path();
+    pc.fixed_environment().variables["HOME"] = dir.path();
+    std::string copied;
+    bool viewer_ran = false;
+    pc.recording_shell().SetHandler([&](const CommandLine& c, int* exit_code) {
+      viewer_ran = true;
+      std::string work = c.arguments.at(0).substr(0, c.arguments.at(0).find('/'));
+      for (char& ch : work) ch = ch == '\\' ? '/' : ch;
+      copied = ScratchDirectory::Read(work);
+      *exit_code = 0;
+      return 0;
+    });
+    std::optional<int> status = pc.Run([&](Platform& p) { return TalemoMain(p, args); });
+    ASSERT_TRUE(status.has_value());
+    if (viewer_ran) {
+      EXPECT_EQ(copied, pristine["DB.DB"]) << "the viewer ran on a damaged copy";
+    }
+    if (*status != 0) {
+      EXPECT_FALSE(pc.Reports().empty()) << "a failed start said nothing";
     }
   });
 }
