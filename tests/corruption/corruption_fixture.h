@@ -70,8 +70,8 @@ struct ScriptChecks {
   std::function<void()> in_document, in_link, after_search, in_second_link;
 };
 
-// Down the list and back, into the first document and through it, along
-// its second link, out again, a full-text search that moves to another
+// Down the list and back, into the first document and through it, printed,
+// along its second link (printed too), out again, a full-text search that moves to another
 // entry, into that one and along its only link, then into the last entry. The
 // script ends with the viewer waiting for a key.
 inline void ReadingScript(HeadlessPc& pc, const ScriptChecks& checks = {}) {
@@ -82,9 +82,9 @@ inline void ReadingScript(HeadlessPc& pc, const ScriptChecks& checks = {}) {
   pc.Ext(kDown).Ext(kPgDn).Ext(kEnd).Ext(kHome).Wait(0.3);
   pc.Keys("\r").Wait(0.3);
   check(checks.in_document);
-  pc.Ext(kPgDn).Ext(kEnd).Ext(kHome).Wait(0.3).Ext(kRight).Keys("\r").Wait(0.3);
+  pc.Ext(kPgDn).Ext(kEnd).Ext(kHome).Ext(kAltP).Wait(0.3).Ext(kRight).Keys("\r").Wait(0.3);
   check(checks.in_link);
-  pc.Ext(kPgDn).Ext(kEnd).Keys("\x1b").Wait(0.3).Keys("\x1b").Wait(0.3);
+  pc.Ext(kPgDn).Ext(kEnd).Ext(kAltP).Wait(0.3).Keys("\x1b").Wait(0.3).Keys("\x1b").Wait(0.3);
   pc.Ext(kF9).Wait(0.3).Keys("gamma\r").Wait(0.5);
   check(checks.after_search);
   pc.Keys("\r").Wait(0.3).Ext(kEnd).Keys("\r").Wait(0.3);

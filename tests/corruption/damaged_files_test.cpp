@@ -103,7 +103,7 @@ class DamagedFilesTest : public CorruptionTest {
 
 // The sweep means something only if the script reaches the reading paths
 // on undamaged files.
-TEST_F(DamagedFilesTest, TheScriptReachesDocumentsLinksAndTheSearch) {
+TEST_F(DamagedFilesTest, TheScriptReachesDocumentsLinksPrintsAndTheSearch) {
   Lay();
   HeadlessPc pc;
   auto shows = [&pc](const std::string& text) {
@@ -115,6 +115,10 @@ TEST_F(DamagedFilesTest, TheScriptReachesDocumentsLinksAndTheSearch) {
                      [&] { EXPECT_TRUE(shows("Link: SECONDPLACE")) << ScreenText(pc.video()); }});
   const std::vector<std::string> args = {"DB/X//LIST/DB"};
   EXPECT_EQ(pc.Run([&](Platform& p) { return TalOvlMain(p, args); }), std::nullopt);
+  // Both prints: the whole first document, then the link's window.
+  const std::string printed = pc.memory_printer().Output();
+  EXPECT_NE(printed.find("alpha line 29 of the first"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("gamma"), std::string::npos) << printed;
 }
 
 TEST_F(DamagedFilesTest, FlippedBytesAnywhere) {
