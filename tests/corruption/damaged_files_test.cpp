@@ -157,6 +157,15 @@ TEST_F(DamagedFilesTest, IndexFieldsAtTheirExtremes) {
     cases.push_back({"DB.NDX", With("DB.NDX", trailer + index_layout::kTextWidthOffset, width),
                      std::string("TextWidth ") + width});
   cases.push_back({"DB.NDX", With("DB.NDX", 0, std::string(78, '\x1b')), "title of escapes"});
+  {
+    // Every entry claims the most lines, from near the end of the numbers.
+    std::string bytes = pristine["DB.NDX"];
+    for (std::size_t r = 0; r + 1 < records; ++r) {
+      PutInt32(bytes.data() + r * index_layout::kRecordSize + index_layout::kFirstLineOffset, L::max() - 5);
+      PutInt16(bytes.data() + r * index_layout::kRecordSize + index_layout::kLineCountOffset, S::max());
+    }
+    cases.push_back({"DB.NDX", bytes, "every entry at the end of the numbers, 32767 lines"});
+  }
   cases.push_back({"DB.NDX", With("DB.NDX", trailer, std::string(43, 'x')), "no filler"});
   for (const Damage& d : cases) RunAll(d);
 }
