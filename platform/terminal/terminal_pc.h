@@ -12,6 +12,7 @@
 
 #include "platform/terminal/batch_pc.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/screen_log.h"
 #include "platform/terminal/terminal_screen.h"
 
 namespace talemo {
@@ -61,6 +62,7 @@ class TerminalPc : public HostPcBase {
   void Finish();
 
   TerminalScreen screen_;
+  ScreenLog screen_log_{environment_.Get("TALEMO_SCREEN_LOG")};
   TerminalSpeaker speaker_{screen_};
   KeyDecoder decoder_;
   std::vector<std::string> reports_;
