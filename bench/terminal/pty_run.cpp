@@ -170,6 +170,11 @@ void PtyRun::Drain() {
   }
 }
 
+void PtyRun::WaitQuiet(std::chrono::milliseconds quiet) {
+  while (Pump(static_cast<int>(quiet.count()))) {
+  }
+}
+
 bool PtyRun::WaitForScreen(const std::string& text, Clock::time_point* when,
                            std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;

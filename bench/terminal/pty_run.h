@@ -57,6 +57,8 @@ class PtyRun {
                      std::chrono::milliseconds timeout = std::chrono::seconds(300));
   // Reads whatever the program has written by now, without waiting.
   void Drain();
+  // Reads until the program has written nothing for `quiet`.
+  void WaitQuiet(std::chrono::milliseconds quiet);
 
   void Type(const std::string& bytes);
   // Types `keys` to end the program and waits for it; kills it after a few
