@@ -8,21 +8,7 @@
 # that moved are moved by the terminal, so a wrong region or a row left
 # undrawn shows here.
 # Usage: scroll_e2e_test.sh BIN_DIR DATA_DIR
-set -u
-bin=$1
-data=$2
-command -v tmux >/dev/null || exit 77
-
-work=$(mktemp -d)
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-socket="talemo-scroll-$$"
-t() { tmux -L "$socket" "$@"; }
-cleanup() { t kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/system_lib.sh"
 
 db=$work/db
 mkdir -p "$db"

@@ -5,21 +5,7 @@
 # the bookmark, quit; a packed database through the starter; the work
 # directory gone afterwards, also when the viewer is ended with SIGTERM.
 # Usage: system_e2e_test.sh BIN_DIR DATA_DIR
-set -u
-bin=$1
-data=$2
-command -v tmux >/dev/null || exit 77
-
-work=$(mktemp -d)
-export TMPDIR=$work/tmp
-mkdir -p "$TMPDIR"
-socket="talemo-system-$$"
-t() { tmux -L "$socket" "$@"; }
-cleanup() { t kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; t capture-pane -p -t main 2>/dev/null; failures=$((failures + 1)); }
+. "$(dirname "$0")/system_lib.sh"
 
 screen() { t capture-pane -p -t main; }
 # Waits until the screen shows TEXT (fixed string), up to 5 seconds.
