@@ -67,6 +67,7 @@ std::string HistoryFileName(const Viewer& v) {
 
 std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count) {
   std::vector<HistoryEntry> history;
+  int lines = 0;
   while (!content.empty()) {
     const std::size_t end = content.find('\n');
     std::string_view line = content.substr(0, end);
@@ -74,7 +75,7 @@ std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::size_t blank = line.find(' ');
     HistoryEntry h;
-    if (blank == std::string_view::npos || history.size() >= kHistorySize ||
+    if (blank == std::string_view::npos || ++lines > kHistorySize ||
         !ParseCount(line.substr(0, blank), entry_count, h.entry) ||
         !ParseCount(line.substr(blank + 1), kMaxEntryLines, h.line)) {
       return {};
