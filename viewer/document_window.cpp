@@ -141,7 +141,7 @@ void DocumentClick(Viewer& v, int row, int column) {
   if (row == 24) StuffKeys(v.pc, BarKey(column));
 }
 
-void DocumentWindow(Viewer& v) { (void)DocumentWindowFrom(v, DocStart{}); }
+void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }
 
 DocExit OpenDocuments(Viewer& v, DocStart start) {
   for (;;) {
