@@ -36,6 +36,7 @@ struct Run {
   DosHandle index = kNoHandle;
   DosHandle text = kNoHandle;
   bool unpacked = false;
+  bool zero_width = false;  // the trailer's TextWidth reads 0
 
   explicit Run(Platform& p) : pc(p) {}
   ~Run() {
@@ -101,10 +102,16 @@ int OpenIndex(Run& run, int32_t* entries, int* width) {
   if (DbResult r = ReadIndexBytes(files, run.index, static_cast<int32_t>(records), &bytes);
       !r.ok())
     return Fail(run, name + ": " + r.problem, upd_status::kBadDatabase);
-  if (!ParseTextWidth(DecodeTrailerRecord(bytes).TextWidth, width))
+  const std::string text_width = DecodeTrailerRecord(bytes).TextWidth;
+  if (!ParseTextWidth(text_width, width))
     return Fail(run, name + ": not a database (its last record gives no text width)",
                 upd_status::kBadDatabase);
+  run.zero_width = text_width.find_first_not_of(" 0") == std::string::npos;
   *entries = static_cast<int32_t>(records - 1);
+  // Before anything is written: ranges that overlap could make a small
+  // index write a source many times the size of its text.
+  if (DbResult r = CheckLineChain(files, run.index, *entries); !r.ok())
+    return Fail(run, name + ": damaged: " + r.problem, upd_status::kBadDatabase);
   return upd_status::kUpdated;
 }
 
@@ -132,6 +139,10 @@ int OpenText(Run& run) {
   return upd_status::kUpdated;
 }
 
+// A source of empty lines only builds with W = 0 and writes no byte of
+// text: an empty text file then holds every line, each of them empty.
+bool OnlyEmptyLines(const Run& run, int64_t text_size) { return run.zero_width && text_size == 0; }
+
 std::string_view WithoutTrailingSpaces(std::string_view line) {
   std::size_t end = line.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
@@ -157,6 +168,10 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
     ShowTitle(pc, run.screen, TrimFill(entry.Title));
     const int64_t last = int64_t{entry.FirstLine} + entry.LineCount - 1;
     for (int64_t n = entry.FirstLine; n <= last; ++n) {
+      if (OnlyEmptyLines(run, text_size)) {
+        source.WriteLine({});
+        continue;
+      }
       // A line the index points at but the text file lacks comes back
       // empty, never as a copy of the line before it.
       if (n < 1 || (n - 1) * width >= text_size) {
