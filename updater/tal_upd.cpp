@@ -12,6 +12,7 @@
 #include "dialog/taloptb.h"
 #include "platform/dos_error.h"
 #include "primitives/dos.h"
+#include "updater/source_backup.h"
 #include "updater/source_file.h"
 #include "updater/unpack.h"
 #include "updater/update_options.h"
@@ -37,6 +38,7 @@ struct Run {
   DosHandle text = kNoHandle;
   bool unpacked = false;
   bool zero_width = false;  // the trailer's TextWidth reads 0
+  OldSource old_source;
 
   explicit Run(Platform& p) : pc(p) {}
   ~Run() {
@@ -197,8 +199,33 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   run.index = kNoHandle;
   CloseHandle(pc, run.text);
   run.text = kNoHandle;
-  if (DbResult r = source.Commit(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
+  if (DbResult r = source.Finish(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
+  if (DbResult r = KeepOldSource(pc.files(), run.names.source, run.names.backup,
+                                 run.names.backup_work, run.names.index, source.work_name(),
+                                 &run.old_source);
+      !r.ok()) {
+    source.Abandon();
+    return Fail(run, r.problem, upd_status::kWriteFailed);
+  }
+  if (DbResult r = source.Replace(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
   return upd_status::kUpdated;
+}
+
+// The closing box names the backup; a script gets the whole note, as a
+// warning when the old source held edits that no build has seen.
+std::string ReadyText(Run& run) {
+  std::string ready = run.names.source + " " + run.messages[kReadyMessage];
+  Progress(run.pc, ready);
+  const std::string note =
+      OldSourceNote(run.old_source, run.names.source, run.names.index, run.names.backup);
+  if (note.empty()) return ready;
+  if (run.old_source.unbuilt_edits) {
+    if (!run.pc.Interactive())
+      run.pc.Report("TAL_UPD: " + ReportText(run.names.backup) + ": warning: " + note);
+    return ready + " " + run.names.backup + " keeps unbuilt edits!";
+  }
+  Progress(run.pc, note);
+  return ready + " Old one: " + run.names.backup;
 }
 
 int Update(Platform& pc, const std::string& database) {
@@ -228,16 +255,17 @@ int Update(Platform& pc, const std::string& database) {
     return status;
 
   // Steps 10 to 12.
-  const std::string ready = run.names.source + " " + run.messages[kReadyMessage];
-  ShowMessageBox(pc, run.screen, ready);
-  Progress(pc, ready);
+  ShowMessageBox(pc, run.screen, std::string_view(ReadyText(run)).substr(0, 76));
   if (run.unpacked) DeleteFile(pc, run.names.text);
   run.unpacked = false;
-  if (short_text)
+  if (short_text) {
+    // The box about the backup stays long enough to be read.
+    if (run.old_source.kept) Pause(pc, kClosingTicks);
     return Fail(run,
                 run.names.text + " is shorter than " + run.names.index +
                     " says: the missing lines were written empty",
                 upd_status::kShortText);
+  }
   Pause(pc, kClosingTicks);
   return upd_status::kUpdated;
 }
