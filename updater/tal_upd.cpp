@@ -220,8 +220,8 @@ std::string ReadyText(Run& run) {
       OldSourceNote(run.old_source, run.names.source, run.names.index, run.names.backup);
   if (note.empty()) return ready;
   if (run.old_source.unbuilt_edits) {
-    if (!run.pc.Interactive())
-      run.pc.Report("TAL_UPD: " + ReportText(run.names.backup) + ": warning: " + note);
+    // A terminal prints it once the screen is given back.
+    run.pc.Report("TAL_UPD: " + ReportText(run.names.backup) + ": warning: " + note);
     return ready + " " + run.names.backup + " keeps unbuilt edits!";
   }
   Progress(run.pc, note);
