@@ -263,6 +263,15 @@ struct Lh5Decoder::State {
     return {};
   }
 
+  // Once the member's bytes are all out, the stream must end too: no codes left in the block and
+  // no more data than the last byte's padding (another block would need at least two bytes).
+  Status NothingFollows() const {
+    const std::uint64_t in_bits = static_cast<std::uint64_t>(count) > padding ? count - padding : 0;
+    const std::uint64_t unread = in_bits + 8 * (input_end - in) + 8 * compressed_left;
+    if (block_left != 0 || unread >= 16) return TooLong();
+    return {};
+  }
+
   static Status EndedEarly() { return Status::Failure("the compressed data ends early"); }
   Status TooLong() const {
     return Status::Failure("the data goes on past the " + std::to_string(original_size) + " bytes its header gives");
@@ -343,7 +352,7 @@ struct Lh5Decoder::State {
 
   Status Next(std::span<const std::uint8_t>& piece) {
     piece = {};
-    if (original_left == 0) return {};
+    if (original_left == 0) return NothingFollows();
     // Keep the window's worth of output that later matches may copy from.
     if (out > history) {
       std::memmove(output.data(), output.data() + (out - history), history);
@@ -363,7 +372,8 @@ struct Lh5Decoder::State {
     if (made > original_left) return TooLong();
     original_left -= made;
     if (ReadPastEnd()) return EndedEarly();
-    if (original_left == 0 && block_left != 0) return TooLong();
+    if (original_left == 0)
+      if (Status s = NothingFollows(); !s.ok()) return s;
     piece = std::span<const std::uint8_t>(output.data() + history, made);
     return {};
   }

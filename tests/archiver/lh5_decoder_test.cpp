@@ -290,6 +290,24 @@ TEST(Lh5Decoder, StopsAtTheHeadersSizeWhenTheDataGoesOn) {
         << own.status.message();
     EXPECT_LE(own.bytes.size(), claimed);
   }
+  // The claimed size ends exactly with a block, or with nothing, and more blocks follow.
+  BitWriter bits;
+  Lh5BlockWriter blocks(bits);
+  for (const char* block : {"first block", "second block"}) {
+    for (const char* c = block; *c != '\0'; ++c) blocks.Literal(static_cast<std::uint8_t>(*c));
+    blocks.SendBlock();
+  }
+  bits.FlushToByte();
+  for (const std::size_t claimed : {std::size_t{0}, std::strlen("first block")}) {
+    SCOPED_TRACE(claimed);
+    const OwnDecoded own = OwnDecode("-lh5-", bits.Bytes(), claimed);
+    ASSERT_FALSE(own.status.ok());
+    EXPECT_NE(own.status.message().find("goes on past the " + std::to_string(claimed) + " bytes"), std::string::npos)
+        << own.status.message();
+  }
+  const OwnDecoded whole = OwnDecode("-lh5-", bits.Bytes(), std::strlen("first blocksecond block"));
+  EXPECT_TRUE(whole.status.ok()) << whole.status.message();
+  EXPECT_EQ(std::string(whole.bytes.begin(), whole.bytes.end()), "first blocksecond block");
 }
 
 }  // namespace
