@@ -1,5 +1,6 @@
 // Counts the bytes TALEMO writes to its terminal for each key of a walk
-// through a database of real text (2 MB: entries of 50 to 300 lines):
+// through the user guide's list (40 short titles) and through a database
+// of real text (2 MB: entries of 50 to 300 lines, long titles):
 // Down until the list's bar reaches the bottom, Down while the list
 // scrolls, Enter, Down while the document scrolls, Up while it scrolls
 // back. A step counts once its screen record (TALEMO_SCREEN_LOG) has come,
@@ -96,21 +97,31 @@ void Print(const std::string& term, const Steps& s) {
               *std::max_element(s.bytes.begin(), s.bytes.end()));
 }
 
-void Measure(const std::string& term, const fs::path& dir) {
-  bench::PtyRun run({BIN_DIR "/TALEMO", "BENCH"}, dir.string(), {}, term);
-  bench::ScreenRecord first;
-  if (!run.WaitForScreen("Entry 1:")) {
+// The walk through database `name` in `dir`, whose list shows `first`;
+// the guide's entries are too short for the document part, and its list
+// scrolls only 20 lines.
+void Measure(const std::string& term, const fs::path& dir, const std::string& name,
+             const std::string& first, bool whole_walk) {
+  bench::PtyRun run({BIN_DIR "/TALEMO", name}, dir.string(), {}, term);
+  if (!run.WaitForScreen(first)) {
     std::fprintf(stderr, "%s: no first screen\n", term.c_str());
     std::exit(1);
   }
   run.WaitQuiet(std::chrono::milliseconds(100));
   std::string screen;
   // The list holds 20 titles (rows 2 to 21); the bar starts on the first.
-  Steps bar = Walk(run, screen, "list: bar one down", kDown, 19);
-  Steps list = Walk(run, screen, "list: one-line scroll down", kDown, 30, 1, 20, 1);
-  Steps list_up = Walk(run, screen, "list: bar up, then one-line scroll up", kUp, 19 + 10);
+  const std::string what = whole_walk ? "list" : "guide's list";
+  const int scrolls = whole_walk ? 30 : 20;
+  Steps bar = Walk(run, screen, what + ": bar one down", kDown, 19);
+  Steps list = Walk(run, screen, what + ": one-line scroll down", kDown, scrolls, 1, 20, 1);
+  Steps list_up = Walk(run, screen, what + ": bar up, then one-line scroll up", kUp, 19 + 10);
   list_up.bytes.erase(list_up.bytes.begin(), list_up.bytes.begin() + 19);
-  list_up.label = "list: one-line scroll up";
+  list_up.label = what + ": one-line scroll up";
+  if (!whole_walk) {
+    run.End("\x1b");
+    for (const Steps* s : {&bar, &list, &list_up}) Print(term, *s);
+    return;
+  }
   Steps open = Walk(run, screen, "open the entry (Enter)", "\r", 1);
   Steps doc = Walk(run, screen, "document: one-line scroll down", kDown, 30, 1, 20, 1);
   Steps doc_up = Walk(run, screen, "document: one-line scroll up", kUp, 20, 1, 20, -1);
@@ -158,8 +169,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("| terminal | step | steps | median bytes | fewest | most |\n|---|---|---|---|---|---|\n");
+  const fs::path guide = dir / "guide";
+  fs::create_directories(guide);
+  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG", "TALEMO.UPD"}) {
+    fs::copy_file(fs::path(DATA_DIR) / file, guide / file, fs::copy_options::overwrite_existing);
+  }
+  if (std::system(("cd '" + guide.string() + "' && '" BIN_DIR "/TAL_CRE' TALEMO --description guide"
+                   " </dev/null >/dev/null 2>build.log").c_str()) != 0) {
+    std::fprintf(stderr, "TAL_CRE failed in %s\n", guide.c_str());
+    return 1;
+  }
   for (const std::string& term : terms) {
-    Measure(term, dir);
+    Measure(term, guide, "TALEMO", "Welcome to Talemo", false);
+    Measure(term, dir, "BENCH", "Entry 1:", true);
     MeasureLess(term, dir);
   }
   std::printf("goal: at most 200 bytes for a one-line scroll of the list or a document\n");
