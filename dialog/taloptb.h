@@ -27,6 +27,9 @@ struct ConfigSettings {
   int IDLE = 0;
   std::string SAVER;
   int M_AND = 0, M_OR = 0;
+  // Settings beyond the original list.
+  // SOUND=OFF silences the viewer's found and not-found signals.
+  bool SOUND = true;
 };
 
 // Reads TALEMO.CFG from the current directory into `settings`. A missing

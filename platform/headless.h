@@ -53,6 +53,8 @@ class HeadlessPc : public Platform {
   HeadlessPc& MouseMove(int row, int column);
   HeadlessPc& MouseDown(int buttons);
   HeadlessPc& MouseUp();
+  // Turns the wheel at a text cell: positive notches down, negative up.
+  HeadlessPc& Wheel(int row, int column, int notches);
   // Runs `check` when the script gets there (look at the screen, change a
   // file, ...).
   HeadlessPc& Then(std::function<void()> check);
@@ -101,6 +103,7 @@ class HeadlessPc : public Platform {
   struct MouseStep {
     int row, column;  // 0 = keep
     int buttons;      // -1 = keep
+    int wheel = 0;    // notches turned
   };
   struct ThenStep {
     std::function<void()> check;

@@ -45,7 +45,7 @@ void SetBookmark(Viewer& v) {
   const IndexBytes bytes = EncodeIndexRecord(v.record);
   bool ok = WriteRecordInPlace(v, v.WorkName + ".NDX", v.CurrentEntry, bytes, true) ==
             Outcome::kWritten;
-  if (!v.HomeName.empty() && FileExists(v.pc, v.HomeName + ".NDX") != 0) {
+  if (!v.HomeName.empty() && HostFileExists(v.pc, v.HomeName + ".NDX") != 0) {
     if (WriteRecordInPlace(v, v.HomeName + ".NDX", v.CurrentEntry, bytes, false) ==
         Outcome::kFailed) {
       ok = false;

@@ -16,6 +16,7 @@
 #include "viewer/doc_page.h"
 #include "viewer/link_commands.h"
 #include "viewer/links.h"
+#include "viewer/reader_keys.h"
 
 namespace talemo {
 namespace {
@@ -52,8 +53,9 @@ std::string WaitForKey(Viewer& v) {
       } else if (buttons == MouseDriver::kRight) {
         StuffKeys(v.pc, "\x1b");
       }
+      DocumentWheel(v, MouseWheel(v.pc));
     }
-    std::string key = v.pc.PollKey();
+    std::string key = ReaderKey(v.pc.PollKey(), ReaderWindow::kDocument);
     if (!key.empty()) return key;
     IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
              v.IdleCountdown, p.DocBorder, v.mouse);

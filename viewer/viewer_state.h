@@ -48,6 +48,11 @@ struct StartupParams {
   std::string InfoLine1;
   std::string InfoLine2;
   std::string SaverCommand;
+  // Lines of the form NAME=VALUE after the three texts; a file without
+  // them leaves these defaults.
+  bool Sound = true;           // SOUND=OFF: no found and not-found signals
+  std::string Topic;           // TOPIC=: the entry to open at start
+  std::string StartDirectory;  // START=: where relative export names go
 };
 
 // Messages of TAL_OVL.MSG that the viewer uses by number.

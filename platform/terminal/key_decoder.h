@@ -16,7 +16,7 @@
 namespace talemo {
 
 struct TerminalInput {
-  enum class Kind { kKey, kMouse };
+  enum class Kind { kKey, kMouse, kWheel };
   Kind kind = Kind::kKey;
   uint16_t key = 0;
   // For a mouse report: the buttons held after it (MouseDriver bits) and the
@@ -24,10 +24,15 @@ struct TerminalInput {
   int buttons = 0;
   int column = 0;
   int row = 0;
+  // For a wheel report: one notch, +1 down (towards the user), -1 up.
+  int notches = 0;
 
-  static TerminalInput Key(uint16_t word) { return {Kind::kKey, word, 0, 0, 0}; }
+  static TerminalInput Key(uint16_t word) { return {Kind::kKey, word, 0, 0, 0, 0}; }
   static TerminalInput Mouse(int buttons, int column, int row) {
-    return {Kind::kMouse, 0, buttons, column, row};
+    return {Kind::kMouse, 0, buttons, column, row, 0};
+  }
+  static TerminalInput Wheel(int notches, int column, int row) {
+    return {Kind::kWheel, 0, 0, column, row, notches};
   }
   bool operator==(const TerminalInput&) const = default;
 };
