@@ -59,6 +59,13 @@ class HeadlessPc : public Platform {
   // file, ...).
   HeadlessPc& Then(std::function<void()> check);
   bool ScriptDone() const { return script_.empty(); }
+  // Forgets what is left of the script and of the typed keys, so that the
+  // next run starts afresh.
+  void DropScript() {
+    script_.clear();
+    not_before_ = clock_.Micros();
+    keyboard().Clear();
+  }
 
   // --- Settings. ---
   // Virtual time that one empty poll takes (default 10 ms).

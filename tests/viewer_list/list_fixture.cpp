@@ -52,7 +52,7 @@ void ListTest::WriteMessages(const std::string& message3) {
   testing_support::ScratchDirectory::Write("TAL_OVL.MSG", text);
 }
 
-void ListTest::WriteParams(const std::string& prefix) {
+void ListTest::WriteParams(const std::string& prefix, const std::vector<std::string>& settings) {
   using namespace colour;
   // Mixed separators, as different starters write them.
   std::string text = "2, " + std::to_string(kListBorder) + " " + std::to_string(kDocBorder) +
@@ -62,6 +62,7 @@ void ListTest::WriteParams(const std::string& prefix) {
                          kGlyph,    kInfo,  kBar,     kNote,         kDoc,      174,    175};
   for (int i = 0; i < 20; ++i) text += std::to_string(numbers[i]) + (i == 19 ? "\r\n" : ",");
   text += "Info one\r\nInfo two\r\n\r\n";
+  for (const std::string& line : settings) text += line + "\r\n";
   testing_support::ScratchDirectory::Write(prefix + "TALEMO.TMP", text);
 }
 
