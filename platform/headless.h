@@ -95,6 +95,8 @@ class HeadlessPc : public Platform {
   bool HasColour() const override { return colour_; }
   void Report(std::string_view line) override { reports_.emplace_back(line); }
   const std::vector<std::string>& Reports() const { return reports_; }
+  void Output(std::string_view line) override { outputs_.emplace_back(line); }
+  const std::vector<std::string>& Outputs() const { return outputs_; }
 
   // Runs a program body on this PC: its exit status, or std::nullopt when
   // it was still asking for input at the end of the script.
@@ -130,6 +132,7 @@ class HeadlessPc : public Platform {
   bool interactive_ = true;
   bool colour_ = true;
   std::vector<std::string> reports_;
+  std::vector<std::string> outputs_;
 };
 
 // The screen as text: 25 lines of 80 glyphs in UTF-8, each ended by "\n".

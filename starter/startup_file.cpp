@@ -56,6 +56,7 @@ StartupValues MakeStartupValues(const ConfigSettings& s, std::string_view descri
   v.InfoLine2 = std::string(database_name) + ", " + std::to_string(entry_count) +
                 (entry_count == 1 ? " entry" : " entries");
   v.SaverCommand = s.SAVER;
+  v.sound = s.SOUND;
   return v;
 }
 

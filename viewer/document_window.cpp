@@ -98,6 +98,11 @@ void DocumentClick(Viewer& v, int row, int column) {
 
 void DocumentWindow(Viewer& v) {
   OpenWindow(v);
+  if (v.TopicAnchor) {
+    v.SearchKey = v.TopicAnchor->KeyText;
+    OpenKeyWindow(v, *v.TopicAnchor);
+    v.TopicAnchor.reset();
+  }
   for (;;) {
     v.MarkColumn = 0;
     v.SearchKey.clear();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,9 @@ struct Viewer {
   std::string SearchKey;
   bool ExportToFile = false;
   int SearchScanCode = 0;  // the key (F1 or F2) that started SearchDocument
+  // The anchor of a topic given at start: its window opens over the
+  // document as soon as the document window is open.
+  std::optional<KeyRecord> TopicAnchor;
   // ======================================================================
 };
 

@@ -134,13 +134,6 @@ uint16_t CharacterKeystroke(uint8_t code) {
   return static_cast<uint16_t>(scan << 8 | code);
 }
 
-uint8_t UnicodeToCp437(char32_t cp) {
-  for (int code = 128; code < 256; ++code) {
-    if (Cp437ToUnicode(static_cast<uint8_t>(code)) == cp) return static_cast<uint8_t>(code);
-  }
-  return 0;
-}
-
 std::vector<TerminalInput> KeyDecoder::Feed(std::string_view bytes, int64_t now_micros) {
   // Bytes held from long ago are not the start of what comes now.
   std::vector<TerminalInput> out = Resolve(now_micros);

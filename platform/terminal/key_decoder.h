@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace talemo {
 
 struct TerminalInput {
@@ -79,9 +81,5 @@ class KeyDecoder {
 // The keystroke word of an ordinary character typed on the PC keyboard (the
 // letter keys carry their scan code).
 uint16_t CharacterKeystroke(uint8_t code);
-
-// Code page 437 code of a Unicode character, for text typed in UTF-8; 0 when
-// the PC has no such character among its codes 128 to 255.
-uint8_t UnicodeToCp437(char32_t cp);
 
 }  // namespace talemo
