@@ -64,6 +64,10 @@ constexpr int kNestedHelpFirst = 11, kNestedHelpLast = 15;
 constexpr int kHelpBottom = 16, kDocBar = 17, kListBar = 18, kOf = 19, kLinesLabel = 20,
               kSearchPrompt = 21, kAutoScrollLabel = 22, kExportPrompt = 23, kLevelWord = 24,
               kNestedTitle = 25, kFreeMemory = 26;
+// The keys of less and man, on the help screen's one free line (the
+// information box's middle row); a message file without it shows none.
+constexpr int kReaderKeys = 29;
+constexpr int kReaderKeysWidth = 50;
 constexpr int kCount = 30;
 // Help boxes are this wide; longer help lines are cut after the list is drawn.
 constexpr int kHelpWidth = 68;

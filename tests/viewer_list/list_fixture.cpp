@@ -31,7 +31,7 @@ ListTest::ListTest() {
   WriteParams();
 }
 
-void ListTest::WriteMessages(const std::string& message3) {
+void ListTest::WriteMessages(const std::string& message3, const std::string& message29) {
   std::vector<std::string> m(31);
   for (int n = 1; n <= 6; ++n) m[n] = "list help " + std::to_string(n);
   m[3] = message3;
@@ -47,6 +47,7 @@ void ListTest::WriteMessages(const std::string& message3) {
   m[24] = "Level";
   m[25] = "Link: ";
   m[26] = "Free memory:";
+  m[29] = message29;
   std::string text;
   for (int n = 1; n <= 30; ++n) text += m[static_cast<std::size_t>(n)] + "\r\n";
   testing_support::ScratchDirectory::Write("TAL_OVL.MSG", text);
