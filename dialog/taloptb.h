@@ -27,7 +27,8 @@ struct ConfigSettings {
   int IDLE = 0;
   std::string SAVER;
   int M_AND = 0, M_OR = 0;
-  // Settings beyond the original list.
+  // Keys of our own, after the 31 above.
+  std::string BOOKMARKS;  // in capitals; KEEP carries bookmarks over a build
   // SOUND=OFF silences the viewer's found and not-found signals.
   bool SOUND = true;
 };

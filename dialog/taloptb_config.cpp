@@ -52,10 +52,10 @@ Store Number(int ConfigSettings::*field) {
   return [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
 }
 
-// The 31 keys of the original list, then the settings added since.
-constexpr std::size_t kKeyCount = 32;
+// The keys in their fixed order, each with how its value is taken; keys
+// of our own follow the 31 of the original list.
+constexpr std::size_t kKeyCount = 33;
 
-// The keys in their fixed order, each with how its value is taken.
 const std::array<Key, kKeyCount>& Keys() {
   static const std::array<Key, kKeyCount> keys = {{
       {"SCROLL_SPEED", Number(&ConfigSettings::SCROLL_SPEED)},
@@ -111,6 +111,8 @@ const std::array<Key, kKeyCount>& Keys() {
        }},
       {"M_AND", Number(&ConfigSettings::M_AND)},
       {"M_OR", Number(&ConfigSettings::M_OR)},
+      {"BOOKMARKS",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) { s.BOOKMARKS = Upper(v); }},
       {"SOUND",
        [](Platform&, ConfigSettings& s, const std::string& v, int) { s.SOUND = Upper(v) == "ON"; },
        OnOrOff},
