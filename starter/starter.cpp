@@ -166,6 +166,12 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
     // The viewer runs in the database's directory; a file the user names
     // there (an export) belongs where the user started us.
     if (pc.files().HostPath(".", &values.start_directory) != dos::kOk) values.start_directory.clear();
+    // So does a printer file named by a relative path.
+    if (auto printer = pc.environment().Get("TALEMO_PRINTER");
+        printer && !printer->empty() && (*printer)[0] != '|' && (*printer)[0] != '/' &&
+        !values.start_directory.empty()) {
+      pc.environment().Set("TALEMO_PRINTER", values.start_directory + "/" + *printer);
+    }
     const HomeIndex home = PrepareHomeIndex(pc, db, work);
     if (!home.warning.empty()) pc.Report("TALEMO: warning: " + home.warning);
     if (int e = WriteWholeFile(pc.files(), work + "/TALEMO.TMP", FormatStartupFile(values))) {

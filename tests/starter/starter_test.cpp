@@ -240,6 +240,23 @@ TEST_F(StarterRunTest, TopicSoundAndStartDirectoryGoIntoTheStartupFile) {
       << tmp;
 }
 
+TEST_F(StarterRunTest, APrinterFileOfARelativeNameIsInTheStartDirectory) {
+  MakeDatabase("MANUAL", 1, false);
+  struct Case {
+    std::string given, seen;
+  };
+  for (const Case& c : {Case{"out/print.txt", dir_ + "/out/print.txt"}, Case{"/dev/lp0", "/dev/lp0"},
+                        Case{"|lp -d x", "|lp -d x"}}) {
+    pc_.fixed_environment().variables["TALEMO_PRINTER"] = c.given;
+    std::string seen;
+    EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart&) {
+                seen = pc_.environment().Get("TALEMO_PRINTER").value_or("");
+              }),
+              0);
+    EXPECT_EQ(seen, c.seen);
+  }
+}
+
 TEST_F(StarterRunTest, WithoutTopicOrSoundSettingTheFileKeepsItsOriginalForm) {
   MakeDatabase("MANUAL", 3, false);
   std::string tmp;
