@@ -15,9 +15,10 @@ class StartTopicTest : public ViewerTest {
     ViewerTest::SetUp();
     Entry sort = NumberedEntry("sort", 30);
     sort.lines[20] = "Line 22: the anchor Keys here";
-    WriteDatabase({NumberedEntry("chmod", 5), NumberedEntry("sort", 4), NumberedEntry("sortkeys", 3),
+    // A title that starts with "sort" comes before the one that is "sort".
+    WriteDatabase({NumberedEntry("chmod", 5), NumberedEntry("sortkeys", 3), NumberedEntry("sort", 4),
                    sort},
-                  // Entry 4 starts on text-file line 5 + 4 + 3 + 1 = 13.
+                  // Entry 4 starts on text-file line 5 + 3 + 4 + 1 = 13.
                   {{"Sort keys", 13 + 21, 6}});
   }
   // The list window's title row shows the current entry's number.
@@ -31,7 +32,7 @@ TEST_F(StartTopicTest, TheTopicOpensItsEntry) {
     const char* nested_title;  // empty: no nested window
   };
   const Case cases[] = {
-      {"SORT", "sort", ""},             // the same in capitals, before the longer title
+      {"SORT", "sort", ""},             // the same in capitals, before a longer title
       {"chm", "chmod", ""},             // the start of a title
       {"sort keys", "sort", "SORTKEYS"},  // no title: the anchor, in key form
   };
