@@ -139,10 +139,6 @@ bool TerminalScreen::Open() {
   meta(stdscr, TRUE);
   typeahead(-1);
   scrollok(stdscr, FALSE);
-  // Rows are moved by our own scroll of the block that moved (MoveRows),
-  // not by curses' guess from whole terminal lines, which would move the
-  // list's bar with the titles and then draw it again.
-  idlok(stdscr, FALSE);
   leaveok(stdscr, FALSE);
   // Raw input, except that Ctrl-C still ends the program.
   ApplyInterruptKey();
@@ -325,9 +321,13 @@ void TerminalScreen::PaintMargin(int border, const std::array<bool, VideoMemory:
   }
 }
 
+// The terminal types on which curses scrolls lines by itself when an
+// update shows them moved (forward and reverse index, or inserting and
+// deleting lines).
 void TerminalScreen::LearnScrolling() {
-  can_scroll_ = !Capability("csr").empty() ||
-                (!Capability("il1").empty() && !Capability("dl1").empty());
+  auto has = [](const char* name) { return !Capability(name).empty(); };
+  can_scroll_ = (has("ind") && has("ri")) ||
+                ((has("rin") || has("il") || has("il1")) && (has("indn") || has("dl") || has("dl1")));
 }
 
 namespace {
@@ -372,10 +372,11 @@ void TerminalScreen::MoveRows(const RowMove& move) {
   const int bottom = move.by > 0 ? move.last + move.by : move.last;
   const int n = move.by > 0 ? move.by : -move.by;
   // First an update that shows curses the block moved and nothing else
-  // changed: curses then scrolls just that region on the terminal (its
-  // guess from the finished screen would also move the rows around it,
-  // such as the list's bar, and draw them again) and clears the rows it
-  // uncovers. The real cells follow in the next update.
+  // changed: its line-moving optimisation then scrolls just that region
+  // on the terminal and clears the rows it uncovers (its guess from the
+  // finished screen would also move the rows around the block, such as
+  // the list's bar, and draw them again). The real cells follow in the
+  // next update.
   wsetscrreg(stdscr, placement_.top + top, placement_.top + bottom);
   scrollok(stdscr, TRUE);
   wscrl(stdscr, move.by);
@@ -385,7 +386,8 @@ void TerminalScreen::MoveRows(const RowMove& move) {
   doupdate();
   for (auto* grid : {&drawn_, &drawn_video_}) {
     uint16_t* cells = grid->data();
-    const std::size_t bytes = static_cast<std::size_t>((bottom - top + 1 - n) * kColumns) * sizeof(uint16_t);
+    const std::size_t bytes =
+        static_cast<std::size_t>((bottom - top + 1 - n) * kColumns) * sizeof(uint16_t);
     if (move.by > 0) {
       std::memmove(cells + top * kColumns, cells + (top + n) * kColumns, bytes);
     } else {

@@ -97,8 +97,7 @@ class TerminalScreen {
   // rows are found here, so that the cursor's cell does not break a block.
   std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> drawn_video_{};
   std::array<bool, VideoMemory::kRows> fresh_rows_{};
-  // Whether curses can move rows on this terminal (a scrolling region, or
-  // inserting and deleting lines).
+  // Whether curses moves rows on this terminal by scrolling them.
   bool can_scroll_ = false;
   bool drawn_valid_ = false;
   bool drawn_blink_ = true;
