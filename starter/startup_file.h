@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "dialog/default_settings.h"
 #include "dialog/taloptb.h"
 
 namespace talemo {
@@ -16,11 +17,6 @@ struct StartupValues {
   std::string InfoLine2;
   std::string SaverCommand;
 };
-
-// The settings a configuration file of our own would give; a missing
-// TALEMO.CFG leaves these in place, so the viewer never starts black on
-// black.
-ConfigSettings DefaultSettings();
 
 // The start-up values from the configuration (the colour pairs of each
 // viewer attribute are listed in the README), the database's description

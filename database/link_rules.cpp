@@ -1,0 +1,112 @@
+// Link and anchor scans, the key lookup and the kinds of links.
+#include "database/link_rules.h"
+
+#include <algorithm>
+
+#include "platform/command_line.h"
+
+namespace talemo {
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Characters that would let a link text send a command's input or output
+// somewhere (or, for a real DOS, pipe it into another program).
+bool Redirects(std::string_view text) { return text.find_first_of("<>|") != std::string::npos; }
+
+}  // namespace
+
+std::vector<MarkedRun> FindLinks(std::string_view line, char open, char close,
+                                 std::size_t limit) {
+  std::vector<MarkedRun> links;
+  std::size_t p = 0;  // start of the next search
+  while (links.size() < limit) {
+    const auto s = line.find(open, p);
+    if (s == std::string_view::npos) break;
+    const auto e = line.find(close, s + 1);
+    if (e == std::string_view::npos) break;
+    links.push_back({s, e});
+    p = s + 1;
+  }
+  return links;
+}
+
+std::optional<MarkedRun> FindAnchor(std::string_view line, int open_code, int close_code) {
+  if (open_code < 0 || open_code > 255 || close_code < 0 || close_code > 255) return std::nullopt;
+  const auto s = line.find(static_cast<char>(open_code));
+  if (s == std::string_view::npos) return std::nullopt;
+  const auto e = line.find(static_cast<char>(close_code), s + 1);
+  if (e == std::string_view::npos) return std::nullopt;
+  return MarkedRun{s, e};
+}
+
+int CompareKeyBytes(std::string_view a, std::string_view b) {
+  const auto n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+int FindKeyRecord(std::string_view search_key, int count, const KeyReader& read,
+                  KeyRecord& found) {
+  if (count < 1) return 0;
+  int lo = 1;
+  int hi = count;
+  KeyRecord record;
+  // Reads record n and compares it with the sought text: <0, 0, >0.
+  auto compare_with = [&](int n, int& result) {
+    if (!read(n, record)) return false;
+    result = CompareKeyBytes(search_key, TrimFill(record.KeyText));
+    return true;
+  };
+  auto last_try = [&](int n) {
+    int result = 0;
+    if (!compare_with(n, result) || result != 0) return 0;
+    found = record;
+    return n;
+  };
+  for (;;) {
+    const int mid = lo + (hi - lo) / 2;
+    int result = 0;
+    if (!compare_with(mid, result)) return 0;
+    if (result == 0) {
+      found = record;
+      return mid;
+    }
+    if (result < 0) {
+      if (hi - lo <= 2) return last_try(lo);
+      hi = mid;
+    } else {
+      if (hi - lo <= 2) return last_try(hi);
+      lo = mid;
+    }
+  }
+}
+
+LinkKind KindOfLink(std::string_view link_text) {
+  if (Redirects(link_text)) return LinkKind::kPlain;
+  if (link_text.find(".BAT") != std::string_view::npos) {
+    const CommandLine line = ParseCommandLine(link_text);
+    return EndsWith(line.program, ".BAT") ? LinkKind::kBatch : LinkKind::kPlain;
+  }
+  if (link_text.find(".PI") != std::string_view::npos ||
+      link_text.find(".GIF") != std::string_view::npos) {
+    return LinkKind::kPicture;
+  }
+  return LinkKind::kPlain;
+}
+
+std::string PictureName(std::string_view link_text) {
+  const CommandLine line = ParseCommandLine(link_text);
+  std::string name = line.program;
+  for (const std::string& word : line.arguments) name += " " + word;
+  return name;
+}
+
+}  // namespace talemo
