@@ -53,32 +53,26 @@ int CompareKeyBytes(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
-int FindKeyRecord(std::string_view search_key, int count, const KeyReader& read,
-                  KeyRecord& found) {
+int FindKeyRecord(std::string_view search_key, int count, const KeyTextReader& key_text_of) {
   if (count < 1) return 0;
   int lo = 1;
   int hi = count;
-  KeyRecord record;
   // Reads record n and compares it with the sought text: <0, 0, >0.
   auto compare_with = [&](int n, int& result) {
-    if (!read(n, record)) return false;
-    result = CompareKeyBytes(search_key, TrimFill(record.KeyText));
+    std::string_view key_text;
+    if (!key_text_of(n, &key_text)) return false;
+    result = CompareKeyBytes(search_key, key_text);
     return true;
   };
   auto last_try = [&](int n) {
     int result = 0;
-    if (!compare_with(n, result) || result != 0) return 0;
-    found = record;
-    return n;
+    return compare_with(n, result) && result == 0 ? n : 0;
   };
   for (;;) {
     const int mid = lo + (hi - lo) / 2;
     int result = 0;
     if (!compare_with(mid, result)) return 0;
-    if (result == 0) {
-      found = record;
-      return mid;
-    }
+    if (result == 0) return mid;
     if (result < 0) {
       if (hi - lo <= 2) return last_try(lo);
       hi = mid;

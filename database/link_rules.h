@@ -45,12 +45,12 @@ int CompareKeyBytes(std::string_view a, std::string_view b);
 
 // The key lookup of a link: binary search for `search_key` (a lookup text,
 // FormLookupText) over records 1 to `count` of a key file sorted by
-// KeyText, compared without KeyText's trailing blanks. `read` gets record
-// n and says whether it could; a failed read ends the search. Returns the
-// number of the record found (its fields in `found`), or 0.
-using KeyReader = std::function<bool(int n, KeyRecord& record)>;
-int FindKeyRecord(std::string_view search_key, int count, const KeyReader& read,
-                  KeyRecord& found);
+// KeyText. `key_text_of` gives record n's KeyText without its trailing
+// blanks (valid until its next call) and says whether it could; a failed
+// read ends the search. Returns the number of the record found, which is
+// always the last one read, or 0.
+using KeyTextReader = std::function<bool(int n, std::string_view* key_text)>;
+int FindKeyRecord(std::string_view search_key, int count, const KeyTextReader& key_text_of);
 
 // What a link text (in capitals) does besides following its key.
 enum class LinkKind {

@@ -135,8 +135,15 @@ void FollowLink(Viewer& v) {
 }
 
 bool FindKey(Viewer& v, KeyRecord& found) {
-  const KeyReader read = [&](int n, KeyRecord& record) { return ReadKeyRecord(v, n, record); };
-  return FindKeyRecord(v.SearchKey, v.KeyCount, read, found) != 0;
+  KeyRecord record;
+  const KeyTextReader key_text_of = [&](int n, std::string_view* key_text) {
+    if (!ReadKeyRecord(v, n, record)) return false;
+    *key_text = TrimFill(record.KeyText);
+    return true;
+  };
+  if (FindKeyRecord(v.SearchKey, v.KeyCount, key_text_of) == 0) return false;
+  found = record;
+  return true;
 }
 
 }  // namespace talemo

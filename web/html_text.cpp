@@ -42,13 +42,33 @@ const std::array<HtmlForm, 256>& Forms() {
   return forms;
 }
 
+// The bytes that stand for themselves in HTML text.
+std::array<bool, 256> MakePlain() {
+  std::array<bool, 256> plain{};
+  const auto& forms = Forms();
+  for (int code = 0; code < 256; ++code) {
+    const HtmlForm& form = forms[static_cast<std::size_t>(code)];
+    plain[static_cast<std::size_t>(code)] = form.length == 1 && form.bytes[0] == static_cast<char>(code);
+  }
+  return plain;
+}
+
 }  // namespace
 
 void AppendCp437Html(std::string& out, std::string_view bytes) {
   const auto& forms = Forms();
-  for (char c : bytes) {
-    const HtmlForm& form = forms[static_cast<unsigned char>(c)];
+  static const std::array<bool, 256> plain = MakePlain();
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    // Runs of bytes that stand for themselves go out at once: most text.
+    const char* run = p;
+    while (run < end && plain[static_cast<unsigned char>(*run)]) ++run;
+    out.append(p, static_cast<std::size_t>(run - p));
+    if (run == end) break;
+    const HtmlForm& form = forms[static_cast<unsigned char>(*run)];
     out.append(form.bytes, form.length);
+    p = run + 1;
   }
 }
 

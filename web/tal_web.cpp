@@ -3,6 +3,7 @@
 // the summary.
 #include "web/tal_web.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -90,8 +91,12 @@ class Run {
   SiteFiles site_;
   LineMarkers markers_;
   std::unordered_map<int64_t, std::string> ids_;  // text-file line -> id
+  std::vector<std::pair<int64_t, std::string>> anchor_ids_;  // the same in line order
+  std::string block_;                             // one page's text
+  std::vector<std::string_view> lines_;
   std::vector<std::string> key_hrefs_;            // by record number - 1; empty = none
   std::vector<std::string> key_faults_;           // why a key has no href
+  std::vector<std::string_view> key_texts_;       // without trailing blanks
   std::map<std::string, std::string> pictures_;   // DOS name -> site name, "" = not copied
   std::map<std::string, std::string> picture_sources_;  // site name -> DOS name
   int links_ = 0, dead_ = 0;
@@ -100,6 +105,8 @@ class Run {
 void Run::PlaceAnchors() {
   const auto& keys = db_.keys();
   key_hrefs_.assign(keys.size(), {});
+  key_texts_.clear();
+  for (const KeyRecord& key : keys) key_texts_.push_back(TrimFill(key.KeyText));
   key_faults_.assign(keys.size(), {});
   for (int k : db_.bad_keys()) key_faults_[static_cast<std::size_t>(k - 1)] = "its window lies outside the text file";
   std::vector<AnchorLine> anchors;
@@ -115,6 +122,8 @@ void Run::PlaceAnchors() {
     anchors.push_back({line, entry_of[i], keys[i].KeyText});
   }
   ids_ = AssignAnchorIds(std::move(anchors));
+  anchor_ids_.assign(ids_.begin(), ids_.end());
+  std::sort(anchor_ids_.begin(), anchor_ids_.end());
   const std::string key_file = options_.database + ".KEY";
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (!key_faults_[i].empty()) {
@@ -149,7 +158,7 @@ LinkTarget Run::Picture(const std::string& name, int entry, int line) {
                     (dot == std::string::npos ? "" : plain.substr(dot));
       }
       picture_sources_[site_name] = name;
-      site_.Write(site_name, content);
+      site_.Write(site_name, std::move(content));
     }
     known = pictures_.emplace(name, site_name).first;
   }
@@ -163,13 +172,12 @@ LinkTarget Run::Resolve(std::string_view link_text, int entry, int line) {
   const LinkKind kind = KindOfLink(capitals);
   if (kind == LinkKind::kPicture) return Picture(PictureName(capitals), entry, line);
 
-  const auto& keys = db_.keys();
-  const KeyReader read = [&](int n, KeyRecord& record) {
-    record = keys[static_cast<std::size_t>(n - 1)];
+  const KeyTextReader key_text_of = [&](int n, std::string_view* key_text) {
+    *key_text = key_texts_[static_cast<std::size_t>(n - 1)];
     return true;
   };
-  KeyRecord found;
-  const int n = FindKeyRecord(FormLookupText(link_text), static_cast<int>(keys.size()), read, found);
+  const int n = FindKeyRecord(FormLookupText(link_text), static_cast<int>(key_texts_.size()),
+                              key_text_of);
   const std::string href = n > 0 ? key_hrefs_[static_cast<std::size_t>(n - 1)] : std::string();
   if (kind == LinkKind::kBatch)
     return {LinkTarget::Kind::kBatch, href,
@@ -184,10 +192,9 @@ LinkTarget Run::Resolve(std::string_view link_text, int entry, int line) {
 }
 
 bool Run::WritePage(int entry) {
-  std::vector<std::string> lines;
   int missing = 0;
   std::string problem;
-  if (!db_.ReadEntryLines(entry, &lines, &missing, &problem)) {
+  if (!db_.ReadEntryLines(entry, &block_, &lines_, &missing, &problem)) {
     pc_.Report("TAL_WEB: " + problem);
     return false;
   }
@@ -199,20 +206,26 @@ bool Run::WritePage(int entry) {
   std::string title = Cp437Html(TrimFill(record.Title));
   if (title.empty()) title = "Entry " + std::to_string(entry);
   std::string page = EntryPageHead(entry, entries, title, Cp437Html(db_.description()));
+  page.reserve(block_.size() + block_.size() / 4 + 4096);
   int line_number = 0;
   const LinkResolver resolve = [&](std::string_view text) {
     return Resolve(text, entry, line_number);
   };
-  for (const std::string& line : lines) {
+  // The page's anchor lines, in line order.
+  auto anchor = std::lower_bound(anchor_ids_.begin(), anchor_ids_.end(),
+                                 std::pair<int64_t, std::string>(record.FirstLine, {}));
+  for (std::string_view line : lines_) {
     ++line_number;
-    auto id = ids_.find(int64_t{record.FirstLine} + line_number - 1);
-    if (id != ids_.end()) page += "<span class=\"anchor-line\" id=\"" + id->second + "\">";
+    const int64_t n = int64_t{record.FirstLine} + line_number - 1;
+    while (anchor != anchor_ids_.end() && anchor->first < n) ++anchor;
+    const bool marked = anchor != anchor_ids_.end() && anchor->first == n;
+    if (marked) page += "<span class=\"anchor-line\" id=\"" + anchor->second + "\">";
     AppendLineHtml(page, line, markers_, resolve, &links_);
-    if (id != ids_.end()) page += "</span>";
+    if (marked) page += "</span>";
     page += '\n';
   }
   page += EntryPageFoot(entry, entries);
-  return site_.Write(EntryPageName(entry), page);
+  return site_.Write(EntryPageName(entry), std::move(page));
 }
 
 int Run::Publish() {
@@ -238,9 +251,13 @@ int Run::Publish() {
     return web_status::kWriteFailed;
   }
   pc_.Report("TAL_WEB: writing the site into " + site_.directory());
-  site_.Write(kStyleSheet, StyleSheetCss(settings_));
-  for (int k = 1; k <= entries && site_.problem().empty(); ++k) {
-    if (!WritePage(k) && site_.problem().empty()) return web_status::kBadInput;
+  site_.Write(std::string(kStyleSheet), StyleSheetCss(settings_));
+  for (int k = 1; k <= entries; ++k) {
+    if (!WritePage(k)) {
+      site_.Finish();
+      if (site_.problem().empty()) return web_status::kBadInput;
+      break;
+    }
     if (k % kProgressEvery == 0 && k < entries)
       pc_.Report("TAL_WEB: " + std::to_string(k) + " of " + std::to_string(entries) + " pages");
   }
@@ -252,7 +269,8 @@ int Run::Publish() {
   }
   std::string heading = Cp437Html(db_.description());
   if (heading.empty()) heading = EscapeHtml(ReportText(options_.database));
-  site_.Write(kIndexPage, IndexPageHtml(heading, titles));
+  site_.Write(std::string(kIndexPage), IndexPageHtml(heading, titles));
+  site_.Finish();
   return Finish();
 }
 

@@ -134,11 +134,23 @@ bool WebDatabase::OpenKeys(const std::string& name, std::string* problem) {
   }
   int32_t count = 0;
   DbResult r = CountKeyRecords(files, h, &count);
+  // The whole file at once: it holds 1.5 MB at most.
+  std::string bytes(static_cast<std::size_t>(count) * key_layout::kRecordSize, '\0');
+  std::size_t done = 0;
+  int64_t position = 0;
+  if (r.ok()) {
+    int e = files.Seek(h, 0, SeekFrom::kStart, &position);
+    if (e == dos::kOk) e = files.Read(h, bytes.data(), bytes.size(), &done);
+    if (e != dos::kOk || done != bytes.size())
+      r = DbResult{e, e != dos::kOk ? "cannot read (" + std::string(DosErrorText(e)) + ")"
+                                    : std::string("shorter than it was")};
+  }
   for (int32_t k = 1; r.ok() && k <= count; ++k) {
-    KeyRecord record;
-    r = ReadKeyRecord(files, h, k, &record);
-    if (r.ok() && !CheckKeyWindow(record, text_lines_).ok()) bad_keys_.push_back(k);
-    keys_.push_back(record);
+    KeyBytes record_bytes{};
+    std::copy_n(bytes.data() + static_cast<std::size_t>(k - 1) * key_layout::kRecordSize,
+                record_bytes.size(), record_bytes.begin());
+    keys_.push_back(DecodeKeyRecord(record_bytes));
+    if (!CheckKeyWindow(keys_.back(), text_lines_).ok()) bad_keys_.push_back(k);
   }
   (void)files.Close(h);
   if (!r.ok()) {
@@ -148,8 +160,8 @@ bool WebDatabase::OpenKeys(const std::string& name, std::string* problem) {
   return true;
 }
 
-bool WebDatabase::ReadEntryLines(int k, std::vector<std::string>* lines, int* missing,
-                                 std::string* problem) {
+bool WebDatabase::ReadEntryLines(int k, std::string* block, std::vector<std::string_view>* lines,
+                                 int* missing, std::string* problem) {
   const IndexRecord& entry = entries_[static_cast<std::size_t>(k - 1)];
   lines->clear();
   *missing = 0;
@@ -158,13 +170,12 @@ bool WebDatabase::ReadEntryLines(int k, std::vector<std::string>* lines, int* mi
   // The lines that lie in the text file, read at once.
   const int64_t from = std::clamp<int64_t>(first, 1, text_lines_ + 1);
   const int64_t to = std::clamp<int64_t>(first + count, 1, text_lines_ + 1);
-  std::string block;
+  block->assign(static_cast<std::size_t>(std::max<int64_t>(0, to - from) * width_), ' ');
   if (to > from) {
-    block.assign(static_cast<std::size_t>((to - from) * width_), ' ');
     std::size_t done = 0;
     int64_t position = 0;
     int e = pc_.files().Seek(text_, (from - 1) * width_, SeekFrom::kStart, &position);
-    if (e == dos::kOk) e = pc_.files().Read(text_, block.data(), block.size(), &done);
+    if (e == dos::kOk) e = pc_.files().Read(text_, block->data(), block->size(), &done);
     if (e != dos::kOk) {
       *problem = text_name_ + ": cannot read the lines of entry " + std::to_string(k) + " (" +
                  DosErrorText(e) + ")";
@@ -178,9 +189,10 @@ bool WebDatabase::ReadEntryLines(int k, std::vector<std::string>* lines, int* mi
       lines->emplace_back();
       continue;
     }
-    std::string_view line(block.data() + (n - from) * width_, static_cast<std::size_t>(width_));
-    const std::size_t end = line.find_last_not_of(' ');
-    lines->emplace_back(end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1));
+    const char* line = block->data() + (n - from) * width_;
+    std::size_t length = static_cast<std::size_t>(width_);
+    while (length > 0 && line[length - 1] == ' ') --length;
+    lines->emplace_back(line, length);
   }
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/records.h"
@@ -27,10 +28,11 @@ class WebDatabase {
   // lookup (it relies on their order) and listed in `bad_keys`.
   [[nodiscard]] bool Open(const std::string& name, std::string* problem);
 
-  // The lines of entry k (1 to N), each without its trailing blanks. Lines
-  // that the text file lacks come back empty and are counted in `missing`.
-  [[nodiscard]] bool ReadEntryLines(int k, std::vector<std::string>* lines, int* missing,
-                                    std::string* problem);
+  // The lines of entry k (1 to N), each without its trailing blanks, as
+  // views into `block`, which holds them. Lines that the text file lacks
+  // come back empty and are counted in `missing`.
+  [[nodiscard]] bool ReadEntryLines(int k, std::string* block, std::vector<std::string_view>* lines,
+                                    int* missing, std::string* problem);
 
   // The entry (1 to N) whose lines hold text-file line `line`, or 0.
   [[nodiscard]] int EntryOfLine(int64_t line) const;
