@@ -86,6 +86,7 @@ class HeadlessPc : public Platform {
   bool HasColour() const override { return colour_; }
   void Report(std::string_view line) override { reports_.emplace_back(line); }
   const std::vector<std::string>& Reports() const { return reports_; }
+  void ClearReports() { reports_.clear(); }
 
   // Runs a program body on this PC: its exit status, or std::nullopt when
   // it was still asking for input at the end of the script.
