@@ -27,6 +27,8 @@ struct ConfigSettings {
   int IDLE = 0;
   std::string SAVER;
   int M_AND = 0, M_OR = 0;
+  // Keys of our own, after the 31 above.
+  std::string BOOKMARKS;  // in capitals; KEEP carries bookmarks over a build
 };
 
 // Reads TALEMO.CFG from the current directory into `settings`. A missing
