@@ -27,6 +27,9 @@ struct ConfigSettings {
   int IDLE = 0;
   std::string SAVER;
   int M_AND = 0, M_OR = 0;
+  // Added after the original keys: the starter's unpack cache, in MB
+  // (0 = no cache); 1024 when the file does not set it.
+  int CACHE_MB = 1024;
 };
 
 // Reads TALEMO.CFG from the current directory into `settings`. A missing

@@ -48,8 +48,8 @@ Store Number(int ConfigSettings::*field) {
 }
 
 // The keys in their fixed order, each with how its value is taken.
-const std::array<Key, 31>& Keys() {
-  static const std::array<Key, 31> keys = {{
+const std::array<Key, 32>& Keys() {
+  static const std::array<Key, 32> keys = {{
       {"SCROLL_SPEED", Number(&ConfigSettings::SCROLL_SPEED)},
       {"F_IDX", Number(&ConfigSettings::F_IDX)},
       {"B_IDX", Number(&ConfigSettings::B_IDX)},
@@ -103,6 +103,10 @@ const std::array<Key, 31>& Keys() {
        }},
       {"M_AND", Number(&ConfigSettings::M_AND)},
       {"M_OR", Number(&ConfigSettings::M_OR)},
+      {"CACHE_MB",
+       [](Platform&, ConfigSettings& s, const std::string&, int number) {
+         s.CACHE_MB = number < 0 ? 0 : number;
+       }},
   }};
   return keys;
 }

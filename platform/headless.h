@@ -86,6 +86,12 @@ class HeadlessPc : public Platform {
   bool HasColour() const override { return colour_; }
   void Report(std::string_view line) override { reports_.emplace_back(line); }
   const std::vector<std::string>& Reports() const { return reports_; }
+  // Each progress call as "LABEL PERCENT%", or "-" for the line taken away.
+  void ShowProgress(std::string_view label, int percent) override {
+    progress_.push_back(percent < 0 ? std::string("-")
+                                    : std::string(label) + " " + std::to_string(percent) + "%");
+  }
+  const std::vector<std::string>& Progress() const { return progress_; }
 
   // Runs a program body on this PC: its exit status, or std::nullopt when
   // it was still asking for input at the end of the script.
@@ -120,6 +126,7 @@ class HeadlessPc : public Platform {
   bool interactive_ = true;
   bool colour_ = true;
   std::vector<std::string> reports_;
+  std::vector<std::string> progress_;
 };
 
 // The screen as text: 25 lines of 80 glyphs in UTF-8, each ended by "\n".

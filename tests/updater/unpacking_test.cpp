@@ -29,7 +29,8 @@ TEST_F(PackedTest, UnpacksReadsAndRemovesTheTextFileAgain) {
   MakePacked();
   EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
   EXPECT_EQ(pc.recording_shell().Lines(),
-            std::vector<std::string>{"LHA.EXE>NUL e /n2 /m /w DB.DBC"});
+            std::vector<std::string>{"LHA.EXE e /n2 /m /w DB.DBC DB.DB"});
+  EXPECT_EQ(pc.recording_shell().Calls().at(0).output, "NUL");
   EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), "Packed\r\ntext line\r\n");
   EXPECT_FALSE(std::filesystem::exists("DB.DB")) << "the unpacked text file stayed";
   EXPECT_TRUE(std::filesystem::exists("DB.DBC"));
@@ -48,8 +49,11 @@ TEST_F(PackedTest, AnArchiveWinsOverATextFileBesideIt) {
 
 TEST_F(PackedTest, TheWorkDriveGoesIntoTheSwitch) {
   MakePacked();
-  EXPECT_EQ(ArchiverCommandLine("D:\\", "MANUAL.DBC"), "LHA.EXE>NUL e /n2 /m /wD:\\ MANUAL.DBC");
-  EXPECT_EQ(ArchiverCommandLine("", "MANUAL.DBC"), "LHA.EXE>NUL e /n2 /m /w MANUAL.DBC");
+  using Arguments = std::vector<std::string>;
+  EXPECT_EQ(ArchiverArguments("D:\\", "MANUAL.DBC", "MANUAL.DB"),
+            (Arguments{"e", "/n2", "/m", "/wD:\\", "MANUAL.DBC", "MANUAL.DB"}));
+  EXPECT_EQ(ArchiverArguments("", "MY >DB.DBC", "MY >DB.DB"),
+            (Arguments{"e", "/n2", "/m", "/w", "MY >DB.DBC", "MY >DB.DB"}));
 }
 
 TEST_F(PackedTest, AnArchiveInAnotherDirectoryIsUnpackedThere) {
@@ -64,7 +68,7 @@ TEST_F(PackedTest, AnArchiveInAnotherDirectoryIsUnpackedThere) {
   });
   EXPECT_EQ(Update({"sub\\db"}), upd_status::kUpdated) << AllReports();
   EXPECT_EQ(pc.recording_shell().Lines(),
-            std::vector<std::string>{"LHA.EXE>NUL e /n2 /m /w DB.DBC"});
+            std::vector<std::string>{"LHA.EXE e /n2 /m /w DB.DBC DB.DB"});
   EXPECT_EQ(pc.recording_shell().Directories(), std::vector<std::string>{"SUB"});
   EXPECT_EQ(ScratchDirectory::Read("sub/DB.UPD"), "Packed\r\ntext line\r\n");
   EXPECT_FALSE(std::filesystem::exists("sub/DB.DB"));
