@@ -32,16 +32,31 @@ bool Interrupted(Platform& pc, std::string* message) {
   return true;
 }
 
+// Whether `name` is a file that can be read, and its size. Never a search:
+// a name may hold "?" or "*".
+bool Readable(Platform& pc, const std::string& name, uint64_t* size = nullptr) {
+  DosHandle h = kNoHandle;
+  if (pc.files().Open(name, OpenMode::kRead, &h) != dos::kOk) return false;
+  int64_t bytes = 0;
+  const bool ok = pc.files().Size(h, &bytes) == dos::kOk;
+  (void)pc.files().Close(h);
+  if (size != nullptr) *size = static_cast<uint64_t>(bytes);
+  return ok;
+}
+
+bool SizeIs(Platform& pc, const std::string& name, uint64_t size) {
+  uint64_t found = 0;
+  return Readable(pc, name, &found) && found == size;
+}
+
 // Bytes of the files in `directory`: how far an unpack into it has come.
 uint64_t BytesIn(Platform& pc, const std::string& directory) {
   std::vector<std::string> names;
   if (pc.files().ListDirectory(directory, &names) != dos::kOk) return 0;
   uint64_t total = 0;
   for (const std::string& name : names) {
-    FoundFile found;
-    if (pc.files().FindFirst(directory + "/" + name, attr::kArchive | attr::kHidden, &found) ==
-        dos::kOk)
-      total += static_cast<uint64_t>(found.size);
+    uint64_t size = 0;
+    if (Readable(pc, directory + "/" + name, &size)) total += size;
   }
   return total;
 }
@@ -79,7 +94,7 @@ bool UnpackMember(Platform& pc, const std::string& archive, const std::string& m
                                        : Failure("LHA.EXE", e);
     return false;
   }
-  if (status != 0 || !FileExists(pc, directory + "/" + member)) {
+  if (status != 0 || !Readable(pc, directory + "/" + member)) {
     *message = "could not unpack " + archive + " (LHA.EXE exit status " + std::to_string(status) + ")";
     return false;
   }
@@ -114,11 +129,6 @@ bool StampOf(Platform& pc, const std::string& archive, const std::string& text_n
   return ok;
 }
 
-bool SizeIs(Platform& pc, const std::string& name, uint64_t size) {
-  FoundFile found;
-  return pc.files().FindFirst(name, attr::kArchive, &found) == dos::kOk &&
-         static_cast<uint64_t>(found.size) == size;
-}
 
 // The text of the packed database in the cache, unpacked there first when
 // needed; `entry` receives its name. False with an empty `message` when
