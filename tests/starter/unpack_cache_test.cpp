@@ -13,30 +13,13 @@
 
 #include "database/archive_members.h"
 #include "primitives/dos.h"
+#include "tests/common/foreign_archive.h"
 #include "tests/starter/starter_fixture.h"
 
 namespace talemo {
 namespace {
 
-// One level-2 member header (a file name extension only) and `packed`
-// bytes of stand-in data.
-std::string Level2Member(const std::string& name, uint32_t size, uint16_t crc,
-                         std::size_t packed = 8) {
-  std::string h(26, '\0');
-  auto put = [&](std::size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) h[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-  };
-  put(0, static_cast<uint32_t>(26 + 3 + name.size()), 2);
-  h.replace(2, 5, "-lh5-");
-  put(7, static_cast<uint32_t>(packed), 4);
-  put(11, size, 4);
-  h[20] = 2;
-  put(21, crc, 2);
-  h[23] = 'U';
-  put(24, static_cast<uint32_t>(3 + name.size()), 2);
-  h += '\x01' + name + std::string(2, '\0');
-  return h + std::string(packed, 'p');
-}
+using testing_support::Level2Member;
 
 class UnpackCacheTest : public StarterTest {
  protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
+#include "tests/common/foreign_archive.h"
 #include "tests/updater/updater_fixture.h"
 #include "updater/unpack.h"
 
@@ -37,6 +38,16 @@ TEST_F(PackedTest, UnpacksReadsAndRemovesTheTextFileAgain) {
   EXPECT_TRUE(ReportsMention("Unpacking DB.DBC")) << AllReports();
   // B_IDX of the sample configuration.
   EXPECT_EQ(pc.video().Border(), 1);
+}
+
+TEST_F(PackedTest, OtherMembersAreNamedAndNeverUnpacked) {
+  MakePacked();
+  ScratchDirectory::Write("DB.DBC", testing_support::Level2Member("DB.UPD", 13, 1) +
+                                        testing_support::Level2Member("DB.DB", 11, 2) + '\0');
+  EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
+  EXPECT_EQ(pc.recording_shell().Calls().back().arguments.back(), "DB.DB");
+  EXPECT_TRUE(ReportsMention("DB.DBC: warning: member \"DB.UPD\" skipped: only DB.DB is unpacked"))
+      << AllReports();
 }
 
 TEST_F(PackedTest, AnArchiveWinsOverATextFileBesideIt) {
