@@ -1,5 +1,5 @@
 // The extract command: the members asked for (or every member) of an archive into the current
-// directory, through liblhasa.
+// directory; headers through liblhasa, the lh5 family through our own decoder.
 #pragma once
 
 #include <string>

@@ -26,6 +26,23 @@ std::string SlashParts(std::string_view s) {
   return out;
 }
 
+// A member name as a warning can show it: no byte of it acts on a terminal.
+std::string Shown(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 char Capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 class HeaderReader {
@@ -156,7 +173,7 @@ std::vector<std::string> SkippedMemberWarnings(std::string_view archive,
       found = true;
       continue;
     }
-    lines.push_back(std::string(archive) + ": warning: member \"" + m.name +
+    lines.push_back(std::string(archive) + ": warning: member \"" + Shown(m.name) +
                     "\" skipped: only " + std::string(wanted) + " is unpacked");
   }
   return lines;

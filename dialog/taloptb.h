@@ -27,8 +27,10 @@ struct ConfigSettings {
   int IDLE = 0;
   std::string SAVER;
   int M_AND = 0, M_OR = 0;
-  // Added after the original keys: the starter's unpack cache, in MB
-  // (0 = no cache); 1024 when the file does not set it.
+  // Keys of our own, after the 31 above.
+  std::string BOOKMARKS;  // in capitals; KEEP carries bookmarks over a build
+  // The starter's unpack cache, in MB (0 = no cache); 1024 when the file
+  // does not set it.
   int CACHE_MB = 1024;
 };
 

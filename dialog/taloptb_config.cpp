@@ -47,9 +47,10 @@ Store Number(int ConfigSettings::*field) {
   return [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
 }
 
-// The keys in their fixed order, each with how its value is taken.
-const std::array<Key, 32>& Keys() {
-  static const std::array<Key, 32> keys = {{
+// The keys in their fixed order, each with how its value is taken; keys
+// of our own follow the 31 of the original list.
+const std::array<Key, 33>& Keys() {
+  static const std::array<Key, 33> keys = {{
       {"SCROLL_SPEED", Number(&ConfigSettings::SCROLL_SPEED)},
       {"F_IDX", Number(&ConfigSettings::F_IDX)},
       {"B_IDX", Number(&ConfigSettings::B_IDX)},
@@ -103,6 +104,8 @@ const std::array<Key, 32>& Keys() {
        }},
       {"M_AND", Number(&ConfigSettings::M_AND)},
       {"M_OR", Number(&ConfigSettings::M_OR)},
+      {"BOOKMARKS",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) { s.BOOKMARKS = Upper(v); }},
       {"CACHE_MB",
        [](Platform&, ConfigSettings& s, const std::string&, int number) {
          s.CACHE_MB = number < 0 ? 0 : number;

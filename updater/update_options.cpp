@@ -12,15 +12,16 @@ const char kUpdaterUsage[] =
     "LHA.EXE and the unpacked text removed again afterwards. Edit NAME.UPD and\n"
     "rebuild the database with TAL_CRE NAME. TALEMO.MSG and TALEMO.CFG are read\n"
     "from the current directory. An existing NAME.UPD is replaced only when the\n"
-    "new one is complete.\n"
+    "new one is complete, and kept as NAME.BAK.\n"
     "\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 written, 1 bad command line or no index or text file,\n"
-    "2 not a database, a read error or unpacking failed, 3 the source file could\n"
-    "not be written (an existing one is unchanged), 4 written, but the text file\n"
-    "is shorter than the index says.";
+    "2 not a database (or a damaged index), a read error or unpacking failed,\n"
+    "3 the source file could not be written or the old one not kept (an existing\n"
+    "one is unchanged), 4 written, but the text file is shorter than the index\n"
+    "says.";
 
 bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* options,
                         std::string* error) {
@@ -52,6 +53,8 @@ UpdateNames NamesOf(const std::string& database) {
   n.text = database + ".DB";
   n.source = database + ".UPD";
   n.work = database + ".UP$";
+  n.backup = database + ".BAK";
+  n.backup_work = database + ".BA$";
   return n;
 }
 

@@ -48,13 +48,14 @@ TEST(ArchiveMembersTest, ReadsEveryHeaderLevel) {
   ScratchDirectory::Write(
       "A.DBC", OldMember(0, "DOC\\MANUAL.DB", 100, 0xBEEF) +
                    OldMember(1, "", 7, 0x0102, {std::string("\x02") + "SUB\xFF" + "DIR", "\x01X.TXT"}) +
-                   testing_support::Level2Member("manual.db", 123456, 0xCAFE) + '\0');
+                   testing_support::Level2Member("manual.db", 123456, 0xCAFE) +
+                   OldMember(0, "\x1b[2J", 1, 0) + '\0');
   FixedEnvironment environment;
   HostDosFiles files(environment);
   std::vector<ArchiveMember> members;
   std::string problem;
   ASSERT_TRUE(ReadArchiveMembers(files, "A.DBC", &members, &problem)) << problem;
-  ASSERT_EQ(members.size(), 3u);
+  ASSERT_EQ(members.size(), 4u);
   EXPECT_EQ(members[0].name, "DOC/MANUAL.DB");
   EXPECT_EQ(members[0].original_size, 100u);
   EXPECT_EQ(members[0].crc, 0xBEEF);
@@ -68,7 +69,8 @@ TEST(ArchiveMembersTest, ReadsEveryHeaderLevel) {
   EXPECT_EQ(SkippedMemberWarnings("A.DBC", members, "MANUAL.DB"),
             (std::vector<std::string>{
                 "A.DBC: warning: member \"DOC/MANUAL.DB\" skipped: only MANUAL.DB is unpacked",
-                "A.DBC: warning: member \"SUB/DIR/X.TXT\" skipped: only MANUAL.DB is unpacked"}));
+                "A.DBC: warning: member \"SUB/DIR/X.TXT\" skipped: only MANUAL.DB is unpacked",
+                "A.DBC: warning: member \"\\x1B[2J\" skipped: only MANUAL.DB is unpacked"}));
 }
 
 TEST(ArchiveMembersTest, WhatIsNoArchiveIsSaidByName) {
