@@ -278,7 +278,7 @@ TEST_F(ArchiverProgram, ExtractsOnlyTheMembersAskedForUnderTheNameAsked) {
   // members of three of ours one after the other.
   Bytes archive;
   const std::vector<std::pair<std::string, Bytes>> members = {
-      {"DB.UPD", {'f', 'o', 'r', 'e', 'i', 'g', 'n'}}, {"db.db", Text(5000, 3)}, {"TALEMO.CFG", {'X', '=', '1'}}};
+      {"DB.UPD", {'f', 'o', 'r', 'e', 'i', 'g', 'n'}}, {"db.db", TestText(5000, 3)}, {"TALEMO.CFG", {'X', '=', '1'}}};
   for (const auto& [name, content] : members) {
     const fs::path one = Dir("m-" + name);
     WriteBytes(one / name, content);
