@@ -219,11 +219,11 @@ Status ExtractArchive(const std::string& archive_name, const std::vector<std::st
     if (std::strcmp(header->compress_method, LHA_COMPRESS_TYPE_DIR) == 0) {
       if (header->symlink_target != nullptr)
         return Status::Failure(*path + ": member \"" + name + "\" is a symbolic link; refused");
-      Warn(*path + ": warning: member \"" + name + "\" is a directory entry; skipped");
+      Warn(*path + ": warning: member \"" + Printable(name) + "\" is a directory entry; skipped");
       continue;
     }
     if (!IsAcceptedMethod(header->compress_method))
-      return Status::Failure(*path + ": member \"" + name + "\" is packed with the method " + Printable(header->compress_method) +
+      return Status::Failure(*path + ": member \"" + Printable(name) + "\" is packed with the method " + Printable(header->compress_method) +
                              ", which this archiver does not unpack (only -lh0-, -lh5-, -lh6- and -lh7-); refused");
     if (Status s = ExtractMember(reader.get(), archive, *header, output); !s.ok()) return s;
   }

@@ -2,6 +2,7 @@
 #include "viewer/bookmarks.h"
 
 #include "primitives/dos.h"
+#include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
 
 namespace talemo {
@@ -61,13 +62,7 @@ void SetBookmark(Viewer& v) {
 void GoToBookmark(Viewer& v) {
   // A bookmark from a damaged or rebuilt index may lie outside the
   // document; it then shows the nearest page that exists.
-  int page_bottom = v.record.Bookmark - 1;
-  const int last_top = v.DocLineCount > kPageRows ? v.DocLineCount - kPageRows : 0;
-  if (page_bottom > last_top) page_bottom = last_top;
-  if (page_bottom < 0) page_bottom = 0;
-  v.PageBottom = page_bottom;
-  v.NextLine = v.PageBottom + v.DocFirstLine - 1;
-  ReadPage(v);
+  ReadPageFrom(v, v.record.Bookmark);
 }
 
 }  // namespace talemo

@@ -61,6 +61,10 @@ void ReadPage(Viewer& v) {
   // with the hit line.
   if (v.MarkColumn > 0 && v.PageBottom + kPageRows == v.DocLineCount) {
     v.MarkRow = v.FoundLine - v.DocLineCount + 22;
+  } else if (v.MarkColumn > 0 && v.DocLineCount < kPageRows) {
+    // Only a hit opened from the all-hits window is marked in a document
+    // of less than a page: it stays on its own row.
+    v.MarkRow = v.FoundLine + 2;
   } else {
     v.MarkRow = 2;
   }

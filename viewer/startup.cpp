@@ -122,6 +122,9 @@ bool ParseStartupParams(std::string_view s, StartupParams& p) {
   p.InfoLine1 = NextLine(s, pos);
   p.InfoLine2 = NextLine(s, pos);
   p.SaverCommand = NextLine(s, pos);
+  // The idle time is minutes of 0 to 60, as the IDLE setting is brought
+  // into; 60 times a larger number would not even fit the countdown.
+  p.IdleMinutes = p.IdleMinutes > 60 ? 60 : p.IdleMinutes < 0 ? 5 : p.IdleMinutes;
   return true;
 }
 

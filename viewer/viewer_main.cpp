@@ -6,6 +6,7 @@
 #include "dialog/mymouse.h"
 #include "dialog/talopt.h"
 #include "primitives/video.h"
+#include "viewer/history.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
 #include "viewer/startup.h"
@@ -25,6 +26,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   v.FirstColumn = 1;
   LoadMessages(pc, v.messages, "TAL_OVL.MSG");
   OpenDatabase(v);
+  LoadHistory(v);
   // The screen the viewer found stays at the bottom of the stack for good.
   PushScreen(pc, v.screens, v.Level);
   v.HighlightRow = 2;

@@ -89,6 +89,15 @@ struct LevelTable {
   std::array<Link, kLinksPerLevel + 1> Links{};  // 1 to 100 used
 };
 
+// One entry of the reading history: the entry's number and the document
+// line at the top of its page when it was left.
+struct HistoryEntry {
+  int entry = 0;
+  int line = 1;
+  bool operator==(const HistoryEntry&) const = default;
+};
+constexpr int kHistorySize = 100;
+
 struct Viewer {
   explicit Viewer(Platform& platform) : pc(platform) {}
   // Closes the files that are still open, also when the program ends
@@ -158,6 +167,11 @@ struct Viewer {
   bool ExportToFile = false;
   int SearchScanCode = 0;  // the key (F1 or F2) that started SearchDocument
   // ======================================================================
+
+  // --- Finding the way: all hits, what links here, the history. ---
+  std::string HitsText;  // the text of the last all-hits window
+  std::vector<HistoryEntry> History;  // newest first, at most kHistorySize
+  bool HistoryWriteReported = false;  // a failed write of NAME.HIS is said once a run
 };
 
 }  // namespace talemo

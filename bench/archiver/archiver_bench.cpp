@@ -1,6 +1,6 @@
 // Archiver benchmark, on one database text file (100 MB unless told otherwise) in one run:
 //  1. the compressor in process at several match-search chain lengths (time and size), the table
-//     the default chain length is chosen from;
+//     the default chain length is chosen from; the decoder and the CRC-16 in process;
 //  2. packing: LHA.EXE m against gzip -6 and Debian's jlha (lh5);
 //  3. extraction of LHA.EXE's archive: LHA.EXE e against jlha x, and gzip -d of gzip's file.
 // The commands run in alternation, round by round, so that a change in the machine's load falls on
@@ -12,13 +12,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "crc16.h"
 #include "database_text.h"
+#include "lh5_decoder.h"
 #include "lh5_encoder.h"
 
 namespace {
@@ -126,6 +129,34 @@ int main(int argc, char** argv) {
     const double t = Median(seconds);
     std::printf("  %6d %12zu %7.2f%% %9.3f %9.1f%s\n", chain, packed, 100.0 * static_cast<double>(packed) / static_cast<double>(text.size()),
                 t, static_cast<double>(text.size()) / 1e6 / t, chain == lha::Lh5Tuning{}.max_chain ? "   <- LHA.EXE's" : "");
+  }
+
+  // The two halves of extraction in memory: decoding, and the one CRC pass over its output.
+  {
+    const std::vector<std::uint8_t> packed = lha::Lh5Compress(input);
+    std::vector<double> decode_seconds;
+    std::vector<double> crc_seconds;
+    std::uint16_t crc = 0;
+    for (int r = 0; r < rounds; ++r) {
+      std::size_t at = 0;
+      lha::Lh5Decoder decoder(13, packed.size(), input.size(), [&](std::span<std::uint8_t> buffer, std::size_t& got) {
+        got = std::min(buffer.size(), packed.size() - at);
+        std::memcpy(buffer.data(), packed.data() + at, got);
+        at += got;
+        return lha::Status();
+      });
+      std::size_t made = 0;
+      auto start = std::chrono::steady_clock::now();
+      for (std::span<const std::uint8_t> piece; decoder.Next(piece).ok() && !piece.empty();) made += piece.size();
+      decode_seconds.push_back(Since(start));
+      if (made != input.size()) std::printf("  the decoder gave %zu bytes, not %zu\n", made, input.size());
+      start = std::chrono::steady_clock::now();
+      crc = lha::Crc16Update(0, input);
+      crc_seconds.push_back(Since(start));
+    }
+    std::printf("\ndecoder in memory %.3f s (%.1f MB/s); CRC-16 over its output %.3f s (%.1f MB/s, %04X)\n",
+                Median(decode_seconds), static_cast<double>(input.size()) / 1e6 / Median(decode_seconds), Median(crc_seconds),
+                static_cast<double>(input.size()) / 1e6 / Median(crc_seconds), crc);
   }
 
   // Packing. LHA.EXE moves its file into the archive, so each round starts from a fresh copy

@@ -302,10 +302,16 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, std::vector<TerminalInput>
 std::size_t KeyDecoder::DecodeMouse(std::string_view s, std::vector<TerminalInput>& out) {
   // SGR report: ESC [ < button ; column ; row, then M (press or motion) or
   // m (release); column and row count from 1.
+  // The byte after the longest report still decides, so that it does not
+  // matter whether it came with the same read.
   constexpr std::size_t kLongest = 24;
   std::size_t i = 3;
   while (i < s.size() && (IsDigit(s[i]) || s[i] == ';') && i < kLongest) ++i;
-  if (i >= s.size()) return i >= kLongest ? i : 0;
+  if (i >= s.size()) return 0;
+  if (IsDigit(s[i]) || s[i] == ';') {
+    skipping_csi_ = true;  // longer than any report
+    return i;
+  }
   if (s[i] != 'M' && s[i] != 'm') return i;
   auto p = Parameters(s.substr(3, i - 3));
   int b = p[0];

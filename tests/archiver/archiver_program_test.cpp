@@ -345,17 +345,24 @@ TEST_F(ArchiverProgram, RefusesMethodsItNeverWritesNamingThem) {
   for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
   const Bytes pm2 = Archive({Level2Member("-pm2-", "DB.DB", noise, 4096, 0)});
   ASSERT_EQ(pm2.size(), 95U);
-  WriteBytes(dir / "PM2.DBC", pm2);
-  for (const char* method : {"-lh1-", "-lh4-", "-lzs-", "-lz5-", "-pm0-"})
-    WriteBytes(dir / (std::string(method + 1, 3) + ".DBC"), Archive({Level2Member(method, "DB.DB", noise, 4096, 0)}));
+  WriteBytes(dir / "0.DBC", pm2);
+  const struct {
+    const char* method;
+    const char* shown;
+  } others[] = {{"-lh1-", "-lh1-"}, {"-lh4-", "-lh4-"}, {"-lzs-", "-lzs-"}, {"-lz5-", "-lz5-"}, {"-pm0-", "-pm0-"},
+                {"-lh\xe9-", "-lh\\xE9-"}};
+  int archives = 1;
+  for (const auto& other : others)
+    WriteBytes(dir / (std::to_string(archives++) + ".DBC"), Archive({Level2Member(other.method, "DB.DB", noise, 4096, 0)}));
 
-  for (const char* method : {"-pm2-", "-lh1-", "-lh4-", "-lzs-", "-lz5-", "-pm0-"}) {
-    SCOPED_TRACE(method);
-    const Outcome o = Run(dir, "e /n2 /m /w " + std::string(method + 1, 3) + ".DBC");
+  for (int i = 0; i < archives; ++i) {
+    const std::string shown = i == 0 ? "-pm2-" : others[i - 1].shown;
+    SCOPED_TRACE(shown);
+    const Outcome o = Run(dir, "e /n2 /m /w " + std::to_string(i) + ".DBC");
     ExpectOneLineError(o);
-    EXPECT_NE(o.error.find(std::string("method ") + method), std::string::npos) << o.error;
+    EXPECT_NE(o.error.find("method " + shown + ", which"), std::string::npos) << o.error;
   }
-  EXPECT_EQ(Entries(dir).size(), 6U) << "nothing is written";
+  EXPECT_EQ(Entries(dir).size(), static_cast<std::size_t>(archives)) << "nothing is written";
 }
 
 TEST_F(ArchiverProgram, SkipsADirectoryEntryWithAWarningAndUnpacksTheRest) {

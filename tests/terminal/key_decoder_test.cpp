@@ -199,6 +199,7 @@ TEST(KeyDecoderTest, TheSameBytesGiveTheSameKeysHoweverTheReadsSplitThem) {
       std::string("\x1b[") + std::string(29, '1') + "~x",
       std::string("\x1b[") + std::string(40, ';') + "Bq",
       std::string("\x1b[<") + std::string(30, '0') + ";1;1Mz",
+      "\x1b[<111111171111121111111M",  // found by fuzzing: 21 digits and M
       std::string("\x1bO") + std::string(10, '5') + "P",
       "\x1b[1;5D\x1b[<0;11;4M\x1b[<0;11;4mq",
       "\x1b\x1b[A\x1b" "a\x1bO\x1b[[A",
@@ -239,6 +240,7 @@ TEST(KeyDecoderTest, AnOverlongCsiGivesNoKey) {
   EXPECT_EQ(Decode(overlong), std::vector<uint16_t>{});
   EXPECT_EQ(Decode(overlong + "x"), std::vector<uint16_t>{0x2D78});
   EXPECT_EQ(Decode(std::string("\x1b[") + std::string(30, '1') + "A"), std::vector<uint16_t>{});
+  EXPECT_EQ(Decode("\x1b[<111111171111121111111Mx"), std::vector<uint16_t>{0x2D78});
 }
 
 TEST(KeyDecoderTest, Utf8SplitAcrossReadsAndBrokenUtf8) {
