@@ -21,26 +21,31 @@ void BatchPc::Idle() { usleep(1000); }
 
 namespace {
 
-void WriteAll(const std::string& out) {
+void WriteAll(int fd, const std::string& out) {
   std::size_t done = 0;
   while (done < out.size()) {
-    ssize_t n = write(2, out.data() + done, out.size() - done);
+    ssize_t n = write(fd, out.data() + done, out.size() - done);
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
 }
 
+void WriteLine(int fd, std::string_view line) {
+  std::string out(line);
+  out.push_back('\n');
+  WriteAll(fd, out);
+}
+
 }  // namespace
 
 void BatchPc::Report(std::string_view line) {
-  std::string out;
   // A progress line shown is taken away first, so the report stands alone.
-  if (progress_width_ > 0) out = "\r" + std::string(progress_width_, ' ') + "\r";
+  if (progress_width_ > 0) WriteAll(2, "\r" + std::string(progress_width_, ' ') + "\r");
   progress_width_ = 0;
-  out += line;
-  out.push_back('\n');
-  WriteAll(out);
+  WriteLine(2, line);
 }
+
+void BatchPc::Output(std::string_view line) { WriteLine(1, line); }
 
 void BatchPc::ShowProgress(std::string_view label, int percent) {
   if (!isatty(2)) return;
@@ -49,7 +54,7 @@ void BatchPc::ShowProgress(std::string_view label, int percent) {
     if (progress_width_ == 0) return;
     out += std::string(progress_width_, ' ') + "\r";
     progress_width_ = 0;
-    WriteAll(out);
+    WriteAll(2, out);
     return;
   }
   percent = std::min(percent, 100);
@@ -66,7 +71,7 @@ void BatchPc::ShowProgress(std::string_view label, int percent) {
           std::string(static_cast<std::size_t>(kBar - filled), '.') + "] " +
           std::to_string(percent) + "%";
   progress_width_ = std::max(progress_width_, line.size());
-  WriteAll(out + line);
+  WriteAll(2, out + line);
 }
 
 }  // namespace talemo

@@ -48,6 +48,7 @@ class BatchPc : public HostPcBase {
   void Idle() override;
   bool Interactive() const override { return false; }
   void Report(std::string_view line) override;
+  void Output(std::string_view line) override;
   // Drawn on standard error when that is a terminal.
   void ShowProgress(std::string_view label, int percent) override;
 
