@@ -253,6 +253,13 @@ int Run::Publish() {
   pc_.Report("TAL_WEB: writing the site into " + site_.directory());
   site_.Write(std::string(kStyleSheet), StyleSheetCss(settings_));
   for (int k = 1; k <= entries; ++k) {
+    if (int signal = pc_.shell().TerminationSignal()) {
+      site_.Finish();
+      pc_.Report("TAL_WEB: interrupted by signal " + std::to_string(signal) + " after " +
+                 std::to_string(k - 1) + " of " + std::to_string(entries) +
+                 " pages; the temporary directory is removed");
+      return web_status::kWriteFailed;
+    }
     if (!WritePage(k)) {
       site_.Finish();
       if (site_.problem().empty()) return web_status::kBadInput;

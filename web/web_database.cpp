@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/record_files.h"
+#include "platform/command_interpreter.h"
 #include "platform/dos_error.h"
 
 namespace talemo {
@@ -100,6 +101,8 @@ bool WebDatabase::Unpack(const std::string& archive, const std::string& member,
     *problem = archive + ": " + DosErrorText(e);
     return false;
   }
+  // From here a termination signal is held until the directory is gone.
+  pc_.shell().HoldTermination();
   if (int e = files.MakePrivateDirectory("talemo-web-", &work_)) {
     work_.clear();
     *problem = std::string("cannot make a temporary directory: ") + DosErrorText(e);
@@ -107,10 +110,13 @@ bool WebDatabase::Unpack(const std::string& archive, const std::string& member,
   }
   pc_.Report("TAL_WEB: unpacking " + member + " from " + archive);
   // The archiver puts what it extracts into its current directory: the
-  // private one.
+  // private one. It is asked for the text file alone.
+  ProgramRun how;
+  how.directory = work_;
+  how.output_to_null = true;
   int exit_code = 0;
-  const int error =
-      pc_.shell().RunIn(work_, "LHA.EXE>NUL e /n2 /m /w " + archive_path, &exit_code);
+  const int error = pc_.shell().Execute("LHA.EXE", {"e", "/n2", "/m", "/w", archive_path, member},
+                                        how, &exit_code);
   if (error != dos::kOk) {
     *problem = std::string("LHA.EXE cannot be run: ") + DosErrorText(error);
     return false;
