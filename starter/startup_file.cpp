@@ -56,6 +56,8 @@ StartupValues MakeStartupValues(const ConfigSettings& s, std::string_view descri
   v.InfoLine2 = std::string(database_name) + ", " + std::to_string(entry_count) +
                 (entry_count == 1 ? " entry" : " entries");
   v.SaverCommand = s.SAVER;
+  v.export_utf8 = s.CHARSET == Charset::kUtf8;
+  v.export_lf = s.LINE_ENDS == LineEnds::kLf;
   return v;
 }
 
@@ -73,6 +75,8 @@ std::string FormatStartupFile(const StartupValues& v) {
     }
     out += "\r\n";
   }
+  if (v.export_utf8) out += "CHARSET=UTF-8\r\n";
+  if (v.export_lf) out += "LINE_ENDS=LF\r\n";
   return out;
 }
 

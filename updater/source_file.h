@@ -14,15 +14,18 @@ namespace talemo {
 
 class SourceFile {
  public:
-  // Nothing is written until Create.
-  SourceFile(DosFiles& files, std::string source_name, std::string work_name);
+  // Nothing is written until Create. Lines end with `line_end` (CR LF as
+  // the source format has it, or LF); with `utf8` their code-page-437
+  // characters are written in UTF-8.
+  SourceFile(DosFiles& files, std::string source_name, std::string work_name,
+             std::string_view line_end = "\r\n", bool utf8 = false);
   ~SourceFile();  // a file neither committed nor abandoned is abandoned
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
 
   // Creates the work file, empty.
   [[nodiscard]] DbResult Create();
-  // One line of the source file: the text and CR LF. The first failure
+  // One line of the source file: the text and the line end. The first failure
   // sticks; later lines are dropped and Commit reports it.
   void WriteLine(std::string_view text);
   // Writes out what is buffered, closes the work file and puts it in the
@@ -39,6 +42,9 @@ class SourceFile {
   std::string source_name_, work_name_;
   DosHandle handle_ = kNoHandle;
   std::unique_ptr<RecordWriter> writer_;
+  std::string line_end_;
+  bool utf8_;
+  std::string encoded_;  // the line in UTF-8
 };
 
 }  // namespace talemo

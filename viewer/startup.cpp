@@ -122,6 +122,13 @@ bool ParseStartupParams(std::string_view s, StartupParams& p) {
   p.InfoLine1 = NextLine(s, pos);
   p.InfoLine2 = NextLine(s, pos);
   p.SaverCommand = NextLine(s, pos);
+  // Settings added since the file's original form; a name this viewer
+  // does not know belongs to a later starter and is passed over.
+  while (pos < s.size()) {
+    const std::string line = NextLine(s, pos);
+    if (line == "CHARSET=UTF-8") p.ExportUtf8 = true;
+    if (line == "LINE_ENDS=LF") p.ExportLf = true;
+  }
   return true;
 }
 

@@ -48,6 +48,9 @@ struct StartupParams {
   std::string InfoLine1;
   std::string InfoLine2;
   std::string SaverCommand;
+  // Settings added since the file's original form.
+  bool ExportUtf8 = false;  // CHARSET=UTF-8: the export is written in UTF-8
+  bool ExportLf = false;    // LINE_ENDS=LF: the export's lines end with LF alone
 };
 
 // Messages of TAL_OVL.MSG that the viewer uses by number.
