@@ -1,17 +1,22 @@
-// Extraction on liblhasa: the library parses headers and decodes every LHA method; this file
-// decides where each member may go and checks what the library hands back.
+// Extraction: liblhasa parses the headers and unpacks stored members; the lh5 family goes through
+// our own decoder, reading the member's bytes straight from the archive. This file decides which
+// members may be written, where, and checks what comes out against the header.
 #include "extractor.h"
 
 extern "C" {
 #include <lhasa.h>
 }
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "crc16.h"
 #include "host_files.h"
+#include "lh5_decoder.h"
 
 namespace lha {
 namespace {
@@ -22,9 +27,94 @@ struct ReaderDeleter {
 struct StreamDeleter {
   void operator()(LHAInputStream* s) const { lha_input_stream_free(s); }
 };
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
+
+// liblhasa reads the archive through these callbacks, so that `offset` always tells where the
+// library stands: right after a header, it is where that member's compressed data begins.
+struct ArchiveStream {
+  InputFile file;
+  std::uint64_t offset = 0;
 };
+
+int StreamRead(void* handle, void* buf, std::size_t len) {
+  auto* stream = static_cast<ArchiveStream*>(handle);
+  std::size_t got = 0;
+  if (!stream->file.ReadAt(stream->offset, std::span(static_cast<std::uint8_t*>(buf), len), got).ok()) return -1;
+  stream->offset += got;
+  return static_cast<int>(got);
+}
+
+int StreamSkip(void* handle, std::size_t bytes) {
+  static_cast<ArchiveStream*>(handle)->offset += bytes;
+  return 1;
+}
+
+void StreamClose(void*) {}
+
+constexpr LHAInputStreamType kArchiveStreamType = {StreamRead, StreamSkip, StreamClose};
+
+// The methods an LHA archiver of our family writes for text; any other is refused before a
+// decoder sees its data.
+bool IsAcceptedMethod(std::string_view method) { return method == "-lh0-" || Lh5WindowBits(method) != 0; }
+
+using PieceSink = std::function<Status(std::span<const std::uint8_t>)>;
+
+// Hands the member's original bytes to `sink`; stops with a fault as soon as more come than the
+// header gives. A fault names the damage, not the member.
+Status UnpackData(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader& header, const PieceSink& sink) {
+  if (const int window_bits = Lh5WindowBits(header.compress_method); window_bits != 0) {
+    const std::uint64_t start = stream.offset;
+    std::uint64_t taken = 0;
+    Lh5Decoder decoder(window_bits, header.compressed_length, header.length,
+                       [&](std::span<std::uint8_t> buffer, std::size_t& got) {
+                         Status s = stream.file.ReadAt(start + taken, buffer, got);
+                         taken += got;
+                         return s;
+                       });
+    for (;;) {
+      std::span<const std::uint8_t> piece;
+      if (Status s = decoder.Next(piece); !s.ok()) return s;
+      if (piece.empty()) return {};
+      if (Status s = sink(piece); !s.ok()) return s;
+    }
+  }
+  // Stored data is as long as the member; liblhasa would stop at the header's length and leave
+  // the rest unseen.
+  if (header.compressed_length > header.length)
+    return Status::Failure("the data goes on past the " + std::to_string(header.length) + " bytes its header gives");
+  std::vector<std::uint8_t> buffer(1U << 16);
+  std::uint64_t length = 0;
+  for (;;) {
+    const std::size_t got = lha_reader_read(reader, buffer.data(), buffer.size());
+    if (got == 0) break;
+    length += got;
+    if (length > header.length)
+      return Status::Failure("the data goes on past the " + std::to_string(header.length) + " bytes its header gives");
+    if (Status s = sink(std::span<const std::uint8_t>(buffer.data(), got)); !s.ok()) return s;
+  }
+  if (length != header.length)
+    return Status::Failure(std::to_string(length) + " of " + std::to_string(header.length) + " bytes could be unpacked");
+  return {};
+}
+
+// A warning goes out at once, in the form of the program's error line; the run goes on.
+void Warn(const std::string& line) { std::fprintf(stderr, "LHA.EXE: %s\n", line.c_str()); }
+
+// A header field as text that cannot reach a terminal as a control code.
+std::string Printable(std::string_view field) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : field) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
+}
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -47,26 +137,21 @@ Status MakeParents(const std::string& name) {
   return {};
 }
 
-Status ExtractMember(LHAReader* reader, const LHAFileHeader& header, const std::string& name) {
+Status ExtractMember(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader& header, const std::string& name) {
   if (Status s = MakeParents(name); !s.ok()) return s;
   const auto target = TargetPath(name);
   if (!target) return Status::Failure(name + ": cannot find its directory");
   PendingFile out;
   if (Status s = out.Create(*target); !s.ok()) return s;
-  std::vector<std::uint8_t> buffer(1U << 16);
-  std::uint64_t length = 0;
   std::uint16_t crc = 0;
-  for (;;) {
-    const std::size_t got = lha_reader_read(reader, buffer.data(), buffer.size());
-    if (got == 0) break;
-    const std::span<const std::uint8_t> piece(buffer.data(), got);
+  Status write_fault;
+  const Status unpacked = UnpackData(reader, stream, header, [&](std::span<const std::uint8_t> piece) {
     crc = Crc16Update(crc, piece);
-    length += got;
-    if (Status s = out.Write(piece); !s.ok()) return s;
-  }
-  if (length != header.length)
-    return Status::Failure(name + ": archive damaged (" + std::to_string(length) + " of " +
-                           std::to_string(header.length) + " bytes could be unpacked)");
+    write_fault = out.Write(piece);
+    return write_fault.ok() ? Status() : Status::Failure("write");
+  });
+  if (!write_fault.ok()) return write_fault;
+  if (!unpacked.ok()) return Status::Failure(name + ": archive damaged (" + unpacked.message() + ")");
   if (crc != header.crc) return Status::Failure(name + ": archive damaged (CRC error)");
   if (Status s = out.Commit(); !s.ok()) return s;
   if (header.timestamp != 0) SetModificationTime(*target, header.timestamp);
@@ -91,10 +176,9 @@ bool IsSafeMemberName(const std::string& name) {
 Status ExtractArchive(const std::string& archive_name) {
   const auto path = FindExisting(HostPath(archive_name));
   if (!path) return Status::Failure(archive_name + ": archive not found");
-  std::string error;
-  std::unique_ptr<std::FILE, FileCloser> file(OpenForLibrary(*path, error));
-  if (!file) return Status::Failure(error);
-  std::unique_ptr<LHAInputStream, StreamDeleter> stream(lha_input_stream_from_FILE(file.get()));
+  ArchiveStream archive;
+  if (Status s = archive.file.Open(*path); !s.ok()) return s;
+  std::unique_ptr<LHAInputStream, StreamDeleter> stream(lha_input_stream_new(&kArchiveStreamType, &archive));
   if (!stream) return Status::Failure(*path + ": cannot read the archive");
   std::unique_ptr<LHAReader, ReaderDeleter> reader(lha_reader_new(stream.get()));
   if (!reader) return Status::Failure(*path + ": cannot read the archive");
@@ -109,12 +193,13 @@ Status ExtractArchive(const std::string& archive_name) {
     if (std::strcmp(header->compress_method, LHA_COMPRESS_TYPE_DIR) == 0) {
       if (header->symlink_target != nullptr)
         return Status::Failure(*path + ": member \"" + name + "\" is a symbolic link; refused");
-      if (Status s = MakeParents(name + "/"); !s.ok()) return s;
+      Warn(*path + ": warning: member \"" + Printable(name) + "\" is a directory entry; skipped");
       continue;
     }
-    if (lha_decoder_for_name(header->compress_method) == nullptr)
-      return Status::Failure(*path + ": member \"" + name + "\" uses the unknown method " + header->compress_method);
-    if (Status s = ExtractMember(reader.get(), *header, name); !s.ok()) return s;
+    if (!IsAcceptedMethod(header->compress_method))
+      return Status::Failure(*path + ": member \"" + Printable(name) + "\" is packed with the method " + Printable(header->compress_method) +
+                             ", which this archiver does not unpack (only -lh0-, -lh5-, -lh6- and -lh7-); refused");
+    if (Status s = ExtractMember(reader.get(), archive, *header, name); !s.ok()) return s;
   }
   if (members == 0) return Status::Failure(*path + ": not an LHA archive, or damaged");
   return {};

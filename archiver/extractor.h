@@ -1,4 +1,5 @@
-// The extract command: every member of an archive into the current directory, through liblhasa.
+// The extract command: every member of an archive into the current directory; headers through
+// liblhasa, the lh5 family through our own decoder.
 #pragma once
 
 #include <string>

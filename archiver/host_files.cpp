@@ -139,6 +139,20 @@ Status InputFile::Read(std::span<std::uint8_t> buffer, std::size_t& got) {
   }
 }
 
+Status InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer, std::size_t& got) {
+  got = 0;
+  while (got < buffer.size()) {
+    const ssize_t n = ::pread(fd_, buffer.data() + got, buffer.size() - got, static_cast<off_t>(offset + got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Status::Failure(Describe(path_, "read error"));
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
 PendingFile::~PendingFile() { Discard(); }
 
 Status PendingFile::Create(const std::string& final_path) {
@@ -222,12 +236,6 @@ Status MakeDirectory(const std::string& path) {
 void SetModificationTime(const std::string& path, std::int64_t mtime) {
   const timeval times[2] = {{static_cast<time_t>(mtime), 0}, {static_cast<time_t>(mtime), 0}};
   ::utimes(path.c_str(), times);
-}
-
-std::FILE* OpenForLibrary(const std::string& path, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) error = Describe(path, "cannot open");
-  return f;
 }
 
 }  // namespace lha

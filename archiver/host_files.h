@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +35,9 @@ class InputFile {
   Status Open(const std::string& path);
   // Reads up to buffer.size() bytes; 0 at the end of the file.
   Status Read(std::span<std::uint8_t> buffer, std::size_t& got);
+  // Reads up to buffer.size() bytes at `offset`, leaving the position of Read alone; fewer only
+  // at the end of the file.
+  Status ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer, std::size_t& got);
   [[nodiscard]] std::uint64_t size() const { return size_; }
   [[nodiscard]] std::int64_t mtime() const { return mtime_; }
 
@@ -75,7 +77,5 @@ Status RemoveFile(const std::string& path);
 Status MakeDirectory(const std::string& path);
 // Sets the modification time, best effort.
 void SetModificationTime(const std::string& path, std::int64_t mtime);
-// A stdio stream for a library that reads through one; nullptr with `error` set when it fails.
-[[nodiscard]] std::FILE* OpenForLibrary(const std::string& path, std::string& error);
 
 }  // namespace lha

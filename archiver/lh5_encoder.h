@@ -9,9 +9,10 @@
 
 namespace lha {
 
-// Search effort. The defaults are tuned on fixed-width English text.
+// Search effort. The defaults are tuned on fixed-width English text; the chain length is the
+// knee of the table in bench/README.md: longer chains cost far more time than they save bytes.
 struct Lh5Tuning {
-  int max_chain = 256;    // candidates looked at per position
+  int max_chain = 32;     // candidates looked at per position
   int good_length = 32;   // a pending match this long quarters the search for a longer one
   int max_lazy = 64;      // a pending match this long is taken without looking one byte further
   int nice_length = 256;  // a match this long ends the search

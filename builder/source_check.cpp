@@ -213,10 +213,10 @@ std::string SourceCheck::Summary() const {
     return out;
   };
   const int n = warnings();
-  std::string out = n == 0 ? "no warnings"
-                           : std::to_string(n) + (n == 1 ? " warning (" : " warnings (") +
-                                 list(0, kFirstNote) + ")";
   const std::string notes = list(kFirstNote, kFindingKinds);
+  if (n == 0) return notes.empty() ? "nothing to report" : "nothing to warn of; notes: " + notes;
+  std::string out = std::to_string(n) + (n == 1 ? " warning (" : " warnings (") +
+                    list(0, kFirstNote) + ")";
   if (!notes.empty()) out += "; notes: " + notes;
   return out;
 }

@@ -63,7 +63,8 @@ class SourceCheck {
   // No warning and no note.
   [[nodiscard]] bool clean() const;
   // "2 warnings (1 anchor without a key, 1 dead link); notes: 3 anchors
-  // that no link names" or "no warnings".
+  // that no link names", "nothing to warn of; notes: ..." or "nothing to
+  // report".
   [[nodiscard]] std::string Summary() const;
 
  private:

@@ -7,6 +7,7 @@
 #include "builder/build_screen.h"
 #include "builder/build_state.h"
 #include "builder/findings_report.h"
+#include "builder/kept_bookmarks.h"
 #include "builder/measuring.h"
 #include "builder/output_files.h"
 #include "builder/packing.h"
@@ -106,6 +107,32 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out,
   return ok;
 }
 
+// BOOKMARKS=KEEP: the new entry's bookmark from the old index.
+IndexRecord WithKeptBookmark(const BuildRun& run, KeptBookmarks& kept, IndexRecord record) {
+  if (KeepBookmarksAsked(run.config.BOOKMARKS)) record.Bookmark = kept.BookmarkFor(record);
+  return record;
+}
+
+// What became of the old bookmarks, and a value of BOOKMARKS that asks
+// for nothing this builder knows.
+void ReportKeptBookmarks(BuildRun& run, const KeptBookmarks& kept) {
+  const std::string& value = run.config.BOOKMARKS;
+  if (!KeepBookmarksAsked(value)) {
+    if (!value.empty() && value != "RESET")
+      run.pc.Report("TAL_CRE: TALEMO.CFG: warning: BOOKMARKS=" + ReportText(value) +
+                    " is neither KEEP nor RESET: every bookmark is reset to 1");
+    return;
+  }
+  const std::string index = ReportText(run.index_name);
+  if (!kept.problem().empty())
+    run.pc.Report("TAL_CRE: " + index + ": warning: the old index " + kept.problem() +
+                  ": every bookmark is reset to 1");
+  for (const std::string& line : kept.Dropped())
+    run.pc.Report("TAL_CRE: " + index + ": warning: " + line);
+  run.pc.Report("TAL_CRE: " + index + ": " + std::to_string(kept.carried()) +
+                (kept.carried() == 1 ? " bookmark" : " bookmarks") + " carried over");
+}
+
 }  // namespace
 
 int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
@@ -160,6 +187,10 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   }
 
   // 3. Nothing of the old database survives; missing files are no error.
+  // Its bookmarks are read first, for BOOKMARKS=KEEP, whose value is only
+  // known once the configuration has been read below.
+  KeptBookmarks kept;
+  kept.Read(pc.files(), run.index_name);
   if (!run.check_only) {
     DeleteFile(pc, run.index_name);
     DeleteFile(pc, run.text_name);
@@ -206,7 +237,9 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
                       run.config.SKD_RGT, run.config.WDW_END};
   PassSink sink{
       run.check_only ? nullptr : &out,
-      [&](const IndexRecord& record) { return run.check_only || out.AppendEntry(record); },
+      [&](const IndexRecord& record) {
+        return run.check_only || out.AppendEntry(WithKeptBookmark(run, kept, record));
+      },
       [&](const KeyRecord& record) { return run.check_only || out.AddKey(record); },
       [&](std::string_view title) { ShowTitle(run, title); },
   };
@@ -237,6 +270,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   DeleteFile(pc, run.old_name);
   Progress(run, run.index_name + ": " + std::to_string(pass.entries()) + " entries; " +
                     run.text_name + ": " + std::to_string(pass.text_lines()) + " lines");
+  ReportKeptBookmarks(run, kept);
 
   // 14. The key file, sorted, only when anchors and links met.
   if (!run.scripted) HideCursor(pc);

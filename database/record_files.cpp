@@ -118,6 +118,24 @@ DbResult CheckEntry(const IndexRecord& record, int64_t text_lines) {
   return {};
 }
 
+DbResult CheckLineChain(DosFiles& files, DosHandle handle, int32_t entries) {
+  int64_t expected = 1;
+  for (int32_t k = 1; k <= entries; ++k) {
+    IndexRecord record;
+    if (DbResult r = ReadIndexRecord(files, handle, k, &record); !r.ok()) return r;
+    const std::string where = "record " + std::to_string(k);
+    if (record.FirstLine != expected)
+      return Fault(where + " starts at line " + std::to_string(record.FirstLine) +
+                   " instead of line " + std::to_string(expected) +
+                   (k == 1 ? std::string(" (the first line)")
+                           : " (the line after record " + std::to_string(k - 1) + ")"));
+    if (record.LineCount < 0)
+      return Fault(where + " has a negative LineCount " + std::to_string(record.LineCount));
+    expected += record.LineCount;
+  }
+  return {};
+}
+
 DbResult CountTextLines(DosFiles& files, DosHandle handle, int width, int64_t* lines) {
   *lines = 0;
   if (width < 1 || width > text_layout::kMaxWidth)

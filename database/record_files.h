@@ -42,6 +42,12 @@ struct IndexShape {
 // An entry whose lines lie inside a text file of `text_lines` lines:
 // FirstLine >= 1, LineCount >= 0, FirstLine + LineCount - 1 <= text_lines.
 [[nodiscard]] DbResult CheckEntry(const IndexRecord& record, int64_t text_lines);
+// Records 1 to N as the builder writes them: FirstLine of record 1 is 1 and
+// each later record starts where the one before ends (FirstLine + its
+// LineCount), no LineCount negative. Records that overlap or leave gaps
+// would have a reader copy lines again and again, so such an index is
+// damaged; the problem names the first record that breaks the chain.
+[[nodiscard]] DbResult CheckLineChain(DosFiles& files, DosHandle handle, int32_t entries);
 
 // --- Text file. ---
 // The number of whole lines of width W; a size that is not a multiple of

@@ -3,13 +3,16 @@
 #include "dialog/config_number.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace talemo {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A value may hold a 0 byte, which a search of a C string would take for
+// its own terminator and so for a letter.
+bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
 }  // namespace
 
@@ -32,7 +35,7 @@ int ConfigNumber(std::string_view value) {
   if (digits.empty()) return 0;
 
   // An exponent counts only when digits follow its letter (and sign).
-  if (i < value.size() && std::strchr("EeDd", value[i]) != nullptr) {
+  if (i < value.size() && IsExponentLetter(value[i])) {
     std::size_t j = i + 1;
     bool exp_negative = false;
     if (j < value.size() && (value[j] == '+' || value[j] == '-')) exp_negative = value[j++] == '-';

@@ -37,6 +37,8 @@ struct ConfigSettings {
   Charset CHARSET = Charset::kCp437;
   // LINE_ENDS: the line end that the updater and the viewer's export write.
   LineEnds LINE_ENDS = LineEnds::kCrLf;
+  // Keys of our own, after the 31 above.
+  std::string BOOKMARKS;  // in capitals; KEEP carries bookmarks over a build
 };
 
 // The values of CHARSET and LINE_ENDS (and of --charset), in any letter

@@ -52,7 +52,7 @@ Store Number(int ConfigSettings::*field) {
 }
 
 // The 31 keys of the original list, then the settings added since.
-constexpr std::size_t kKeyCount = 33;
+constexpr std::size_t kKeyCount = 34;
 
 // The keys in their fixed order, each with how its value is taken.
 const std::array<Key, kKeyCount>& Keys() {
@@ -110,6 +110,8 @@ const std::array<Key, kKeyCount>& Keys() {
        }},
       {"M_AND", Number(&ConfigSettings::M_AND)},
       {"M_OR", Number(&ConfigSettings::M_OR)},
+      {"BOOKMARKS",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) { s.BOOKMARKS = Upper(v); }},
       {"CHARSET",
        [](Platform&, ConfigSettings& s, const std::string& v, int) {
          (void)ParseCharset(v, &s.CHARSET);

@@ -57,7 +57,7 @@ void SourceFile::CloseWork() {
   handle_ = kNoHandle;
 }
 
-DbResult SourceFile::Commit() {
+DbResult SourceFile::Finish() {
   if (!writer_) return Failure("cannot write " + source_name_, dos::kInvalidHandle);
   DbResult written = writer_->Flush();
   writer_.reset();
@@ -69,18 +69,30 @@ DbResult SourceFile::Commit() {
     result.problem = "cannot write " + source_name_ + ": " + written.problem;
   } else if (closed != dos::kOk) {
     result = Failure("cannot write " + source_name_, closed);
-  } else if (int e = files_.Rename(work_name_, source_name_)) {
-    // Renaming over the old file is the one step that replaces it; if it
-    // fails, the old file must stay, so there is no delete-and-retry.
-    result = Failure("cannot replace " + source_name_, e);
   }
-  if (!result.ok()) (void)files_.Delete(work_name_);
+  if (result.ok())
+    finished_ = true;
+  else
+    (void)files_.Delete(work_name_);
   return result;
 }
 
+DbResult SourceFile::Replace() {
+  if (!finished_) return Failure("cannot write " + source_name_, dos::kInvalidHandle);
+  finished_ = false;
+  // Renaming over the old file is the one step that replaces it; if it
+  // fails, the old file must stay, so there is no delete-and-retry.
+  if (int e = files_.Rename(work_name_, source_name_)) {
+    (void)files_.Delete(work_name_);
+    return Failure("cannot replace " + source_name_, e);
+  }
+  return {};
+}
+
 void SourceFile::Abandon() {
-  if (handle_ == kNoHandle) return;
+  if (handle_ == kNoHandle && !finished_) return;
   CloseWork();
+  finished_ = false;
   (void)files_.Delete(work_name_);
 }
 

@@ -25,15 +25,18 @@ class SourceFile {
 
   // Creates the work file, empty.
   [[nodiscard]] DbResult Create();
-  // One line of the source file: the text and the line end. The first failure
-  // sticks; later lines are dropped and Commit reports it.
+  // One line of the source file: the text and the line end. The first
+  // failure sticks; later lines are dropped and Finish reports it.
   void WriteLine(std::string_view text);
-  // Writes out what is buffered, closes the work file and puts it in the
-  // source file's place. On failure the work file is gone and the source
-  // file unchanged.
-  [[nodiscard]] DbResult Commit();
+  // Writes out what is buffered and closes the work file, which is then
+  // complete under its own name. On failure the work file is gone.
+  [[nodiscard]] DbResult Finish();
+  // Puts the finished work file in the source file's place. On failure the
+  // work file is gone and the source file unchanged.
+  [[nodiscard]] DbResult Replace();
   // Closes and deletes the work file; the source file stays as it was.
   void Abandon();
+  [[nodiscard]] const std::string& work_name() const { return work_name_; }
 
  private:
   void CloseWork();
@@ -45,6 +48,7 @@ class SourceFile {
   std::string line_end_;
   bool utf8_;
   std::string encoded_;  // the line in UTF-8
+  bool finished_ = false;  // the work file is closed and complete
 };
 
 }  // namespace talemo

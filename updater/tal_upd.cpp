@@ -14,6 +14,7 @@
 #include "dialog/taloptb.h"
 #include "platform/dos_error.h"
 #include "primitives/dos.h"
+#include "updater/source_backup.h"
 #include "updater/source_file.h"
 #include "updater/unpack.h"
 #include "updater/update_options.h"
@@ -38,6 +39,8 @@ struct Run {
   DosHandle index = kNoHandle;
   DosHandle text = kNoHandle;
   bool unpacked = false;
+  bool zero_width = false;  // the trailer's TextWidth reads 0
+  OldSource old_source;
 
   explicit Run(Platform& p) : pc(p) {}
   ~Run() {
@@ -103,10 +106,16 @@ int OpenIndex(Run& run, int32_t* entries, int* width) {
   if (DbResult r = ReadIndexBytes(files, run.index, static_cast<int32_t>(records), &bytes);
       !r.ok())
     return Fail(run, name + ": " + r.problem, upd_status::kBadDatabase);
-  if (!ParseTextWidth(DecodeTrailerRecord(bytes).TextWidth, width))
+  const std::string text_width = DecodeTrailerRecord(bytes).TextWidth;
+  if (!ParseTextWidth(text_width, width))
     return Fail(run, name + ": not a database (its last record gives no text width)",
                 upd_status::kBadDatabase);
+  run.zero_width = text_width.find_first_not_of(" 0") == std::string::npos;
   *entries = static_cast<int32_t>(records - 1);
+  // Before anything is written: ranges that overlap could make a small
+  // index write a source many times the size of its text.
+  if (DbResult r = CheckLineChain(files, run.index, *entries); !r.ok())
+    return Fail(run, name + ": damaged: " + r.problem, upd_status::kBadDatabase);
   return upd_status::kUpdated;
 }
 
@@ -134,6 +143,10 @@ int OpenText(Run& run) {
   return upd_status::kUpdated;
 }
 
+// A source of empty lines only builds with W = 0 and writes no byte of
+// text: an empty text file then holds every line, each of them empty.
+bool OnlyEmptyLines(const Run& run, int64_t text_size) { return run.zero_width && text_size == 0; }
+
 std::string_view WithoutTrailingSpaces(std::string_view line) {
   std::size_t end = line.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
@@ -160,6 +173,10 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
     ShowTitle(pc, run.screen, TrimFill(entry.Title));
     const int64_t last = int64_t{entry.FirstLine} + entry.LineCount - 1;
     for (int64_t n = entry.FirstLine; n <= last; ++n) {
+      if (OnlyEmptyLines(run, text_size)) {
+        source.WriteLine({});
+        continue;
+      }
       // A line the index points at but the text file lacks comes back
       // empty, never as a copy of the line before it.
       if (n < 1 || (n - 1) * width >= text_size) {
@@ -185,8 +202,33 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   run.index = kNoHandle;
   CloseHandle(pc, run.text);
   run.text = kNoHandle;
-  if (DbResult r = source.Commit(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
+  if (DbResult r = source.Finish(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
+  if (DbResult r = KeepOldSource(pc.files(), run.names.source, run.names.backup,
+                                 run.names.backup_work, run.names.index, source.work_name(),
+                                 &run.old_source);
+      !r.ok()) {
+    source.Abandon();
+    return Fail(run, r.problem, upd_status::kWriteFailed);
+  }
+  if (DbResult r = source.Replace(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
   return upd_status::kUpdated;
+}
+
+// The closing box names the backup; a script gets the whole note, as a
+// warning when the old source held edits that no build has seen.
+std::string ReadyText(Run& run) {
+  std::string ready = run.names.source + " " + run.messages[kReadyMessage];
+  Progress(run.pc, ready);
+  const std::string note =
+      OldSourceNote(run.old_source, run.names.source, run.names.index, run.names.backup);
+  if (note.empty()) return ready;
+  if (run.old_source.unbuilt_edits) {
+    // A terminal prints it once the screen is given back.
+    run.pc.Report("TAL_UPD: " + ReportText(run.names.backup) + ": warning: " + note);
+    return ready + " " + run.names.backup + " keeps unbuilt edits!";
+  }
+  Progress(run.pc, note);
+  return ready + " Old one: " + run.names.backup;
 }
 
 int Update(Platform& pc, const std::string& database, std::optional<Charset> charset) {
@@ -224,16 +266,17 @@ int Update(Platform& pc, const std::string& database, std::optional<Charset> cha
     return status;
 
   // Steps 10 to 12.
-  const std::string ready = run.names.source + " " + run.messages[kReadyMessage];
-  ShowMessageBox(pc, run.screen, ready);
-  Progress(pc, ready);
+  ShowMessageBox(pc, run.screen, std::string_view(ReadyText(run)).substr(0, 76));
   if (run.unpacked) DeleteFile(pc, run.names.text);
   run.unpacked = false;
-  if (short_text)
+  if (short_text) {
+    // The box about the backup stays long enough to be read.
+    if (run.old_source.kept) Pause(pc, kClosingTicks);
     return Fail(run,
                 run.names.text + " is shorter than " + run.names.index +
                     " says: the missing lines were written empty",
                 upd_status::kShortText);
+  }
   Pause(pc, kClosingTicks);
   return upd_status::kUpdated;
 }

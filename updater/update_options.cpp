@@ -14,18 +14,19 @@ std::string UpdaterUsage(const std::string& configuration) {
          "from the current directory, else from the database's own directory, else\n"
          "from the user's and the installed data directories. Here that is:\n"
          "  " + configuration + "\n"
-         "An existing NAME.UPD is replaced only when the new one is complete. The\n"
-         "source is written in CHARSET (CP437 or UTF-8) with LINE_ENDS (CRLF or LF)\n"
-         "from TALEMO.CFG.\n"
+         "An existing NAME.UPD is replaced only when the new one is complete, and\n"
+         "kept as NAME.BAK. The source is written in CHARSET (CP437 or UTF-8) with\n"
+         "LINE_ENDS (CRLF or LF) from TALEMO.CFG.\n"
          "\n"
          "  --charset NAME  write the source in NAME, CP437 or UTF-8 (overrides CHARSET)\n"
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"
          "Exit status: 0 written, 1 bad command line or no index or text file,\n"
-         "2 not a database, a read error or unpacking failed, 3 the source file could\n"
-         "not be written (an existing one is unchanged), 4 written, but the text file\n"
-         "is shorter than the index says.";
+         "2 not a database (or a damaged index), a read error or unpacking failed,\n"
+         "3 the source file could not be written or the old one not kept (an existing\n"
+         "one is unchanged), 4 written, but the text file is shorter than the index\n"
+         "says.";
 }
 
 bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* options,
@@ -63,6 +64,8 @@ UpdateNames NamesOf(const std::string& database) {
   n.text = database + ".DB";
   n.source = database + ".UPD";
   n.work = database + ".UP$";
+  n.backup = database + ".BAK";
+  n.backup_work = database + ".BA$";
   return n;
 }
 

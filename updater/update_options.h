@@ -27,6 +27,8 @@ std::string UpdaterUsage(const std::string& configuration);
 struct UpdateNames {
   std::string index, archive, text, source;
   std::string work;  // the new source file while it is written, next to it
+  std::string backup;       // the old source file, kept
+  std::string backup_work;  // the backup while it is copied
 };
 UpdateNames NamesOf(const std::string& database);
 

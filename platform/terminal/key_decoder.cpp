@@ -137,6 +137,7 @@ uint8_t UnicodeToCp437(char32_t cp) {
 std::vector<TerminalInput> KeyDecoder::Feed(std::string_view bytes, int64_t now_micros) {
   // Bytes held from long ago are not the start of what comes now.
   std::vector<TerminalInput> out = Resolve(now_micros);
+  if (now_micros >= Deadline()) skipping_csi_ = false;
   if (!bytes.empty()) last_byte_micros_ = now_micros;
   pending_.append(bytes);
   Drain(out);
@@ -174,7 +175,18 @@ void KeyDecoder::Drain(std::vector<TerminalInput>& out) {
   pending_.erase(0, done);
 }
 
+std::size_t KeyDecoder::SkipOverlongCsi(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x3F) ++i;
+  if (i == s.size()) return i;
+  skipping_csi_ = false;
+  return s[i] >= 0x40 && s[i] <= 0x7E ? i + 1 : i;  // a final byte ends it
+}
+
 std::size_t KeyDecoder::DecodeOne(std::string_view s, std::vector<TerminalInput>& out) {
+  if (skipping_csi_) {
+    if (std::size_t used = SkipOverlongCsi(s)) return used;
+  }
   auto c = static_cast<uint8_t>(s[0]);
   if (c == kEscByte) return DecodeEscape(s, out);
   if (c >= 0x80) return DecodeUtf8(s, out);
@@ -240,11 +252,16 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, std::vector<TerminalInput>
     }
     return 4;
   }
+  // No key's sequence is longer; the bytes held for one stay bounded.
   constexpr std::size_t kLongest = 32;
   std::size_t i = 2;
-  while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
-  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
-  if (i >= s.size()) return i >= kLongest ? i : 0;
+  while (i < s.size() && i < kLongest && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+  while (i < s.size() && i < kLongest && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
+  if (i >= kLongest) {
+    skipping_csi_ = true;
+    return i;
+  }
+  if (i >= s.size()) return 0;
   char final = s[i];
   if (final < 0x40 || final > 0x7E) return i;  // broken sequence: dropped
   std::string_view params = s.substr(2, i - 2);

@@ -64,9 +64,14 @@ class KeyDecoder {
   std::size_t DecodeCsi(std::string_view s, std::vector<TerminalInput>& out);
   std::size_t DecodeMouse(std::string_view s, std::vector<TerminalInput>& out);
   std::size_t DecodeUtf8(std::string_view s, std::vector<TerminalInput>& out);
+  std::size_t SkipOverlongCsi(std::string_view s);
   void Drain(std::vector<TerminalInput>& out);
 
   std::string pending_;
+  // Inside a CSI sequence longer than any key's: its remaining parameter
+  // bytes and its final byte are swallowed as they come, so that the keys
+  // never depend on how the reads split the sequence.
+  bool skipping_csi_ = false;
   int64_t last_byte_micros_ = 0;
   int mouse_buttons_ = 0;
 };

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "archiver_test_support.h"
+#include "crc16.h"
 #include "level2_header.h"
 #include "lh5_encoder.h"
 
@@ -53,20 +55,51 @@ std::vector<std::string> Entries(const fs::path& dir) {
   return names;
 }
 
-Bytes Text(std::size_t n, unsigned seed) {
-  static const char* const kWords[] = {"index", "of", "the", "manual", "shows", "each", "entry", "title",
-                                       "and", "its", "first", "line", "with", "links", "to", "anchors"};
-  std::mt19937 rng(seed);
-  Bytes out;
-  while (out.size() < n) {
-    std::string line;
-    const std::size_t width = 40 + rng() % 50;
-    while (line.size() < width) line += std::string(kWords[rng() % 16]) + " ";
-    line.resize(100, ' ');
-    out.insert(out.end(), line.begin(), line.end());
-  }
-  out.resize(n);
-  return out;
+void SetHeaderCrc(Bytes& header) {
+  header[27] = header[28] = 0;  // the header's own CRC, over the header with this field 0
+  const std::uint16_t crc = Crc16Update(0, header);
+  header[27] = static_cast<std::uint8_t>(crc);
+  header[28] = static_cast<std::uint8_t>(crc >> 8);
+}
+
+// One level-2 member with any method: our header with the method put in and its CRC made again.
+Bytes Level2Member(const std::string& method, const std::string& name, const Bytes& data, std::uint32_t original_size,
+                   std::uint16_t data_crc) {
+  MemberInfo m;
+  m.name = name;
+  m.compressed_size = static_cast<std::uint32_t>(data.size());
+  m.original_size = original_size;
+  m.data_crc = data_crc;
+  Bytes member = MakeLevel2Header(m);
+  std::copy(method.begin(), method.end(), member.begin() + 2);
+  SetHeaderCrc(member);
+  member.insert(member.end(), data.begin(), data.end());
+  return member;
+}
+
+// A directory entry as jlha writes one: -lhd-, an empty file name, the directory in a 02h
+// extended header ended by FFh.
+Bytes DirectoryMember(const std::string& directory) {
+  Bytes member = Level2Member("-lhd-", "", {}, 0, 0);
+  const std::size_t ext = 1 + directory.size() + 1 + 2;
+  member[member.size() - 2] = static_cast<std::uint8_t>(ext);
+  member[member.size() - 1] = 0;
+  member.push_back(0x02);
+  member.insert(member.end(), directory.begin(), directory.end());
+  member.push_back(0xFF);
+  member.push_back(0);
+  member.push_back(0);
+  member[0] = static_cast<std::uint8_t>(member.size());
+  member[1] = 0;
+  SetHeaderCrc(member);
+  return member;
+}
+
+Bytes Archive(std::initializer_list<Bytes> members) {
+  Bytes archive;
+  for (const Bytes& m : members) archive.insert(archive.end(), m.begin(), m.end());
+  archive.push_back(0);
+  return archive;
 }
 
 class ArchiverProgram : public ::testing::Test {
@@ -118,14 +151,14 @@ TEST_F(ArchiverProgram, OurArchivesUnpackIdenticallyWithLhasaAndWithOurselves) {
   } cases[] = {
       {"empty", {}},
       {"one byte", {'x'}},
-      {"exactly one window", Text(8192, 1)},
+      {"exactly one window", TestText(8192, 1)},
       {"several blocks", [] {
          Bytes b(300000);
          std::mt19937 rng(2);
          for (auto& c : b) c = static_cast<std::uint8_t>(rng());
          return b;
        }()},
-      {"a few MB of text", Text(3 << 20, 3)},
+      {"a few MB of text", TestText(3 << 20, 3)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,7 +182,7 @@ TEST_F(ArchiverProgram, OurArchivesUnpackIdenticallyWithLhasaAndWithOurselves) {
 TEST_F(ArchiverProgram, StoresTheMemberUnderItsOwnNameWithoutDirectory) {
   const fs::path dir = Dir("w");
   Dir("w/data");
-  WriteBytes(dir / "data" / "talemo.db", Text(5000, 4));
+  WriteBytes(dir / "data" / "talemo.db", TestText(5000, 4));
   const Outcome o = Run(dir, "m /n2 /m 'DATA\\TALEMO.DBC' 'DATA\\TALEMO.DB'");
   ASSERT_EQ(o.code, 0) << o.error;
   const Bytes archive = ReadBytes(dir / "data" / "TALEMO.DBC");
@@ -163,7 +196,7 @@ TEST_F(ArchiverProgram, StoresTheMemberUnderItsOwnNameWithoutDirectory) {
 
 TEST_F(ArchiverProgram, ExtractsJlhaArchivesOfEveryMethod) {
   if (!ToolPresent("jlha")) GTEST_SKIP() << "Debian's jlha is not installed";
-  const Bytes text = Text(200000, 5);
+  const Bytes text = TestText(200000, 5);
   // jlha option letters: o5/o6/o7 pick the method, 0/1/2 the header level, z stores.
   for (const char* options : {"ao5", "ao6", "ao7", "a0", "a1", "a2", "az"}) {
     SCOPED_TRACE(options);
@@ -182,7 +215,7 @@ TEST_F(ArchiverProgram, ExtractsJlhaArchivesOfEveryMethod) {
 
 TEST_F(ArchiverProgram, ExtractionReplacesAnExistingFileOfAnyLetterCase) {
   const fs::path dir = Dir("x");
-  const Bytes text = Text(10000, 6);
+  const Bytes text = TestText(10000, 6);
   Pack(dir, text);
   WriteBytes(dir / "MANUAL.DB", {'o', 'l', 'd'});
   const Outcome o = Run(dir, "e /n2 /m /w MANUAL.DBC");
@@ -193,7 +226,7 @@ TEST_F(ArchiverProgram, ExtractionReplacesAnExistingFileOfAnyLetterCase) {
 
 TEST_F(ArchiverProgram, AFailedPackKeepsTheFileAndLeavesNoArchive) {
   const fs::path dir = Dir("p");
-  const Bytes text = Text(50000, 7);
+  const Bytes text = TestText(50000, 7);
   WriteBytes(dir / "manual.db", text);
 
   ExpectOneLineError(Run(dir, "m /n2 /m MANUAL.DBC MISSING.DB"));
@@ -218,18 +251,20 @@ TEST_F(ArchiverProgram, RejectsCommandLinesItDoesNotKnow) {
 
 TEST_F(ArchiverProgram, ADamagedOrForeignArchiveWritesNothing) {
   const fs::path dir = Dir("d");
-  const fs::path archive = Pack(dir, Text(100000, 8));
-  Bytes damaged = ReadBytes(archive);
+  const fs::path archive = Pack(dir, TestText(100000, 8));
+  const Bytes whole = ReadBytes(archive);
+  Bytes damaged = whole;
   damaged[damaged.size() / 2] ^= 0x55;
   WriteBytes(archive, damaged);
-  WriteBytes(dir / "PLAIN.TXT", Text(1000, 9));
+  WriteBytes(dir / "PLAIN.TXT", TestText(1000, 9));
   WriteBytes(dir / "SHORT.DBC", Bytes(damaged.begin(), damaged.begin() + 30));
+  WriteBytes(dir / "CUT.DBC", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
 
-  for (const char* name : {"MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC", "NONE.DBC"}) {
+  for (const char* name : {"MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC", "CUT.DBC", "NONE.DBC"}) {
     SCOPED_TRACE(name);
     ExpectOneLineError(Run(dir, std::string("e /n2 /m /w ") + name));
   }
-  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC"}));
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"CUT.DBC", "MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC"}));
 }
 
 TEST_F(ArchiverProgram, RefusesMemberNamesThatLeaveTheCurrentDirectory) {
@@ -252,6 +287,67 @@ TEST_F(ArchiverProgram, RefusesMemberNamesThatLeaveTheCurrentDirectory) {
   EXPECT_FALSE(fs::exists(root_ / "h" / "escaped.db"));
   EXPECT_FALSE(fs::exists(outside));
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"EVIL.DBC"});
+}
+
+TEST_F(ArchiverProgram, RefusesMethodsItNeverWritesNamingThem) {
+  const fs::path dir = Dir("m");
+  // The shape of a fuzzing find: 95 bytes in all, a -pm2- member whose data sends liblhasa's
+  // decoder outside its tables.
+  std::mt19937 rng(95);
+  Bytes noise(55);
+  for (auto& b : noise) b = static_cast<std::uint8_t>(rng());
+  const Bytes pm2 = Archive({Level2Member("-pm2-", "DB.DB", noise, 4096, 0)});
+  ASSERT_EQ(pm2.size(), 95U);
+  WriteBytes(dir / "0.DBC", pm2);
+  const struct {
+    const char* method;
+    const char* shown;
+  } others[] = {{"-lh1-", "-lh1-"}, {"-lh4-", "-lh4-"}, {"-lzs-", "-lzs-"}, {"-lz5-", "-lz5-"}, {"-pm0-", "-pm0-"},
+                {"-lh\xe9-", "-lh\\xE9-"}};
+  int archives = 1;
+  for (const auto& other : others)
+    WriteBytes(dir / (std::to_string(archives++) + ".DBC"), Archive({Level2Member(other.method, "DB.DB", noise, 4096, 0)}));
+
+  for (int i = 0; i < archives; ++i) {
+    const std::string shown = i == 0 ? "-pm2-" : others[i - 1].shown;
+    SCOPED_TRACE(shown);
+    const Outcome o = Run(dir, "e /n2 /m /w " + std::to_string(i) + ".DBC");
+    ExpectOneLineError(o);
+    EXPECT_NE(o.error.find("method " + shown + ", which"), std::string::npos) << o.error;
+  }
+  EXPECT_EQ(Entries(dir).size(), static_cast<std::size_t>(archives)) << "nothing is written";
+}
+
+TEST_F(ArchiverProgram, SkipsADirectoryEntryWithAWarningAndUnpacksTheRest) {
+  const fs::path dir = Dir("dirs");
+  const Bytes text = TestText(20000, 10);
+  const Bytes packed = Lh5Compress(text);
+  WriteBytes(dir / "X.DBC", Archive({DirectoryMember("sub"),
+                                     Level2Member("-lh5-", "manual.db", packed, static_cast<std::uint32_t>(text.size()),
+                                                  Crc16Update(0, text))}));
+  const Outcome o = Run(dir, "e /n2 /m /w X.DBC");
+  ASSERT_EQ(o.code, 0) << o.error;
+  EXPECT_NE(o.error.find("warning: member \"sub\" is a directory entry; skipped"), std::string::npos) << o.error;
+  EXPECT_EQ(std::count(o.error.begin(), o.error.end(), '\n'), 1);
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"X.DBC", "manual.db"}));
+  EXPECT_TRUE(ReadBytes(dir / "manual.db") == text);
+}
+
+TEST_F(ArchiverProgram, AMemberThatGoesOnPastItsSizeStopsThereAndLeavesNothing) {
+  const fs::path dir = Dir("big");
+  // 16 MB of zeros that claim to be 1000 bytes, with the CRC of those 1000 bytes, so that only
+  // the size can tell.
+  const Bytes zeros(16 << 20, 0);
+  const std::uint16_t crc = Crc16Update(0, std::span(zeros.data(), 1000));
+  WriteBytes(dir / "LH5.DBC", Archive({Level2Member("-lh5-", "manual.db", Lh5Compress(zeros), 1000, crc)}));
+  WriteBytes(dir / "LH0.DBC", Archive({Level2Member("-lh0-", "manual.db", Bytes(100000, 0), 1000, crc)}));
+  for (const char* archive : {"LH5.DBC", "LH0.DBC"}) {
+    SCOPED_TRACE(archive);
+    const Outcome o = Run(dir, std::string("e /n2 /m /w ") + archive);
+    ExpectOneLineError(o);
+    EXPECT_NE(o.error.find("goes on past the 1000 bytes"), std::string::npos) << o.error;
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"LH0.DBC", "LH5.DBC"}));
+  }
 }
 
 }  // namespace

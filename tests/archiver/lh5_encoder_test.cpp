@@ -1,50 +1,26 @@
-// The compressor against liblhasa's lh5 decoder, on inputs that reach the edges of the format:
+// The compressor against liblhasa's lh5 decoder and our own, on inputs that reach the edges of the format:
 // the 8 KiB window, the longest match, block boundaries, incompressible data, piecewise input.
 #include "lh5_encoder.h"
 
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <lhasa.h>
-}
-
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "archiver_test_support.h"
 #include "lh5_block_writer.h"
 
 namespace lha {
 namespace {
 
-struct Source {
-  const std::vector<std::uint8_t>* data;
-  std::size_t at = 0;
-};
-
-std::size_t ReadSource(void* buf, std::size_t len, void* user) {
-  auto* src = static_cast<Source*>(user);
-  const std::size_t n = std::min(len, src->data->size() - src->at);
-  std::memcpy(buf, src->data->data() + src->at, n);
-  src->at += n;
-  return n;
-}
-
+// liblhasa's result, which our own decoder must give too, byte for byte.
 std::vector<std::uint8_t> Decode(const std::vector<std::uint8_t>& packed, std::size_t length) {
-  Source src{&packed};
-  char method[] = "-lh5-";
-  LHADecoder* decoder = lha_decoder_new(lha_decoder_for_name(method), ReadSource, &src, length);
-  std::vector<std::uint8_t> out(length + 1);
-  std::size_t got = 0;
-  while (got < out.size()) {
-    const std::size_t n = lha_decoder_read(decoder, out.data() + got, out.size() - got);
-    if (n == 0) break;
-    got += n;
-  }
-  lha_decoder_free(decoder);
-  out.resize(got);
-  return out;
+  std::vector<std::uint8_t> reference = LhasaDecode("-lh5-", packed, length);
+  const OwnDecoded own = OwnDecode("-lh5-", packed, length);
+  EXPECT_TRUE(own.status.ok()) << own.status.message();
+  EXPECT_TRUE(own.bytes == reference) << "our decoder differs from liblhasa";
+  return reference;
 }
 
 std::vector<std::uint8_t> RandomBytes(std::size_t n, unsigned seed, int alphabet = 256) {

@@ -28,12 +28,10 @@ class SourceCheckTest : public BuilderTest {
       if (r.find(": warning: ") != std::string::npos) out.push_back(r);
     return out;
   }
+  // The last report line: the counts.
   std::string Summary() const {
-    for (const std::string& r : Latest())
-      if (r.starts_with("TAL_CRE: DB.UPD: ") &&
-          (r.find("warning") != std::string::npos || r.find("notes:") != std::string::npos))
-        return r.substr(17);
-    return {};
+    const std::string& last = pc.Reports().back();
+    return last.starts_with("TAL_CRE: DB.UPD: ") ? last.substr(17) : "(no summary) " + last;
   }
   std::size_t first_ = 0;
   void ExpectNothingWritten() {
@@ -61,7 +59,7 @@ std::string Entries(int n, const std::string& body) {
 
 // Anchors are [ ], links { }, WDW_END is END.
 const CheckCase kCases[] = {
-    {"a clean source", "Title\r\n[a] text\r\nEND\r\n{a}\r\n", {}, "no warnings"},
+    {"a clean source", "Title\r\n[a] text\r\nEND\r\n{a}\r\n", {}, "nothing to report"},
     {"an anchor meets another before a window-end line",
      "T\r\n[first]\r\nx\r\n[second]\r\nEND\r\n{second}\r\n",
      {"DB.UPD:2: warning: the anchor \"first\" gives no key: the anchor at line 4 comes before"},
@@ -70,7 +68,7 @@ const CheckCase kCases[] = {
      {"DB.UPD:4: warning: the link \"nowhere\" reaches no key: no anchor gives \"NOWHERE\""},
      "1 warning (1 dead link)"},
     {"links that run a batch file or show a picture need no key",
-     "T\r\n[a]\r\nEND\r\n{a} {hello.bat} {logo.gif}\r\n", {}, "no warnings"},
+     "T\r\n[a]\r\nEND\r\n{a} {hello.bat} {logo.gif}\r\n", {}, "nothing to report"},
     {"two anchors with the same key",
      "T\r\n[Same Key]\r\nEND\r\n[samekey]\r\nEND\r\n{same key}\r\n",
      {"DB.UPD:4: warning: the anchor \"samekey\" has the same key \"SAMEKEY\" as the anchor at "
@@ -92,7 +90,7 @@ const CheckCase kCases[] = {
       "DB.UPD:2: warning: the key of the anchor \"kkkk"},
      "2 warnings (2 cut texts); notes: 1 line wider than 78 columns"},
     {"notes are counted only", "T\r\n[a] [b]\r\nEND\r\n" + std::string(79, 'w') + "\r\n", {},
-     "no warnings; notes: 1 anchor that no link names, 1 line wider than 78 columns"},
+     "nothing to warn of; notes: 1 anchor that no link names, 1 line wider than 78 columns"},
     {"a manual in miniature: one anchor per entry, no window-end line",
      Entries(4, "text of the page\r\n[p"),
      {"DB.UPD:3: warning: the anchor \"p1\" gives no key: the anchor at line 8",

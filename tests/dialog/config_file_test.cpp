@@ -145,6 +145,23 @@ TEST(ConfigNumberTest, ReadsLikeTheRunTimesVal) {
   for (const auto& [text, value] : cases) EXPECT_EQ(ConfigNumber(text), value) << '"' << text << '"';
 }
 
+// A 0 byte in a value is no exponent letter: fuzzing found "5", 0, "1"
+// read as 50 and "49", 0, "9" as 32767.
+TEST(ConfigNumberTest, AZeroByteEndsTheNumber) {
+  using namespace std::string_literals;
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"5\0" "1"s, 5}, {"49\0" "9"s, 49}, {"5\0"s, 5}, {"2.5\0" "3"s, 2}, {"-7\0" "-2"s, -7},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(ConfigNumber(text), value) << text.size();
+}
+
+TEST_F(ConfigFileTest, AZeroByteInANumericValueEndsItsNumber) {
+  ConfigSettings s;
+  ASSERT_EQ(Read(std::string("IDLE=5\0" "1\r\nF_IDX=49\0" "9\r\n", 22), s), 0);
+  EXPECT_EQ(s.IDLE, 5);
+  EXPECT_EQ(s.F_IDX, 49);
+}
+
 struct BadCase {
   const char* label;
   std::string content;

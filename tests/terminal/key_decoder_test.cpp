@@ -40,8 +40,10 @@ struct Case {
   std::vector<uint16_t> keys;
 };
 
-TEST(KeyDecoderTest, SequencesGiveThePcKeystrokes) {
-  const std::vector<Case> cases = {
+// The sequences of the keys, in a table of their own that the split test
+// below goes over as well.
+const std::vector<Case>& KeyCases() {
+  static const std::vector<Case> cases = {
       {"letter", "a", {0x1E61}},
       {"capital", "H", {0x2348}},
       {"digit", "7", {0x0837}},
@@ -99,7 +101,11 @@ TEST(KeyDecoderTest, SequencesGiveThePcKeystrokes) {
       {"stray continuation byte", "\x80z", {0x2C7A}},
       {"several keys in one read", "ab\r", {0x1E61, 0x3062, keystroke::kEnter}},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+TEST(KeyDecoderTest, SequencesGiveThePcKeystrokes) {
+  for (const Case& c : KeyCases()) {
     EXPECT_EQ(Decode(c.bytes), c.keys) << c.name;
   }
 }
@@ -152,6 +158,87 @@ TEST(KeyDecoderTest, SequencesSplitAcrossReads) {
     EXPECT_EQ(keys, std::vector<uint16_t>{expected[i]}) << i;
     EXPECT_FALSE(d.Pending());
   }
+}
+
+// Everything the decoder gives for `pieces` fed one after the other at
+// the same moment, then the timeout.
+std::vector<TerminalInput> DecodePieces(const std::vector<std::string_view>& pieces) {
+  KeyDecoder d;
+  std::vector<TerminalInput> out;
+  for (std::string_view piece : pieces) {
+    auto got = d.Feed(piece, 0);
+    out.insert(out.end(), got.begin(), got.end());
+  }
+  auto rest = d.Resolve(kLater);
+  out.insert(out.end(), rest.begin(), rest.end());
+  return out;
+}
+
+// The pieces of `bytes` cut before each position whose bit is set in
+// `cuts` (bit k: a cut between byte k and byte k + 1).
+std::vector<std::string_view> Cut(std::string_view bytes, const std::vector<std::size_t>& cuts) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t at : cuts) {
+    pieces.push_back(bytes.substr(start, at - start));
+    start = at;
+  }
+  pieces.push_back(bytes.substr(start));
+  return pieces;
+}
+
+// However the reads split the bytes, the same keys and mouse reports come
+// out: every split of the shorter sequences, and of the longer ones every
+// split with at most two cuts and the split into single bytes. Fuzzing
+// found a CSI of 31 parameter digits that gave no key at once and two
+// typed keys byte by byte.
+TEST(KeyDecoderTest, TheSameBytesGiveTheSameKeysHoweverTheReadsSplitThem) {
+  std::vector<std::string> sequences = {
+      std::string("\x1b[") + std::string(31, '1') + "~",
+      std::string("\x1b[") + std::string(30, '1') + "A",
+      std::string("\x1b[") + std::string(29, '1') + "~x",
+      std::string("\x1b[") + std::string(40, ';') + "Bq",
+      std::string("\x1b[<") + std::string(30, '0') + ";1;1Mz",
+      std::string("\x1bO") + std::string(10, '5') + "P",
+      "\x1b[1;5D\x1b[<0;11;4M\x1b[<0;11;4mq",
+      "\x1b\x1b[A\x1b" "a\x1bO\x1b[[A",
+      "\x1b[15~\xe2\x94\x80\xc3\xa9\x80z",
+      "\x1b[?1;2cx\x1b[1!1~",
+      std::string("\x1b[M") + char(32) + char(38) + char(35) + "\x1b[Z",
+  };
+  for (const Case& c : KeyCases()) sequences.push_back(c.bytes);
+  for (const std::string& bytes : sequences) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    const std::vector<TerminalInput> whole = DecodePieces({bytes});
+    const std::size_t gaps = bytes.size() - 1;
+    if (gaps <= 14) {
+      for (uint32_t mask = 0; mask < (1u << gaps); ++mask) {
+        std::vector<std::size_t> cuts;
+        for (std::size_t k = 0; k < gaps; ++k) {
+          if (mask & (1u << k)) cuts.push_back(k + 1);
+        }
+        ASSERT_EQ(DecodePieces(Cut(bytes, cuts)), whole) << "split mask " << mask;
+      }
+      continue;
+    }
+    for (std::size_t a = 1; a <= gaps; ++a) {
+      ASSERT_EQ(DecodePieces(Cut(bytes, {a})), whole) << "cut at " << a;
+      for (std::size_t b = a + 1; b <= gaps; ++b)
+        ASSERT_EQ(DecodePieces(Cut(bytes, {a, b})), whole) << "cuts at " << a << ", " << b;
+    }
+    std::vector<std::size_t> every(gaps);
+    for (std::size_t k = 0; k < gaps; ++k) every[k] = k + 1;
+    ASSERT_EQ(DecodePieces(Cut(bytes, every)), whole) << "byte by byte";
+  }
+}
+
+// The fuzzing finding itself: a CSI longer than any key's is swallowed
+// to its final byte, and the key after it still counts.
+TEST(KeyDecoderTest, AnOverlongCsiGivesNoKey) {
+  const std::string overlong = std::string("\x1b[") + std::string(31, '1') + "~";
+  EXPECT_EQ(Decode(overlong), std::vector<uint16_t>{});
+  EXPECT_EQ(Decode(overlong + "x"), std::vector<uint16_t>{0x2D78});
+  EXPECT_EQ(Decode(std::string("\x1b[") + std::string(30, '1') + "A"), std::vector<uint16_t>{});
 }
 
 TEST(KeyDecoderTest, Utf8SplitAcrossReadsAndBrokenUtf8) {

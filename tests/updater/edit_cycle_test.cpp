@@ -357,6 +357,18 @@ TEST_F(EditCycleCorner, AnEmptyFirstEntryComesBackTitledByTheMarker) {
   EXPECT_EQ(std::string(TrimFill(EntryOf(index, 2).Title)), "Body");
 }
 
+// Only empty lines: W = 0 and a text file of no bytes, which the updater
+// takes as the right size.
+TEST_F(EditCycleCorner, ASourceOfEmptyLinesComesBack) {
+  Configure(false);
+  const std::string source = "\r\n\r\n\r\n";  // a marker line would count for W
+  Write(work_ / "EMPTY.UPD", source);
+  ASSERT_NO_FATAL_FAILURE(Build("EMPTY"));
+  EXPECT_EQ(fs::file_size(work_ / "EMPTY.DB"), 0u);
+  ASSERT_NO_FATAL_FAILURE(Update("EMPTY"));
+  EXPECT_EQ(Read(work_ / "EMPTY.UPD"), source);
+}
+
 TEST_F(EditCycleCorner, AWindowEndTextEndingInBlanksStopsMatching) {
   Configure(false, "END  ");
   Write(work_ / "CORNER.UPD",

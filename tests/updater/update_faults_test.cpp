@@ -63,13 +63,45 @@ TEST_F(UpdaterTest, LinesBeyondAShortTextFileComeBackEmpty) {
   EXPECT_TRUE(ReportsMention("DB.DB is shorter than DB.NDX says")) << AllReports();
 }
 
-TEST_F(UpdaterTest, LinesBeforeTheTextFileComeBackEmpty) {
-  // A corrupt FirstLine of 0: no line 0 exists, and no seek before the file.
-  std::vector<IndexRecord> index = {{"Zero", 0, 2, 1, 0}};
-  ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", index, MakeTrailer(4, "")).ok());
-  ScratchDirectory::Write("DB.DB", "Zero");
-  EXPECT_EQ(Update(), upd_status::kShortText);
-  EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), "\r\nZero\r\n");
+// The builder writes line ranges that follow one another; any other index
+// is damaged and refused, naming the record, before a byte is written. The
+// first case is the fuzzing finding: ranges that overlap let a small index
+// and text write a source of hundreds of megabytes.
+TEST_F(UpdaterTest, IndexRecordsWhoseLinesDoNotFollowOneAnotherAreRefused) {
+  struct Case {
+    std::vector<IndexRecord> index;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{{"One", 1, 3, 1, 0}, {"Two", 1, 32767, 1, 0}, {"Three", 1, 32767, 1, 0}},
+       "DB.NDX: damaged: record 2 starts at line 1 instead of line 4 (the line after record 1)"},
+      {{{"One", 1, 2, 1, 0}, {"Two", 4, 1, 1, 0}},
+       "DB.NDX: damaged: record 2 starts at line 4 instead of line 3 (the line after record 1)"},
+      {{{"Zero", 0, 2, 1, 0}}, "DB.NDX: damaged: record 1 starts at line 0 instead of line 1 (the first line)"},
+      {{{"One", 1, 1, 1, 0}, {"Two", 2, -3, 1, 0}},
+       "DB.NDX: damaged: record 2 has a negative LineCount -3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", c.index, MakeTrailer(5, "")).ok());
+    ScratchDirectory::Write("DB.DB", "One  aaaaaTwo  ");
+    ScratchDirectory::Write("DB.UPD", kOldSource);
+    EXPECT_EQ(Update(), upd_status::kBadDatabase);
+    EXPECT_TRUE(ReportsMention(c.problem)) << AllReports();
+    EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), kOldSource);
+    EXPECT_FALSE(std::filesystem::exists("DB.UP$"));
+  }
+}
+
+// A source of empty lines only builds with W = 0 and an empty text file;
+// every line comes back, and nothing is reported short.
+TEST_F(UpdaterTest, AnEmptyTextFileHoldsTheLinesOfWidthZero) {
+  std::vector<IndexRecord> index = {{"", 1, 2, 1, 0}, {"", 3, 1, 1, 0}};
+  ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", index, MakeTrailer(0, "")).ok());
+  ScratchDirectory::Write("DB.DB", "");
+  EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
+  EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), "\r\n\r\n@#$\r\n\r\n");
+  EXPECT_FALSE(ReportsMention("shorter")) << AllReports();
 }
 
 // Fails the Nth write, or the Nth read of a handle opened read-write (the

@@ -1,0 +1,120 @@
+// Keeping the old source file as NAME.BAK and finding unbuilt edits in it.
+#include "updater/source_backup.h"
+
+#include <vector>
+
+#include "platform/dos_error.h"
+
+namespace talemo {
+
+namespace {
+
+constexpr std::size_t kBlockBytes = 1 << 16;
+
+DbResult Failure(const std::string& what, int error) {
+  return DbResult{error, what + " (" + DosErrorText(error) + ")"};
+}
+
+// Closes the handles it was given when it goes out of scope.
+struct Handles {
+  DosFiles& files;
+  std::vector<DosHandle> open;
+  ~Handles() {
+    for (DosHandle h : open) (void)files.Close(h);
+  }
+  int Open(std::string_view name, DosHandle* h) {
+    int e = files.Open(name, OpenMode::kRead, h);
+    if (e == 0) open.push_back(*h);
+    return e;
+  }
+};
+
+// The file's date and time as seconds; false when it cannot be read.
+bool TimeOf(DosFiles& files, const std::string& name, int64_t* time) {
+  Handles h{files, {}};
+  DosHandle handle = kNoHandle;
+  return h.Open(name, &handle) == 0 && files.GetTime(handle, time) == 0;
+}
+
+// Whether two files hold the same bytes; a file that cannot be read
+// counts as different.
+bool SameBytes(DosFiles& files, const std::string& a, const std::string& b) {
+  Handles h{files, {}};
+  DosHandle ha = kNoHandle, hb = kNoHandle;
+  int64_t size_a = -1, size_b = -2;
+  if (h.Open(a, &ha) || h.Open(b, &hb) || files.Size(ha, &size_a) || files.Size(hb, &size_b) ||
+      size_a != size_b)
+    return false;
+  std::vector<char> block_a(kBlockBytes), block_b(kBlockBytes);
+  for (;;) {
+    std::size_t got_a = 0, got_b = 0;
+    if (files.Read(ha, block_a.data(), kBlockBytes, &got_a) ||
+        files.Read(hb, block_b.data(), kBlockBytes, &got_b) || got_a != got_b)
+      return false;
+    if (got_a == 0) return true;
+    if (!std::equal(block_a.begin(), block_a.begin() + static_cast<std::ptrdiff_t>(got_a),
+                    block_b.begin()))
+      return false;
+  }
+}
+
+DbResult CopyKeepingTime(DosFiles& files, const std::string& from, const std::string& to) {
+  Handles h{files, {}};
+  DosHandle in = kNoHandle, out = kNoHandle;
+  if (int e = h.Open(from, &in)) return Failure("cannot read " + from, e);
+  int64_t time = 0;
+  if (int e = files.GetTime(in, &time)) return Failure("cannot read " + from, e);
+  if (int e = files.Create(to, attr::kArchive, &out)) return Failure("cannot create " + to, e);
+  h.open.push_back(out);
+  std::vector<char> block(kBlockBytes);
+  for (;;) {
+    std::size_t got = 0, put = 0;
+    if (int e = files.Read(in, block.data(), block.size(), &got))
+      return Failure("cannot read " + from, e);
+    if (got == 0) break;
+    if (int e = files.Write(out, block.data(), got, &put)) return Failure("cannot write " + to, e);
+    if (put != got) return Failure("cannot write " + to, dos::kDiskFull);
+  }
+  if (int e = files.SetTime(out, time)) return Failure("cannot write " + to, e);
+  h.open.pop_back();
+  if (int e = files.Close(out)) return Failure("cannot write " + to, e);
+  return {};
+}
+
+}  // namespace
+
+DbResult KeepOldSource(DosFiles& files, const std::string& source, const std::string& backup,
+                       const std::string& backup_work, const std::string& index,
+                       const std::string& new_source, OldSource* old) {
+  *old = {};
+  int attributes = 0;
+  if (files.GetAttributes(source, &attributes) != 0 || (attributes & attr::kDirectory)) return {};
+  int64_t source_time = 0, index_time = 0;
+  const bool newer = TimeOf(files, source, &source_time) && TimeOf(files, index, &index_time) &&
+                     source_time > index_time;
+  DbResult copied = CopyKeepingTime(files, source, backup_work);
+  if (copied.ok()) {
+    if (int e = files.Rename(backup_work, backup)) copied = Failure("cannot replace " + backup, e);
+  }
+  if (!copied.ok()) {
+    (void)files.Delete(backup_work);
+    copied.problem = "cannot keep the old " + source + " as " + backup + ": " + copied.problem;
+    return copied;
+  }
+  old->kept = true;
+  // A source the updater wrote itself is newer than the index as well, but
+  // holds just what the index does.
+  old->unbuilt_edits = newer && !SameBytes(files, source, new_source);
+  return {};
+}
+
+std::string OldSourceNote(const OldSource& old, const std::string& source,
+                          const std::string& index, const std::string& backup) {
+  if (!old.kept) return {};
+  if (old.unbuilt_edits)
+    return "the old " + source + " is kept as " + backup + ": it is newer than " + index +
+           " and held edits that were never built";
+  return "the old " + source + " is kept as " + backup;
+}
+
+}  // namespace talemo
