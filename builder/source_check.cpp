@@ -2,6 +2,7 @@
 #include "builder/source_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "database/key_search.h"
@@ -36,6 +37,29 @@ constexpr int kFirstNote = static_cast<int>(FindingKind::kUnlinkedAnchor);
 
 bool IsByte(int code) { return code >= 0 && code <= 255; }
 
+// Whether `text` holds any of the four bytes, eight bytes at a time: a
+// byte equal to c turns into 0 in word ^ (c in every byte), and the
+// classic test finds a 0 byte in a word.
+bool HoldsAnyOf(std::string_view text, const std::array<uint8_t, 4>& bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto zero_byte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  std::array<uint64_t, 4> spread{};
+  for (std::size_t i = 0; i < 4; ++i) spread[i] = kOnes * bytes[i];
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    if (zero_byte(word ^ spread[0]) || zero_byte(word ^ spread[1]) ||
+        zero_byte(word ^ spread[2]) || zero_byte(word ^ spread[3]))
+      return true;
+  }
+  for (; i < text.size(); ++i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b == bytes[0] || b == bytes[1] || b == bytes[2] || b == bytes[3]) return true;
+  }
+  return false;
+}
+
 // A link that names a batch file or a picture runs it in the viewer; it
 // needs no key.
 bool NamesACommand(std::string_view capitals) {
@@ -61,7 +85,13 @@ SourceCheck::SourceCheck(int anchor_open, int anchor_close, int link_open, int l
     : anchor_open_(anchor_open),
       anchor_close_(anchor_close),
       link_open_(link_open),
-      link_close_(link_close) {}
+      link_close_(link_close) {
+  // A code that is no byte marks nothing; 0 stands in for it (a 0 byte only
+  // costs the closer look).
+  int codes[] = {anchor_open, anchor_close, link_open, link_close};
+  for (std::size_t i = 0; i < 4; ++i)
+    marks_[i] = static_cast<uint8_t>(IsByte(codes[i]) ? codes[i] : 0);
+}
 
 void SourceCheck::Warn(int64_t line, FindingKind kind, std::string text) {
   ++counts_[static_cast<int>(kind)];
@@ -80,8 +110,10 @@ bool SourceCheck::clean() const {
   return true;
 }
 
-void SourceCheck::TextLine(int64_t line, std::string_view text) {
+void SourceCheck::TextLine(int64_t line, std::string_view text, bool marked) {
   if (text.size() > kDocumentColumns) Note(FindingKind::kWideLine);
+  // Most lines hold none of the four characters: one pass tells.
+  if (!marked || !HoldsAnyOf(text, marks_)) return;
   const bool links = IsByte(link_open_) && IsByte(link_close_) && link_open_ != link_close_;
   const bool anchors =
       IsByte(anchor_open_) && IsByte(anchor_close_) && anchor_open_ != anchor_close_;
@@ -146,7 +178,7 @@ void SourceCheck::AnchorDropped(int64_t line, std::string_view anchor_text, int6
 
 void SourceCheck::KeyWritten(int64_t line, std::string_view anchor_text,
                              const std::string& key_text) {
-  keys_.push_back(Key{line, std::string(anchor_text), key_text});
+  keys_.push_back(Key{line, std::string(anchor_text), key_text, std::string(TrimFill(key_text))});
 }
 
 void SourceCheck::End() {
@@ -161,7 +193,7 @@ void SourceCheck::End() {
   // Which key a lookup text reaches, by the viewer's own search.
   const auto reached = [&](const std::string& lookup) -> Key* {
     const int n = SearchKeyRecords(static_cast<int>(sorted.size()), [&](int k, int* result) {
-      *result = CompareLookupText(lookup, TrimFill(sorted[static_cast<std::size_t>(k - 1)]->key_text));
+      *result = CompareLookupText(lookup, sorted[static_cast<std::size_t>(k - 1)]->lookup);
       return true;
     });
     return n == 0 ? nullptr : const_cast<Key*>(sorted[static_cast<std::size_t>(n - 1)]);

@@ -47,8 +47,9 @@ class SourceCheck {
   void Note(FindingKind kind) { ++counts_[static_cast<int>(kind)]; }
 
   // Each text line (code page 437), with its source line number: links,
-  // balance of the characters, width.
-  void TextLine(int64_t line, std::string_view text);
+  // balance of the characters, width. `marked` false: the caller knows
+  // that none of the four characters is on the line.
+  void TextLine(int64_t line, std::string_view text, bool marked = true);
   // An anchor whose window was still open when another anchor came.
   void AnchorDropped(int64_t line, std::string_view anchor_text, int64_t next_line);
   // An anchor that gave a KeyRecord.
@@ -77,12 +78,14 @@ class SourceCheck {
     int64_t line;
     std::string anchor_text;
     std::string key_text;  // 40 characters
+    std::string lookup;    // the same without its filling, as a link finds it
     bool linked = false;
   };
   void CheckBalance(int64_t line, std::string_view text, char open, char close,
                     const char* what);
 
   int anchor_open_, anchor_close_, link_open_, link_close_;
+  std::array<uint8_t, 4> marks_{};  // the four as bytes, for a first look
   std::vector<Link> links_;
   std::vector<Key> keys_;
   std::vector<Finding> findings_;

@@ -76,11 +76,12 @@ inline bool SourcePass::WindowStep(std::string_view line, bool text_line, bool f
 }
 
 bool SourcePass::Line(std::string_view line) {
-  return Line(line, FindCode(line, syntax_.anchor_open, 0), FindCode(line, syntax_.link_open, 0));
+  return Line(line, FindCode(line, syntax_.anchor_open, 0), FindCode(line, syntax_.link_open, 0),
+              true);
 }
 
 inline bool SourcePass::Line(std::string_view line, std::size_t anchor_open_at,
-                             std::size_t link_open_at) {
+                             std::size_t link_open_at, bool marked) {
   ++physical_;
   if (physical_ > source_lines_ || ended_by_marker_)
     return Refuse("the source file grew while it was being built (line " +
@@ -98,15 +99,20 @@ inline bool SourcePass::Line(std::string_view line, std::size_t anchor_open_at,
     title_physical_ = physical_;
     first_line_number_ = last_line_ + 1;
     line_count_ = 0;
-    return TextLine(line, anchor_open_at, link_open_at);
+    return TextLine(line, anchor_open_at, link_open_at, marked);
   }
   if (IsEntryMarker(line)) return Marker(line);
-  return TextLine(line, anchor_open_at, link_open_at);
+  return TextLine(line, anchor_open_at, link_open_at, marked);
 }
 
 bool SourcePass::LinesOf(SourceReader& reader, int64_t width, int64_t* longer_line) {
   reader.Watch(0, syntax_.anchor_open);
   reader.Watch(1, syntax_.link_open);
+  // The closing characters only matter to the checker, which looks
+  // closer at a line only when one of the four is on it.
+  reader.Watch(2, check_ ? syntax_.anchor_close : -1);
+  reader.Watch(3, check_ ? syntax_.link_close : -1);
+  constexpr std::size_t npos = std::string_view::npos;
   std::string_view line;
   int64_t length = 0;
   while (reader.Next(line, length)) {
@@ -114,9 +120,12 @@ bool SourcePass::LinesOf(SourceReader& reader, int64_t width, int64_t* longer_li
       *longer_line = physical_ + 1;
       return false;
     }
-    // One link anywhere is all the pass needs to know of links.
-    if (!Line(line, reader.Watched(0), link_seen_ ? std::string_view::npos : reader.Watched(1)))
-      return false;
+    const std::size_t anchor_open_at = reader.Watched(0);
+    const std::size_t link_open_at = check_ || !link_seen_ ? reader.Watched(1) : npos;
+    const bool marked = check_ && (anchor_open_at != npos || link_open_at != npos ||
+                                   reader.Watched(2) != npos || reader.Watched(3) != npos);
+    // One link anywhere is all the pass itself needs to know of links.
+    if (!Line(line, anchor_open_at, link_seen_ ? npos : link_open_at, marked)) return false;
   }
   return true;
 }
@@ -136,7 +145,7 @@ bool SourcePass::Marker(std::string_view line) {
 }
 
 inline bool SourcePass::TextLine(std::string_view line, std::size_t anchor_open_at,
-                                 std::size_t link_open_at) {
+                                 std::size_t link_open_at, bool marked) {
   ++last_line_;
   ++line_count_;
   if (line_count_ > kMaxEntryLines)
@@ -144,7 +153,7 @@ inline bool SourcePass::TextLine(std::string_view line, std::size_t anchor_open_
                   " has more than " + std::to_string(kMaxEntryLines) + " lines (line " +
                   std::to_string(physical_) + ")");
   if (sink_.text_lines && !sink_.text_lines->WriteLine(line)) return false;
-  if (check_) check_->TextLine(physical_, line);
+  if (check_) check_->TextLine(physical_, line, marked);
   // A final marker line is read as if it were not there, so the text line
   // before it is the source's last.
   bool further_line = !(physical_ >= source_lines_ ||

@@ -65,10 +65,13 @@ class SourcePass {
 
  private:
   // Line, told the columns of the first TKD_LFT and SKD_LFT of the line
-  // (npos for none), which the reader finds ahead over many lines at once.
-  bool Line(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at);
+  // (npos for none), which the reader finds ahead over many lines at once,
+  // and whether the line may hold any anchor or link character at all.
+  bool Line(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at,
+            bool marked);
   bool Marker(std::string_view line);
-  bool TextLine(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at);
+  bool TextLine(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at,
+                bool marked);
   void ScanStep(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at);
   void AnchorOpening(std::string_view line, std::size_t p);
   bool WindowStep(std::string_view line, bool text_line, bool further_line);

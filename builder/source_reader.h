@@ -50,8 +50,8 @@ class SourceReader {
   }
   [[nodiscard]] const DbResult& status() const { return status_; }
 
-  static constexpr int kWatchSlots = 2;
-  // Watches the byte `code` in slot 0 or 1; a code that is no byte (below
+  static constexpr int kWatchSlots = 4;
+  // Watches the byte `code` in slot 0 to 3; a code that is no byte (below
   // 0 or above 255) is never found.
   void Watch(int slot, int code);
   // The column of the watched byte's first place in the line the last

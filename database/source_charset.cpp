@@ -2,6 +2,7 @@
 #include "database/source_charset.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -36,12 +37,16 @@ bool DecodeSourceLine(std::string_view line, std::string* out,
                       std::vector<UnmappedCharacter>* unmapped, DecodeFault* fault) {
   out->clear();
   for (std::size_t i = 0; i < line.size();) {
-    const auto byte = static_cast<unsigned char>(line[i]);
-    if (byte < 0x80 && byte != '\t') {  // most characters of most sources
-      out->push_back(static_cast<char>(byte));
-      ++i;
+    // Most characters of most sources are ASCII: they go over in runs.
+    std::size_t run = i;
+    while (run < line.size() && static_cast<unsigned char>(line[run]) < 0x80 && line[run] != '\t')
+      ++run;
+    if (run > i) {
+      out->append(line.data() + i, run - i);
+      i = run;
       continue;
     }
+    const auto byte = static_cast<unsigned char>(line[i]);
     if (byte == '\t') {
       do {
         out->push_back(' ');
@@ -87,8 +92,15 @@ void EncodeSourceLine(std::string_view line, std::string* out) {
 }
 
 bool LooksLikeUtf8(std::string_view line, bool* valid) {
+  // Most lines of most sources are ASCII: eight bytes at a time tell.
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, line.data() + i, 8);
+    if (word & 0x8080808080808080u) break;
+  }
   bool multibyte = false;
-  for (std::size_t i = 0; i < line.size();) {
+  while (i < line.size()) {
     if (static_cast<unsigned char>(line[i]) < 0x80) {
       ++i;
       continue;
