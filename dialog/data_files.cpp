@@ -40,7 +40,7 @@ std::string FindDataFile(Platform& pc, std::string_view name, std::string_view d
     if (!database_directory.empty()) dirs.insert(dirs.begin(), std::string(database_directory));
     for (const std::string& dir : dirs) {
       std::string candidate = dir + "/" + std::string(name);
-      if (FileExists(pc, candidate)) {
+      if (HostFileExists(pc, candidate)) {
         found = candidate;
         break;
       }

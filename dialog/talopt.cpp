@@ -35,7 +35,7 @@ void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
   // The current directory first, then the database's, the user's and the
   // installed data.
   const std::string file = FindDataFile(pc, file_name, database_directory);
-  if (!FileExists(pc, file)) EndOnMissingFile(pc, file_name, "message file not found");
+  if (!HostFileExists(pc, file)) EndOnMissingFile(pc, file_name, "message file not found");
   std::string content;
   if (ReadWholeFile(pc.files(), file, &content) != 0) {
     EndOnMissingFile(pc, file_name, "message file cannot be read");

@@ -39,6 +39,8 @@ struct ConfigSettings {
   LineEnds LINE_ENDS = LineEnds::kCrLf;
   // Keys of our own, after the 31 above.
   std::string BOOKMARKS;  // in capitals; KEEP carries bookmarks over a build
+  // SOUND=OFF silences the viewer's found and not-found signals.
+  bool SOUND = true;
 };
 
 // The values of CHARSET and LINE_ENDS (and of --charset), in any letter

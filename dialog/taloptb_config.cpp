@@ -47,12 +47,14 @@ struct Key {
   std::function<bool(const std::string& value)> accepts = nullptr;
 };
 
+bool OnOrOff(const std::string& value) { return Upper(value) == "ON" || Upper(value) == "OFF"; }
+
 Store Number(int ConfigSettings::*field) {
   return [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
 }
 
 // The 31 keys of the original list, then the settings added since.
-constexpr std::size_t kKeyCount = 34;
+constexpr std::size_t kKeyCount = 35;
 
 // The keys in their fixed order, each with how its value is taken.
 const std::array<Key, kKeyCount>& Keys() {
@@ -112,6 +114,9 @@ const std::array<Key, kKeyCount>& Keys() {
       {"M_OR", Number(&ConfigSettings::M_OR)},
       {"BOOKMARKS",
        [](Platform&, ConfigSettings& s, const std::string& v, int) { s.BOOKMARKS = Upper(v); }},
+      {"SOUND",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) { s.SOUND = Upper(v) == "ON"; },
+       OnOrOff},
       {"CHARSET",
        [](Platform&, ConfigSettings& s, const std::string& v, int) {
          (void)ParseCharset(v, &s.CHARSET);
@@ -189,7 +194,7 @@ std::string ConfigurationFileWords(const std::string& file) {
 
 std::string ConfigurationFile(Platform& pc, std::string_view database_directory) {
   const std::string file = FindDataFile(pc, kConfigFile, database_directory);
-  return FileExists(pc, file) ? file : std::string();
+  return HostFileExists(pc, file) ? file : std::string();
 }
 
 std::string_view LineEndOf(LineEnds line_ends) {
@@ -202,7 +207,7 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
   // The current directory first, then the database's own, then the user's
   // and the installed data.
   const std::string file = FindDataFile(pc, kConfigFile, database_directory);
-  if (!FileExists(pc, file)) {
+  if (!HostFileExists(pc, file)) {
     ShowMissingFileNotice(pc, kConfigFile, "configuration file not found, default settings used");
     return {};
   }
@@ -219,8 +224,9 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
     const Key* key = equals == std::string::npos ? nullptr : FindKey(Upper(line.substr(0, equals)));
     if (key == nullptr) EndOnBadLine(pc, bad_line_message, cells, line_number, line);
     const std::string value = line.substr(equals + 1);
-    if (key->accepts && !key->accepts(value))
+    if (key->accepts && !key->accepts(value)) {
       EndOnBadLine(pc, bad_line_message, cells, line_number, line);
+    }
     key->store(pc, settings, value, ConfigNumber(value));
   }
   return file;

@@ -2,10 +2,14 @@
 #include "viewer/bookmarks.h"
 
 #include "primitives/dos.h"
+#include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
+#include "viewer/print_document.h"
 
 namespace talemo {
 namespace {
+
+constexpr int kCannotWriteMessage = 27;
 
 enum class Outcome { kWritten, kSkipped, kFailed };
 
@@ -43,31 +47,31 @@ Outcome WriteRecordInPlace(Viewer& v, const std::string& name, int number,
 void SetBookmark(Viewer& v) {
   v.record.Bookmark = static_cast<int16_t>(v.PageBottom - 19);
   const IndexBytes bytes = EncodeIndexRecord(v.record);
-  bool ok = WriteRecordInPlace(v, v.WorkName + ".NDX", v.CurrentEntry, bytes, true) ==
-            Outcome::kWritten;
-  if (!v.HomeName.empty() && FileExists(v.pc, v.HomeName + ".NDX") != 0) {
+  std::string failed;
+  if (WriteRecordInPlace(v, v.WorkName + ".NDX", v.CurrentEntry, bytes, true) != Outcome::kWritten) {
+    failed = v.WorkName + ".NDX";
+  }
+  if (!v.HomeName.empty() && HostFileExists(v.pc, v.HomeName + ".NDX") != 0) {
     if (WriteRecordInPlace(v, v.HomeName + ".NDX", v.CurrentEntry, bytes, false) ==
         Outcome::kFailed) {
-      ok = false;
+      failed = v.HomeName + ".NDX";
     }
   }
-  if (ok) {
+  if (failed.empty()) {
     FoundSignal(v);
-  } else {
-    NotFoundSignal(v);
+    return;
   }
+  // A tone alone would leave the user believing the bookmark is kept.
+  NotFoundSignal(v);
+  std::string shown;
+  if (v.pc.files().HostPath(failed, &shown) != 0) shown = failed;
+  ShowNotice(v, v.messages[kCannotWriteMessage], shown);
 }
 
 void GoToBookmark(Viewer& v) {
   // A bookmark from a damaged or rebuilt index may lie outside the
   // document; it then shows the nearest page that exists.
-  int page_bottom = v.record.Bookmark - 1;
-  const int last_top = v.DocLineCount > kPageRows ? v.DocLineCount - kPageRows : 0;
-  if (page_bottom > last_top) page_bottom = last_top;
-  if (page_bottom < 0) page_bottom = 0;
-  v.PageBottom = page_bottom;
-  v.NextLine = v.PageBottom + v.DocFirstLine - 1;
-  ReadPage(v);
+  ReadPageFrom(v, v.record.Bookmark);
 }
 
 }  // namespace talemo

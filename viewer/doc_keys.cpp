@@ -3,6 +3,8 @@
 // the keys that belong to the top-level document alone.
 #include "viewer/doc_keys.h"
 
+#include <algorithm>
+
 #include "platform/keyboard.h"
 #include "viewer/auto_scroll.h"
 #include "viewer/capitals.h"
@@ -82,6 +84,11 @@ void DocPageDown(Viewer& v) {
   } else {
     Reread(v, v.DocLineCount - kPageRows);
   }
+}
+
+void ReadPageFrom(Viewer& v, int line) {
+  const int last_top = v.DocLineCount > kPageRows ? v.DocLineCount - kPageRows : 0;
+  Reread(v, std::clamp(line - 1, 0, last_top));
 }
 
 void DocKey(Viewer& v, int scan_code) {

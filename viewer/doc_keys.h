@@ -11,5 +11,8 @@ namespace talemo {
 void DocLineDown(Viewer& v);
 // PgDn at level 3: the next 20 lines, or the last page.
 void DocPageDown(Viewer& v);
+// The page whose top is document line `line` (from 1); a line outside the
+// document shows the nearest page that exists.
+void ReadPageFrom(Viewer& v, int line);
 
 }  // namespace talemo

@@ -20,6 +20,16 @@ std::string SearchForm(const std::string& line) {
 
 }  // namespace
 
+DocHit FirstHit(Viewer& v, const std::string& text) {
+  std::string line;
+  for (int d = 1; d <= v.DocLineCount && !text.empty(); ++d) {
+    ReadTextLine(v, v.DocFirstLine + d - 2, line);
+    const auto p = SearchForm(line).find(text);
+    if (p != std::string::npos) return {d, static_cast<int>(p) + 1, line.substr(p, text.size())};
+  }
+  return {};
+}
+
 void SearchDocument(Viewer& v) {
   const int32_t kept_next_line = v.NextLine;
   const int kept_page_bottom = v.PageBottom;

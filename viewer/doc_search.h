@@ -1,6 +1,8 @@
 // The search of DocSearchText in the top-level document (F1, F2).
 #pragma once
 
+#include <string>
+
 #include "viewer/viewer_state.h"
 
 namespace talemo {
@@ -10,5 +12,14 @@ namespace talemo {
 // the last page, and is marked; no hit keeps the page and sounds the
 // not-found signal. SearchScanCode says which key started it.
 void SearchDocument(Viewer& v);
+
+// The first place of the current entry's document where `text` (in
+// capitals) is found as SearchDocument finds it.
+struct DocHit {
+  int line = 0;    // 1-based document line, 0 = no hit
+  int column = 0;  // 1-based position in the line
+  std::string text;  // the hit's characters as stored
+};
+DocHit FirstHit(Viewer& v, const std::string& text);
 
 }  // namespace talemo

@@ -4,6 +4,7 @@
 #include "viewer/document_window.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "dialog/mymouse.h"
 #include "dialog/talinter.h"
@@ -13,9 +14,15 @@
 #include "platform/keyboard.h"
 #include "primitives/keyboard.h"
 #include "primitives/video.h"
+#include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
+#include "viewer/history.h"
+#include "viewer/index_list.h"
 #include "viewer/link_commands.h"
 #include "viewer/links.h"
+#include "viewer/links_here.h"
+#include "viewer/pick_window.h"
+#include "viewer/reader_keys.h"
 
 namespace talemo {
 namespace {
@@ -52,15 +59,47 @@ std::string WaitForKey(Viewer& v) {
       } else if (buttons == MouseDriver::kRight) {
         StuffKeys(v.pc, "\x1b");
       }
+      DocumentWheel(v, MouseWheel(v.pc));
     }
-    std::string key = v.pc.PollKey();
+    std::string key = ReaderKey(v.pc.PollKey(), ReaderWindow::kDocument);
     if (!key.empty()) return key;
     IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
              v.IdleCountdown, p.DocBorder, v.mouse);
   }
 }
 
-void OpenWindow(Viewer& v) {
+// The first page: at a hit (as a document search shows it), at a line, or
+// from the start.
+void PlaceFirstPage(Viewer& v, const DocStart& start) {
+  if (start.hit.line > 0) {
+    v.MarkColumn = start.hit.column;
+    v.MarkText = start.hit.text;
+    v.FoundLine = start.hit.line - 1;
+    if (v.DocLineCount > kPageRows) {
+      v.PageBottom = start.hit.line - 1;
+      v.NextLine = v.PageBottom + v.DocFirstLine - 1;
+      DocPageDown(v);
+    } else {
+      ReadPage(v);
+    }
+    return;
+  }
+  if (start.top_line <= 1 && start.link_column == 0) {
+    ReadPage(v);
+    return;
+  }
+  ReadPageFrom(v, start.top_line);
+  const LevelTable& table = v.LevelTables[v.Level];
+  const int row = start.top_line - (v.PageBottom - kPageRows);
+  for (int i = 1; i <= table.LinkCount; ++i) {
+    if (table.Links[i].LinkRow == row && table.Links[i].LinkColumn == start.link_column) {
+      SelectLink(v, i);
+      break;
+    }
+  }
+}
+
+void OpenWindow(Viewer& v, const DocStart& start) {
   const StartupParams& p = v.params;
   MouseCursorOff(v.pc);
   PushScreen(v.pc, v.screens, v.Level);
@@ -72,15 +111,25 @@ void OpenWindow(Viewer& v) {
   DrawWindow(v.pc, 1, 1, 22, 80, p.DocColour, frame::kSingle, p.DocColour, 0, title, p.DocColour,
              0, 0, v.cells);
   PrintAt(v.pc, v.messages[msg::kDocBar], 24, 2, p.BarTextColour);
-  ReadPage(v);
+  PlaceFirstPage(v, start);
 }
 
 void CloseWindow(Viewer& v) {
+  RememberDocument(v, v.CurrentEntry, std::max(1, v.PageBottom - (kPageRows - 1)));
   v.FirstColumn = 1;
   v.CommandPending = false;
   MouseCursorOff(v.pc);
   SetBorderColor(v.pc, v.params.ListBorder);
   PopScreen(v.pc, v.screens, v.Level);
+}
+
+// Closes every nested window above the top-level one, then that one.
+void CloseAll(Viewer& v) {
+  while (v.Level > 3) {
+    MouseCursorOff(v.pc);
+    PopScreen(v.pc, v.screens, v.Level);
+  }
+  CloseWindow(v);
 }
 
 }  // namespace
@@ -94,8 +143,28 @@ void DocumentClick(Viewer& v, int row, int column) {
   if (row == 24) StuffKeys(v.pc, BarKey(column));
 }
 
-void DocumentWindow(Viewer& v) {
-  OpenWindow(v);
+void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }
+
+DocExit OpenDocuments(Viewer& v, DocStart start) {
+  for (;;) {
+    const DocExit exit = DocumentWindowFrom(v, start);
+    if (exit.kind != DocExit::Kind::kOpen) return exit;
+    ShowEntry(v, exit.entry);
+    DocStart next;
+    next.top_line = exit.line;
+    next.link_column = exit.link_column;
+    next.can_go_back = start.can_go_back;
+    start = next;
+  }
+}
+
+DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
+  OpenWindow(v, start);
+  if (v.TopicAnchor) {
+    v.SearchKey = v.TopicAnchor->KeyText;
+    OpenKeyWindow(v, *v.TopicAnchor);
+    v.TopicAnchor.reset();
+  }
   for (;;) {
     v.MarkColumn = 0;
     v.SearchKey.clear();
@@ -104,6 +173,13 @@ void DocumentWindow(Viewer& v) {
     const std::string key = WaitForKey(v);
     v.IdleCountdown = 60 * v.params.IdleMinutes;
     if (key.size() == 2) {
+      if (static_cast<unsigned char>(key[1]) == finding_key::kLinksHere) {
+        if (const std::optional<LinkPlace> place = ShowLinksHere(v)) {
+          CloseAll(v);
+          return {DocExit::Kind::kOpen, place->entry, place->doc_line, place->column};
+        }
+        continue;
+      }
       DocKey(v, static_cast<unsigned char>(key[1]));
       continue;
     }
@@ -111,7 +187,7 @@ void DocumentWindow(Viewer& v) {
       case 27:
         if (v.Level <= 3) {
           CloseWindow(v);
-          return;
+          return {};
         }
         MouseCursorOff(v.pc);
         PopScreen(v.pc, v.screens, v.Level);
@@ -134,6 +210,13 @@ void DocumentWindow(Viewer& v) {
         if (v.Level == 3) {
           v.FirstColumn = 1;
           ShowPage(v);
+        }
+        break;
+      case finding_key::kBack:
+        if (start.can_go_back) {
+          v.CommandPending = false;
+          CloseAll(v);
+          return {DocExit::Kind::kBack};
         }
         break;
       default:

@@ -8,7 +8,10 @@
 
 #include "dialog/talinter.h"
 #include "primitives/video.h"
+#include "viewer/all_hits.h"
 #include "viewer/capitals.h"
+#include "viewer/history.h"
+#include "viewer/pick_window.h"
 #include "viewer/list_screen.h"
 #include "viewer/viewer_files.h"
 
@@ -144,6 +147,12 @@ void ListKey(Viewer& v, int scan_code) {
       break;
     case scan::kAltH:
       ShowHelp(v);
+      break;
+    case finding_key::kAllHits:
+      ShowAllHits(v);
+      break;
+    case finding_key::kHistory:
+      ShowHistory(v);
       break;
     default:
       break;

@@ -70,7 +70,8 @@ bool TextScanner::Matches(std::size_t pos) const {
   return column + text_.size() <= length;
 }
 
-TextScanner::Result TextScanner::Scan(int64_t first, int64_t count) {
+template <typename OnHit>
+TextScanner::Result TextScanner::Walk(int64_t first, int64_t count, OnHit on_hit) {
   if (text_.empty() || text_.size() > width_) return Result::kNotFound;
   const int64_t end = std::min(first + std::max<int64_t>(count, 0), file_lines_);
   const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(text_.size());
@@ -94,13 +95,29 @@ TextScanner::Result TextScanner::Scan(int64_t first, int64_t count) {
       const std::ptrdiff_t start = at - rare;
       if (std::memcmp(base + start, text_.data(), text_.size()) == 0 &&
           Matches(static_cast<std::size_t>(start))) {
-        return Result::kFound;
+        if (on_hit(start)) return Result::kFound;
+        from = at + length;
+        continue;
       }
       from = at + 1;
     }
     line = stop;
   }
   return Result::kNotFound;
+}
+
+TextScanner::Result TextScanner::Scan(int64_t first, int64_t count) {
+  return Walk(first, count, [](std::ptrdiff_t) { return true; });
+}
+
+TextScanner::Result TextScanner::Count(int64_t first, int64_t count, int64_t& hits) {
+  hits = 0;
+  const Result result = Walk(first, count, [&hits](std::ptrdiff_t) {
+    ++hits;
+    return false;
+  });
+  if (result == Result::kStopped) return result;
+  return hits > 0 ? Result::kFound : Result::kNotFound;
 }
 
 }  // namespace talemo

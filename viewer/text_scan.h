@@ -28,8 +28,17 @@ class TextScanner {
   // with its trailing blanks removed and in capitals, for the text. A key
   // waiting at a buffer check is used up and ends the scan (kStopped).
   Result Scan(int64_t first, int64_t count);
+  // The same lines, every hit counted (hits do not overlap: the next one is
+  // looked for after the end of the last); `hits` receives the count, also
+  // of the lines scanned before a key stopped it (kStopped). kFound when
+  // there were hits, else kNotFound.
+  Result Count(int64_t first, int64_t count, int64_t& hits);
 
  private:
+  // Calls on_hit(offset in the buffer) for each hit, the next search
+  // starting after the hit; on_hit returns true to end the walk (kFound).
+  template <typename OnHit>
+  Result Walk(int64_t first, int64_t count, OnHit on_hit);
   // Reads the buffer that starts at `line`; false when the key check
   // found a key.
   bool Fill(int64_t line);

@@ -6,9 +6,11 @@
 #include "dialog/mymouse.h"
 #include "dialog/talopt.h"
 #include "primitives/video.h"
+#include "viewer/history.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
 #include "viewer/startup.h"
+#include "viewer/topic.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_loop.h"
 #include "viewer/viewer_state.h"
@@ -25,6 +27,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   v.FirstColumn = 1;
   LoadMessages(pc, v.messages, "TAL_OVL.MSG");
   OpenDatabase(v);
+  LoadHistory(v);
   // The screen the viewer found stays at the bottom of the stack for good.
   PushScreen(pc, v.screens, v.Level);
   v.HighlightRow = 2;
@@ -35,6 +38,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
     if (v.messages[n].size() > msg::kHelpWidth) v.messages[n].resize(msg::kHelpWidth);
   }
   HideCursor(pc);
+  OpenTopic(v);
   ViewerLoop(v);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,13 @@ struct StartupParams {
   std::string InfoLine1;
   std::string InfoLine2;
   std::string SaverCommand;
-  // Settings added since the file's original form.
-  bool ExportUtf8 = false;  // CHARSET=UTF-8: the export is written in UTF-8
-  bool ExportLf = false;    // LINE_ENDS=LF: the export's lines end with LF alone
+  // Lines of the form NAME=VALUE after the three texts; a file without
+  // them leaves these defaults.
+  bool Sound = true;           // SOUND=OFF: no found and not-found signals
+  std::string Topic;           // TOPIC=: the entry to open at start
+  std::string StartDirectory;  // START=: where relative export names go
+  bool ExportUtf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
+  bool ExportLf = false;       // LINE_ENDS=LF: the export's lines end with LF alone
 };
 
 // Messages of TAL_OVL.MSG that the viewer uses by number.
@@ -61,6 +66,10 @@ constexpr int kNestedHelpFirst = 11, kNestedHelpLast = 15;
 constexpr int kHelpBottom = 16, kDocBar = 17, kListBar = 18, kOf = 19, kLinesLabel = 20,
               kSearchPrompt = 21, kAutoScrollLabel = 22, kExportPrompt = 23, kLevelWord = 24,
               kNestedTitle = 25, kFreeMemory = 26;
+// The keys of less and man, on the help screen's one free line (the
+// information box's middle row); a message file without it shows none.
+constexpr int kReaderKeys = 29;
+constexpr int kReaderKeysWidth = 50;
 constexpr int kCount = 30;
 // Help boxes are this wide; longer help lines are cut after the list is drawn.
 constexpr int kHelpWidth = 68;
@@ -91,6 +100,15 @@ struct LevelTable {
   int WindowTop = 0;
   std::array<Link, kLinksPerLevel + 1> Links{};  // 1 to 100 used
 };
+
+// One entry of the reading history: the entry's number and the document
+// line at the top of its page when it was left.
+struct HistoryEntry {
+  int entry = 0;
+  int line = 1;
+  bool operator==(const HistoryEntry&) const = default;
+};
+constexpr int kHistorySize = 100;
 
 struct Viewer {
   explicit Viewer(Platform& platform) : pc(platform) {}
@@ -160,7 +178,15 @@ struct Viewer {
   std::string SearchKey;
   bool ExportToFile = false;
   int SearchScanCode = 0;  // the key (F1 or F2) that started SearchDocument
+  // The anchor of a topic given at start: its window opens over the
+  // document as soon as the document window is open.
+  std::optional<KeyRecord> TopicAnchor;
   // ======================================================================
+
+  // --- Finding the way: all hits, what links here, the history. ---
+  std::string HitsText;  // the text of the last all-hits window
+  std::vector<HistoryEntry> History;  // newest first, at most kHistorySize
+  bool HistoryWriteReported = false;  // a failed write of NAME.HIS is said once a run
 };
 
 }  // namespace talemo

@@ -1,7 +1,9 @@
 // Times the viewer's full-text search over every line of a generated
 // database of about 110 MB (a word that is absent, so every line is read)
 // and, in the same run, grep -c -F -i on a copy of the text file with a
-// line end after every line. Usage: viewer_search_bench [megabytes]
+// line end after every line; then the all-hits scan that counts every hit
+// of every entry, for the absent word and for a word on about one line in
+// four. Usage: viewer_search_bench [megabytes]
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 
 #include "database/record_files.h"
 #include "platform/headless.h"
+#include "viewer/all_hits.h"
 #include "viewer/index_list.h"
 #include "viewer/startup.h"
 
@@ -86,6 +89,29 @@ double TimeViewerSearch(talemo::HeadlessPc& pc) {
   return seconds;
 }
 
+struct AllHitsTime {
+  double seconds = 0;
+  std::size_t entries = 0;
+  int64_t hits = 0;
+};
+
+AllHitsTime TimeAllHits(talemo::HeadlessPc& pc, const std::string& text) {
+  pc.Wait(1e9);
+  talemo::Viewer v(pc);
+  v.WorkName = "BENCH";
+  AllHitsTime time;
+  pc.Run([&](talemo::Platform&) {
+    talemo::OpenDatabase(v);
+    const auto start = Clock::now();
+    const talemo::AllHits found = talemo::CountAllHits(v, text);
+    time.seconds = Seconds(start);
+    time.entries = found.entries.size();
+    time.hits = found.total;
+    return 0;
+  });
+  return time;
+}
+
 double TimeGrep() {
   const auto start = Clock::now();
   const std::string command = std::string("LC_ALL=C grep -c -F -i ") + kAbsentWord +
@@ -122,6 +148,18 @@ int main(int argc, char** argv) {
   std::printf("grep -c -F -i:        %.3f s (%.0f MB/s)\n", best_grep,
               lines * (kWidth + 1) / 1e6 / best_grep);
   std::printf("viewer / grep:        %.2f\n", best_viewer / best_grep);
+  // The all-hits window's scan: goal, the full list within 0.5 s.
+  for (const char* word : {"ZYMURGIQ", "HARBOUR"}) {
+    AllHitsTime best;
+    best.seconds = 1e9;
+    for (int round = 0; round < 5; ++round) {
+      talemo::HeadlessPc run_pc;
+      const AllHitsTime t = TimeAllHits(run_pc, word);
+      if (t.seconds < best.seconds) best = t;
+    }
+    std::printf("all hits of %-9s %.3f s (%.0f MB/s), %zu entries, %lld hits\n", word, best.seconds,
+                lines * kWidth / 1e6 / best.seconds, best.entries, static_cast<long long>(best.hits));
+  }
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);
   return 0;

@@ -90,19 +90,20 @@ TEST_F(PrintDocumentTest, ExportWritesTheLinesWithoutTrailingBlanksThenAltPPrint
 // CHARSET=UTF-8 and LINE_ENDS=LF reach the viewer through TALEMO.TMP.
 TEST_F(PrintDocumentTest, ExportWritesUtf8AndLfWhenTheStarterSaysSo) {
   struct Case {
-    std::string more_lines, expected;
+    std::vector<std::string> settings;
+    std::string expected;
   };
   const Case cases[] = {
-      {"", "Caf\x82\r\n\x10" "anchor\x11 \xC4\r\n"},
-      {"LINE_ENDS=LF\r\n", "Caf\x82\n\x10" "anchor\x11 \xC4\n"},
-      {"CHARSET=UTF-8\r\nLINE_ENDS=LF\r\n",
+      {{}, "Caf\x82\r\n\x10" "anchor\x11 \xC4\r\n"},
+      {{"LINE_ENDS=LF"}, "Caf\x82\n\x10" "anchor\x11 \xC4\n"},
+      {{"CHARSET=UTF-8", "LINE_ENDS=LF"},
        "Caf\xC3\xA9\n\xE2\x96\xBA" "anchor\xE2\x97\x84 \xE2\x94\x80\n"},
-      {"SOMETHING=ELSE\r\nCHARSET=UTF-8\r\n",
+      {{"SOMETHING=ELSE", "CHARSET=UTF-8"},
        "Caf\xC3\xA9\r\n\xE2\x96\xBA" "anchor\xE2\x97\x84 \xE2\x94\x80\r\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.more_lines);
-    WriteParams(2, c.more_lines);
+    SCOPED_TRACE(c.settings.size());
+    WriteParams(2, c.settings);
     WriteDatabase({Entry{"Caf\x82", {"\x10" "anchor\x11 \xC4  "}}});
     pc.Keys("\r").Ext(kAltF).Keys("OUT.TXT\r");
     EXPECT_EQ(RunViewer(), std::nullopt);

@@ -1,0 +1,99 @@
+// End-to-end run of TAL_OVL in a real terminal (a detached tmux server of
+// its own, 80 x 25) through the three finding windows: all hits of a
+// full-text search and back from a document, what links here and a
+// linking place opened, the history and Backspace back to it; then the
+// history file. Exits 77 (skipped) when tmux is not installed.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "database/records.h"
+#include "tests/viewer_common/tmux_session.h"
+
+namespace {
+
+using namespace talemo::testing_tmux;
+
+// Five topics of three lines; topics 2 and 5 hold "lighthouse", topic 2
+// the anchor Keeper, topics 4 and 5 links to it.
+void WriteDatabase() {
+  using namespace talemo;
+  const std::string open(1, '\xAE'), close(1, '\xAF');
+  std::string text, index;
+  for (int e = 1; e <= 5; ++e) {
+    char title[32];
+    std::snprintf(title, sizeof title, "Topic %02d", e);
+    IndexRecord r;
+    r.Title = title;
+    r.FirstLine = 3 * e - 2;
+    r.LineCount = 3;
+    const IndexBytes b = EncodeIndexRecord(r);
+    index.append(b.data(), b.size());
+    std::string second = "plain text", third = "more text";
+    if (e == 2) second = "the Lighthouse keeper";
+    if (e == 4) second = "ask the " + open + "Keeper" + close;
+    if (e == 5) third = "a lighthouse, and the " + open + "keeper" + close + " again";
+    text += EncodeTextLine(title, 40) + EncodeTextLine(second, 40) + EncodeTextLine(third, 40);
+  }
+  const IndexBytes t = EncodeTrailerRecord(MakeTrailer(40, ""));
+  index.append(t.data(), t.size());
+  const KeyBytes key = EncodeKeyRecord({FormKeyText("Keeper"), 5 + 1, 2});
+  WriteFile("DB.NDX", index);
+  WriteFile("DB", text);
+  WriteFile("DB.KEY", std::string(key.data(), key.size()));
+  WriteFile("TALEMO.TMP", kStartupFile);
+  std::string messages;
+  for (int i = 1; i <= 30; ++i) {
+    std::string m = "message " + std::to_string(i);
+    if (i == 17) m = " document bar";
+    if (i == 18) m = " list bar";
+    if (i == 19) m = "of";
+    if (i == 21) m = "Search for";
+    messages += m + "\r\n";
+  }
+  WriteFile("TAL_OVL.MSG", messages);
+}
+
+}  // namespace
+
+int main() {
+  if (!TmuxInstalled()) {
+    std::cout << "tmux is not installed\n";
+    return kSkipped;
+  }
+  ScratchDir dir("viewer_finding_e2e");
+  if (!dir.ok()) return 1;
+  WriteDatabase();
+  TmuxSession tmux("vfind");
+  tmux.Start("cd " + dir.path() + " && " + TAL_OVL_PATH + " db/x//guide/db; echo $? > status");
+  bool ok = tmux.WaitFor("Topic 01") && tmux.SendThenWait("F9", "Search for") &&
+            tmux.SendThenWait("lighthouse Enter", "[   2 of 5");
+  // All hits: the window, a document from it, Esc back to it.
+  ok = ok && tmux.SendThenWait("F3", "All hits of LIGHTHOUSE") &&
+       tmux.WaitFor("2 entries, 2 hits") && tmux.SendThenWait("Down Enter", "a lighthouse, and") &&
+       !tmux.Shows("All hits of") && tmux.SendThenWait("Escape", "All hits of LIGHTHOUSE") &&
+       tmux.SendThenWait("Escape", "[   5 of 5") && !tmux.Shows("All hits of");
+  // What links here from topic 2's document; Enter opens topic 4 at its link.
+  ok = ok && tmux.SendThenWait("Up Up Up Enter", "the Lighthouse keeper") &&
+       tmux.SendThenWait("F5", "Links to Topic 02") && tmux.WaitFor("2 links") &&
+       tmux.SendThenWait("Enter", "ask the") && !tmux.Shows("Links to") &&
+       tmux.SendThenWait("Escape", "[   4 of 5");
+  // The history: newest first; a document from it, Backspace back to it.
+  ok = ok && tmux.SendThenWait("F4", "History") && tmux.WaitFor("3 documents, newest first") &&
+       tmux.SendThenWait("Down Enter", "the Lighthouse keeper") && !tmux.Shows("newest first") &&
+       tmux.SendThenWait("BSpace", "3 documents, newest first") &&
+       tmux.SendThenWait("Escape", "[   2 of 5");
+  if (ok) {
+    tmux.Send("Escape");
+    ok = WaitForFile("status", "0\n");
+    if (!ok) std::cerr << "the viewer did not end with status 0:\n" << tmux.Pane();
+  }
+  // Topic 2 was read last, topic 4 before it (left at its first line), then
+  // topic 5.
+  if (ok && ReadFile("DB.HIS") != "2 1\r\n4 1\r\n5 1\r\n") {
+    std::cerr << "DB.HIS holds \"" << ReadFile("DB.HIS") << "\"\n";
+    ok = false;
+  }
+  std::cout << (ok ? "passed\n" : "FAILED\n");
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,107 @@
+// The all-hits window: the counting scan with its progress, the rows, and
+// opening a document at its first hit.
+#include "viewer/all_hits.h"
+
+#include <algorithm>
+
+#include "dialog/mymouse.h"
+#include "viewer/doc_page.h"
+#include "viewer/doc_search.h"
+#include "viewer/document_window.h"
+#include "viewer/index_list.h"
+#include "viewer/pick_window.h"
+#include "viewer/text_scan.h"
+#include "viewer/viewer_files.h"
+
+namespace talemo {
+namespace {
+
+std::string Counted(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Summary(const Viewer& v, const AllHits& found) {
+  std::string text = Counted(static_cast<int64_t>(found.entries.size()), "entry", "entries") +
+                     ", " + Counted(found.total, "hit", "hits");
+  if (found.stopped) {
+    text = "stopped after " + std::to_string(found.scanned) + " of " +
+           std::to_string(v.EntryCount) + ": " + text;
+  }
+  return text;
+}
+
+std::string RowOf(const EntryHits& e, const IndexRecord& record) {
+  return RightAligned(static_cast<int>(std::min<int64_t>(e.hits, 999999)), 6) + "  " +
+         std::string(TrimFill(record.Title));
+}
+
+// Opens the entry's document at its first hit, marked; F2 there goes on
+// to the next hit. The full-text search text comes back afterwards, so
+// that F10 in the list and this window carry on.
+void OpenAtFirstHit(Viewer& v, int entry, const std::string& text) {
+  ShowEntry(v, entry);
+  v.LastFullTextHit = entry;
+  DocStart start;
+  start.hit = FirstHit(v, text);
+  const std::string kept = v.FullTextSearchText;
+  v.DocSearchText = text;
+  v.FullTextSearchText.clear();
+  (void)OpenDocuments(v, start);
+  v.FullTextSearchText = kept;
+}
+
+}  // namespace
+
+AllHits CountAllHits(Viewer& v, const std::string& text) {
+  AllHits found;
+  TextScanner scanner(v, text);
+  constexpr int kBatch = 1024;
+  std::vector<IndexRecord> batch;
+  int batch_first = 1;
+  for (int e = 1; e <= v.EntryCount; ++e) {
+    ShowPickFooter(v, "searching " + std::to_string(e) + " of " + std::to_string(v.EntryCount));
+    if (e - batch_first >= static_cast<int>(batch.size())) {
+      batch_first = e;
+      batch = ReadIndexRecords(v, e, std::min(kBatch, v.EntryCount - e + 1));
+    }
+    const IndexRecord& record = batch[static_cast<std::size_t>(e - batch_first)];
+    int64_t hits = 0;
+    const TextScanner::Result result =
+        scanner.Count(int64_t{record.FirstLine} - 1, record.LineCount, hits);
+    if (result == TextScanner::Result::kStopped) {
+      found.stopped = true;
+      break;
+    }
+    found.scanned = e;
+    if (hits > 0) {
+      found.entries.push_back({e, hits});
+      found.total += hits;
+    }
+  }
+  return found;
+}
+
+void ShowAllHits(Viewer& v) {
+  if (!v.FullTextSearchText.empty()) v.HitsText = v.FullTextSearchText;
+  const std::string text = v.HitsText;
+  if (text.empty() || v.EntryCount < 1) return;
+  PickWindow w;
+  w.title = "All hits of " + text;
+  OpenPickWindow(v, w);
+  const AllHits found = CountAllHits(v, text);
+  for (const EntryHits& e : found.entries) {
+    w.rows.push_back(RowOf(e, ReadIndexRecords(v, e.entry, 1)[0]));
+  }
+  w.footer = Summary(v, found);
+  ShowPickRows(v, w);
+  if (found.entries.empty()) NotFoundSignal(v);
+  for (;;) {
+    const int chosen = RunPickWindow(v, w, v.params.ListBorder);
+    ClosePickWindow(v);
+    if (chosen == 0) return;
+    OpenAtFirstHit(v, found.entries[static_cast<std::size_t>(chosen - 1)].entry, text);
+    OpenPickWindow(v, w);
+  }
+}
+
+}  // namespace talemo

@@ -1,0 +1,135 @@
+// The reading history: NAME.HIS, its window, and what opening from it does.
+#include "viewer/history.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "database/record_files.h"
+#include "platform/dos_files.h"
+#include "viewer/doc_page.h"
+#include "viewer/document_window.h"
+#include "viewer/index_list.h"
+#include "viewer/pick_window.h"
+#include "viewer/print_document.h"
+#include "viewer/viewer_files.h"
+
+namespace talemo {
+namespace {
+
+constexpr int kCannotWriteMessage = 27;
+
+// A decimal number that is the whole of `text`, within 1 .. `most`.
+bool ParseCount(std::string_view text, int most, int& value) {
+  if (text.empty() || text.size() > 5) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value >= 1 && value <= most;
+}
+
+bool WriteAll(DosFiles& files, const std::string& name, const std::string& content) {
+  DosHandle handle = kNoHandle;
+  if (files.Create(name, 0, &handle) != 0) return false;
+  std::size_t done = 0;
+  bool ok = files.Write(handle, content.data(), content.size(), &done) == 0 &&
+            done == content.size();
+  if (files.Close(handle) != 0) ok = false;
+  return ok;
+}
+
+// The whole file is written beside it first, so that a full disk or a
+// cut-off write leaves the old history as it was.
+bool WriteHistory(Viewer& v) {
+  DosFiles& files = v.pc.files();
+  const std::string name = HistoryFileName(v);
+  const std::string work = name.substr(0, name.size() - 1) + "$";
+  if (WriteAll(files, work, FormatHistory(v.History)) && files.Rename(work, name) == 0) return true;
+  (void)files.Delete(work);  // what is left of it is of no use
+  return false;
+}
+
+PickWindow HistoryWindow(Viewer& v) {
+  PickWindow w;
+  w.title = "History";
+  for (const HistoryEntry& h : v.History) {
+    const std::vector<IndexRecord> record = ReadIndexRecords(v, h.entry, 1);
+    w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " + RightAligned(h.line, 5));
+  }
+  w.footer = v.History.empty() ? "no documents read yet"
+                               : std::to_string(v.History.size()) + " documents, newest first";
+  w.list.count = static_cast<int>(w.rows.size());
+  return w;
+}
+
+}  // namespace
+
+std::string HistoryFileName(const Viewer& v) {
+  return (v.HomeName.empty() ? v.WorkName : v.HomeName) + ".HIS";
+}
+
+std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count) {
+  std::vector<HistoryEntry> history;
+  int lines = 0;
+  while (!content.empty()) {
+    const std::size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t blank = line.find(' ');
+    HistoryEntry h;
+    if (blank == std::string_view::npos || ++lines > kHistorySize ||
+        !ParseCount(line.substr(0, blank), entry_count, h.entry) ||
+        !ParseCount(line.substr(blank + 1), kMaxEntryLines, h.line)) {
+      return {};
+    }
+    // A file written by hand may name an entry twice: the newest counts.
+    if (std::find_if(history.begin(), history.end(),
+                     [&](const HistoryEntry& e) { return e.entry == h.entry; }) == history.end()) {
+      history.push_back(h);
+    }
+  }
+  return history;
+}
+
+std::string FormatHistory(const std::vector<HistoryEntry>& history) {
+  std::string text;
+  for (const HistoryEntry& h : history) {
+    text += std::to_string(h.entry) + " " + std::to_string(h.line) + "\r\n";
+  }
+  return text;
+}
+
+void LoadHistory(Viewer& v) {
+  std::string content;
+  if (ReadWholeFile(v.pc.files(), HistoryFileName(v), &content) != 0) content.clear();
+  v.History = ParseHistory(content, v.EntryCount);
+}
+
+void RememberDocument(Viewer& v, int entry, int line) {
+  if (entry < 1 || entry > v.EntryCount) return;
+  std::erase_if(v.History, [&](const HistoryEntry& h) { return h.entry == entry; });
+  v.History.insert(v.History.begin(), HistoryEntry{entry, std::clamp(line, 1, kMaxEntryLines)});
+  if (v.History.size() > kHistorySize) v.History.resize(kHistorySize);
+  if (!WriteHistory(v) && !v.HistoryWriteReported) {
+    v.HistoryWriteReported = true;
+    ShowNotice(v, v.messages[kCannotWriteMessage], HistoryFileName(v));
+  }
+}
+
+void ShowHistory(Viewer& v) {
+  PickWindow w = HistoryWindow(v);
+  for (;;) {
+    OpenPickWindow(v, w);
+    const int chosen = RunPickWindow(v, w, v.params.ListBorder);
+    ClosePickWindow(v);
+    if (chosen == 0) return;
+    const HistoryEntry h = v.History[static_cast<std::size_t>(chosen - 1)];
+    ShowEntry(v, h.entry);
+    DocStart start;
+    start.top_line = h.line;
+    start.can_go_back = true;
+    if (OpenDocuments(v, start).kind != DocExit::Kind::kBack) return;
+    // The document just left is now the newest entry.
+    w = HistoryWindow(v);
+  }
+}
+
+}  // namespace talemo

@@ -1,0 +1,37 @@
+// Where the reader has been: the entries whose documents were opened,
+// newest first, each with the document line at the top of its page when it
+// was left (at most 100, an entry once). The history is kept beside the
+// bookmarks' index, HomeName + ".HIS" (WorkName + ".HIS" without a
+// HomeName), so that the next start offers it too.
+//
+// NAME.HIS is a text file of one line per entry, newest first: the entry's
+// number and the line, in decimal, separated by a blank, each line ended by
+// CR LF. A missing file, or one with any line that is not such a pair of an
+// entry of this database and a line from 1 to 32767, or with more than 100
+// lines, reads as an empty history.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+std::string HistoryFileName(const Viewer& v);
+// The history that `content` holds for a database of `entry_count`
+// entries; empty when the content is damaged.
+std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count);
+std::string FormatHistory(const std::vector<HistoryEntry>& history);
+
+// Reads NAME.HIS into v.History (after the database is open).
+void LoadHistory(Viewer& v);
+// Puts `entry`, left at `line`, first in the history and writes NAME.HIS;
+// a write that fails is said in a notice, once a run.
+void RememberDocument(Viewer& v, int entry, int line);
+// The history window (a key of the list): Enter opens the chosen document
+// at its line; Backspace there comes back to the window.
+void ShowHistory(Viewer& v);
+
+}  // namespace talemo

@@ -1,0 +1,36 @@
+// What links here: every link in the database whose key opens a window
+// that starts inside the current entry's lines, worked out when asked from
+// the key file and one pass over the text file, and the window that lists
+// them (a key of the document windows).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// One link: where it is and what it reads.
+struct LinkPlace {
+  int entry = 0;       // the linking entry
+  int32_t line = 0;    // 1-based text-file line of the link
+  int doc_line = 0;    // the same line within the linking entry's document
+  int column = 0;      // LinkColumn: the link-open character's position + 2
+  std::string text;    // LinkText, as stored
+  bool operator==(const LinkPlace&) const = default;
+};
+
+// The links, in text-file order, that the viewer would follow (the link
+// text in key form, found by FindKey) into a window whose anchor line lies
+// in first_line .. first_line + line_count - 1. Links on lines of no entry
+// are left out: they cannot be shown.
+std::vector<LinkPlace> LinksHere(Viewer& v, int32_t first_line, int line_count);
+
+// The window of the places that link to the current entry; the place
+// chosen with Enter, or nothing after Esc.
+std::optional<LinkPlace> ShowLinksHere(Viewer& v);
+
+}  // namespace talemo

@@ -1,0 +1,175 @@
+// The choosing window shared by the all-hits, links-here and history
+// windows: its list moves, drawing, keys and clicks.
+#include "viewer/pick_window.h"
+
+#include <algorithm>
+
+#include "dialog/mymouse.h"
+#include "dialog/talinter.h"
+#include "dialog/taloptb.h"
+#include "dialog/talwdw.h"
+#include "platform/keyboard.h"
+#include "primitives/keyboard.h"
+#include "primitives/video.h"
+
+namespace talemo {
+namespace {
+
+constexpr int kTop = 2, kBottom = 21, kLeft = 4, kRight = 77;
+constexpr int kFirstRow = kTop + 1;
+constexpr int kTextColumn = kLeft + 1, kTextWidth = kRight - kLeft - 1;
+constexpr int kShadowAttribute = 8;
+constexpr char kFrameLine = static_cast<char>(196);
+constexpr char kEnter = 13, kEsc = 27;
+
+void PrintRow(Viewer& v, const PickWindow& w, int n, int attribute) {
+  const int row = kFirstRow + n - w.list.top;
+  const std::string& text = n <= static_cast<int>(w.rows.size()) ? w.rows[static_cast<std::size_t>(n - 1)] : "";
+  PrintAt(v.pc, " " + Fit(text, kTextWidth - 2) + " ", row, kTextColumn, attribute);
+}
+
+std::string WaitForKey(Viewer& v, PickWindow& w, int border) {
+  const StartupParams& p = v.params;
+  for (;;) {
+    if (v.mouse != 0) {
+      int row = 0, column = 0, buttons = 0;
+      MouseClick(v.pc, row, column, buttons);
+      if (buttons == MouseDriver::kLeft) {
+        MouseCursorOff(v.pc);
+        if (!PickClick(v, w, row, column)) StuffKeys(v.pc, std::string(1, kEnter));
+        MouseCursorOn(v.pc);
+      } else if (buttons == MouseDriver::kRight) {
+        StuffKeys(v.pc, std::string(1, kEsc));
+      }
+    }
+    std::string key = v.pc.PollKey();
+    if (!key.empty()) return key;
+    IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
+             v.IdleCountdown, border, v.mouse);
+  }
+}
+
+}  // namespace
+
+std::string Fit(const std::string& text, std::size_t width) {
+  std::string out = text.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
+
+void PickList::Show(int row) {
+  current = std::clamp(row, 1, std::max(count, 1));
+  if (count <= kRows) {
+    top = 1;
+  } else {
+    top = std::min(current, count - kRows + 1);
+  }
+}
+
+void PickList::Down() {
+  if (current >= count) return;
+  ++current;
+  if (current > top + kRows - 1) ++top;
+}
+
+void PickList::Up() {
+  if (current <= 1) return;
+  --current;
+  if (current < top) --top;
+}
+
+void PickList::PageDown() {
+  if (current <= count - kRows) Show(std::min(top + kRows, count - kRows + 1));
+}
+
+void PickList::PageUp() {
+  if (top >= 2) Show(current - kRows > 0 ? current - kRows : 1);
+}
+
+void PickList::Home() { Show(1); }
+
+void PickList::End() {
+  if (count > kRows) Show(count - kRows + 1);
+}
+
+void OpenPickWindow(Viewer& v, PickWindow& w) {
+  const StartupParams& p = v.params;
+  MouseCursorOff(v.pc);
+  PushScreen(v.pc, v.screens, v.Level);
+  // A title too long for the frame would be dropped whole; a cut one
+  // still says what the window holds.
+  std::string title = w.title.substr(0, kRight - kLeft - 12);
+  DrawWindow(v.pc, kTop, kLeft, kBottom, kRight, p.ListColour, frame::kSingle, p.ListColour, 0,
+             title, p.ListColour, 1, kShadowAttribute, v.cells);
+  ShowPickRows(v, w);
+}
+
+void ClosePickWindow(Viewer& v) {
+  MouseCursorOff(v.pc);
+  PopScreen(v.pc, v.screens, v.Level);
+}
+
+void ShowPickRows(Viewer& v, PickWindow& w) {
+  MouseCursorOff(v.pc);
+  w.list.count = static_cast<int>(w.rows.size());
+  for (int n = w.list.top; n < w.list.top + PickList::kRows; ++n) {
+    PrintRow(v, w, n, v.params.EntryColour);
+  }
+  if (w.list.count > 0) PrintRow(v, w, w.list.current, v.params.CurrentColour);
+  ShowPickFooter(v, w.footer);
+}
+
+void ShowPickFooter(Viewer& v, const std::string& footer) {
+  const StartupParams& p = v.params;
+  PrintAt(v.pc, std::string(kTextWidth, kFrameLine), kBottom, kLeft + 1, p.ListColour);
+  if (footer.empty()) return;
+  const std::string text = footer.substr(0, kTextWidth - 6);
+  const int column = (kLeft + kRight) / 2 - static_cast<int>(text.size() + 4) / 2;
+  PrintAt(v.pc, "\xB4 ", kBottom, column, p.ListColour);
+  PrintAt(v.pc, text, kBottom, column + 2, p.PositionColour);
+  PrintAt(v.pc, " \xC3", kBottom, column + 2 + static_cast<int>(text.size()), p.ListColour);
+}
+
+void PickKey(Viewer& v, PickWindow& w, int scan_code) {
+  PickList& list = w.list;
+  switch (scan_code) {
+    case scan::kDown: list.Down(); break;
+    case scan::kUp: list.Up(); break;
+    case scan::kPgDn: list.PageDown(); break;
+    case scan::kPgUp: list.PageUp(); break;
+    case scan::kHome: list.Home(); break;
+    case scan::kEnd: list.End(); break;
+    default: return;
+  }
+  ShowPickRows(v, w);
+}
+
+bool PickClick(Viewer& v, PickWindow& w, int row, int column) {
+  if (row < kFirstRow || row >= kFirstRow + PickList::kRows || column <= kLeft ||
+      column >= kRight) {
+    return true;
+  }
+  const int n = w.list.top + row - kFirstRow;
+  if (n > w.list.count) return true;
+  if (n == w.list.current) return false;
+  w.list.current = n;
+  ShowPickRows(v, w);
+  return true;
+}
+
+int RunPickWindow(Viewer& v, PickWindow& w, int border) {
+  for (;;) {
+    MouseCursorOn(v.pc);
+    const std::string key = WaitForKey(v, w, border);
+    v.IdleCountdown = 60 * v.params.IdleMinutes;
+    if (key.size() == 2) {
+      PickKey(v, w, static_cast<unsigned char>(key[1]));
+    } else if (key[0] == kEsc) {
+      return 0;
+    } else if (key[0] == kEnter && w.list.count > 0) {
+      return w.list.current;
+    }
+  }
+}
+
+}  // namespace talemo

@@ -1,0 +1,71 @@
+// A framed window of rows to choose one from, over the list or a document:
+// the all-hits results, the places that link here and the history. It
+// scrolls as the index list does; Enter chooses, Esc or a right click
+// closes. Screen rows 2 to 21 and columns 4 to 77 hold it, its rows are
+// screen rows 3 to 20, their text columns 5 to 76.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// The keys of the three windows, all without effect in the list and the
+// document windows otherwise.
+namespace finding_key {
+constexpr int kAllHits = scan::kF3;    // in the list
+constexpr int kHistory = scan::kF4;    // in the list
+constexpr int kLinksHere = scan::kF5;  // in document windows
+constexpr char kBack = 8;              // Backspace, in a document opened from the history
+}  // namespace finding_key
+
+// The moves of the index list over `count` rows shown kRows at a time:
+// `current` and `top` are 1-based row numbers.
+struct PickList {
+  static constexpr int kRows = 18;
+  int count = 0;
+  int current = 1;
+  int top = 1;
+
+  // Makes row `row` current, on the first shown row unless the last page
+  // puts it lower (the index list's DrawList).
+  void Show(int row);
+  void Down();
+  void Up();
+  void PageDown();
+  void PageUp();
+  void Home();
+  void End();
+};
+
+struct PickWindow {
+  std::string title;
+  std::string footer;  // shown in the bottom edge, empty for none
+  std::vector<std::string> rows;
+  PickList list;
+};
+
+// Saves the screen and draws the window with its rows.
+void OpenPickWindow(Viewer& v, PickWindow& w);
+// Puts the screen under the window back.
+void ClosePickWindow(Viewer& v);
+// Redraws the rows and the footer (after rows were added).
+void ShowPickRows(Viewer& v, PickWindow& w);
+void ShowPickFooter(Viewer& v, const std::string& footer);
+// Runs the window's keys until Enter on a row (returns its number, from 1)
+// or Esc or a right click (returns 0). `border` is the border colour of
+// the window below, for the screen saver.
+int RunPickWindow(Viewer& v, PickWindow& w, int border);
+// An extended key of the window; keys other than the moves do nothing.
+void PickKey(Viewer& v, PickWindow& w, int scan_code);
+// A left click at (row, column): a click on a row makes it current; false
+// when it was on the current row already, which chooses it.
+bool PickClick(Viewer& v, PickWindow& w, int row, int column);
+
+// `text` cut or filled with blanks to `width` characters.
+std::string Fit(const std::string& text, std::size_t width);
+
+}  // namespace talemo
