@@ -49,12 +49,19 @@ struct Key {
 
 bool OnOrOff(const std::string& value) { return Upper(value) == "ON" || Upper(value) == "OFF"; }
 
+// Digits, then nothing or a blank and a remark, as the shipped file writes
+// its numbers.
+bool Megabytes(const std::string& value) {
+  const std::size_t digits = value.find_first_not_of("0123456789");
+  return digits != 0 && (digits == std::string::npos || value[digits] == ' ');
+}
+
 Store Number(int ConfigSettings::*field) {
   return [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
 }
 
 // The 31 keys of the original list, then the settings added since.
-constexpr std::size_t kKeyCount = 35;
+constexpr std::size_t kKeyCount = 36;
 
 // The keys in their fixed order, each with how its value is taken.
 const std::array<Key, kKeyCount>& Keys() {
@@ -117,6 +124,9 @@ const std::array<Key, kKeyCount>& Keys() {
       {"SOUND",
        [](Platform&, ConfigSettings& s, const std::string& v, int) { s.SOUND = Upper(v) == "ON"; },
        OnOrOff},
+      {"CACHE_MB",
+       [](Platform&, ConfigSettings& s, const std::string&, int number) { s.CACHE_MB = number; },
+       Megabytes},
       {"CHARSET",
        [](Platform&, ConfigSettings& s, const std::string& v, int) {
          (void)ParseCharset(v, &s.CHARSET);

@@ -95,6 +95,9 @@ TEST_F(ConfigFileTest, KeysTakeTheirValuesAsTheTableSays) {
       {"TMP_DEV=q\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, "") << "unreadable drive"; }},
       {"TMP_DEV=no\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, ""); }},
       {"TMP_DEV=\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, ":\\"); }},
+      {"IDLE=7\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 1024) << "the default when not set"; }},
+      {"cache_mb=300 ' MB\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 300); }},
+      {"CACHE_MB=0\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 0); }},
       {"F_IDX=1\r\n", [](auto& s) {
          EXPECT_EQ(s.CHARSET, Charset::kCp437) << "the default";
          EXPECT_EQ(s.LINE_ENDS, LineEnds::kCrLf) << "the default";
@@ -174,6 +177,8 @@ TEST_F(ConfigFileTest, BadLineShowsErrorWindowAndEnds) {
       {"no equals", "IDLE\r\n"},
       {"unknown key", "COLOUR=3\r\n"},
       {"empty key", "=3\r\n"},
+      {"cache size not a number", "CACHE_MB=lots\r\n"},
+      {"negative cache size", "CACHE_MB=-5\r\n"},
       {"a character set the programs do not know", "CHARSET=LATIN1\r\n"},
       {"a character set with a blank after it", "CHARSET=UTF-8 \r\n"},
       {"a line end the programs do not know", "LINE_ENDS=CR\r\n"},
