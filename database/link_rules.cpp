@@ -42,47 +42,6 @@ std::optional<MarkedRun> FindAnchor(std::string_view line, int open_code, int cl
   return MarkedRun{s, e};
 }
 
-int CompareKeyBytes(std::string_view a, std::string_view b) {
-  const auto n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
-int FindKeyRecord(std::string_view search_key, int count, const KeyTextReader& key_text_of) {
-  if (count < 1) return 0;
-  int lo = 1;
-  int hi = count;
-  // Reads record n and compares it with the sought text: <0, 0, >0.
-  auto compare_with = [&](int n, int& result) {
-    std::string_view key_text;
-    if (!key_text_of(n, &key_text)) return false;
-    result = CompareKeyBytes(search_key, key_text);
-    return true;
-  };
-  auto last_try = [&](int n) {
-    int result = 0;
-    return compare_with(n, result) && result == 0 ? n : 0;
-  };
-  for (;;) {
-    const int mid = lo + (hi - lo) / 2;
-    int result = 0;
-    if (!compare_with(mid, result)) return 0;
-    if (result == 0) return mid;
-    if (result < 0) {
-      if (hi - lo <= 2) return last_try(lo);
-      hi = mid;
-    } else {
-      if (hi - lo <= 2) return last_try(hi);
-      lo = mid;
-    }
-  }
-}
-
 LinkKind KindOfLink(std::string_view link_text) {
   if (Redirects(link_text)) return LinkKind::kPlain;
   if (link_text.find(".BAT") != std::string_view::npos) {

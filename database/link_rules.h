@@ -1,11 +1,10 @@
-// The rules by which a text line holds links and anchors, and by which a
-// link finds its key: shared by the viewer, which follows links on the
+// The rules by which a text line holds links and anchors and what a link
+// names besides its key: shared by the viewer, which follows links on the
 // screen, and TAL_WEB, which turns them into a web site. Pure text, no
-// files and no screen.
+// files and no screen. The key lookup itself is in key_search.h.
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,19 +37,6 @@ std::vector<MarkedRun> FindLinks(std::string_view line, char open, char close,
 // character and the first closing character after it; a line holds one at
 // most. Codes outside 0 to 255 mark nothing.
 std::optional<MarkedRun> FindAnchor(std::string_view line, int open_code, int close_code);
-
-// Byte order of unsigned values; a text that is a prefix of a longer one is
-// the smaller. Result <0, 0, >0.
-int CompareKeyBytes(std::string_view a, std::string_view b);
-
-// The key lookup of a link: binary search for `search_key` (a lookup text,
-// FormLookupText) over records 1 to `count` of a key file sorted by
-// KeyText. `key_text_of` gives record n's KeyText without its trailing
-// blanks (valid until its next call) and says whether it could; a failed
-// read ends the search. Returns the number of the record found, which is
-// always the last one read, or 0.
-using KeyTextReader = std::function<bool(int n, std::string_view* key_text)>;
-int FindKeyRecord(std::string_view search_key, int count, const KeyTextReader& key_text_of);
 
 // What a link text (in capitals) does besides following its key.
 enum class LinkKind {

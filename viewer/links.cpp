@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/key_search.h"
 #include "database/link_rules.h"
 #include "dialog/mymouse.h"
 #include "dialog/talopt.h"
@@ -140,12 +141,13 @@ void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
 
 bool FindKey(Viewer& v, KeyRecord& found) {
   KeyRecord record;
-  const KeyTextReader key_text_of = [&](int n, std::string_view* key_text) {
-    if (!ReadKeyRecord(v, n, record)) return false;
-    *key_text = TrimFill(record.KeyText);
+  // Any read failure ends the search as not found.
+  const int n = SearchKeyRecords(v.KeyCount, [&](int k, int* result) {
+    if (!ReadKeyRecord(v, k, record)) return false;
+    *result = CompareLookupText(v.SearchKey, TrimFill(record.KeyText));
     return true;
-  };
-  if (FindKeyRecord(v.SearchKey, v.KeyCount, key_text_of) == 0) return false;
+  });
+  if (n == 0) return false;
   found = record;
   return true;
 }

@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "database/capitals.h"
+#include "database/database_name.h"
+#include "database/key_search.h"
 #include "database/link_rules.h"
 #include "database/records.h"
 #include "dialog/default_settings.h"
@@ -172,12 +174,11 @@ LinkTarget Run::Resolve(std::string_view link_text, int entry, int line) {
   const LinkKind kind = KindOfLink(capitals);
   if (kind == LinkKind::kPicture) return Picture(PictureName(capitals), entry, line);
 
-  const KeyTextReader key_text_of = [&](int n, std::string_view* key_text) {
-    *key_text = key_texts_[static_cast<std::size_t>(n - 1)];
+  const std::string lookup = FormLookupText(link_text);
+  const int n = SearchKeyRecords(static_cast<int>(key_texts_.size()), [&](int k, int* result) {
+    *result = CompareLookupText(lookup, key_texts_[static_cast<std::size_t>(k - 1)]);
     return true;
-  };
-  const int n = FindKeyRecord(FormLookupText(link_text), static_cast<int>(key_texts_.size()),
-                              key_text_of);
+  });
   const std::string href = n > 0 ? key_hrefs_[static_cast<std::size_t>(n - 1)] : std::string();
   if (kind == LinkKind::kBatch)
     return {LinkTarget::Kind::kBatch, href,
@@ -230,7 +231,12 @@ bool Run::WritePage(int entry) {
 
 int Run::Publish() {
   CellBuffer cells{};
-  ReadConfiguration(pc_, "TALEMO.CFG: a line cannot be understood", settings_, cells);
+  // Looked for in the database's own directory right after the current one,
+  // as the builder and the updater do.
+  const std::string config_file =
+      ReadConfiguration(pc_, "TALEMO.CFG: a line cannot be understood", settings_, cells,
+                        DatabaseDirectory(options_.database));
+  pc_.Report("TAL_WEB: configuration: " + ConfigurationFileWords(config_file));
   markers_.link_open = static_cast<char>(settings_.SKD_LFT);
   markers_.link_close = static_cast<char>(settings_.SKD_RGT);
   markers_.anchor_open = settings_.TKD_LFT;
