@@ -80,12 +80,29 @@ class DosFiles {
   [[nodiscard]] virtual int HostPath(std::string_view name, std::string* path) = 0;
 
   // A new directory that only this user can enter (mode 0700), under the
-  // host's temporary directory ($TMPDIR, else /tmp); `path` receives its
-  // absolute name, which is also a valid DOS name.
+  // host's temporary directory ($TMPDIR, else /tmp), or in the directory
+  // that `prefix` names when it holds a "/" (".../unpack-"); `path`
+  // receives its absolute name, which is also a valid DOS name.
   [[nodiscard]] virtual int MakePrivateDirectory(std::string_view prefix, std::string* path) = 0;
+  // A symbolic link `name` to the existing file `target` (stored as its
+  // absolute host path); fails where the file system has none.
+  [[nodiscard]] virtual int MakeLink(std::string_view target, std::string_view name) = 0;
   // Removes a directory with everything in it; symbolic links are removed,
   // never followed.
   [[nodiscard]] virtual int RemoveTree(std::string_view name) = 0;
+
+  // Output that is no DOS file (the pages of a web site): the file `file`
+  // of the directory `directory` (a DOS name) by exactly the name given,
+  // without the letter-case search of DOS names, so that a directory of
+  // thousands of files is not read through for each one. `file` is one
+  // plain part (no separator, not "." or ".."). A write that replaces a
+  // file goes to `file` plus ".new" first and takes the file's place only
+  // once it is complete; a write that fails leaves no new file behind.
+  // Without `replace`, a file that exists is left as it is (error 20).
+  [[nodiscard]] virtual int ReadExactFile(std::string_view directory, std::string_view file,
+                                          std::string* content);
+  [[nodiscard]] virtual int WriteExactFile(std::string_view directory, std::string_view file,
+                                           std::string_view content, bool replace);
 };
 
 // Files of the host file system.
@@ -121,7 +138,12 @@ class HostDosFiles : public DosFiles {
   int ListDirectory(std::string_view name, std::vector<std::string>* entries) override;
   int HostPath(std::string_view name, std::string* path) override;
   int MakePrivateDirectory(std::string_view prefix, std::string* path) override;
+  int MakeLink(std::string_view target, std::string_view name) override;
   int RemoveTree(std::string_view name) override;
+  int ReadExactFile(std::string_view directory, std::string_view file,
+                    std::string* content) override;
+  int WriteExactFile(std::string_view directory, std::string_view file,
+                     std::string_view content, bool replace) override;
 
   // The translation alone; exposed for tests and for the command
   // interpreter's redirections.
@@ -171,7 +193,15 @@ class ForwardingDosFiles : public DosFiles {
   int MakePrivateDirectory(std::string_view x, std::string* p) override {
     return target_.MakePrivateDirectory(x, p);
   }
+  int MakeLink(std::string_view t, std::string_view n) override { return target_.MakeLink(t, n); }
   int RemoveTree(std::string_view n) override { return target_.RemoveTree(n); }
+  int ReadExactFile(std::string_view d, std::string_view f, std::string* c) override {
+    return target_.ReadExactFile(d, f, c);
+  }
+  int WriteExactFile(std::string_view d, std::string_view f, std::string_view c,
+                     bool r) override {
+    return target_.WriteExactFile(d, f, c, r);
+  }
 
  protected:
   DosFiles& target_;
