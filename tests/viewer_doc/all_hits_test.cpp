@@ -80,6 +80,23 @@ TEST_F(AllHitsTest, CountsInRecordOrderAndOpensEachDocumentAtItsFirstHit) {
   EXPECT_EQ(RunViewer(), 0);
 }
 
+TEST_F(AllHitsTest, AClickMovesTheHighlightAndASecondOneOpens) {
+  WriteHarbours();
+  pc.Ext(scan::kF9).Keys("harbour\r").Wait(kSettle).Ext(scan::kF3).Wait(kSettle);
+  pc.Click(5, 30).Wait(kSettle).Then([&] { EXPECT_EQ(PickHighlight(), 3); });
+  // Clicks off the rows do nothing.
+  pc.Click(12, 30).Click(5, 2).Wait(kSettle).Then([&] {
+    ASSERT_TRUE(PickShown());
+    EXPECT_EQ(PickHighlight(), 3);
+  });
+  pc.Click(5, 30).Wait(kSettle).Then([&] {
+    EXPECT_FALSE(PickShown());
+    EXPECT_EQ(Trim(Cells(5, 2, 79)), "a harbour line");
+  });
+  pc.Keys("\x1b\x1b\x1b");
+  EXPECT_EQ(RunViewer(), 0);
+}
+
 TEST_F(AllHitsTest, NoHitGivesAnEmptyWindowAndTheNotFoundSignal) {
   WriteHarbours();
   // The search from the list finds nothing either: the window says so.
