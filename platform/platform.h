@@ -80,6 +80,9 @@ class Platform {
   virtual bool HasColour() const { return true; }
   // Progress or diagnostics for scripted use: one line on standard error.
   virtual void Report(std::string_view line) = 0;
+  // What the user asked a program to list (titles for grep and shell
+  // completion): one line on standard output.
+  virtual void Output(std::string_view line) { Report(line); }
   // Whether Ctrl-C ends the program (the default on a terminal) or reaches
   // it as the keystroke 3, for a program that must end only its own way.
   virtual void SetCtrlCEndsProgram(bool) {}

@@ -29,19 +29,19 @@ bool LocateDatabase(Platform& pc, const std::string& stem, DatabaseFiles* found,
     *message = "no database name given";
     return false;
   }
-  if (!FileExists(pc, stem + ".NDX")) {
+  if (!HostFileExists(pc, stem + ".NDX")) {
     *message = "database " + stem + " not found (no " + stem + ".NDX)";
     return false;
   }
-  if (FileExists(pc, stem + ".DB")) {
+  if (HostFileExists(pc, stem + ".DB")) {
     found->packed = false;
-  } else if (FileExists(pc, stem + ".DBC")) {
+  } else if (HostFileExists(pc, stem + ".DBC")) {
     found->packed = true;
   } else {
     *message = "database " + stem + " has no text file (" + stem + ".DB or " + stem + ".DBC)";
     return false;
   }
-  found->has_keys = FileExists(pc, stem + ".KEY");
+  found->has_keys = HostFileExists(pc, stem + ".KEY");
   return true;
 }
 

@@ -255,7 +255,8 @@ int Update(Platform& pc, const std::string& database) {
     return status;
 
   // Steps 10 to 12.
-  ShowMessageBox(pc, run.screen, std::string_view(ReadyText(run)).substr(0, 76));
+  const std::string ready = ReadyText(run);
+  ShowMessageBox(pc, run.screen, std::string_view(ready).substr(0, 76));
   if (run.unpacked) DeleteFile(pc, run.names.text);
   run.unpacked = false;
   if (short_text) {

@@ -18,15 +18,23 @@ void BatchPc::Pump() {
 
 void BatchPc::Idle() { usleep(1000); }
 
-void BatchPc::Report(std::string_view line) {
+namespace {
+
+void WriteLine(int fd, std::string_view line) {
   std::string out(line);
   out.push_back('\n');
   std::size_t done = 0;
   while (done < out.size()) {
-    ssize_t n = write(2, out.data() + done, out.size() - done);
+    ssize_t n = write(fd, out.data() + done, out.size() - done);
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
 }
+
+}  // namespace
+
+void BatchPc::Report(std::string_view line) { WriteLine(2, line); }
+
+void BatchPc::Output(std::string_view line) { WriteLine(1, line); }
 
 }  // namespace talemo

@@ -48,6 +48,7 @@ class BatchPc : public HostPcBase {
   void Idle() override;
   bool Interactive() const override { return false; }
   void Report(std::string_view line) override;
+  void Output(std::string_view line) override;
 
  private:
   BellSpeaker speaker_;

@@ -199,6 +199,7 @@ TEST(KeyDecoderTest, TheSameBytesGiveTheSameKeysHoweverTheReadsSplitThem) {
       std::string("\x1b[") + std::string(29, '1') + "~x",
       std::string("\x1b[") + std::string(40, ';') + "Bq",
       std::string("\x1b[<") + std::string(30, '0') + ";1;1Mz",
+      "\x1b[<111111171111121111111M",  // found by fuzzing: 21 digits and M
       std::string("\x1bO") + std::string(10, '5') + "P",
       "\x1b[1;5D\x1b[<0;11;4M\x1b[<0;11;4mq",
       "\x1b\x1b[A\x1b" "a\x1bO\x1b[[A",
@@ -239,6 +240,7 @@ TEST(KeyDecoderTest, AnOverlongCsiGivesNoKey) {
   EXPECT_EQ(Decode(overlong), std::vector<uint16_t>{});
   EXPECT_EQ(Decode(overlong + "x"), std::vector<uint16_t>{0x2D78});
   EXPECT_EQ(Decode(std::string("\x1b[") + std::string(30, '1') + "A"), std::vector<uint16_t>{});
+  EXPECT_EQ(Decode("\x1b[<111111171111121111111Mx"), std::vector<uint16_t>{0x2D78});
 }
 
 TEST(KeyDecoderTest, Utf8SplitAcrossReadsAndBrokenUtf8) {
@@ -266,8 +268,19 @@ TEST(KeyDecoderTest, SgrMouseReportsGiveButtonsAndCells) {
   EXPECT_EQ(release_right[0], TerminalInput::Mouse(0, 19, 4));
   auto middle = d.Feed("\x1b[<1;1;1M", 0);
   EXPECT_EQ(middle[0], TerminalInput::Mouse(MouseDriver::kMiddle, 0, 0));
-  // The wheel is no button.
-  EXPECT_TRUE(d.Feed("\x1b[<64;1;1M", 0).empty());
+  // The wheel is no button: a notch up or down at its cell, the tilt
+  // nothing; the buttons held stay as they were.
+  EXPECT_EQ(d.Feed("\x1b[<64;7;2M", 0), (std::vector{TerminalInput::Wheel(-1, 6, 1)}));
+  EXPECT_EQ(d.Feed("\x1b[<65;7;2M", 0), (std::vector{TerminalInput::Wheel(+1, 6, 1)}));
+  EXPECT_TRUE(d.Feed("\x1b[<66;1;1M\x1b[<67;1;1M", 0).empty());
+  EXPECT_EQ(d.Feed("\x1b[<0;1;1M", 0)[0].buttons, MouseDriver::kMiddle | MouseDriver::kLeft);
+}
+
+TEST(KeyDecoderTest, X10WheelReportsGiveNotches) {
+  KeyDecoder d;
+  // Button 64 + 32 = '`' (up), 65 + 32 = 'a' (down); cells offset by 33.
+  EXPECT_EQ(d.Feed("\x1b[M`%#", 0), (std::vector{TerminalInput::Wheel(-1, 4, 2)}));
+  EXPECT_EQ(d.Feed("\x1b[Ma%#", 0), (std::vector{TerminalInput::Wheel(+1, 4, 2)}));
 }
 
 TEST(KeyDecoderTest, MouseReportSplitAndMixedWithKeys) {

@@ -88,6 +88,19 @@ TEST(StartupParams, ShortFileFailsAndNonNumbersReadAsZero) {
   EXPECT_EQ(p.IdleMinutes, 12);
 }
 
+// Fuzzing found an IdleMinutes of 307190464, whose 60 times overflowed
+// the idle countdown; the minutes are brought into 0..60 as IDLE is.
+TEST(StartupParams, IdleMinutesOutsideTheHourAreBroughtIn) {
+  for (const auto& [field, minutes] :
+       std::vector<std::pair<std::string, int>>{{"307190464", 60}, {"61", 60}, {"-3", 5}, {"0", 0}}) {
+    std::string text = "2,1,1," + field;
+    for (int i = 5; i <= 26; ++i) text += "," + std::to_string(i);
+    StartupParams p;
+    ASSERT_TRUE(ParseStartupParams(text + "\r\n", p));
+    EXPECT_EQ(p.IdleMinutes, minutes) << field;
+  }
+}
+
 class StartupTest : public ListTest {};
 
 TEST_F(StartupTest, DosNamesFindFilesWhateverTheirCase) {

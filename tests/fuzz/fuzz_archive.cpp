@@ -1,0 +1,18 @@
+// Fuzz target: an archive through the archiver's extract command, in an
+// empty directory each time.
+#include <filesystem>
+
+#include "extractor.h"
+#include "tests/fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  namespace fs = std::filesystem;
+  talemo::fuzzing::EnterScratchDirectory();
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(fs::current_path()))
+    fs::remove_all(entry.path(), ignored);
+  talemo::fuzzing::WriteFile("DB.DBC",
+                             std::string_view(reinterpret_cast<const char*>(data), size));
+  (void)lha::ExtractArchive("DB.DBC");
+  return 0;
+}
