@@ -97,6 +97,25 @@ TEST_F(AllHitsTest, AClickMovesTheHighlightAndASecondOneOpens) {
   EXPECT_EQ(RunViewer(), 0);
 }
 
+TEST_F(AllHitsTest, TheWheelScrollsThreeRowsANotch) {
+  std::vector<Entry> entries;
+  for (int e = 1; e <= 30; ++e) entries.push_back({"Topic " + std::to_string(e), {"harbour"}});
+  WriteDatabase(entries);
+  pc.Ext(scan::kF9).Keys("harbour\r").Wait(kSettle).Ext(scan::kF3).Wait(kSettle);
+  pc.Wheel(10, 40, 2).Wait(kSettle).Then([&] {
+    EXPECT_EQ(PickHighlight(), 7);
+    EXPECT_EQ(PickRows().front(), "1  Topic 1");
+  });
+  // Past the last shown row the rows scroll as the list's do.
+  pc.Wheel(10, 40, 5).Wait(kSettle).Then([&] {
+    EXPECT_EQ(PickHighlight(), 18);
+    EXPECT_EQ(PickRows().front(), "1  Topic 5");
+  });
+  pc.Wheel(10, 40, -1).Wait(kSettle).Then([&] { EXPECT_EQ(PickHighlight(), 15); });
+  pc.Keys("\x1b\x1b");
+  EXPECT_EQ(RunViewer(), 0);
+}
+
 TEST_F(AllHitsTest, NoHitGivesAnEmptyWindowAndTheNotFoundSignal) {
   WriteHarbours();
   // The search from the list finds nothing either: the window says so.
