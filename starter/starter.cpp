@@ -6,6 +6,7 @@
 #include <cctype>
 #include <csignal>
 
+#include "database/database_name.h"
 #include "database/records.h"
 #include "dialog/data_files.h"
 #include "dialog/taloptb.h"
@@ -87,9 +88,8 @@ bool ReadDatabaseInfo(Platform& pc, const std::string& index_name, Database* db,
 }
 
 std::string DirectoryOf(const std::string& stem) {
-  auto cut = stem.find_last_of("\\/");
-  if (cut == std::string::npos) return ".";
-  return cut == 0 ? stem.substr(0, 1) : stem.substr(0, cut);
+  std::string dir = DatabaseDirectory(stem);
+  return dir.empty() ? "." : dir;
 }
 
 // The default database: the guide in the current directory, else in the
@@ -149,8 +149,11 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
 
   ConfigSettings settings = DefaultSettings();
   CellBuffer cells{};
-  ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells);
+  ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells,
+                    DatabaseDirectory(stem));
 
+  // From here on a signal removes the work directory before it ends us.
+  pc.shell().HoldTermination();
   std::string work;
   if (int e = pc.files().MakePrivateDirectory("talemo-", &work)) {
     return Fail(pc, std::string("cannot make a work directory: ") + DosErrorText(e));
@@ -158,7 +161,7 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   int status = 1;
   std::string title = db.base;
   for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (!MakeWorkingSet(pc, db, work, &message)) {
+  if (!MakeWorkingSet(pc, db, work, settings.CACHE_MB, &message)) {
     status = Fail(pc, message);
   } else {
     StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
@@ -178,12 +181,16 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
       status = Fail(pc, work + "/TALEMO.TMP: " + DosErrorText(e));
     } else {
       std::string work_dos = TailName(pc, work);
-      std::string line = "TAL_OVL " + work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" +
-                         title + "/" + (home.stem.empty() ? std::string() : TailName(pc, home.stem));
+      // The command tail is one argument: blanks, quotes, "<" and ">" in
+      // the names stay what they are.
+      std::string tail = work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" + title + "/" +
+                         (home.stem.empty() ? std::string() : TailName(pc, home.stem));
       int exit_code = 0;
       // The viewer runs where the database lies, so that the batch files and
       // pictures its links name are found next to it.
-      int run = pc.shell().RunIn(DirectoryOf(stem), line, &exit_code);
+      ProgramRun how;
+      how.directory = DirectoryOf(stem);
+      int run = pc.shell().Execute("TAL_OVL", {tail}, how, &exit_code);
       if (run != dos::kOk) {
         status = Fail(pc, run == dos::kFileNotFound
                               ? std::string("TAL_OVL not found")

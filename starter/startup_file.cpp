@@ -57,6 +57,8 @@ StartupValues MakeStartupValues(const ConfigSettings& s, std::string_view descri
                 (entry_count == 1 ? " entry" : " entries");
   v.SaverCommand = s.SAVER;
   v.sound = s.SOUND;
+  v.export_utf8 = s.CHARSET == Charset::kUtf8;
+  v.export_lf = s.LINE_ENDS == LineEnds::kLf;
   return v;
 }
 
@@ -78,6 +80,8 @@ std::string FormatStartupFile(const StartupValues& v) {
   if (!v.sound) put_line("SOUND=OFF");
   if (!v.topic.empty()) put_line("TOPIC=" + v.topic);
   if (!v.start_directory.empty()) put_line("START=" + v.start_directory);
+  if (v.export_utf8) put_line("CHARSET=UTF-8");
+  if (v.export_lf) put_line("LINE_ENDS=LF");
   return out;
 }
 

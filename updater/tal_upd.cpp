@@ -3,7 +3,10 @@
 #include "updater/tal_upd.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "database/archive_members.h"
+#include "database/database_name.h"
 #include "database/file_primitives.h"
 #include "database/record_files.h"
 #include "database/records.h"
@@ -117,6 +120,31 @@ int OpenIndex(Run& run, int32_t* entries, int* width) {
   return upd_status::kUpdated;
 }
 
+// Only the text file is unpacked; the other members the archive holds are
+// named, since the user may have expected them back. An archive whose
+// headers cannot be read is left to the archiver to refuse.
+void ReportSkippedMembers(Run& run) {
+  Platform& pc = run.pc;
+  std::vector<ArchiveMember> members;
+  std::string problem;
+  if (!ReadArchiveMembers(pc.files(), run.names.archive, &members, &problem)) return;
+  const std::string text = SplitDosName(run.names.text).file;
+  const std::vector<std::string> lines =
+      SkippedMemberWarnings(SplitDosName(run.names.archive).file, members, text);
+  if (lines.empty()) return;
+  if (!pc.Interactive()) {
+    for (const std::string& line : lines) pc.Report(ReportText(line));
+    return;
+  }
+  const std::string count = std::to_string(lines.size());
+  ShowMessageBox(pc, run.screen,
+                 std::string_view(run.names.archive + ": " + count + " other member" +
+                                  (lines.size() == 1 ? "" : "s") + " skipped, only " + text +
+                                  " is unpacked")
+                     .substr(0, 76));
+  Pause(pc, kClosingTicks);
+}
+
 // Steps 5 and 6: the text file, unpacked first when there is an archive.
 int OpenText(Run& run) {
   Platform& pc = run.pc;
@@ -124,7 +152,9 @@ int OpenText(Run& run) {
     std::string text = run.messages[kUnpackMessage] + " " + run.names.archive;
     ShowUnpackBox(pc, run.screen, text, run.settings.B_IDX);
     Progress(pc, text);
-    UnpackResult unpacked = UnpackArchive(pc, run.settings.TMP_DEV, run.names.archive);
+    ReportSkippedMembers(run);
+    UnpackResult unpacked =
+        UnpackArchive(pc, run.settings.TMP_DEV, run.names.archive, run.names.text);
     if (!unpacked.ok) return Fail(run, unpacked.problem, upd_status::kBadDatabase);
     Pause(pc, kUnpackTicks);
     OpenReadWrite(pc, run.names.text, run.text);
@@ -154,7 +184,8 @@ std::string_view WithoutTrailingSpaces(std::string_view line) {
 // work file. `short_text` is set when a line lay beyond the text file.
 int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   Platform& pc = run.pc;
-  SourceFile source(pc.files(), run.names.source, run.names.work);
+  SourceFile source(pc.files(), run.names.source, run.names.work,
+                    LineEndOf(run.settings.LINE_ENDS), run.settings.CHARSET == Charset::kUtf8);
   if (DbResult r = source.Create(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
   DrawMainWindow(pc, run.screen, run.names.source);
 
@@ -228,7 +259,7 @@ std::string ReadyText(Run& run) {
   return ready + " Old one: " + run.names.backup;
 }
 
-int Update(Platform& pc, const std::string& database) {
+int Update(Platform& pc, const std::string& database, std::optional<Charset> charset) {
   Run run(pc);
   run.names = NamesOf(database);
 
@@ -236,10 +267,18 @@ int Update(Platform& pc, const std::string& database) {
   pc.video().SetCursorPosition(2, 5);
   pc.video().SetCursorShape(0x20 | 5, 5);
 
-  // Step 2.
-  LoadMessages(pc, run.messages, "TALEMO.MSG");
-  ReadConfiguration(pc, run.messages[kBadLineMessage], run.settings, run.screen.cells);
+  // Step 2; both files are looked for in the database's own directory
+  // right after the current one.
+  const std::string directory = DatabaseDirectory(database);
+  LoadMessages(pc, run.messages, "TALEMO.MSG", directory);
+  const std::string config_file = ReadConfiguration(pc, run.messages[kBadLineMessage],
+                                                    run.settings, run.screen.cells, directory);
   MakeScreenColours(run.screen, run.settings);
+  if (charset) run.settings.CHARSET = *charset;
+  Progress(pc, "configuration: " + ConfigurationFileWords(config_file) + "; source written in " +
+                   (run.settings.CHARSET == Charset::kUtf8 ? "UTF-8" : "code page 437") +
+                   " with " + (run.settings.LINE_ENDS == LineEnds::kLf ? "LF" : "CR LF") +
+                   " line ends");
 
   // Step 3.
   if (!FileExists(pc, run.names.index)) return Missing(run, run.names.index, "file not found");
@@ -281,14 +320,24 @@ int TalUpdMain(Platform& pc, const std::vector<std::string>& args) {
     return upd_status::kMissing;
   }
   if (options.help) {
-    pc.Report(kUpdaterUsage);
+    pc.Report(UpdaterUsage(ConfigurationFileWords(ConfigurationFile(pc))));
     return upd_status::kUpdated;
   }
   if (options.version) {
     pc.Report(kVersion);
     return upd_status::kUpdated;
   }
-  return Update(pc, options.database);
+  std::optional<Charset> charset;
+  if (options.charset) {
+    Charset c;
+    if (!ParseCharset(*options.charset, &c)) {
+      pc.Report("TAL_UPD: unknown character set " + ReportText(*options.charset) +
+                " (CP437 or UTF-8; see TAL_UPD --help)");
+      return upd_status::kMissing;
+    }
+    charset = c;
+  }
+  return Update(pc, options.database, charset);
 }
 
 }  // namespace talemo

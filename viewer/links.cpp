@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/key_search.h"
 #include "dialog/mymouse.h"
 #include "dialog/talopt.h"
 #include "primitives/keyboard.h"
@@ -15,19 +16,6 @@
 
 namespace talemo {
 namespace {
-
-// Byte order of unsigned values; a text that is a prefix of a longer one is
-// the smaller.
-int CompareBytes(std::string_view a, std::string_view b) {
-  const auto n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
 
 // Key record n (from 1), into a buffer of its own so that the current
 // index record stays as it is.
@@ -158,39 +146,16 @@ void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
 }
 
 bool FindKey(Viewer& v, KeyRecord& found) {
-  if (v.KeyCount < 1) return false;
-  int lo = 1;
-  int hi = v.KeyCount;
   KeyRecord record;
-  // Reads record n and compares it with SearchKey: <0, 0, >0; any read
-  // failure ends the search as not found.
-  auto compare_with = [&](int n, int& result) {
-    if (!ReadKeyRecord(v, n, record)) return false;
-    result = CompareBytes(v.SearchKey, TrimFill(record.KeyText));
+  // Any read failure ends the search as not found.
+  const int n = SearchKeyRecords(v.KeyCount, [&](int k, int* result) {
+    if (!ReadKeyRecord(v, k, record)) return false;
+    *result = CompareLookupText(v.SearchKey, TrimFill(record.KeyText));
     return true;
-  };
-  auto last_try = [&](int n) {
-    int result = 0;
-    if (!compare_with(n, result) || result != 0) return false;
-    found = record;
-    return true;
-  };
-  for (;;) {
-    const int mid = lo + (hi - lo) / 2;
-    int result = 0;
-    if (!compare_with(mid, result)) return false;
-    if (result == 0) {
-      found = record;
-      return true;
-    }
-    if (result < 0) {
-      if (hi - lo <= 2) return last_try(lo);
-      hi = mid;
-    } else {
-      if (hi - lo <= 2) return last_try(hi);
-      lo = mid;
-    }
-  }
+  });
+  if (n == 0) return false;
+  found = record;
+  return true;
 }
 
 }  // namespace talemo
