@@ -93,7 +93,9 @@ keys Enter
 wait_for "Talemo is a hypertext document database" || fail "the packed database's text is not readable"
 
 # SIGTERM to the viewer: the terminal comes back and the work directory goes.
-pid=$(pgrep -n -f "TAL_OVL .*TALEMO") || fail "no TAL_OVL process"
+# This run's viewer: its command tail names the work directory under this
+# test's own folder (other runs on the machine have viewers of their own).
+pid=$(pgrep -n -f "TAL_OVL .*$(basename "$work")") || fail "no TAL_OVL process"
 [ -n "${pid:-}" ] && kill -TERM "$pid"
 wait_for "STATUS=" || fail "the starter did not end after SIGTERM to the viewer"
 [ "$(leftovers)" = 0 ] || fail "work directory left behind after SIGTERM"
