@@ -38,7 +38,7 @@ std::string FindDataFile(Platform& pc, std::string_view name) {
   if (!FileExists(pc, name)) {
     for (const std::string& dir : DataDirectories(pc)) {
       std::string candidate = dir + "/" + std::string(name);
-      if (FileExists(pc, candidate)) {
+      if (HostFileExists(pc, candidate)) {
         found = candidate;
         break;
       }

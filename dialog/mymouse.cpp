@@ -39,6 +39,15 @@ void MouseClick(Platform& pc, int& row, int& column, int& buttons) {
   } while (polled.buttons != 0);
 }
 
+int MouseWheel(Platform& pc) { return pc.mouse().TakeWheel(); }
+
+void MouseDropClicks(Platform& pc) {
+  pc.mouse().DropUnpolled();
+  // The register record would report the dropped press as the mask of the
+  // previous poll.
+  pc.State<MouseClickRegisters>().buttons = pc.mouse().Buttons();
+}
+
 // Unlike MouseClick these take their arguments as driver cells from 0.
 void MouseSetPos(Platform& pc, int row, int column) {
   pc.mouse().SetPosition(column * kUnitsPerCell, row * kUnitsPerCell);

@@ -15,6 +15,15 @@ void MouseCursorOff(Platform& pc);
 // and the release position (1-based row and column). With no button down
 // it returns at once with buttons 0.
 void MouseClick(Platform& pc, int& row, int& column, int& buttons);
+// The wheel notches turned since the last call: positive down, negative
+// up; 0 without a wheel. Windows that scroll by line take them as so many
+// times three Down or Up keys.
+int MouseWheel(Platform& pc);
+// Forgets the clicks and wheel turns made while the program was not
+// polling the mouse (a blank saver screen, a long search stopped by a key),
+// so that they are not carried out later wherever the mouse is then. A
+// press and release within one poll still counts as a click.
+void MouseDropClicks(Platform& pc);
 void MouseSetPos(Platform& pc, int row, int column);
 void MouseSetLimits(Platform& pc, int left, int right, int top, int bottom);
 

@@ -33,7 +33,7 @@ bool InTable(const ScreenStack& stack, int entry) {
 void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name) {
   // The current directory first, then the user's and the installed data.
   const std::string file = FindDataFile(pc, file_name);
-  if (!FileExists(pc, file)) EndOnMissingFile(pc, file_name, "message file not found");
+  if (!HostFileExists(pc, file)) EndOnMissingFile(pc, file_name, "message file not found");
   std::string content;
   if (ReadWholeFile(pc.files(), file, &content) != 0) {
     EndOnMissingFile(pc, file_name, "message file cannot be read");

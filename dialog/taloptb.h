@@ -29,6 +29,11 @@ struct ConfigSettings {
   int M_AND = 0, M_OR = 0;
   // Keys of our own, after the 31 above.
   std::string BOOKMARKS;  // in capitals; KEEP carries bookmarks over a build
+  // SOUND=OFF silences the viewer's found and not-found signals.
+  bool SOUND = true;
+  // The starter's unpack cache, in MB (0 = no cache); 1024 when the file
+  // does not set it.
+  int CACHE_MB = 1024;
 };
 
 // Reads TALEMO.CFG from the current directory into `settings`. A missing

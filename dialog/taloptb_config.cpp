@@ -41,7 +41,19 @@ using Store = std::function<void(Platform&, ConfigSettings&, const std::string& 
 struct Key {
   std::string_view name;
   Store store;
+  // For the added settings: the values that mean something; any other
+  // value is a line that cannot be understood, never a silent default.
+  std::function<bool(const std::string& value)> accepts = nullptr;
 };
+
+bool OnOrOff(const std::string& value) { return Upper(value) == "ON" || Upper(value) == "OFF"; }
+
+// Digits, then nothing or a blank and a remark, as the shipped file writes
+// its numbers.
+bool Megabytes(const std::string& value) {
+  const std::size_t digits = value.find_first_not_of("0123456789");
+  return digits != 0 && (digits == std::string::npos || value[digits] == ' ');
+}
 
 Store Number(int ConfigSettings::*field) {
   return [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
@@ -49,8 +61,10 @@ Store Number(int ConfigSettings::*field) {
 
 // The keys in their fixed order, each with how its value is taken; keys
 // of our own follow the 31 of the original list.
-const std::array<Key, 32>& Keys() {
-  static const std::array<Key, 32> keys = {{
+constexpr std::size_t kKeyCount = 34;
+
+const std::array<Key, kKeyCount>& Keys() {
+  static const std::array<Key, kKeyCount> keys = {{
       {"SCROLL_SPEED", Number(&ConfigSettings::SCROLL_SPEED)},
       {"F_IDX", Number(&ConfigSettings::F_IDX)},
       {"B_IDX", Number(&ConfigSettings::B_IDX)},
@@ -106,6 +120,12 @@ const std::array<Key, 32>& Keys() {
       {"M_OR", Number(&ConfigSettings::M_OR)},
       {"BOOKMARKS",
        [](Platform&, ConfigSettings& s, const std::string& v, int) { s.BOOKMARKS = Upper(v); }},
+      {"SOUND",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) { s.SOUND = Upper(v) == "ON"; },
+       OnOrOff},
+      {"CACHE_MB",
+       [](Platform&, ConfigSettings& s, const std::string&, int number) { s.CACHE_MB = number; },
+       Megabytes},
   }};
   return keys;
 }
@@ -139,7 +159,7 @@ void ReadConfiguration(Platform& pc, std::string_view bad_line_message, ConfigSe
                        CellBuffer& cells) {
   // The current directory first, then the user's and the installed data.
   const std::string file = FindDataFile(pc, kConfigFile);
-  if (!FileExists(pc, file)) {
+  if (!HostFileExists(pc, file)) {
     ShowMissingFileNotice(pc, kConfigFile, "configuration file not found, default settings used");
     return;
   }
@@ -156,6 +176,9 @@ void ReadConfiguration(Platform& pc, std::string_view bad_line_message, ConfigSe
     const Key* key = equals == std::string::npos ? nullptr : FindKey(Upper(line.substr(0, equals)));
     if (key == nullptr) EndOnBadLine(pc, bad_line_message, cells, line_number, line);
     const std::string value = line.substr(equals + 1);
+    if (key->accepts && !key->accepts(value)) {
+      EndOnBadLine(pc, bad_line_message, cells, line_number, line);
+    }
     key->store(pc, settings, value, ConfigNumber(value));
   }
 }

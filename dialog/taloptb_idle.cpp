@@ -54,7 +54,12 @@ void IdleTick(Platform& pc, ScreenStack& stack, int& depth, int& LastSecond,
       HideCursor(pc);
     }
     if (depth == depth_before + 1) PopScreen(pc, stack, depth);
-    if (mouse_flag != 0) MouseCursorOn(pc);
+    if (mouse_flag != 0) {
+      // A click on the blank screen must not act on the screen that is
+      // back now, wherever the mouse happens to be.
+      if (saved) MouseDropClicks(pc);
+      MouseCursorOn(pc);
+    }
     IdleCountdown = IdleMinutes * kSecondsPerMinute;
   }
   LastSecond = pc.clock().Time().second;

@@ -70,4 +70,11 @@ std::string Cp437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+uint8_t UnicodeToCp437(char32_t cp) {
+  for (int code = 128; code < 256; ++code) {
+    if (Cp437ToUnicode(static_cast<uint8_t>(code)) == cp) return static_cast<uint8_t>(code);
+  }
+  return 0;
+}
+
 }  // namespace talemo

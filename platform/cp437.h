@@ -14,6 +14,10 @@ char32_t Cp437ToUnicode(uint8_t code);
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// Code page 437 code of a Unicode character, for text typed in UTF-8; 0 when
+// the PC has no such character among its codes 128 to 255.
+uint8_t UnicodeToCp437(char32_t cp);
+
 // UTF-8 text of a byte string in code page 437.
 std::string Cp437ToUtf8(std::string_view bytes);
 

@@ -12,6 +12,8 @@ class Environment {
  public:
   virtual ~Environment() = default;
   virtual std::optional<std::string> Get(const std::string& name) const = 0;
+  // Sets a variable for this program and the programs it starts.
+  virtual void Set(const std::string& name, const std::string& value) = 0;
   // Host directory of the running program, without a trailing slash; empty
   // when unknown.
   virtual std::string ProgramDirectory() const = 0;
@@ -21,6 +23,7 @@ class Environment {
 class HostEnvironment : public Environment {
  public:
   std::optional<std::string> Get(const std::string& name) const override;
+  void Set(const std::string& name, const std::string& value) override;
   std::string ProgramDirectory() const override;
 };
 
@@ -34,6 +37,7 @@ class FixedEnvironment : public Environment {
     if (it == variables.end()) return std::nullopt;
     return it->second;
   }
+  void Set(const std::string& name, const std::string& value) override { variables[name] = value; }
   std::string ProgramDirectory() const override { return program_directory; }
 };
 

@@ -50,6 +50,11 @@ HeadlessPc& HeadlessPc::MouseUp() {
   return *this;
 }
 
+HeadlessPc& HeadlessPc::Wheel(int row, int column, int notches) {
+  script_.push_back(MouseStep{row, column, -1, notches});
+  return *this;
+}
+
 HeadlessPc& HeadlessPc::Click(int row, int column, int buttons) {
   MouseMove(row, column);
   MouseDown(buttons);
@@ -84,6 +89,7 @@ void HeadlessPc::Pump() {
     auto& m = std::get<MouseStep>(step);
     if (m.row > 0) mouse().Move((m.column - 1) * 8, (m.row - 1) * 8);
     if (m.buttons >= 0) mouse().SetButtons(m.buttons);
+    if (m.wheel != 0) mouse().Turn(m.wheel);
     script_.pop_front();
     return;
   }

@@ -53,10 +53,19 @@ class HeadlessPc : public Platform {
   HeadlessPc& MouseMove(int row, int column);
   HeadlessPc& MouseDown(int buttons);
   HeadlessPc& MouseUp();
+  // Turns the wheel at a text cell: positive notches down, negative up.
+  HeadlessPc& Wheel(int row, int column, int notches);
   // Runs `check` when the script gets there (look at the screen, change a
   // file, ...).
   HeadlessPc& Then(std::function<void()> check);
   bool ScriptDone() const { return script_.empty(); }
+  // Forgets what is left of the script and of the typed keys, so that the
+  // next run starts afresh.
+  void DropScript() {
+    script_.clear();
+    not_before_ = clock_.Micros();
+    keyboard().Clear();
+  }
 
   // --- Settings. ---
   // Virtual time that one empty poll takes (default 10 ms).
@@ -86,6 +95,14 @@ class HeadlessPc : public Platform {
   bool HasColour() const override { return colour_; }
   void Report(std::string_view line) override { reports_.emplace_back(line); }
   const std::vector<std::string>& Reports() const { return reports_; }
+  // Each progress call as "LABEL PERCENT%", or "-" for the line taken away.
+  void ShowProgress(std::string_view label, int percent) override {
+    progress_.push_back(percent < 0 ? std::string("-")
+                                    : std::string(label) + " " + std::to_string(percent) + "%");
+  }
+  const std::vector<std::string>& Progress() const { return progress_; }
+  void Output(std::string_view line) override { outputs_.emplace_back(line); }
+  const std::vector<std::string>& Outputs() const { return outputs_; }
 
   // Runs a program body on this PC: its exit status, or std::nullopt when
   // it was still asking for input at the end of the script.
@@ -101,6 +118,7 @@ class HeadlessPc : public Platform {
   struct MouseStep {
     int row, column;  // 0 = keep
     int buttons;      // -1 = keep
+    int wheel = 0;    // notches turned
   };
   struct ThenStep {
     std::function<void()> check;
@@ -120,6 +138,8 @@ class HeadlessPc : public Platform {
   bool interactive_ = true;
   bool colour_ = true;
   std::vector<std::string> reports_;
+  std::vector<std::string> progress_;
+  std::vector<std::string> outputs_;
 };
 
 // The screen as text: 25 lines of 80 glyphs in UTF-8, each ended by "\n".

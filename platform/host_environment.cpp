@@ -13,6 +13,10 @@ std::optional<std::string> HostEnvironment::Get(const std::string& name) const {
   return std::string(value);
 }
 
+void HostEnvironment::Set(const std::string& name, const std::string& value) {
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
 std::string HostEnvironment::ProgramDirectory() const {
   char path[4096];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);

@@ -56,6 +56,20 @@ class MouseDriver {
     buttons_ = buttons;
     latched_ |= buttons;
   }
+  // The wheel: notches turned since the programs last took them, positive
+  // towards the user (down the text), negative away (up).
+  void Turn(int notches) { wheel_ += notches; }
+  int TakeWheel() {
+    const int notches = wheel_;
+    wheel_ = 0;
+    return notches;
+  }
+  // Forgets the presses and wheel turns that no program asked for while it
+  // was not polling the mouse; a button still held is kept.
+  void DropUnpolled() {
+    latched_ = 0;
+    wheel_ = 0;
+  }
   int X() const { return x_; }
   int Y() const { return y_; }
   int Buttons() const { return buttons_; }
@@ -69,6 +83,7 @@ class MouseDriver {
   int visible_counter_ = -1;
   int buttons_ = 0;
   int latched_ = 0;
+  int wheel_ = 0;
   int x_ = 0, y_ = 0;
   int min_x_ = 0, max_x_ = 639, min_y_ = 0, max_y_ = 199;
   uint16_t screen_mask_ = 0x77FF;

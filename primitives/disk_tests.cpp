@@ -49,10 +49,13 @@ uint32_t DiskFree(Platform& pc, std::string_view drive) { return DiskBytes(pc, d
 
 uint32_t DiskTotal(Platform& pc, std::string_view drive) { return DiskBytes(pc, drive, true); }
 
-int FileExists(Platform& pc, std::string_view name) {
+namespace {
+
+// `dos_name_limit`: refuse names longer than a DOS call takes.
+int FindFile(Platform& pc, std::string_view name, bool dos_name_limit) {
   GuardBegin(pc);
   int result = 0;
-  if (!ToAsciiz(name)) {
+  if (dos_name_limit ? !ToAsciiz(name) : name.empty()) {
     MapDosError(pc, dos::kBadName);
   } else {
     FoundFile found;
@@ -68,5 +71,11 @@ int FileExists(Platform& pc, std::string_view name) {
   GuardEnd(pc);
   return result;
 }
+
+}  // namespace
+
+int FileExists(Platform& pc, std::string_view name) { return FindFile(pc, name, true); }
+
+int HostFileExists(Platform& pc, std::string_view path) { return FindFile(pc, path, false); }
 
 }  // namespace talemo

@@ -41,6 +41,10 @@ uint32_t DiskTotal(Platform& pc, std::string_view drive);
 // -1 when a file (not a directory) matches the name, which may hold
 // wildcards; else 0.
 int FileExists(Platform& pc, std::string_view name);
+// The same for a host path that the system builds itself (a data or work
+// directory joined with a file name): such a path is no DOS name and may
+// be longer than the 64 bytes a DOS name can have.
+int HostFileExists(Platform& pc, std::string_view path);
 
 // --- The critical-error guard. ---
 // Program error numbers: what MapDosError and MapCriticalError store.

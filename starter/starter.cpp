@@ -11,7 +11,9 @@
 #include "dialog/taloptb.h"
 #include "platform/dos_error.h"
 #include "primitives/dos.h"
+#include "starter/home_index.h"
 #include "starter/startup_file.h"
+#include "starter/titles.h"
 #include "starter/working_set.h"
 
 namespace talemo {
@@ -20,13 +22,17 @@ namespace {
 
 constexpr const char* kVersion = "TALEMO (Talemo) 1.0.0";
 constexpr const char* kUsage =
-    "Usage: TALEMO [NAME]\n"
+    "Usage: TALEMO [NAME [TOPIC]]\n"
+    "       TALEMO --titles [NAME]\n"
     "Opens the database NAME (the files NAME.NDX, NAME.KEY and NAME.DB, or the\n"
     "packed NAME.DBC) in the viewer TAL_OVL. Without NAME, the Talemo user guide\n"
     "(database TALEMO) is opened from the current directory or the data directory.\n"
+    "With TOPIC, the entry whose title is TOPIC (or starts with it, or holds the\n"
+    "anchor TOPIC) opens at once, as `man TOPIC` does.\n"
     "Colours and options come from TALEMO.CFG (current directory, then\n"
     "~/.config/talemo, then the installed data directory).\n"
     "\n"
+    "  --titles   print the titles, one a line, entry numbers first, and end\n"
     "  --help     show this text\n"
     "  --version  show the version";
 
@@ -102,6 +108,8 @@ int Fail(Platform& pc, const std::string& message) {
 
 int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   std::string stem;
+  std::string topic;
+  bool titles = false;
   for (const std::string& a : args) {
     if (a == "--help") {
       pc.Report(kUsage);
@@ -111,10 +119,19 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
       pc.Report(kVersion);
       return 0;
     }
+    if (a == "--titles") {
+      titles = true;
+      continue;
+    }
     if (a.rfind("--", 0) == 0) return Fail(pc, "unknown option " + a + " (see TALEMO --help)");
-    if (!stem.empty()) return Fail(pc, "one database name only (see TALEMO --help)");
-    stem = a;
+    if (stem.empty()) {
+      stem = a;
+    } else {
+      // A topic of several words comes as several arguments.
+      topic += (topic.empty() ? "" : " ") + a;
+    }
   }
+  if (titles && !topic.empty()) return Fail(pc, "--titles takes a database name only (see TALEMO --help)");
   if (stem.empty()) stem = DefaultStem(pc);
   // A name given with its index file's extension means the database.
   if (stem.size() > 4) {
@@ -126,6 +143,7 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   DatabaseFiles db;
   std::string message;
   if (!LocateDatabase(pc, stem, &db, &message)) return Fail(pc, message);
+  if (titles) return ListTitles(pc, stem + ".NDX");
   Database info;
   if (!ReadDatabaseInfo(pc, stem + ".NDX", &info, &message)) return Fail(pc, message);
 
@@ -133,6 +151,8 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   CellBuffer cells{};
   ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells);
 
+  // From here on a signal removes the work directory before it ends us.
+  pc.shell().HoldTermination();
   std::string work;
   if (int e = pc.files().MakePrivateDirectory("talemo-", &work)) {
     return Fail(pc, std::string("cannot make a work directory: ") + DosErrorText(e));
@@ -140,20 +160,36 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   int status = 1;
   std::string title = db.base;
   for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (!MakeWorkingSet(pc, db, work, &message)) {
+  if (!MakeWorkingSet(pc, db, work, settings.CACHE_MB, &message)) {
     status = Fail(pc, message);
   } else {
     StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
+    values.topic = TopicInPcCharacters(topic);
+    // The viewer runs in the database's directory; a file the user names
+    // there (an export) belongs where the user started us.
+    if (pc.files().HostPath(".", &values.start_directory) != dos::kOk) values.start_directory.clear();
+    // So does a printer file named by a relative path.
+    if (auto printer = pc.environment().Get("TALEMO_PRINTER");
+        printer && !printer->empty() && (*printer)[0] != '|' && (*printer)[0] != '/' &&
+        !values.start_directory.empty()) {
+      pc.environment().Set("TALEMO_PRINTER", values.start_directory + "/" + *printer);
+    }
+    const HomeIndex home = PrepareHomeIndex(pc, db, work);
+    if (!home.warning.empty()) pc.Report("TALEMO: warning: " + home.warning);
     if (int e = WriteWholeFile(pc.files(), work + "/TALEMO.TMP", FormatStartupFile(values))) {
       status = Fail(pc, work + "/TALEMO.TMP: " + DosErrorText(e));
     } else {
       std::string work_dos = TailName(pc, work);
-      std::string line = "TAL_OVL " + work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" +
-                         title + "/" + TailName(pc, stem);
+      // The command tail is one argument: blanks, quotes, "<" and ">" in
+      // the names stay what they are.
+      std::string tail = work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" + title + "/" +
+                         (home.stem.empty() ? std::string() : TailName(pc, home.stem));
       int exit_code = 0;
       // The viewer runs where the database lies, so that the batch files and
       // pictures its links name are found next to it.
-      int run = pc.shell().RunIn(DirectoryOf(stem), line, &exit_code);
+      ProgramRun how;
+      how.directory = DirectoryOf(stem);
+      int run = pc.shell().Execute("TAL_OVL", {tail}, how, &exit_code);
       if (run != dos::kOk) {
         status = Fail(pc, run == dos::kFileNotFound
                               ? std::string("TAL_OVL not found")

@@ -56,6 +56,7 @@ StartupValues MakeStartupValues(const ConfigSettings& s, std::string_view descri
   v.InfoLine2 = std::string(database_name) + ", " + std::to_string(entry_count) +
                 (entry_count == 1 ? " entry" : " entries");
   v.SaverCommand = s.SAVER;
+  v.sound = s.SOUND;
   return v;
 }
 
@@ -67,12 +68,16 @@ std::string FormatStartupFile(const StartupValues& v) {
   }
   // A text line may not hold a line end of its own: it would shift the
   // lines after it.
-  for (const std::string* line : {&v.InfoLine1, &v.InfoLine2, &v.SaverCommand}) {
-    for (char c : *line) {
+  auto put_line = [&out](std::string_view line) {
+    for (char c : line) {
       if (c != '\r' && c != '\n') out.push_back(c);
     }
     out += "\r\n";
-  }
+  };
+  for (const std::string* line : {&v.InfoLine1, &v.InfoLine2, &v.SaverCommand}) put_line(*line);
+  if (!v.sound) put_line("SOUND=OFF");
+  if (!v.topic.empty()) put_line("TOPIC=" + v.topic);
+  if (!v.start_directory.empty()) put_line("START=" + v.start_directory);
   return out;
 }
 

@@ -1,6 +1,7 @@
 // TALEMO.TMP, the viewer's start-up parameter file, made from the
 // configuration: 26 numbers (6 on line 1, 20 on line 2) and three text
-// lines, CR LF.
+// lines, CR LF. Lines of the form NAME=VALUE may follow (SOUND, TOPIC,
+// START); a viewer that knows none of them reads the file as before.
 #pragma once
 
 #include <array>
@@ -15,6 +16,9 @@ struct StartupValues {
   std::string InfoLine1;
   std::string InfoLine2;
   std::string SaverCommand;
+  bool sound = true;            // SOUND=OFF in TALEMO.CFG: no signals
+  std::string topic;            // the entry to open at once; empty for none
+  std::string start_directory;  // where the user started TALEMO (host path)
 };
 
 // The settings a configuration file of our own would give; a missing

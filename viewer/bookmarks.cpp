@@ -4,9 +4,12 @@
 #include "primitives/dos.h"
 #include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
+#include "viewer/print_document.h"
 
 namespace talemo {
 namespace {
+
+constexpr int kCannotWriteMessage = 27;
 
 enum class Outcome { kWritten, kSkipped, kFailed };
 
@@ -44,19 +47,25 @@ Outcome WriteRecordInPlace(Viewer& v, const std::string& name, int number,
 void SetBookmark(Viewer& v) {
   v.record.Bookmark = static_cast<int16_t>(v.PageBottom - 19);
   const IndexBytes bytes = EncodeIndexRecord(v.record);
-  bool ok = WriteRecordInPlace(v, v.WorkName + ".NDX", v.CurrentEntry, bytes, true) ==
-            Outcome::kWritten;
-  if (!v.HomeName.empty() && FileExists(v.pc, v.HomeName + ".NDX") != 0) {
+  std::string failed;
+  if (WriteRecordInPlace(v, v.WorkName + ".NDX", v.CurrentEntry, bytes, true) != Outcome::kWritten) {
+    failed = v.WorkName + ".NDX";
+  }
+  if (!v.HomeName.empty() && HostFileExists(v.pc, v.HomeName + ".NDX") != 0) {
     if (WriteRecordInPlace(v, v.HomeName + ".NDX", v.CurrentEntry, bytes, false) ==
         Outcome::kFailed) {
-      ok = false;
+      failed = v.HomeName + ".NDX";
     }
   }
-  if (ok) {
+  if (failed.empty()) {
     FoundSignal(v);
-  } else {
-    NotFoundSignal(v);
+    return;
   }
+  // A tone alone would leave the user believing the bookmark is kept.
+  NotFoundSignal(v);
+  std::string shown;
+  if (v.pc.files().HostPath(failed, &shown) != 0) shown = failed;
+  ShowNotice(v, v.messages[kCannotWriteMessage], shown);
 }
 
 void GoToBookmark(Viewer& v) {

@@ -49,11 +49,19 @@ std::string RightAligned(int number, int width) {
 }
 
 void NotFoundSignal(Viewer& v) {
-  v.pc.speaker().Sound(1000, 2);
-  v.pc.speaker().Sound(500, 1);
+  if (!v.params.Sound) return;
+  Speaker& speaker = v.pc.speaker();
+  speaker.Sound(1000, 2);
+  speaker.Sound(500, 1);
+  // A search that finds nothing must be heard; where the tones are not,
+  // the bell stands in. The found signal needs no stand-in: the mark on
+  // the screen shows the hit.
+  if (!speaker.PlaysTones()) speaker.Bell();
 }
 
-void FoundSignal(Viewer& v) { v.pc.speaker().Sound(200, 2); }
+void FoundSignal(Viewer& v) {
+  if (v.params.Sound) v.pc.speaker().Sound(200, 2);
+}
 
 void ReadPage(Viewer& v) {
   v.LevelTables[3].SelectedLink = 1;

@@ -33,8 +33,9 @@ void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int at
 // it is longer).
 std::string RightAligned(int number, int width);
 
-// The viewer's signals: the not-found pair of tones and the found tone
-// (also the bookmark's confirmation).
+// The viewer's signals: the not-found pair of tones (and the bell where
+// tones are not heard) and the found tone (also the bookmark's
+// confirmation). SOUND=OFF silences both.
 void NotFoundSignal(Viewer& v);
 void FoundSignal(Viewer& v);
 

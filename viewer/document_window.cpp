@@ -22,6 +22,7 @@
 #include "viewer/links.h"
 #include "viewer/links_here.h"
 #include "viewer/pick_window.h"
+#include "viewer/reader_keys.h"
 
 namespace talemo {
 namespace {
@@ -58,8 +59,9 @@ std::string WaitForKey(Viewer& v) {
       } else if (buttons == MouseDriver::kRight) {
         StuffKeys(v.pc, "\x1b");
       }
+      DocumentWheel(v, MouseWheel(v.pc));
     }
-    std::string key = v.pc.PollKey();
+    std::string key = ReaderKey(v.pc.PollKey(), ReaderWindow::kDocument);
     if (!key.empty()) return key;
     IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
              v.IdleCountdown, p.DocBorder, v.mouse);
@@ -158,6 +160,11 @@ DocExit OpenDocuments(Viewer& v, DocStart start) {
 
 DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
   OpenWindow(v, start);
+  if (v.TopicAnchor) {
+    v.SearchKey = v.TopicAnchor->KeyText;
+    OpenKeyWindow(v, *v.TopicAnchor);
+    v.TopicAnchor.reset();
+  }
   for (;;) {
     v.MarkColumn = 0;
     v.SearchKey.clear();

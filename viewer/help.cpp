@@ -89,6 +89,9 @@ void ShowHelp(Viewer& v) {
   PrintAt(pc, TimeText(pc), 4, 60, p.InfoColour);
   PrintAt(pc, p.InfoLine1, 4, 35, p.NoteColour);
   PrintAt(pc, p.InfoLine2, 6, 24, p.InfoColour);
+  if (const std::string& keys = v.messages[msg::kReaderKeys]; !keys.empty()) {
+    PrintAt(pc, keys.substr(0, msg::kReaderKeysWidth), 5, 18, p.InfoColour);
+  }
 
   if (w <= kListHelpLevel) {
     Box(v, 11, 6, 18, 77, p.BarTextColour, 0, true);

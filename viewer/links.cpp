@@ -144,6 +144,10 @@ void FollowLink(Viewer& v) {
   v.SearchKey = StripSpaces(v.SearchKey);
   KeyRecord found;
   if (!FindKey(v, found)) return;
+  OpenKeyWindow(v, found);
+}
+
+void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
   PushScreen(v.pc, v.screens, v.Level);
   LevelTable& nested = v.LevelTables[v.Level];
   nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);

@@ -29,6 +29,9 @@ void LinkHitTest(Viewer& v, int row, int column);
 // Enter on the selected link: arms a batch-file or picture command when
 // the link names one, looks the link up and opens its nested window.
 void FollowLink(Viewer& v);
+// Opens the nested window of a found key record over the current window;
+// SearchKey is its title.
+void OpenKeyWindow(Viewer& v, const KeyRecord& found);
 // Binary search of SearchKey in the key file; `found` receives the
 // matching record. False when it is not there or the file cannot be read.
 [[nodiscard]] bool FindKey(Viewer& v, KeyRecord& found);

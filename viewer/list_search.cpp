@@ -58,7 +58,12 @@ void SearchAllText(Viewer& v) {
     const IndexRecord& record = batch[static_cast<std::size_t>(e - batch_first)];
     const TextScanner::Result result =
         scanner.Scan(int64_t{record.FirstLine} - 1, record.LineCount);
-    if (result == TextScanner::Result::kStopped) break;
+    if (result == TextScanner::Result::kStopped) {
+      // The mouse was not polled during the search: a click made meanwhile
+      // was meant for a screen that is gone.
+      if (v.mouse != 0) MouseDropClicks(v.pc);
+      break;
+    }
     if (result == TextScanner::Result::kFound) {
       FoundSignal(v);
       v.LastFullTextHit = e;

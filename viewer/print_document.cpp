@@ -93,9 +93,20 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
   return ok;
 }
 
+// The viewer runs in the database's directory (so that links find their
+// batch files and pictures); a relative name the user types means the
+// directory in which the user started TALEMO.
+std::string ExportName(const Viewer& v, const std::string& typed) {
+  const std::string& start = v.params.StartDirectory;
+  const bool relative = !typed.empty() && typed[0] != '\\' && typed[0] != '/' &&
+                        !(typed.size() >= 2 && typed[1] == ':');
+  if (start.empty() || !relative) return typed;
+  return start + (start.back() == '/' ? "" : "/") + typed;
+}
+
 void ExportToFileNamed(Viewer& v, const LineRange& range) {
   const std::string name = AskText(v, v.messages[msg::kExportPrompt], 20);
-  if (name.empty() || !WriteExport(v, name, range)) {
+  if (name.empty() || !WriteExport(v, ExportName(v, name), range)) {
     ShowNotice(v, v.messages[kCannotWriteMessage], name);
   }
 }

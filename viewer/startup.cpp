@@ -125,13 +125,29 @@ bool ParseStartupParams(std::string_view s, StartupParams& p) {
   // The idle time is minutes of 0 to 60, as the IDLE setting is brought
   // into; 60 times a larger number would not even fit the countdown.
   p.IdleMinutes = p.IdleMinutes > 60 ? 60 : p.IdleMinutes < 0 ? 5 : p.IdleMinutes;
+  // Settings added since the file's original form; a name this viewer
+  // does not know belongs to a later starter and is passed over.
+  while (pos < s.size()) {
+    const std::string line = NextLine(s, pos);
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = line.substr(0, equals);
+    const std::string value = line.substr(equals + 1);
+    if (name == "SOUND") {
+      p.Sound = value != "OFF";
+    } else if (name == "TOPIC") {
+      p.Topic = value;
+    } else if (name == "START") {
+      p.StartDirectory = value;
+    }
+  }
   return true;
 }
 
 void ReadStartupFile(Viewer& v) {
   const std::string name = v.ParamDir + std::string(kParamFile);
   std::string content;
-  if (!FileExists(v.pc, name)) EndOnFile(v, name, "start-up parameter file not found");
+  if (!HostFileExists(v.pc, name)) EndOnFile(v, name, "start-up parameter file not found");
   if (ReadWholeFile(v.pc.files(), name, &content) != 0) {
     EndOnFile(v, name, "start-up parameter file cannot be read");
   }
@@ -143,7 +159,7 @@ void ReadStartupFile(Viewer& v) {
 void OpenDatabase(Viewer& v) {
   const std::string key_name = v.WorkName + ".KEY";
   v.KeyCount = 0;
-  if (FileExists(v.pc, key_name)) {
+  if (HostFileExists(v.pc, key_name)) {
     int64_t size = 0;
     if (v.pc.files().Open(key_name, OpenMode::kRead, &v.key_file) == 0 &&
         v.pc.files().Size(v.key_file, &size) == 0) {

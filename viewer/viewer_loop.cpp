@@ -9,6 +9,7 @@
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
+#include "viewer/reader_keys.h"
 
 namespace talemo {
 namespace {
@@ -73,8 +74,9 @@ void ViewerLoop(Viewer& v) {
         } else if (buttons == MouseDriver::kRight) {
           StuffKeys(pc, std::string(1, kEsc));
         }
+        ListWheel(v, MouseWheel(pc));
       }
-      key = pc.PollKey();
+      key = ReaderKey(pc.PollKey(), ReaderWindow::kList);
       if (!key.empty()) break;
       IdleTick(pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
                v.IdleCountdown, p.ListBorder, v.mouse);

@@ -10,6 +10,7 @@
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
 #include "viewer/startup.h"
+#include "viewer/topic.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_loop.h"
 #include "viewer/viewer_state.h"
@@ -37,6 +38,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
     if (v.messages[n].size() > msg::kHelpWidth) v.messages[n].resize(msg::kHelpWidth);
   }
   HideCursor(pc);
+  OpenTopic(v);
   ViewerLoop(v);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct StartupParams {
   std::string InfoLine1;
   std::string InfoLine2;
   std::string SaverCommand;
+  // Lines of the form NAME=VALUE after the three texts; a file without
+  // them leaves these defaults.
+  bool Sound = true;           // SOUND=OFF: no found and not-found signals
+  std::string Topic;           // TOPIC=: the entry to open at start
+  std::string StartDirectory;  // START=: where relative export names go
 };
 
 // Messages of TAL_OVL.MSG that the viewer uses by number.
@@ -58,6 +64,10 @@ constexpr int kNestedHelpFirst = 11, kNestedHelpLast = 15;
 constexpr int kHelpBottom = 16, kDocBar = 17, kListBar = 18, kOf = 19, kLinesLabel = 20,
               kSearchPrompt = 21, kAutoScrollLabel = 22, kExportPrompt = 23, kLevelWord = 24,
               kNestedTitle = 25, kFreeMemory = 26;
+// The keys of less and man, on the help screen's one free line (the
+// information box's middle row); a message file without it shows none.
+constexpr int kReaderKeys = 29;
+constexpr int kReaderKeysWidth = 50;
 constexpr int kCount = 30;
 // Help boxes are this wide; longer help lines are cut after the list is drawn.
 constexpr int kHelpWidth = 68;
@@ -166,6 +176,9 @@ struct Viewer {
   std::string SearchKey;
   bool ExportToFile = false;
   int SearchScanCode = 0;  // the key (F1 or F2) that started SearchDocument
+  // The anchor of a topic given at start: its window opens over the
+  // document as soon as the document window is open.
+  std::optional<KeyRecord> TopicAnchor;
   // ======================================================================
 
   // --- Finding the way: all hits, what links here, the history. ---

@@ -117,6 +117,13 @@ uint16_t AsciiKey(uint8_t c) {
   return CharacterKeystroke(c);
 }
 
+// Wheel reports carry button 64 (up) or 65 (down); 66 and 67 are the
+// sideways tilt, which no window uses.
+void WheelNotch(int button, int column, int row, std::vector<TerminalInput>& out) {
+  if ((button & 3) == 0) out.push_back(TerminalInput::Wheel(-1, column, row));
+  if ((button & 3) == 1) out.push_back(TerminalInput::Wheel(+1, column, row));
+}
+
 }  // namespace
 
 uint16_t CharacterKeystroke(uint8_t code) {
@@ -125,13 +132,6 @@ uint16_t CharacterKeystroke(uint8_t code) {
   if (code >= '1' && code <= '9') scan = static_cast<uint8_t>(2 + (code - '1'));
   if (code == '0') scan = 11;
   return static_cast<uint16_t>(scan << 8 | code);
-}
-
-uint8_t UnicodeToCp437(char32_t cp) {
-  for (int code = 128; code < 256; ++code) {
-    if (Cp437ToUnicode(static_cast<uint8_t>(code)) == cp) return static_cast<uint8_t>(code);
-  }
-  return 0;
 }
 
 std::vector<TerminalInput> KeyDecoder::Feed(std::string_view bytes, int64_t now_micros) {
@@ -233,7 +233,9 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, std::vector<TerminalInput>
     int b = static_cast<uint8_t>(s[3]) - 32;
     int column = static_cast<uint8_t>(s[4]) - 33;
     int row = static_cast<uint8_t>(s[5]) - 33;
-    if ((b & 64) == 0) {
+    if ((b & 64) != 0) {
+      WheelNotch(b, column, row, out);
+    } else {
       if ((b & 3) == 3) {
         mouse_buttons_ = 0;
       } else if ((b & 32) == 0) {
@@ -315,7 +317,10 @@ std::size_t KeyDecoder::DecodeMouse(std::string_view s, std::vector<TerminalInpu
   if (s[i] != 'M' && s[i] != 'm') return i;
   auto p = Parameters(s.substr(3, i - 3));
   int b = p[0];
-  if (b & 64) return i + 1;  // the wheel
+  if (b & 64) {
+    if (s[i] == 'M') WheelNotch(b, p[1] - 1, p[2] - 1, out);
+    return i + 1;
+  }
   constexpr int kBit[4] = {MouseDriver::kLeft, MouseDriver::kMiddle, MouseDriver::kRight, 0};
   int bit = kBit[b & 3];
   if (s[i] == 'm') {

@@ -13,10 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace talemo {
 
 struct TerminalInput {
-  enum class Kind { kKey, kMouse };
+  enum class Kind { kKey, kMouse, kWheel };
   Kind kind = Kind::kKey;
   uint16_t key = 0;
   // For a mouse report: the buttons held after it (MouseDriver bits) and the
@@ -24,10 +26,15 @@ struct TerminalInput {
   int buttons = 0;
   int column = 0;
   int row = 0;
+  // For a wheel report: one notch, +1 down (towards the user), -1 up.
+  int notches = 0;
 
-  static TerminalInput Key(uint16_t word) { return {Kind::kKey, word, 0, 0, 0}; }
+  static TerminalInput Key(uint16_t word) { return {Kind::kKey, word, 0, 0, 0, 0}; }
   static TerminalInput Mouse(int buttons, int column, int row) {
-    return {Kind::kMouse, 0, buttons, column, row};
+    return {Kind::kMouse, 0, buttons, column, row, 0};
+  }
+  static TerminalInput Wheel(int notches, int column, int row) {
+    return {Kind::kWheel, 0, 0, column, row, notches};
   }
   bool operator==(const TerminalInput&) const = default;
 };
@@ -79,9 +86,5 @@ class KeyDecoder {
 // The keystroke word of an ordinary character typed on the PC keyboard (the
 // letter keys carry their scan code).
 uint16_t CharacterKeystroke(uint8_t code);
-
-// Code page 437 code of a Unicode character, for text typed in UTF-8; 0 when
-// the PC has no such character among its codes 128 to 255.
-uint8_t UnicodeToCp437(char32_t cp);
 
 }  // namespace talemo

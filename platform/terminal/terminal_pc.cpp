@@ -101,6 +101,13 @@ bool TerminalPc::ReadInput(int wait_ms) {
   bool got = false;
   int timeout = wait_ms;
   for (;;) {
+    DeliverBacklog();
+    // The terminal is read only while the keyboard buffer has room: the
+    // rest of a paste or a fast burst waits in the terminal's own input
+    // queue instead of overflowing the 15 keys of the buffer. One byte is
+    // at most one key, so a read of `room` bytes always fits.
+    const int room = KeyboardBuffer::kCapacity - keyboard().Count();
+    if (!backlog_.empty() || room <= 0) return got;
     pollfd fd{0, POLLIN, 0};
     int ready = poll(&fd, 1, timeout);
     if (ready < 0 && errno == EINTR) return got;
@@ -111,7 +118,8 @@ bool TerminalPc::ReadInput(int wait_ms) {
       return got;
     }
     char bytes[512];
-    ssize_t n = read(0, bytes, sizeof bytes);
+    const std::size_t want = std::min(sizeof bytes, static_cast<std::size_t>(room));
+    ssize_t n = read(0, bytes, want);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return got;
     if (n <= 0) {
       if (std::uncaught_exceptions() == 0) Exit(kHangUpStatus);
@@ -124,19 +132,24 @@ bool TerminalPc::ReadInput(int wait_ms) {
 }
 
 void TerminalPc::Deliver(const std::vector<TerminalInput>& inputs) {
-  for (const TerminalInput& input : inputs) {
-    if (input.kind == TerminalInput::Kind::kMouse) {
+  backlog_.insert(backlog_.end(), inputs.begin(), inputs.end());
+  DeliverBacklog();
+}
+
+void TerminalPc::DeliverBacklog() {
+  while (!backlog_.empty()) {
+    const TerminalInput& input = backlog_.front();
+    if (input.kind == TerminalInput::Kind::kKey) {
+      // A key that does not fit waits, and so does everything after it.
+      if (!keyboard().Push(input.key)) return;
+      if (input.key == keystroke::Extended(scan::kIns)) keyboard().ToggleInsert();
+    } else {
       DriverPosition p = MouseDriverPosition(screen_.placement(), input.column, input.row);
       mouse().Move(p.x, p.y);
-      mouse().SetButtons(input.buttons);
-      continue;
+      if (input.kind == TerminalInput::Kind::kMouse) mouse().SetButtons(input.buttons);
+      if (input.kind == TerminalInput::Kind::kWheel) mouse().Turn(input.notches);
     }
-    // A full buffer drops the key with a beep, as the PC's keyboard does.
-    if (!keyboard().Push(input.key)) {
-      screen_.Beep();
-      continue;
-    }
-    if (input.key == keystroke::Extended(scan::kIns)) keyboard().ToggleInsert();
+    backlog_.pop_front();
   }
 }
 

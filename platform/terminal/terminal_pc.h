@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,17 @@
 
 namespace talemo {
 
-// A terminal has one sound: the bell, which Bell() rings. Tones of a
-// frequency stay silent: ringing the bell for each of them would make the
-// viewer's "found" and "not found" signals sound alike and ring on every
-// successful search, and the screen says what happened anyway.
+// A terminal has one sound: the bell, which Bell() rings (ncurses falls
+// back to a flash where the terminal has none). Tones of a frequency stay
+// silent: ringing the bell for each of them would make the viewer's
+// "found" and "not found" signals sound alike; a signal that must be heard
+// asks PlaysTones() and rings the bell itself.
 class TerminalSpeaker : public Speaker {
  public:
   explicit TerminalSpeaker(TerminalScreen& screen) : screen_(screen) {}
   void Sound(int, int) override {}
   void Bell() override { screen_.Beep(); }
+  bool PlaysTones() const override { return false; }
 
  private:
   TerminalScreen& screen_;
@@ -58,11 +61,16 @@ class TerminalPc : public HostPcBase {
   // byte; false when nothing came.
   bool ReadInput(int wait_ms);
   void Deliver(const std::vector<TerminalInput>& inputs);
+  // Hands the waiting inputs on in order, as far as the keyboard buffer
+  // takes their keys.
+  void DeliverBacklog();
   void Finish();
 
   TerminalScreen screen_;
   TerminalSpeaker speaker_{screen_};
   KeyDecoder decoder_;
+  // Decoded inputs that the keyboard buffer had no room for yet.
+  std::deque<TerminalInput> backlog_;
   std::vector<std::string> reports_;
   bool started_ = false;
   // What was last drawn: the grid's generation and the mouse cursor.

@@ -75,6 +75,17 @@ TEST_F(MessageFileTest, FoundInTheUserAndDataDirectoriesWhenNotHere) {
   EXPECT_EQ(viewer[1], "Here");
 }
 
+TEST_F(MessageFileTest, ADataDirectoryOfA200BytePathIsNoDosName) {
+  std::filesystem::path data = dir_;
+  while (data.string().size() < 200) data /= "a-rather-long-directory-name";
+  std::filesystem::create_directories(data);
+  WriteFile((data / "TAL_OVL.MSG").string(), "Installed\r\n");
+  pc.fixed_environment().variables["TALEMO_DATADIR"] = data.string();
+  MessageTable viewer(30);
+  ASSERT_EQ(Load(viewer, "TAL_OVL.MSG"), 0);
+  EXPECT_EQ(viewer[1], "Installed");
+}
+
 TEST_F(MessageFileTest, LinesBeyondTheTableAreIgnored) {
   std::string content;
   for (int n = 1; n <= 40; ++n) content += "Message " + std::to_string(n) + "\r\n";

@@ -149,5 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  0, 64}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FileExistsTest, AHostPathTheSystemBuiltHasNoDosNameLimit) {
+  std::string path = "data";
+  while (path.size() < 200) path += "/.";
+  path += "/Manual.ndx";
+  EXPECT_EQ(FileExists(pc, path), 0);
+  EXPECT_EQ(LastError(pc), 64) << "a DOS name of this length is refused";
+  EXPECT_EQ(HostFileExists(pc, path), -1);
+  EXPECT_EQ(LastError(pc), 0);
+  EXPECT_EQ(HostFileExists(pc, path + "X"), 0);
+  EXPECT_EQ(HostFileExists(pc, ""), 0);
+}
+
 }  // namespace
 }  // namespace talemo

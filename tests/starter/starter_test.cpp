@@ -1,11 +1,10 @@
 // The starter on the headless PC: the start-up file it writes, the working
 // set it makes (also for a packed database), the viewer's command tail, and
 // the work directory gone afterwards.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "tests/starter/starter_fixture.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "database/records.h"
@@ -13,57 +12,9 @@
 #include "platform/headless.h"
 #include "starter/starter.h"
 #include "starter/startup_file.h"
-#include "starter/working_set.h"
 
 namespace talemo {
 namespace {
-
-class StarterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "starterXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(getcwd(old_cwd_, sizeof old_cwd_), old_cwd_);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    pc_.fixed_environment().variables["TMPDIR"] = dir_;
-    pc_.fixed_environment().variables["HOME"] = dir_;
-    pc_.SetInteractive(false);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_cwd_), 0);
-    (void)pc_.host_files().RemoveTree(dir_);
-  }
-
-  // A database of `entries` one-line entries with a description.
-  void MakeDatabase(const std::string& stem, int entries, bool packed) {
-    std::string index, text;
-    for (int i = 1; i <= entries; ++i) {
-      IndexRecord r;
-      r.Title = "Entry " + std::to_string(i);
-      r.FirstLine = i;
-      r.LineCount = 1;
-      IndexBytes b = EncodeIndexRecord(r);
-      index.append(b.data(), b.size());
-      text += EncodeTextLine(r.Title, 10);
-    }
-    IndexBytes t = EncodeTrailerRecord(MakeTrailer(10, "A small test"));
-    index.append(t.data(), t.size());
-    ASSERT_EQ(WriteWholeFile(pc_.files(), stem + ".NDX", index), 0);
-    ASSERT_EQ(WriteWholeFile(pc_.files(), stem + (packed ? ".DBC" : ".DB"), packed ? "archive" : text), 0);
-    text_ = text;
-  }
-
-  bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-  }
-
-  HeadlessPc pc_;
-  std::string dir_;
-  std::string text_;
-  char old_cwd_[4096];
-};
 
 TEST_F(StarterTest, StartupFileFromShippedSettings) {
   ConfigSettings s = DefaultSettings();
@@ -179,6 +130,197 @@ TEST_F(StarterTest, ViewerExitStatusIsPassedOn) {
     return 0;
   });
   EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"MANUAL.ndx"}); }), 7);
+}
+
+// The viewer's command tail and TALEMO.TMP of one run, as the viewer got
+// them.
+struct ViewerStart {
+  std::vector<std::string> fields;  // the tail's five fields
+  std::string work;                 // the work directory
+  std::string tmp;                  // TALEMO.TMP
+  std::string index;                // the working set's index
+};
+
+class StarterRunTest : public StarterTest {
+ protected:
+  // Runs TALEMO with `args`; `during` looks at the viewer's start while it
+  // runs (the viewer itself is not run).
+  int RunStarter(const std::vector<std::string>& args,
+                 const std::function<void(const ViewerStart&)>& during = nullptr) {
+    pc_.recording_shell().SetHandler([&](const CommandLine& c, int* status) {
+      ViewerStart start;
+      std::string tail;
+      for (const std::string& a : c.arguments) tail += (tail.empty() ? "" : " ") + a;
+      // "/" ends a field; the host paths in them have "\" for "/".
+      for (std::size_t from = 0;;) {
+        const std::size_t cut = tail.find('/', from);
+        std::string field = tail.substr(from, cut == std::string::npos ? cut : cut - from);
+        for (char& ch : field) ch = ch == '\\' ? '/' : ch;
+        start.fields.push_back(field);
+        if (cut == std::string::npos) break;
+        from = cut + 1;
+      }
+      EXPECT_EQ(start.fields.size(), 5u) << tail;
+      start.fields.resize(5);
+      start.work = start.fields[0].substr(0, start.fields[0].rfind('/'));
+      EXPECT_EQ(ReadWholeFile(pc_.files(), start.work + "/TALEMO.TMP", &start.tmp), 0);
+      EXPECT_EQ(ReadWholeFile(pc_.files(), start.fields[0] + ".NDX", &start.index), 0);
+      if (during) during(start);
+      *status = 0;
+      return 0;
+    });
+    const std::optional<int> status = pc_.Run([&](Platform& p) { return TalemoMain(p, args); });
+    return status.value_or(-1);
+  }
+  static int16_t BookmarkOf(const std::string& index, int record) {
+    return GetInt16(index.data() + (record - 1) * 88 + 84);
+  }
+};
+
+TEST_F(StarterRunTest, TopicSoundAndStartDirectoryGoIntoTheStartupFile) {
+  MakeDatabase("MANUAL", 3, false);
+  ASSERT_EQ(WriteWholeFile(pc_.files(), "TALEMO.CFG", "SOUND=off\r\n"), 0);
+  std::string tmp;
+  EXPECT_EQ(RunStarter({"MANUAL", "Entry", "2\xc3\xa9"}, [&](const ViewerStart& s) { tmp = s.tmp; }),
+            0);
+  // After the three texts: the settings a viewer that does not know them
+  // passes over. The topic is in the titles' characters (e acute: 130).
+  EXPECT_NE(tmp.find("\r\nSOUND=OFF\r\nTOPIC=Entry 2\x82\r\nSTART=" + dir_ + "\r\n"),
+            std::string::npos)
+      << tmp;
+}
+
+TEST_F(StarterRunTest, APrinterFileOfARelativeNameIsInTheStartDirectory) {
+  MakeDatabase("MANUAL", 1, false);
+  struct Case {
+    std::string given, seen;
+  };
+  for (const Case& c : {Case{"out/print.txt", dir_ + "/out/print.txt"}, Case{"/dev/lp0", "/dev/lp0"},
+                        Case{"|lp -d x", "|lp -d x"}}) {
+    pc_.fixed_environment().variables["TALEMO_PRINTER"] = c.given;
+    std::string seen;
+    EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart&) {
+                seen = pc_.environment().Get("TALEMO_PRINTER").value_or("");
+              }),
+              0);
+    EXPECT_EQ(seen, c.seen);
+  }
+}
+
+TEST_F(StarterRunTest, WithoutTopicOrSoundSettingTheFileKeepsItsOriginalForm) {
+  MakeDatabase("MANUAL", 3, false);
+  std::string tmp;
+  EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart& s) { tmp = s.tmp; }), 0);
+  EXPECT_EQ(tmp.find("SOUND="), std::string::npos);
+  EXPECT_EQ(tmp.find("TOPIC="), std::string::npos);
+}
+
+TEST_F(StarterRunTest, TitlesAreListedOneALineForGrep) {
+  MakeDatabase("MANUAL", 3, false);
+  // A title with an escape byte: shown as its glyph, never as a control.
+  std::string index;
+  ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &index), 0);
+  index.replace(88, 7, "\x1b[31mX ");
+  ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.NDX", index), 0);
+  EXPECT_EQ(RunStarter({"--titles", "MANUAL"}), 0);
+  EXPECT_EQ(pc_.Outputs(), (std::vector<std::string>{"1\tEntry 1", "2\t\xe2\x86\x90[31mX",
+                                                     "3\tEntry 3"}));
+  EXPECT_TRUE(pc_.recording_shell().Lines().empty()) << "no viewer";
+  EXPECT_EQ(RunStarter({"--titles", "MANUAL", "more"}), 1);
+  EXPECT_NE(pc_.Reports().back().find("--titles"), std::string::npos);
+}
+
+// The database's own index cannot be written (root writes any file, so
+// the refusal is the file service's).
+class ReadOnlyDatabase : public ForwardingDosFiles {
+ public:
+  ReadOnlyDatabase(DosFiles& target, std::string index) : ForwardingDosFiles(target), index_(std::move(index)) {}
+  int Open(std::string_view name, OpenMode mode, DosHandle* handle) override {
+    if (mode != OpenMode::kRead && Is(name)) return dos::kAccessDenied;
+    return target_.Open(name, mode, handle);
+  }
+  int Create(std::string_view name, int attributes, DosHandle* handle) override {
+    if (Is(name)) return dos::kAccessDenied;
+    return target_.Create(name, attributes, handle);
+  }
+
+ private:
+  bool Is(std::string_view name) {
+    std::string path;
+    return target_.HostPath(name, &path) == 0 && path == index_;
+  }
+  std::string index_;
+};
+
+TEST_F(StarterRunTest, BookmarksOfAReadOnlyDatabaseLiveInTheUsersCopy) {
+  MakeDatabase("MANUAL", 3, false);
+  ReadOnlyDatabase files(pc_.host_files(), dir_ + "/MANUAL.NDX");
+  pc_.SetFiles(&files);
+  pc_.fixed_environment().variables["XDG_DATA_HOME"] = dir_ + "/data/home";
+  std::string database;
+  ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &database), 0);
+
+  // First run: the copy is made and named as HomeName; the viewer sets a
+  // bookmark in it.
+  std::string home;
+  EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart& s) {
+              home = s.fields[4];
+              std::string copy;
+              ASSERT_EQ(ReadWholeFile(pc_.files(), home + ".NDX", &copy), 0);
+              EXPECT_EQ(copy, database);
+              copy[88 + 84] = 7;
+              ASSERT_EQ(WriteWholeFile(pc_.files(), home + ".NDX", copy), 0);
+            }),
+            0);
+  EXPECT_EQ(home.rfind(dir_ + "/data/home/talemo/MANUAL-", 0), 0u) << home;
+  for (const std::string& r : pc_.Reports()) EXPECT_EQ(r.find("warning"), std::string::npos) << r;
+
+  // Next run: the working set's index has the copy's bookmark.
+  int16_t bookmark = 0;
+  EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart& s) { bookmark = BookmarkOf(s.index, 2); }), 0);
+  EXPECT_EQ(bookmark, 7);
+
+  // After a rebuild with other titles the copy is made anew.
+  pc_.SetFiles(nullptr);
+  MakeDatabase("MANUAL", 4, false);
+  pc_.SetFiles(&files);
+  EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart& s) { bookmark = BookmarkOf(s.index, 2); }), 0);
+  EXPECT_EQ(bookmark, 1);
+  std::string database_after;
+  ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &database_after), 0);
+  EXPECT_NE(database_after, database) << "rebuilt";
+}
+
+TEST_F(StarterRunTest, BookmarksThatCannotBeKeptAreReported) {
+  MakeDatabase("MANUAL", 2, false);
+  ReadOnlyDatabase files(pc_.host_files(), dir_ + "/MANUAL.NDX");
+  pc_.SetFiles(&files);
+  pc_.fixed_environment().variables.erase("HOME");
+  std::string home = "unset";
+  EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart& s) { home = s.fields[4]; }), 0);
+  EXPECT_EQ(home, "");
+  int warnings = 0;
+  for (const std::string& r : pc_.Reports()) warnings += r.find("warning: bookmarks of MANUAL.NDX") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(StarterRunTest, TheGuideIsFoundInADataDirectoryOfA200BytePath) {
+  std::string data = dir_;
+  while (data.size() < 200) data += "/a-rather-long-directory-name";
+  ASSERT_EQ(RunStarter({"--version"}), 0);
+  std::string made;
+  for (std::size_t cut = data.find('/', dir_.size() + 1);; cut = data.find('/', cut + 1)) {
+    ASSERT_EQ(mkdir(data.substr(0, cut).c_str(), 0755), 0);
+    if (cut == std::string::npos) break;
+  }
+  ASSERT_EQ(chdir(data.c_str()), 0);
+  MakeDatabase("TALEMO", 2, false);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  pc_.fixed_environment().variables["TALEMO_DATADIR"] = data;
+  std::string index;
+  EXPECT_EQ(RunStarter({}, [&](const ViewerStart& s) { index = s.index; }), 0)
+      << (pc_.Reports().empty() ? "" : pc_.Reports().back());
+  EXPECT_FALSE(index.empty());
 }
 
 }  // namespace

@@ -268,8 +268,19 @@ TEST(KeyDecoderTest, SgrMouseReportsGiveButtonsAndCells) {
   EXPECT_EQ(release_right[0], TerminalInput::Mouse(0, 19, 4));
   auto middle = d.Feed("\x1b[<1;1;1M", 0);
   EXPECT_EQ(middle[0], TerminalInput::Mouse(MouseDriver::kMiddle, 0, 0));
-  // The wheel is no button.
-  EXPECT_TRUE(d.Feed("\x1b[<64;1;1M", 0).empty());
+  // The wheel is no button: a notch up or down at its cell, the tilt
+  // nothing; the buttons held stay as they were.
+  EXPECT_EQ(d.Feed("\x1b[<64;7;2M", 0), (std::vector{TerminalInput::Wheel(-1, 6, 1)}));
+  EXPECT_EQ(d.Feed("\x1b[<65;7;2M", 0), (std::vector{TerminalInput::Wheel(+1, 6, 1)}));
+  EXPECT_TRUE(d.Feed("\x1b[<66;1;1M\x1b[<67;1;1M", 0).empty());
+  EXPECT_EQ(d.Feed("\x1b[<0;1;1M", 0)[0].buttons, MouseDriver::kMiddle | MouseDriver::kLeft);
+}
+
+TEST(KeyDecoderTest, X10WheelReportsGiveNotches) {
+  KeyDecoder d;
+  // Button 64 + 32 = '`' (up), 65 + 32 = 'a' (down); cells offset by 33.
+  EXPECT_EQ(d.Feed("\x1b[M`%#", 0), (std::vector{TerminalInput::Wheel(-1, 4, 2)}));
+  EXPECT_EQ(d.Feed("\x1b[Ma%#", 0), (std::vector{TerminalInput::Wheel(+1, 4, 2)}));
 }
 
 TEST(KeyDecoderTest, MouseReportSplitAndMixedWithKeys) {

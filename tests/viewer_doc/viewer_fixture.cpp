@@ -51,7 +51,7 @@ void ViewerTest::SetUp() {
   WriteParams();
 }
 
-void ViewerTest::WriteParams(int auto_scroll_seconds) {
+void ViewerTest::WriteParams(int auto_scroll_seconds, const std::vector<std::string>& settings) {
   std::ostringstream p;
   p << auto_scroll_seconds << "," << colour::kListBorder << "," << colour::kDocBorder
     << ",5,30719,30464\r\n";
@@ -62,6 +62,7 @@ void ViewerTest::WriteParams(int auto_scroll_seconds) {
                          0x1C,            colour::kDoc,  174,            175};
   for (int i = 0; i < 20; ++i) p << numbers[i] << (i == 19 ? "\r\n" : ",");
   p << "Info one\r\nInfo two\r\n\r\n";
+  for (const std::string& line : settings) p << line << "\r\n";
   WriteBytes("TALEMO.TMP", p.str());
 }
 

@@ -63,7 +63,8 @@ class ViewerTest : public ::testing::Test {
                      int width = 0);
   // 1-based text-file line of line `k` (1-based) of entry `e` (1-based).
   int32_t TextLine(int e, int k) const;
-  void WriteParams(int auto_scroll_seconds = 2);
+  // `settings`: NAME=VALUE lines after the three texts.
+  void WriteParams(int auto_scroll_seconds = 2, const std::vector<std::string>& settings = {});
   // Runs TAL_OVL with the command tail DOC/X//TITLE/<home>.
   std::optional<int> RunViewer(const std::string& home = "");
   std::optional<int> RunViewerOn(talemo::HeadlessPc& on, const std::string& home = "");

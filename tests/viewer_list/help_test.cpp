@@ -160,6 +160,42 @@ TEST_F(HelpTest, AskTextGeometryAndAnswer) {
   }
 }
 
+TEST_F(ListTest, TheKeysOfLessAndManFillTheHelpScreensFreeLine) {
+  WriteNumbered(30, 25);
+  // Rows 1 to 25 but the clock's (4) and the key line's (5).
+  auto other_rows = [this] {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) {
+      if (r != 4 && r != 5) rows.push_back(ScreenRow(pc.video(), r));
+    }
+    return rows;
+  };
+  std::vector<std::string> without, with;
+  pc.Ext(scan::kAltH);
+  Check([&] {
+    without = other_rows();
+    EXPECT_EQ(Cells(5, 18, 67), std::string(50, '\0'));  // the box's fill
+  });
+  pc.Keys("x\x1b");
+  ASSERT_EQ(Run(), 0);
+  pc.DropScript();
+
+  WriteMessages("list help 3", "q Esc  j k line" + std::string(60, '.'));
+  pc.Ext(scan::kAltH);
+  Check([&] {
+    with = other_rows();
+    // The information box's middle row, cut to the box.
+    EXPECT_EQ(Cells(5, 18, 67), "q Esc  j k line" + std::string(35, '.'));
+    EXPECT_EQ(Cells(5, 68, 68), Cells(6, 68, 68)) << "the frame stays";
+  });
+  // The document's help screen shows it too.
+  pc.Keys("x\r").Ext(scan::kAltH);
+  Check([&] { EXPECT_EQ(Cells(5, 18, 32), "q Esc  j k line"); });
+  pc.Keys("x\x1b\x1b");
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(with, without) << "nothing else on the help screen changes";
+}
+
 TEST_F(ListTest, LongHelpLinesAreCutTo68) {
   WriteMessages(std::string(68, 'a') + std::string(12, 'b'));
   WriteNumbered(3);

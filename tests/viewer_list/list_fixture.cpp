@@ -31,7 +31,7 @@ ListTest::ListTest() {
   WriteParams();
 }
 
-void ListTest::WriteMessages(const std::string& message3) {
+void ListTest::WriteMessages(const std::string& message3, const std::string& message29) {
   std::vector<std::string> m(31);
   for (int n = 1; n <= 6; ++n) m[n] = "list help " + std::to_string(n);
   m[3] = message3;
@@ -47,12 +47,13 @@ void ListTest::WriteMessages(const std::string& message3) {
   m[24] = "Level";
   m[25] = "Link: ";
   m[26] = "Free memory:";
+  m[29] = message29;
   std::string text;
   for (int n = 1; n <= 30; ++n) text += m[static_cast<std::size_t>(n)] + "\r\n";
   testing_support::ScratchDirectory::Write("TAL_OVL.MSG", text);
 }
 
-void ListTest::WriteParams(const std::string& prefix) {
+void ListTest::WriteParams(const std::string& prefix, const std::vector<std::string>& settings) {
   using namespace colour;
   // Mixed separators, as different starters write them.
   std::string text = "2, " + std::to_string(kListBorder) + " " + std::to_string(kDocBorder) +
@@ -62,6 +63,7 @@ void ListTest::WriteParams(const std::string& prefix) {
                          kGlyph,    kInfo,  kBar,     kNote,         kDoc,      174,    175};
   for (int i = 0; i < 20; ++i) text += std::to_string(numbers[i]) + (i == 19 ? "\r\n" : ",");
   text += "Info one\r\nInfo two\r\n\r\n";
+  for (const std::string& line : settings) text += line + "\r\n";
   testing_support::ScratchDirectory::Write(prefix + "TALEMO.TMP", text);
 }
 

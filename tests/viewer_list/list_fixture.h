@@ -38,10 +38,12 @@ class ListTest : public ::testing::Test {
  protected:
   ListTest();
 
-  // TAL_OVL.MSG with the fixture's messages; `message3` replaces message 3.
-  void WriteMessages(const std::string& message3 = "list help 3");
-  // TALEMO.TMP; `prefix` (a directory ending in "/") puts it elsewhere.
-  void WriteParams(const std::string& prefix = "");
+  // TAL_OVL.MSG with the fixture's messages; `message3` replaces message 3,
+  // `message29` (the help screen's key line) is empty unless given.
+  void WriteMessages(const std::string& message3 = "list help 3", const std::string& message29 = "");
+  // TALEMO.TMP; `prefix` (a directory ending in "/") puts it elsewhere;
+  // `settings` are NAME=VALUE lines after the three texts.
+  void WriteParams(const std::string& prefix = "", const std::vector<std::string>& settings = {});
   // Index `stem`.NDX and text file `stem` (no extension): one entry per
   // title, entry k's document is docs[k] (its first line is the title
   // line, added here). `text_width` overrides the trailer's TextWidth.

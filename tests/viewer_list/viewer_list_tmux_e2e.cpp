@@ -1,7 +1,7 @@
 // End-to-end run of TAL_OVL in a real terminal (a detached tmux server of
 // its own, 80 x 25): move in the list with keys and clicks, search the
 // titles and all text, open the help, quit with Esc; a second run quits
-// with a right click. Exits 77 (skipped) when tmux is not installed.
+// with a right click; a third takes a paste of 200 keys and the wheel. Exits 77 (skipped) when tmux is not installed.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -101,6 +101,31 @@ int main() {
     ok = Start(tmux, dir.path(), run);
     if (ok) {
       tmux.Click(5, 10, 2);
+      ok = EndedWithZero(tmux);
+    }
+  }
+  // A paste of 200 keys into the search field arrives whole: the field
+  // keeps the 36 that fit, the Backspaces empty it, the rest is a search.
+  // Were the terminal's input read into the 15-key buffer at once, all but
+  // the first 15 keys would be lost and the prompt would stay open.
+  if (ok) {
+    std::remove("status");
+    TmuxSession tmux("vlist");
+    ok = Start(tmux, dir.path(), run) && tmux.SendThenWait("F1", "Search for");
+    if (ok) {
+      const std::string paste = std::string(156, 'a') + std::string(36, '\x7f') + "topic 2\r";
+      WriteFile("paste", paste);
+      tmux.Tmux("load-buffer -b paste paste");
+      tmux.Tmux("paste-buffer -d -b paste -t vlist");
+      ok = paste.size() == 200 && tmux.WaitFor("[  20 of 30") && !tmux.Shows("Search for");
+    }
+    // A notch of the wheel (an SGR report of button 65) is three Downs.
+    if (ok) {
+      tmux.Tmux("send-keys -t vlist -l '\x1b[<65;10;5M'");
+      ok = tmux.WaitFor("[  23 of 30");
+    }
+    if (ok) {
+      tmux.Send("Escape");
       ok = EndedWithZero(tmux);
     }
   }

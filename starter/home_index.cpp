@@ -1,0 +1,104 @@
+// The user's own index copy for bookmarks on a read-only database.
+#include "starter/home_index.h"
+
+#include <cstdio>
+
+#include "database/records.h"
+#include "platform/dos_error.h"
+
+namespace talemo {
+namespace {
+
+bool Writable(Platform& pc, const std::string& name) {
+  DosHandle handle = kNoHandle;
+  if (pc.files().Open(name, OpenMode::kReadWrite, &handle) != dos::kOk) return false;
+  (void)pc.files().Close(handle);
+  return true;
+}
+
+// $XDG_DATA_HOME/talemo, else $HOME/.local/share/talemo; empty when neither
+// is set.
+std::string DataHome(Platform& pc) {
+  Environment& env = pc.environment();
+  if (auto xdg = env.Get("XDG_DATA_HOME"); xdg && !xdg->empty()) return *xdg + "/talemo";
+  if (auto home = env.Get("HOME"); home && !home->empty()) return *home + "/.local/share/talemo";
+  return {};
+}
+
+// Makes `path` and the directories above it that are missing.
+int MakeDirectories(Platform& pc, const std::string& path) {
+  for (std::size_t cut = path.find('/', 1);; cut = path.find('/', cut + 1)) {
+    const std::string part = path.substr(0, cut);
+    std::vector<std::string> entries;
+    if (pc.files().ListDirectory(part, &entries) != dos::kOk) {
+      if (int e = pc.files().MakeDirectory(part)) return e;
+    }
+    if (cut == std::string::npos) return dos::kOk;
+  }
+}
+
+// Two databases of one name in different places get different copies.
+std::string PlaceMark(const std::string& host_path) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : host_path) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// Whether the copy still belongs to the database: the same number of
+// records and the same titles.
+bool SameEntries(const std::string& database, const std::string& copy) {
+  constexpr std::size_t kSize = index_layout::kRecordSize;
+  if (copy.size() != database.size() || database.size() % kSize != 0) return false;
+  for (std::size_t at = 0; at + kSize < database.size(); at += kSize) {
+    if (database.compare(at, index_layout::kTitleWidth, copy, at, index_layout::kTitleWidth) != 0) return false;
+  }
+  return true;
+}
+
+// The database's index with the copy's bookmarks in its entry records.
+std::string WithBookmarks(std::string database, const std::string& copy) {
+  constexpr std::size_t kSize = index_layout::kRecordSize;
+  for (std::size_t at = 0; at + kSize < database.size(); at += kSize) {
+    database.replace(at + index_layout::kBookmarkOffset, 2, copy, at + index_layout::kBookmarkOffset, 2);
+  }
+  return database;
+}
+
+}  // namespace
+
+HomeIndex PrepareHomeIndex(Platform& pc, const DatabaseFiles& db, const std::string& work) {
+  const std::string index = db.stem + ".NDX";
+  if (Writable(pc, index)) return {db.stem, {}};
+  const std::string lost = "bookmarks of " + index + " are kept only until the viewer ends: ";
+  const std::string home = DataHome(pc);
+  if (home.empty()) return {{}, lost + "neither XDG_DATA_HOME nor HOME is set"};
+  std::string database, place;
+  if (int e = ReadWholeFile(pc.files(), index, &database)) return {{}, lost + DosErrorText(e)};
+  if (pc.files().HostPath(index, &place) != dos::kOk) place = index;
+  if (int e = MakeDirectories(pc, home)) return {{}, lost + home + ": " + DosErrorText(e)};
+
+  const std::string stem = home + "/" + db.base + "-" + PlaceMark(place);
+  std::string copy;
+  const bool matches = ReadWholeFile(pc.files(), stem + ".NDX", &copy) == dos::kOk &&
+                       SameEntries(database, copy);
+  const std::string current = matches ? WithBookmarks(database, copy) : database;
+  if (int e = WriteWholeFile(pc.files(), stem + ".NDX", current)) {
+    return {{}, lost + stem + ".NDX: " + DosErrorText(e)};
+  }
+  // The viewer writes a bookmark into the working set's index too, which
+  // may be a link to the database's own that cannot be written: it gets a
+  // file of its own, with the copy's bookmarks.
+  const std::string working = work + "/" + db.base + ".NDX";
+  (void)pc.files().Delete(working);
+  if (int e = WriteWholeFile(pc.files(), working, current)) {
+    return {{}, lost + working + ": " + DosErrorText(e)};
+  }
+  return {stem, {}};
+}
+
+}  // namespace talemo

@@ -1,0 +1,58 @@
+// Titles for the command line, and a topic in the titles' characters.
+#include "starter/titles.h"
+
+#include <algorithm>
+
+#include "database/records.h"
+#include "platform/cp437.h"
+#include "platform/dos_error.h"
+
+namespace talemo {
+
+int ListTitles(Platform& pc, const std::string& index_name) {
+  std::string bytes;
+  if (int e = ReadWholeFile(pc.files(), index_name, &bytes)) {
+    pc.Report("TALEMO: " + index_name + ": " + DosErrorText(e));
+    return 1;
+  }
+  const std::size_t records = bytes.size() / index_layout::kRecordSize;
+  if (records < 1) {
+    pc.Report("TALEMO: " + index_name + ": not a database index (shorter than one record)");
+    return 1;
+  }
+  // The last record is the trailer, no entry.
+  const std::size_t entries = std::min<std::size_t>(records - 1, kMaxEntries);
+  for (std::size_t i = 0; i < entries; ++i) {
+    IndexBytes record{};
+    std::copy_n(bytes.data() + i * index_layout::kRecordSize, record.size(), record.begin());
+    const IndexRecord entry = DecodeIndexRecord(record);
+    pc.Output(std::to_string(i + 1) + "\t" + Cp437ToUtf8(TrimFill(entry.Title)));
+  }
+  return 0;
+}
+
+std::string TopicInPcCharacters(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    if (lead < 0x80) {
+      out.push_back(static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    char32_t cp = lead & (0x3F >> (length - 1));
+    std::size_t k = 1;
+    for (; k < length && i + k < utf8.size(); ++k) {
+      const auto c = static_cast<uint8_t>(utf8[i + k]);
+      if ((c & 0xC0) != 0x80) break;
+      cp = cp << 6 | (c & 0x3F);
+    }
+    const uint8_t code = length > 1 && k == length ? UnicodeToCp437(cp) : 0;
+    out.push_back(code != 0 ? static_cast<char>(code) : '?');
+    i += k;
+  }
+  return out;
+}
+
+}  // namespace talemo
