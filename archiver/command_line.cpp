@@ -9,7 +9,8 @@
 namespace lha {
 namespace {
 
-constexpr const char* kUsage = "usage: LHA.EXE m /n2 /m ARCHIVE FILE  |  LHA.EXE e /n2 /m /wDIR ARCHIVE";
+constexpr const char* kUsage =
+    "usage: LHA.EXE m /n2 /m ARCHIVE FILE  |  LHA.EXE e /n2 /m /wDIR ARCHIVE [MEMBER...]";
 
 bool IsSwitch(const std::string& arg) {
   if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) return false;
@@ -39,21 +40,25 @@ Status ParseArchiverArguments(const std::vector<std::string>& args, ArchiverRequ
     if (letter == 'w') request.work_directory = args[i].substr(2);
   }
   request.names.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-  const std::size_t wanted = request.command == ArchiverCommand::kMove ? 2 : 1;
-  if (request.names.size() != wanted) return Status::Failure(kUsage);
+  const bool fits = request.command == ArchiverCommand::kMove ? request.names.size() == 2
+                                                              : !request.names.empty();
+  if (!fits) return Status::Failure(kUsage);
   for (const std::string& name : request.names)
     if (name.empty()) return Status::Failure("empty file name; " + std::string(kUsage));
   return {};
 }
 
-int RunArchiver(const std::vector<std::string>& args, std::string& error) {
+int RunArchiver(const std::vector<std::string>& args, std::string& error,
+                std::vector<std::string>& warnings) {
   ArchiverRequest request;
   if (Status s = ParseArchiverArguments(args, request); !s.ok()) {
     error = s.message();
     return 2;
   }
-  const Status done = request.command == ArchiverCommand::kMove ? PackFile(request.names[0], request.names[1])
-                                                                : ExtractArchive(request.names[0]);
+  const std::vector<std::string> members(request.names.begin() + 1, request.names.end());
+  const Status done = request.command == ArchiverCommand::kMove
+                          ? PackFile(request.names[0], request.names[1])
+                          : ExtractArchive(request.names[0], members, warnings);
   if (done.ok()) return 0;
   error = done.message();
   return 1;

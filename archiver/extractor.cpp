@@ -7,6 +7,8 @@ extern "C" {
 #include <lhasa.h>
 }
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -158,6 +160,12 @@ Status ExtractMember(LHAReader* reader, ArchiveStream& stream, const LHAFileHead
   return {};
 }
 
+bool SameNameAnyCase(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+  });
+}
+
 }  // namespace
 
 bool IsSafeMemberName(const std::string& name) {
@@ -173,7 +181,8 @@ bool IsSafeMemberName(const std::string& name) {
   return true;
 }
 
-Status ExtractArchive(const std::string& archive_name) {
+Status ExtractArchive(const std::string& archive_name, const std::vector<std::string>& wanted,
+                      std::vector<std::string>& warnings) {
   const auto path = FindExisting(HostPath(archive_name));
   if (!path) return Status::Failure(archive_name + ": archive not found");
   ArchiveStream archive;
@@ -185,9 +194,26 @@ Status ExtractArchive(const std::string& archive_name) {
   lha_reader_set_dir_policy(reader.get(), LHA_READER_DIR_PLAIN);
 
   int members = 0;
+  std::vector<bool> done(wanted.size(), false);
   while (LHAFileHeader* header = lha_reader_next_file(reader.get())) {
     ++members;
     const std::string name = MemberName(*header);
+    // Only the members asked for are written, under the name they were
+    // asked by: a foreign or damaged archive cannot put anything else (the
+    // user's source, a configuration) into the directory.
+    std::string output = name;
+    if (!wanted.empty()) {
+      const auto it = std::find_if(wanted.begin(), wanted.end(),
+                                   [&](const std::string& w) { return SameNameAnyCase(w, name); });
+      const std::size_t at = static_cast<std::size_t>(it - wanted.begin());
+      if (it == wanted.end() || done[at]) {
+        warnings.push_back(archive_name + ": warning: member \"" + Printable(name) + "\" skipped (" +
+                           (it == wanted.end() ? "not asked for" : "a second member of that name") + ")");
+        continue;
+      }
+      done[at] = true;
+      output = *it;
+    }
     if (!IsSafeMemberName(name))
       return Status::Failure(*path + ": member \"" + name + "\" would land outside the current directory; refused");
     if (std::strcmp(header->compress_method, LHA_COMPRESS_TYPE_DIR) == 0) {
@@ -199,9 +225,11 @@ Status ExtractArchive(const std::string& archive_name) {
     if (!IsAcceptedMethod(header->compress_method))
       return Status::Failure(*path + ": member \"" + Printable(name) + "\" is packed with the method " + Printable(header->compress_method) +
                              ", which this archiver does not unpack (only -lh0-, -lh5-, -lh6- and -lh7-); refused");
-    if (Status s = ExtractMember(reader.get(), archive, *header, name); !s.ok()) return s;
+    if (Status s = ExtractMember(reader.get(), archive, *header, output); !s.ok()) return s;
   }
   if (members == 0) return Status::Failure(*path + ": not an LHA archive, or damaged");
+  for (std::size_t i = 0; i < wanted.size(); ++i)
+    if (!done[i]) return Status::Failure(*path + ": holds no member " + wanted[i]);
   return {};
 }
 

@@ -8,7 +8,9 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
-  const int code = lha::RunArchiver(args, error);
+  std::vector<std::string> warnings;
+  const int code = lha::RunArchiver(args, error, warnings);
+  for (const std::string& w : warnings) std::printf("LHA.EXE: %s\n", w.c_str());
   if (code != 0) std::fprintf(stderr, "LHA.EXE: %s\n", error.c_str());
   return code;
 }

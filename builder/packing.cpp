@@ -22,13 +22,17 @@ int PackTextFile(BuildRun& run) {
   if (!run.scripted) HideCursor(pc);
   DrawMainWindow(run);
   ShowMessageBox(run, run.messages[cre_msg::kPacking] + " " + run.archive_name);
-  std::string line = "LHA.EXE>NUL m /n2 /m " + run.archive_name + " " + run.text_name;
   int exit_code = 0;
   // LHA.EXE is installed beside the programs, so it is looked for the way
-  // the command interpreter finds a program (current directory, the
-  // programs' own directory, PATH) rather than in the current directory
-  // alone; when the interpreter does not find it, the notice is the same.
-  int e = pc.shell().Run(line, &exit_code);
+  // the command interpreter finds one of our programs (their own directory,
+  // then the current directory and PATH) rather than in the current
+  // directory alone; when the interpreter does not find it, the notice is
+  // the same. The names go as arguments of their own, so that blanks or
+  // "<" and ">" in them stay part of the names.
+  ProgramRun how;
+  how.output_to_null = true;
+  int e = pc.shell().Execute("LHA.EXE", {"m", "/n2", "/m", run.archive_name, run.text_name}, how,
+                             &exit_code);
   if (e == dos::kFileNotFound) {
     pc.speaker().Bell();
     if (!run.scripted) {

@@ -31,6 +31,9 @@ struct ConfigSettings {
   std::string BOOKMARKS;  // in capitals; KEEP carries bookmarks over a build
   // SOUND=OFF silences the viewer's found and not-found signals.
   bool SOUND = true;
+  // The starter's unpack cache, in MB (0 = no cache); 1024 when the file
+  // does not set it.
+  int CACHE_MB = 1024;
 };
 
 // Reads TALEMO.CFG from the current directory into `settings`. A missing

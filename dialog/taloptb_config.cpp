@@ -48,13 +48,20 @@ struct Key {
 
 bool OnOrOff(const std::string& value) { return Upper(value) == "ON" || Upper(value) == "OFF"; }
 
+// Digits, then nothing or a blank and a remark, as the shipped file writes
+// its numbers.
+bool Megabytes(const std::string& value) {
+  const std::size_t digits = value.find_first_not_of("0123456789");
+  return digits != 0 && (digits == std::string::npos || value[digits] == ' ');
+}
+
 Store Number(int ConfigSettings::*field) {
   return [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
 }
 
 // The keys in their fixed order, each with how its value is taken; keys
 // of our own follow the 31 of the original list.
-constexpr std::size_t kKeyCount = 33;
+constexpr std::size_t kKeyCount = 34;
 
 const std::array<Key, kKeyCount>& Keys() {
   static const std::array<Key, kKeyCount> keys = {{
@@ -116,6 +123,9 @@ const std::array<Key, kKeyCount>& Keys() {
       {"SOUND",
        [](Platform&, ConfigSettings& s, const std::string& v, int) { s.SOUND = Upper(v) == "ON"; },
        OnOrOff},
+      {"CACHE_MB",
+       [](Platform&, ConfigSettings& s, const std::string&, int number) { s.CACHE_MB = number; },
+       Megabytes},
   }};
   return keys;
 }

@@ -1,6 +1,8 @@
 // The command interpreter of the stand-in PC: runs one DOS command line and
 // waits for it. The line is never handed to a shell: it can name a program,
-// its arguments and redirections, nothing more.
+// its arguments and redirections, nothing more. Where one of the system's
+// programs starts another, it passes a list of arguments instead, so that
+// no name it holds (blanks, quotes, "<", ">") can change what runs.
 #pragma once
 
 #include <functional>
@@ -14,6 +16,17 @@
 
 namespace talemo {
 
+// How a program started with a list of arguments runs.
+struct ProgramRun {
+  std::string directory;         // its current directory (a DOS name); empty: ours
+  bool output_to_null = false;   // standard output to the null device
+  // Whether SIGINT ends the program (and is held for us like a termination
+  // signal) rather than being the program's own, as it is for a viewer.
+  bool interrupt_ends = false;
+  // Called about every 50 ms while the program runs, e.g. for a progress bar.
+  std::function<void()> waiting;
+};
+
 class CommandInterpreter {
  public:
   virtual ~CommandInterpreter() = default;
@@ -24,6 +37,19 @@ class CommandInterpreter {
   // the line's program and its own name lookup.
   [[nodiscard]] virtual int RunIn(std::string_view directory, std::string_view line,
                                   int* exit_code) = 0;
+  // Runs `program` (a program word, looked for first in the running
+  // program's own directory, then as for a command line) with exactly these
+  // arguments: nothing is split, quoted or redirected. Errors as for Run.
+  [[nodiscard]] virtual int Execute(std::string_view program,
+                                    const std::vector<std::string>& arguments,
+                                    const ProgramRun& how, int* exit_code) = 0;
+  // From now on SIGINT, SIGTERM and SIGHUP do not end the program at once:
+  // they are held (and passed on to a program being waited for), so that
+  // it can remove what it made and then end by the same signal.
+  virtual void HoldTermination() {}
+  // The termination signal held or passed on (see HoldTermination and
+  // HostCommandInterpreter::TerminationSignal); 0 when none.
+  virtual int TerminationSignal() const { return 0; }
 };
 
 // Finds the host file of a program word: a word with a directory or drive
@@ -51,16 +77,23 @@ class HostCommandInterpreter : public CommandInterpreter {
   void SetDetachedInput(bool detached) { detached_input_ = detached; }
   int Run(std::string_view line, int* exit_code) override;
   int RunIn(std::string_view directory, std::string_view line, int* exit_code) override;
+  int Execute(std::string_view program, const std::vector<std::string>& arguments,
+              const ProgramRun& how, int* exit_code) override;
+  void HoldTermination() override;
   // The termination signal (SIGTERM, SIGHUP) that arrived while the last
-  // program ran and was passed on to it; 0 when none. The caller decides
-  // how to end after cleaning up.
-  int TerminationSignal() const { return termination_signal_; }
+  // program ran and was passed on to it, or any held one; 0 when none. The
+  // caller decides how to end after cleaning up.
+  int TerminationSignal() const override;
 
  private:
+  // Forks and execs argv[0] and waits for it.
+  int Spawn(std::vector<std::string> argv, int out_fd, int in_fd, const ProgramRun& how,
+            int* exit_code);
   HostDosFiles& files_;
   const Environment& environment_;
   std::function<void()> before_, after_;
   bool detached_input_ = false;
+  bool held_ = false;
   int termination_signal_ = 0;
 };
 
@@ -72,12 +105,30 @@ class RecordingCommandInterpreter : public CommandInterpreter {
   void SetHandler(Handler handler) { handler_ = std::move(handler); }
   int Run(std::string_view line, int* exit_code) override;
   int RunIn(std::string_view directory, std::string_view line, int* exit_code) override;
+  // Recorded as a line too: the program and each argument, those holding a
+  // blank or a tab in double quotes. The handler sees output "NUL" for
+  // output_to_null.
+  int Execute(std::string_view program, const std::vector<std::string>& arguments,
+              const ProgramRun& how, int* exit_code) override;
   const std::vector<std::string>& Lines() const { return lines_; }
   // The directory of each line; empty for Run.
   const std::vector<std::string>& Directories() const { return directories_; }
+  // Each Execute's program and arguments exactly as given.
+  const std::vector<CommandLine>& Calls() const { return calls_; }
+  // For a handler that plays a slow program: calls the running Execute's
+  // `waiting`.
+  void Waiting() const {
+    if (waiting_) waiting_();
+  }
+  // A test's stand-in for a signal that arrived.
+  void SetTerminationSignal(int signal) { signal_ = signal; }
+  int TerminationSignal() const override { return signal_; }
 
  private:
   Handler handler_;
+  std::function<void()> waiting_;
+  std::vector<CommandLine> calls_;
+  int signal_ = 0;
   std::vector<std::string> lines_;
   std::vector<std::string> directories_;
 };

@@ -80,9 +80,13 @@ class DosFiles {
   [[nodiscard]] virtual int HostPath(std::string_view name, std::string* path) = 0;
 
   // A new directory that only this user can enter (mode 0700), under the
-  // host's temporary directory ($TMPDIR, else /tmp); `path` receives its
-  // absolute name, which is also a valid DOS name.
+  // host's temporary directory ($TMPDIR, else /tmp), or in the directory
+  // that `prefix` names when it holds a "/" (".../unpack-"); `path`
+  // receives its absolute name, which is also a valid DOS name.
   [[nodiscard]] virtual int MakePrivateDirectory(std::string_view prefix, std::string* path) = 0;
+  // A symbolic link `name` to the existing file `target` (stored as its
+  // absolute host path); fails where the file system has none.
+  [[nodiscard]] virtual int MakeLink(std::string_view target, std::string_view name) = 0;
   // Removes a directory with everything in it; symbolic links are removed,
   // never followed.
   [[nodiscard]] virtual int RemoveTree(std::string_view name) = 0;
@@ -121,6 +125,7 @@ class HostDosFiles : public DosFiles {
   int ListDirectory(std::string_view name, std::vector<std::string>* entries) override;
   int HostPath(std::string_view name, std::string* path) override;
   int MakePrivateDirectory(std::string_view prefix, std::string* path) override;
+  int MakeLink(std::string_view target, std::string_view name) override;
   int RemoveTree(std::string_view name) override;
 
   // The translation alone; exposed for tests and for the command
@@ -171,6 +176,7 @@ class ForwardingDosFiles : public DosFiles {
   int MakePrivateDirectory(std::string_view x, std::string* p) override {
     return target_.MakePrivateDirectory(x, p);
   }
+  int MakeLink(std::string_view t, std::string_view n) override { return target_.MakeLink(t, n); }
   int RemoveTree(std::string_view n) override { return target_.RemoveTree(n); }
 
  protected:

@@ -95,6 +95,12 @@ class HeadlessPc : public Platform {
   bool HasColour() const override { return colour_; }
   void Report(std::string_view line) override { reports_.emplace_back(line); }
   const std::vector<std::string>& Reports() const { return reports_; }
+  // Each progress call as "LABEL PERCENT%", or "-" for the line taken away.
+  void ShowProgress(std::string_view label, int percent) override {
+    progress_.push_back(percent < 0 ? std::string("-")
+                                    : std::string(label) + " " + std::to_string(percent) + "%");
+  }
+  const std::vector<std::string>& Progress() const { return progress_; }
   void Output(std::string_view line) override { outputs_.emplace_back(line); }
   const std::vector<std::string>& Outputs() const { return outputs_; }
 
@@ -132,6 +138,7 @@ class HeadlessPc : public Platform {
   bool interactive_ = true;
   bool colour_ = true;
   std::vector<std::string> reports_;
+  std::vector<std::string> progress_;
   std::vector<std::string> outputs_;
 };
 

@@ -103,18 +103,8 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
   }
   std::string program = FindProgram(command.program, files_, environment_);
   if (program.empty()) return dos::kFileNotFound;
-
-  std::vector<std::string> argv_storage;
-  if (IsBatch(program)) {
-    argv_storage.push_back("/bin/sh");
-    // A batch file named like an option ("-C.BAT") must reach sh as a file.
-    if (program.front() != '/') program = "./" + program;
-  }
-  argv_storage.push_back(program);
-  for (const auto& a : command.arguments) argv_storage.push_back(a);
-  std::vector<char*> argv;
-  for (auto& a : argv_storage) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> argv{program};
+  for (const auto& a : command.arguments) argv.push_back(a);
 
   // Redirection targets are opened before the fork so that a bad name is
   // an error of this call, not of the child.
@@ -137,17 +127,88 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
       return e != dos::kOk ? e : DosErrorFromErrno(errno);
     }
   }
+  int result = Spawn(std::move(argv), out_fd, in_fd, ProgramRun{}, exit_code);
+  if (out_fd >= 0) ::close(out_fd);
+  if (in_fd >= 0) ::close(in_fd);
+  return result;
+}
+
+int HostCommandInterpreter::Execute(std::string_view word,
+                                    const std::vector<std::string>& arguments,
+                                    const ProgramRun& how, int* exit_code) {
+  // Our own programs come from our own directory before any of the same
+  // name where the user's files lie.
+  std::string program;
+  const std::string own = environment_.ProgramDirectory();
+  if (!own.empty() && word.find_first_of("\\/:") == std::string_view::npos)
+    program = InDirectory(own, word, files_);
+  int here = -1;
+  if (!how.directory.empty()) {
+    std::string path;
+    if (int e = files_.Translate(how.directory, &path)) return e;
+    here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (here < 0) return DosErrorFromErrno(errno);
+    if (::chdir(path.c_str()) != 0) {
+      int e = DosErrorOfMissingName(errno, false);
+      ::close(here);
+      return e;
+    }
+  }
+  if (program.empty()) program = FindProgram(word, files_, environment_);
+  int result = dos::kFileNotFound;
+  if (!program.empty()) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    int out_fd = -1, in_fd = -1;
+    if (how.output_to_null) out_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (detached_input_) in_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    result = Spawn(std::move(argv), out_fd, in_fd, how, exit_code);
+    if (out_fd >= 0) ::close(out_fd);
+    if (in_fd >= 0) ::close(in_fd);
+  }
+  if (here >= 0) {
+    if (::fchdir(here) != 0) result = DosErrorFromErrno(errno);
+    ::close(here);
+  }
+  return result;
+}
+
+void HostCommandInterpreter::HoldTermination() {
+  struct sigaction hold {};
+  hold.sa_handler = ForwardSignal;
+  sigemptyset(&hold.sa_mask);
+  g_signal = 0;
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &hold, nullptr);
+  held_ = true;
+}
+
+int HostCommandInterpreter::TerminationSignal() const {
+  return held_ ? static_cast<int>(g_signal) : termination_signal_;
+}
+
+int HostCommandInterpreter::Spawn(std::vector<std::string> argv_storage, int out_fd, int in_fd,
+                                  const ProgramRun& how, int* exit_code) {
+  std::string& program = argv_storage.front();
+  if (IsBatch(program)) {
+    // A batch file named like an option ("-C.BAT") must reach sh as a file.
+    if (program.front() != '/') program = "./" + program;
+    argv_storage.insert(argv_storage.begin(), "/bin/sh");
+  }
+  std::vector<char*> argv;
+  for (auto& a : argv_storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
 
   if (before_) before_();
   // Like system(): while the program runs, Ctrl-C and Ctrl-\ are its own
   // (the terminal sends them to it as well), and termination signals are
-  // passed on to it.
+  // passed on to it. A program that may be interrupted has Ctrl-C passed
+  // on too.
   struct sigaction ignore {}, forward {}, old_int {}, old_quit {}, old_term {}, old_hup {};
   ignore.sa_handler = SIG_IGN;
   forward.sa_handler = ForwardSignal;
-  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGINT, how.interrupt_ends ? &forward : &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
-  g_signal = 0;
+  if (!held_) g_signal = 0;
   g_child = 0;
   termination_signal_ = 0;
   sigaction(SIGTERM, &forward, &old_term);
@@ -170,7 +231,15 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
     result = dos::kInsufficientMemory;
   } else {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+      pid_t done = waitpid(child, &status, how.waiting ? WNOHANG : 0);
+      if (done == child) break;
+      if (done < 0 && errno != EINTR) break;
+      if (done == 0) {
+        how.waiting();
+        struct timespec pause {0, 50'000'000};
+        nanosleep(&pause, nullptr);
+      }
     }
     if (WIFEXITED(status)) {
       *exit_code = WEXITSTATUS(status);
@@ -184,8 +253,6 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   termination_signal_ = g_signal;
-  if (out_fd >= 0) ::close(out_fd);
-  if (in_fd >= 0) ::close(in_fd);
   if (after_) after_();
   return result;
 }
@@ -211,6 +278,27 @@ int RecordingCommandInterpreter::RunIn(std::string_view directory, std::string_v
                                        int* exit_code) {
   int result = Run(line, exit_code);
   directories_.back() = std::string(directory);
+  return result;
+}
+
+int RecordingCommandInterpreter::Execute(std::string_view program,
+                                         const std::vector<std::string>& arguments,
+                                         const ProgramRun& how, int* exit_code) {
+  CommandLine call;
+  call.program = std::string(program);
+  call.arguments = arguments;
+  if (how.output_to_null) call.output = "NUL";
+  std::string line = call.program;
+  for (const std::string& a : arguments) {
+    line += a.find_first_of(" \t") == std::string::npos ? " " + a : " \"" + a + "\"";
+  }
+  lines_.push_back(line);
+  directories_.push_back(how.directory);
+  calls_.push_back(call);
+  if (!handler_) return dos::kFileNotFound;
+  waiting_ = how.waiting;
+  int result = handler_(call, exit_code);
+  waiting_ = nullptr;
   return result;
 }
 

@@ -444,10 +444,22 @@ int HostDosFiles::MakePrivateDirectory(std::string_view prefix, std::string* pat
   std::string dir = environment_.Get("TMPDIR").value_or("/tmp");
   if (dir.empty()) dir = "/tmp";
   std::string pattern = Join(dir, std::string(prefix) + "XXXXXX");
+  if (auto slash = prefix.rfind('/'); slash != std::string_view::npos) {
+    if (int e = HostPath(prefix.substr(0, slash), &dir)) return e;
+    pattern = Join(dir, std::string(prefix.substr(slash + 1)) + "XXXXXX");
+  }
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr) return ErrorFor(dir);
   *path = buffer.data();
+  return dos::kOk;
+}
+
+int HostDosFiles::MakeLink(std::string_view target, std::string_view name) {
+  std::string from, to;
+  if (int e = HostPath(target, &from)) return e;
+  if (int e = Translate(name, &to)) return e;
+  if (::symlink(from.c_str(), to.c_str()) != 0) return ErrorFor(to);
   return dos::kOk;
 }
 

@@ -83,6 +83,11 @@ class Platform {
   // What the user asked a program to list (titles for grep and shell
   // completion): one line on standard output.
   virtual void Output(std::string_view line) { Report(line); }
+  // A long job's progress for a person watching, before any screen of the
+  // program's own: `label`, a bar and the percentage (0 to 100) on one
+  // line that each call redraws; a negative percentage takes the line
+  // away. Nothing where no person watches.
+  virtual void ShowProgress(std::string_view /*label*/, int /*percent*/) {}
   // Whether Ctrl-C ends the program (the default on a terminal) or reaches
   // it as the keystroke 3, for a program that must end only its own way.
   virtual void SetCtrlCEndsProgram(bool) {}

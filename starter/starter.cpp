@@ -151,6 +151,8 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   CellBuffer cells{};
   ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells);
 
+  // From here on a signal removes the work directory before it ends us.
+  pc.shell().HoldTermination();
   std::string work;
   if (int e = pc.files().MakePrivateDirectory("talemo-", &work)) {
     return Fail(pc, std::string("cannot make a work directory: ") + DosErrorText(e));
@@ -158,7 +160,7 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   int status = 1;
   std::string title = db.base;
   for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (!MakeWorkingSet(pc, db, work, &message)) {
+  if (!MakeWorkingSet(pc, db, work, settings.CACHE_MB, &message)) {
     status = Fail(pc, message);
   } else {
     StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
@@ -178,12 +180,16 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
       status = Fail(pc, work + "/TALEMO.TMP: " + DosErrorText(e));
     } else {
       std::string work_dos = TailName(pc, work);
-      std::string line = "TAL_OVL " + work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" +
-                         title + "/" + (home.stem.empty() ? std::string() : TailName(pc, home.stem));
+      // The command tail is one argument: blanks, quotes, "<" and ">" in
+      // the names stay what they are.
+      std::string tail = work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" + title + "/" +
+                         (home.stem.empty() ? std::string() : TailName(pc, home.stem));
       int exit_code = 0;
       // The viewer runs where the database lies, so that the batch files and
       // pictures its links name are found next to it.
-      int run = pc.shell().RunIn(DirectoryOf(stem), line, &exit_code);
+      ProgramRun how;
+      how.directory = DirectoryOf(stem);
+      int run = pc.shell().Execute("TAL_OVL", {tail}, how, &exit_code);
       if (run != dos::kOk) {
         status = Fail(pc, run == dos::kFileNotFound
                               ? std::string("TAL_OVL not found")

@@ -3,12 +3,18 @@
 
 #include <vector>
 
+#include "database/archive_members.h"
 #include "platform/dos_error.h"
 #include "primitives/dos.h"
+#include "starter/unpack_cache.h"
 
 namespace talemo {
 
 namespace {
+
+// Ticks of the BIOS clock an unpack runs before its progress is shown:
+// just over half a second.
+constexpr uint32_t kProgressTicks = 10;
 
 std::string Failure(const std::string& name, int error) {
   return name + ": " + DosErrorText(error);
@@ -17,6 +23,164 @@ std::string Failure(const std::string& name, int error) {
 std::string BaseName(const std::string& stem) {
   auto cut = stem.find_last_of("\\/:");
   return cut == std::string::npos ? stem : stem.substr(cut + 1);
+}
+
+bool Interrupted(Platform& pc, std::string* message) {
+  if (pc.shell().TerminationSignal() == 0) return false;
+  *message = "interrupted by signal " + std::to_string(pc.shell().TerminationSignal()) +
+             "; the work directory is removed";
+  return true;
+}
+
+// Whether `name` is a file that can be read, and its size. Never a search:
+// a name may hold "?" or "*".
+bool Readable(Platform& pc, const std::string& name, uint64_t* size = nullptr) {
+  DosHandle h = kNoHandle;
+  if (pc.files().Open(name, OpenMode::kRead, &h) != dos::kOk) return false;
+  int64_t bytes = 0;
+  const bool ok = pc.files().Size(h, &bytes) == dos::kOk;
+  (void)pc.files().Close(h);
+  if (size != nullptr) *size = static_cast<uint64_t>(bytes);
+  return ok;
+}
+
+bool SizeIs(Platform& pc, const std::string& name, uint64_t size) {
+  uint64_t found = 0;
+  return Readable(pc, name, &found) && found == size;
+}
+
+// Bytes of the files in `directory`: how far an unpack into it has come.
+uint64_t BytesIn(Platform& pc, const std::string& directory) {
+  std::vector<std::string> names;
+  if (pc.files().ListDirectory(directory, &names) != dos::kOk) return 0;
+  uint64_t total = 0;
+  for (const std::string& name : names) {
+    uint64_t size = 0;
+    if (Readable(pc, directory + "/" + name, &size)) total += size;
+  }
+  return total;
+}
+
+// Runs LHA.EXE in `directory` to take `member` (expected `size` bytes)
+// out of the archive at the host path `archive`; the file lands as
+// `directory`/`member`. An unpack that takes longer than half a second
+// shows its progress.
+bool UnpackMember(Platform& pc, const std::string& archive, const std::string& member,
+                  const std::string& directory, uint64_t size, std::string* message) {
+  const std::string label = "Unpacking " + member;
+  const uint32_t start = pc.clock().Ticks();
+  bool shown = false;
+  ProgramRun how;
+  how.directory = directory;
+  how.output_to_null = true;
+  how.interrupt_ends = true;
+  how.waiting = [&] {
+    const uint32_t elapsed = (pc.clock().Ticks() + kTicksPerDay - start) % kTicksPerDay;
+    if (elapsed < kProgressTicks || size == 0) return;
+    const uint64_t done = BytesIn(pc, directory);
+    pc.ShowProgress(label, static_cast<int>(std::min<uint64_t>(done * 100 / size, 100)));
+    shown = true;
+  };
+  int status = 0;
+  const int e = pc.shell().Execute("LHA.EXE", {"e", "/n2", "/m", "/w" + directory, archive, member},
+                                   how, &status);
+  if (shown) {
+    pc.ShowProgress(label, 100);
+    pc.ShowProgress(label, -1);
+  }
+  if (Interrupted(pc, message)) return false;
+  if (e != dos::kOk) {
+    *message = e == dos::kFileNotFound ? std::string("LHA.EXE not found, cannot unpack ") + archive
+                                       : Failure("LHA.EXE", e);
+    return false;
+  }
+  if (status != 0 || !Readable(pc, directory + "/" + member)) {
+    *message = "could not unpack " + archive + " (LHA.EXE exit status " + std::to_string(status) + ")";
+    return false;
+  }
+  return true;
+}
+
+// The figures the cache entry of `archive` depends on, and the member
+// that holds the text file; false when the archive's headers cannot be
+// read (the archiver is then left to say what is wrong with it).
+bool StampOf(Platform& pc, const std::string& archive, const std::string& text_name,
+             CacheStamp* stamp) {
+  std::vector<ArchiveMember> members;
+  std::string problem;
+  if (!ReadArchiveMembers(pc.files(), archive, &members, &problem)) return false;
+  for (const std::string& line : SkippedMemberWarnings(BaseName(archive), members, text_name))
+    pc.Report(line);
+  const ArchiveMember* text = nullptr;
+  for (const ArchiveMember& m : members) {
+    if (IsMemberNamed(m, text_name)) {
+      text = &m;
+      break;
+    }
+  }
+  if (text == nullptr) return false;
+  DosHandle h = kNoHandle;
+  if (pc.files().Open(archive, OpenMode::kRead, &h) != dos::kOk) return false;
+  const bool ok = pc.files().Size(h, &stamp->archive_size) == dos::kOk &&
+                  pc.files().GetTime(h, &stamp->archive_time) == dos::kOk;
+  (void)pc.files().Close(h);
+  stamp->member_size = text->original_size;
+  stamp->member_crc = text->crc;
+  return ok;
+}
+
+
+// The text of the packed database in the cache, unpacked there first when
+// needed; `entry` receives its name. False with an empty `message` when
+// the cache cannot serve (no cache directory, headers unreadable, the text
+// larger than the cap): the caller unpacks into the work directory.
+bool CachedText(Platform& pc, const std::string& archive, const std::string& text_name,
+                int cache_mb, std::string* entry, uint64_t* size, std::string* message) {
+  CacheStamp stamp;
+  if (!StampOf(pc, archive, text_name, &stamp)) return false;
+  *size = stamp.member_size;
+  const uint64_t cap = static_cast<uint64_t>(cache_mb) << 20;
+  if (stamp.member_size > cap) {
+    if (cache_mb > 0)
+      pc.Report("TALEMO: " + text_name + " (" + std::to_string(stamp.member_size >> 20) +
+                " MB) is larger than CACHE_MB=" + std::to_string(cache_mb) +
+                " allows; unpacked for this run only");
+    return false;
+  }
+  const std::string cache = CacheDirectory(pc);
+  if (cache.empty()) {
+    pc.Report("TALEMO: no cache directory can be made (see XDG_CACHE_HOME, HOME); " + text_name +
+              " is unpacked for this run only");
+    return false;
+  }
+  *entry = cache + "/" + CacheEntryName(archive, stamp);
+  if (SizeIs(pc, *entry, stamp.member_size)) {
+    TouchCacheEntry(pc, *entry);
+    return true;
+  }
+  std::string unpack;
+  if (int e = pc.files().MakePrivateDirectory(cache + "/unpack-", &unpack)) {
+    pc.Report("TALEMO: " + Failure(cache, e) + "; " + text_name + " is unpacked for this run only");
+    return false;
+  }
+  bool ok = UnpackMember(pc, archive, text_name, unpack, stamp.member_size, message);
+  if (ok && !SizeIs(pc, unpack + "/" + text_name, stamp.member_size)) {
+    *message = archive + ": " + text_name + " did not come out at the size its header gives";
+    ok = false;
+  }
+  // The rename replaces an entry another starter made meanwhile with the
+  // same bytes, so either one serves.
+  if (ok) {
+    if (int e = pc.files().Rename(unpack + "/" + text_name, *entry)) {
+      *message = Failure(*entry, e);
+      ok = false;
+    }
+  }
+  (void)pc.files().RemoveTree(unpack);
+  if (!ok) return false;
+  TouchCacheEntry(pc, *entry);
+  TrimCache(pc, cache, *entry, cap);
+  return true;
 }
 
 }  // namespace
@@ -61,6 +225,10 @@ bool CopyDosFile(Platform& pc, const std::string& from, const std::string& to,
   std::vector<char> buffer(1 << 20);
   bool ok = true;
   for (;;) {
+    if (Interrupted(pc, message)) {
+      ok = false;
+      break;
+    }
     std::size_t got = 0, put = 0;
     if (int e = files.Read(in, buffer.data(), buffer.size(), &got)) {
       *message = Failure(from, e);
@@ -83,34 +251,36 @@ bool CopyDosFile(Platform& pc, const std::string& from, const std::string& to,
   return ok;
 }
 
+bool LinkOrCopy(Platform& pc, const std::string& from, const std::string& to,
+                std::string* message) {
+  if (pc.files().MakeLink(from, to) == dos::kOk) return true;
+  return CopyDosFile(pc, from, to, message);
+}
+
 bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& directory,
-                    std::string* message) {
+                    int cache_mb, std::string* message) {
   const std::string work = directory + "/" + db.base;
   if (!CopyDosFile(pc, db.stem + ".NDX", work + ".NDX", message)) return false;
   if (db.has_keys && !CopyDosFile(pc, db.stem + ".KEY", work + ".KEY", message)) return false;
-  if (!db.packed) return CopyDosFile(pc, db.stem + ".DB", work, message);
+  if (Interrupted(pc, message)) return false;
+  if (!db.packed) return LinkOrCopy(pc, db.stem + ".DB", work, message);
 
   std::string archive;
   if (int e = pc.files().HostPath(db.stem + ".DBC", &archive)) {
     *message = Failure(db.stem + ".DBC", e);
     return false;
   }
-  int status = 0;
-  int e = pc.shell().RunIn(directory, "LHA.EXE>NUL e /n2 /m /w" + directory + " " + archive,
-                           &status);
-  if (e != dos::kOk) {
-    *message = e == dos::kFileNotFound ? std::string("LHA.EXE not found, cannot unpack ") + archive
-                                       : Failure("LHA.EXE", e);
-    return false;
-  }
-  // Other archivers may have stored the member in small letters; the DOS
-  // names find it either way.
-  FoundFile member;
-  if (status != 0 || pc.files().FindFirst(work + ".DB", attr::kArchive, &member) != dos::kOk) {
-    *message = "could not unpack " + archive + " (LHA.EXE exit status " + std::to_string(status) + ")";
-    return false;
-  }
-  if (int r = pc.files().Rename(directory + "/" + member.name, work)) {
+  const std::string text_name = db.base + ".DB";
+  std::string entry;
+  uint64_t size = 0;
+  message->clear();
+  if (CachedText(pc, archive, text_name, cache_mb, &entry, &size, message))
+    return LinkOrCopy(pc, entry, work, message);
+  if (!message->empty()) return false;
+  // Without the cache, the text is unpacked into the work directory and
+  // goes with it.
+  if (!UnpackMember(pc, archive, text_name, directory, size, message)) return false;
+  if (int r = pc.files().Rename(directory + "/" + text_name, work)) {
     *message = Failure(work, r);
     return false;
   }

@@ -1,9 +1,11 @@
 // The viewer's working set: a private directory holding a copy of the
-// database's index and key files and its text file under the bare name,
-// unpacked from the archive when the database is packed. Removed again
-// when the viewer has ended.
+// database's index and key files (the viewer writes bookmarks into the
+// index) and its text file under the bare name: a symbolic link to NAME.DB,
+// or to the text unpacked from NAME.DBC into the unpack cache, with a copy
+// only where no link can be made. Removed again when the viewer has ended.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -25,13 +27,22 @@ struct DatabaseFiles {
                                   std::string* message);
 
 // Copies one file to another, through the DOS names; on failure `message`
-// names the file and what went wrong.
+// names the file and what went wrong. A held termination signal stops it.
 [[nodiscard]] bool CopyDosFile(Platform& pc, const std::string& from, const std::string& to,
                                std::string* message);
 
+// A symbolic link `to` pointing at `from`, or a copy where the file system
+// makes no link.
+[[nodiscard]] bool LinkOrCopy(Platform& pc, const std::string& from, const std::string& to,
+                              std::string* message);
+
 // Fills `directory` with the working set of `db`: BASE.NDX, BASE.KEY and
-// the text file BASE. A packed database is unpacked with LHA.EXE.
+// the text file BASE. A packed database's text comes from the unpack cache
+// (`cache_mb` MB at most, 0 for none), unpacked there with LHA.EXE first
+// when the cache does not hold it yet; members of the archive other than
+// the text file are named as skipped and never unpacked.
 [[nodiscard]] bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db,
-                                  const std::string& directory, std::string* message);
+                                  const std::string& directory, int cache_mb,
+                                  std::string* message);
 
 }  // namespace talemo

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "database/archive_members.h"
 #include "database/file_primitives.h"
 #include "database/record_files.h"
 #include "database/records.h"
@@ -117,6 +118,31 @@ int OpenIndex(Run& run, int32_t* entries, int* width) {
   return upd_status::kUpdated;
 }
 
+// Only the text file is unpacked; the other members the archive holds are
+// named, since the user may have expected them back. An archive whose
+// headers cannot be read is left to the archiver to refuse.
+void ReportSkippedMembers(Run& run) {
+  Platform& pc = run.pc;
+  std::vector<ArchiveMember> members;
+  std::string problem;
+  if (!ReadArchiveMembers(pc.files(), run.names.archive, &members, &problem)) return;
+  const std::string text = SplitDosName(run.names.text).file;
+  const std::vector<std::string> lines =
+      SkippedMemberWarnings(SplitDosName(run.names.archive).file, members, text);
+  if (lines.empty()) return;
+  if (!pc.Interactive()) {
+    for (const std::string& line : lines) pc.Report(ReportText(line));
+    return;
+  }
+  const std::string count = std::to_string(lines.size());
+  ShowMessageBox(pc, run.screen,
+                 std::string_view(run.names.archive + ": " + count + " other member" +
+                                  (lines.size() == 1 ? "" : "s") + " skipped, only " + text +
+                                  " is unpacked")
+                     .substr(0, 76));
+  Pause(pc, kClosingTicks);
+}
+
 // Steps 5 and 6: the text file, unpacked first when there is an archive.
 int OpenText(Run& run) {
   Platform& pc = run.pc;
@@ -124,7 +150,9 @@ int OpenText(Run& run) {
     std::string text = run.messages[kUnpackMessage] + " " + run.names.archive;
     ShowUnpackBox(pc, run.screen, text, run.settings.B_IDX);
     Progress(pc, text);
-    UnpackResult unpacked = UnpackArchive(pc, run.settings.TMP_DEV, run.names.archive);
+    ReportSkippedMembers(run);
+    UnpackResult unpacked =
+        UnpackArchive(pc, run.settings.TMP_DEV, run.names.archive, run.names.text);
     if (!unpacked.ok) return Fail(run, unpacked.problem, upd_status::kBadDatabase);
     Pause(pc, kUnpackTicks);
     OpenReadWrite(pc, run.names.text, run.text);

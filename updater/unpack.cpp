@@ -5,8 +5,10 @@
 
 namespace talemo {
 
-std::string ArchiverCommandLine(const std::string& work_drive, const std::string& archive) {
-  return "LHA.EXE>NUL e /n2 /m /w" + work_drive + " " + archive;
+std::vector<std::string> ArchiverArguments(const std::string& work_drive,
+                                           const std::string& archive,
+                                           const std::string& member) {
+  return {"e", "/n2", "/m", "/w" + work_drive, archive, member};
 }
 
 SplitName SplitDosName(const std::string& name) {
@@ -21,13 +23,15 @@ SplitName SplitDosName(const std::string& name) {
 }
 
 UnpackResult UnpackArchive(Platform& pc, const std::string& work_drive,
-                           const std::string& archive) {
+                           const std::string& archive, const std::string& text) {
   const SplitName split = SplitDosName(archive);
+  ProgramRun how;
+  how.directory = split.directory;
+  how.output_to_null = true;
   int exit_code = 0;
-  const int error = split.directory.empty()
-                        ? pc.shell().Run(ArchiverCommandLine(work_drive, archive), &exit_code)
-                        : pc.shell().RunIn(split.directory,
-                                           ArchiverCommandLine(work_drive, split.file), &exit_code);
+  const int error =
+      pc.shell().Execute("LHA.EXE", ArchiverArguments(work_drive, split.file, SplitDosName(text).file),
+                         how, &exit_code);
   UnpackResult result;
   if (error != dos::kOk) {
     result.problem = std::string("LHA.EXE cannot be run: ") + DosErrorText(error);

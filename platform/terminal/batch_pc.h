@@ -49,10 +49,13 @@ class BatchPc : public HostPcBase {
   bool Interactive() const override { return false; }
   void Report(std::string_view line) override;
   void Output(std::string_view line) override;
+  // Drawn on standard error when that is a terminal.
+  void ShowProgress(std::string_view label, int percent) override;
 
  private:
   BellSpeaker speaker_;
   std::string program_;
+  std::size_t progress_width_ = 0;  // columns of the progress line shown, 0 for none
 };
 
 }  // namespace talemo

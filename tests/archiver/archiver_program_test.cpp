@@ -17,6 +17,7 @@
 #include "crc16.h"
 #include "level2_header.h"
 #include "lh5_encoder.h"
+#include "tests/common/foreign_archive.h"
 
 namespace lha {
 namespace {
@@ -27,6 +28,7 @@ using Bytes = std::vector<std::uint8_t>;
 struct Outcome {
   int code;
   std::string error;
+  std::string output;  // standard output: the warnings
 };
 
 bool ToolPresent(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
@@ -117,12 +119,15 @@ class ArchiverProgram : public ::testing::Test {
   }
 
   static Outcome Run(const fs::path& dir, const std::string& tail) {
-    const fs::path err = dir / ".stderr";
-    const std::string cmd = "cd '" + dir.string() + "' && '" LHA_EXE_PATH "' " + tail + " >/dev/null 2>'" + err.string() + "'";
+    const fs::path err = dir / ".." / ".stderr", out = dir / ".." / ".stdout";
+    const std::string cmd = "cd '" + dir.string() + "' && '" LHA_EXE_PATH "' " + tail + " >'" +
+                            out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(cmd.c_str());
-    const Bytes e = ReadBytes(err);
+    const Bytes e = ReadBytes(err), o = ReadBytes(out);
     fs::remove(err);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(e.begin(), e.end())};
+    fs::remove(out);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(e.begin(), e.end()),
+            std::string(o.begin(), o.end())};
   }
 
   static void ExpectOneLineError(const Outcome& o) {
@@ -265,6 +270,48 @@ TEST_F(ArchiverProgram, ADamagedOrForeignArchiveWritesNothing) {
     ExpectOneLineError(Run(dir, std::string("e /n2 /m /w ") + name));
   }
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"CUT.DBC", "MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC"}));
+}
+
+TEST_F(ArchiverProgram, ExtractsOnlyTheMembersAskedForUnderTheNameAsked) {
+  const fs::path dir = Dir("m");
+  // One archive of three members, as a foreign archiver may make it: the
+  // members of three of ours one after the other.
+  Bytes archive;
+  const std::vector<std::pair<std::string, Bytes>> members = {
+      {"DB.UPD", {'f', 'o', 'r', 'e', 'i', 'g', 'n'}}, {"db.db", TestText(5000, 3)}, {"TALEMO.CFG", {'X', '=', '1'}}};
+  for (const auto& [name, content] : members) {
+    const fs::path one = Dir("m-" + name);
+    WriteBytes(one / name, content);
+    ASSERT_EQ(Run(one, "m /n2 /m A.DBC " + name).code, 0);
+    const Bytes part = ReadBytes(one / "A.DBC");
+    archive.insert(archive.end(), part.begin(), part.end() - 1);  // without the end mark
+  }
+  archive.push_back(0);
+  WriteBytes(dir / "DB.DBC", archive);
+  WriteBytes(dir / "DB.UPD", {'m', 'i', 'n', 'e'});
+
+  const Outcome o = Run(dir, "e /n2 /m /w DB.DBC DB.DB");
+  EXPECT_EQ(o.code, 0) << o.error;
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"DB.DB", "DB.DBC", "DB.UPD"}));
+  EXPECT_TRUE(ReadBytes(dir / "DB.DB") == members[1].second);
+  EXPECT_TRUE(ReadBytes(dir / "DB.UPD") == (Bytes{'m', 'i', 'n', 'e'}));
+  // liblhasa gives the names of MS-DOS archives in small letters.
+  EXPECT_EQ(o.output,
+            "LHA.EXE: DB.DBC: warning: member \"db.upd\" skipped (not asked for)\n"
+            "LHA.EXE: DB.DBC: warning: member \"talemo.cfg\" skipped (not asked for)\n");
+}
+
+TEST_F(ArchiverProgram, TheArchiveHoldingTheSourceNeverWritesIt) {
+  const fs::path dir = Dir("s");
+  const std::string bytes = talemo::testing_support::ArchiveHoldingTheSource();
+  WriteBytes(dir / "DB.DBC", Bytes(bytes.begin(), bytes.end()));
+  WriteBytes(dir / "DB.UPD", {'m', 'i', 'n', 'e'});
+  const Outcome o = Run(dir, "e /n2 /m /w DB.DBC DB.DB");
+  ExpectOneLineError(o);
+  EXPECT_NE(o.error.find("holds no member DB.DB"), std::string::npos) << o.error;
+  EXPECT_NE(o.output.find("member \"db.upd\" skipped"), std::string::npos) << o.output;
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"DB.DBC", "DB.UPD"}));
+  EXPECT_TRUE(ReadBytes(dir / "DB.UPD") == (Bytes{'m', 'i', 'n', 'e'}));
 }
 
 TEST_F(ArchiverProgram, RefusesMemberNamesThatLeaveTheCurrentDirectory) {

@@ -68,7 +68,8 @@ TEST_F(PackingTest, RunsTheArchiversCommandLine) {
   Archiver(0, 0, true);
   EXPECT_EQ(Build(), 0) << AllReports();
   ASSERT_EQ(pc.recording_shell().Lines().size(), 1u);
-  EXPECT_EQ(pc.recording_shell().Lines()[0], "LHA.EXE>NUL m /n2 /m DB.DBC DB.DB");
+  EXPECT_EQ(pc.recording_shell().Lines()[0], "LHA.EXE m /n2 /m DB.DBC DB.DB");
+  EXPECT_EQ(pc.recording_shell().Calls()[0].output, "NUL");
   EXPECT_TRUE(HostFileExists("DB.DBC"));
   EXPECT_FALSE(HostFileExists("DB.DB"));
 }

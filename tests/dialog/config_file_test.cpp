@@ -94,6 +94,9 @@ TEST_F(ConfigFileTest, KeysTakeTheirValuesAsTheTableSays) {
       {"TMP_DEV=q\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, "") << "unreadable drive"; }},
       {"TMP_DEV=no\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, ""); }},
       {"TMP_DEV=\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, ":\\"); }},
+      {"IDLE=7\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 1024) << "the default when not set"; }},
+      {"cache_mb=300 ' MB\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 300); }},
+      {"CACHE_MB=0\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -164,6 +167,8 @@ TEST_F(ConfigFileTest, BadLineShowsErrorWindowAndEnds) {
       {"no equals", "IDLE\r\n"},
       {"unknown key", "COLOUR=3\r\n"},
       {"empty key", "=3\r\n"},
+      {"cache size not a number", "CACHE_MB=lots\r\n"},
+      {"negative cache size", "CACHE_MB=-5\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -141,6 +141,47 @@ TEST_F(HostRunTest, MissingProgramAndBadRedirection) {
   EXPECT_EQ(exit_code, 0);
 }
 
+TEST_F(HostRunTest, ArgumentListsReachTheProgramExactly) {
+  // Our own programs come from our own directory first, even when the
+  // current directory holds one of the same name.
+  WriteProgram("own/SHOW", "[ /proc/$$/fd/1 -ef /dev/null ] && echo null >WHERE.TXT\n"
+                           "for a in \"$@\"; do printf '[%s]' \"$a\"; done >\"$OUT\"\n");
+  WriteProgram("SHOW", "touch pwned\n");
+  fs::create_directories("sub dir");
+  environment.variables["OUT"] = scratch.path() + "/ARGS.TXT";
+  setenv("OUT", (scratch.path() + "/ARGS.TXT").c_str(), 1);
+  const std::vector<std::string> args = {"a b", "  two  blanks", "tab\there", "x>y", "<in",
+                                         "say \"hi\"", "caf\xc3\xa9", ";rm -rf x", ""};
+  HostCommandInterpreter shell(files, environment);
+  shell.SetDetachedInput(true);
+  ProgramRun how;
+  how.directory = "sub dir";
+  how.output_to_null = true;
+  int exit_code = -1;
+  ASSERT_EQ(shell.Execute("SHOW", args, how, &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(ScratchDirectory::Read("ARGS.TXT"),
+            "[a b][  two  blanks][tab\there][x>y][<in][say \"hi\"][caf\xc3\xa9][;rm -rf x][]");
+  EXPECT_EQ(ScratchDirectory::Read("sub dir/WHERE.TXT"), "null\n");
+  EXPECT_FALSE(fs::exists("pwned"));
+  EXPECT_FALSE(fs::exists("y"));
+  EXPECT_EQ(shell.Execute("NO_SUCH_PROGRAM_X", {}, ProgramRun{}, &exit_code), dos::kFileNotFound);
+  how.directory = "no such dir";
+  EXPECT_EQ(shell.Execute("SHOW", {}, how, &exit_code), dos::kPathNotFound);
+  unsetenv("OUT");
+}
+
+TEST_F(HostRunTest, WaitingIsCalledWhileASlowProgramRuns) {
+  WriteProgram("own/SLOW", "sleep 0.3\n");
+  HostCommandInterpreter shell(files, environment);
+  ProgramRun how;
+  int calls = 0;
+  how.waiting = [&] { ++calls; };
+  int exit_code = -1;
+  ASSERT_EQ(shell.Execute("SLOW", {}, how, &exit_code), dos::kOk);
+  EXPECT_GE(calls, 2);
+}
+
 TEST(RecordingShellTest, RecordsLinesAndAnswersFromItsHandler) {
   RecordingCommandInterpreter shell;
   int exit_code = -1;
@@ -152,6 +193,16 @@ TEST(RecordingShellTest, RecordsLinesAndAnswersFromItsHandler) {
   EXPECT_EQ(shell.Run("LHA.EXE>NUL m a b", &exit_code), dos::kOk);
   EXPECT_EQ(exit_code, 3);
   EXPECT_EQ(shell.Lines(), (std::vector<std::string>{"TAL_SORT X.KEY", "LHA.EXE>NUL m a b"}));
+  ProgramRun how;
+  how.output_to_null = true;
+  how.directory = "DATA";
+  EXPECT_EQ(shell.Execute("LHA.EXE", {"e", "MY DB.DBC", "x>y"}, how, &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 3);
+  EXPECT_EQ(shell.Lines().back(), "LHA.EXE e \"MY DB.DBC\" x>y");
+  EXPECT_EQ(shell.Directories().back(), "DATA");
+  ASSERT_EQ(shell.Calls().size(), 1u);
+  EXPECT_EQ(shell.Calls()[0].arguments, (std::vector<std::string>{"e", "MY DB.DBC", "x>y"}));
+  EXPECT_EQ(shell.Calls()[0].output, "NUL");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ command -v tmux >/dev/null || exit 77
 
 work=$(mktemp -d)
 export TMPDIR=$work/tmp
+export XDG_CACHE_HOME=$work/cache
 mkdir -p "$TMPDIR"
 socket="talemo-system-$$"
 t() { tmux -L "$socket" "$@"; }
@@ -114,6 +115,7 @@ wait_for "STATUS=" || fail "the starter did not end after SIGTERM to the viewer"
 t kill-session -t main
 
 [ -f "$packed/TALEMO.DB" ] && fail "the starter unpacked into the user's directory"
+ls "$XDG_CACHE_HOME"/talemo/TALEMO-*.DB >/dev/null 2>&1 || fail "the packed text is not in the unpack cache"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"

@@ -16,20 +16,15 @@
 #include <vector>
 
 #include "database/records.h"
+#include "tests/common/file_bytes.h"
 
 namespace talemo {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+using testing_support::Read;
+using testing_support::Write;
 
 // The entry of `dir` called `name` in any letter case (the archiver may
 // spell the text file its own way); empty when there is none.

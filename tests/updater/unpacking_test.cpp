@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_error.h"
+#include "tests/common/foreign_archive.h"
 #include "tests/updater/updater_fixture.h"
 #include "updater/unpack.h"
 
@@ -29,13 +30,24 @@ TEST_F(PackedTest, UnpacksReadsAndRemovesTheTextFileAgain) {
   MakePacked();
   EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
   EXPECT_EQ(pc.recording_shell().Lines(),
-            std::vector<std::string>{"LHA.EXE>NUL e /n2 /m /w DB.DBC"});
+            std::vector<std::string>{"LHA.EXE e /n2 /m /w DB.DBC DB.DB"});
+  EXPECT_EQ(pc.recording_shell().Calls().at(0).output, "NUL");
   EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), "Packed\r\ntext line\r\n");
   EXPECT_FALSE(std::filesystem::exists("DB.DB")) << "the unpacked text file stayed";
   EXPECT_TRUE(std::filesystem::exists("DB.DBC"));
   EXPECT_TRUE(ReportsMention("Unpacking DB.DBC")) << AllReports();
   // B_IDX of the sample configuration.
   EXPECT_EQ(pc.video().Border(), 1);
+}
+
+TEST_F(PackedTest, OtherMembersAreNamedAndNeverUnpacked) {
+  MakePacked();
+  ScratchDirectory::Write("DB.DBC", testing_support::Level2Member("DB.UPD", 13, 1) +
+                                        testing_support::Level2Member("DB.DB", 11, 2) + '\0');
+  EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
+  EXPECT_EQ(pc.recording_shell().Calls().back().arguments.back(), "DB.DB");
+  EXPECT_TRUE(ReportsMention("DB.DBC: warning: member \"DB.UPD\" skipped: only DB.DB is unpacked"))
+      << AllReports();
 }
 
 TEST_F(PackedTest, AnArchiveWinsOverATextFileBesideIt) {
@@ -48,8 +60,11 @@ TEST_F(PackedTest, AnArchiveWinsOverATextFileBesideIt) {
 
 TEST_F(PackedTest, TheWorkDriveGoesIntoTheSwitch) {
   MakePacked();
-  EXPECT_EQ(ArchiverCommandLine("D:\\", "MANUAL.DBC"), "LHA.EXE>NUL e /n2 /m /wD:\\ MANUAL.DBC");
-  EXPECT_EQ(ArchiverCommandLine("", "MANUAL.DBC"), "LHA.EXE>NUL e /n2 /m /w MANUAL.DBC");
+  using Arguments = std::vector<std::string>;
+  EXPECT_EQ(ArchiverArguments("D:\\", "MANUAL.DBC", "MANUAL.DB"),
+            (Arguments{"e", "/n2", "/m", "/wD:\\", "MANUAL.DBC", "MANUAL.DB"}));
+  EXPECT_EQ(ArchiverArguments("", "MY >DB.DBC", "MY >DB.DB"),
+            (Arguments{"e", "/n2", "/m", "/w", "MY >DB.DBC", "MY >DB.DB"}));
 }
 
 TEST_F(PackedTest, AnArchiveInAnotherDirectoryIsUnpackedThere) {
@@ -64,7 +79,7 @@ TEST_F(PackedTest, AnArchiveInAnotherDirectoryIsUnpackedThere) {
   });
   EXPECT_EQ(Update({"sub\\db"}), upd_status::kUpdated) << AllReports();
   EXPECT_EQ(pc.recording_shell().Lines(),
-            std::vector<std::string>{"LHA.EXE>NUL e /n2 /m /w DB.DBC"});
+            std::vector<std::string>{"LHA.EXE e /n2 /m /w DB.DBC DB.DB"});
   EXPECT_EQ(pc.recording_shell().Directories(), std::vector<std::string>{"SUB"});
   EXPECT_EQ(ScratchDirectory::Read("sub/DB.UPD"), "Packed\r\ntext line\r\n");
   EXPECT_FALSE(std::filesystem::exists("sub/DB.DB"));

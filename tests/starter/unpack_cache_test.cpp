@@ -1,0 +1,317 @@
+// The starter's text file: a symbolic link to NAME.DB or to the unpack
+// cache's entry (a copy where no link can be made), the cache used again
+// until the archive or its member changes, two starters at once, an unpack
+// cut short, the size cap, the progress bar, and a signal during the fill.
+// LHA.EXE is played by the headless PC's command interpreter, on archives
+// whose headers are real and whose packed data is not.
+#include <sys/time.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <vector>
+
+#include "database/archive_members.h"
+#include "primitives/dos.h"
+#include "tests/common/foreign_archive.h"
+#include "tests/starter/starter_fixture.h"
+
+namespace talemo {
+namespace {
+
+using testing_support::Level2Member;
+
+class UnpackCacheTest : public StarterTest {
+ protected:
+  void SetUp() override {
+    StarterTest::SetUp();
+    pc_.recording_shell().SetHandler([this](const CommandLine& c, int* status) {
+      *status = 0;
+      if (c.program == "LHA.EXE") {
+        ++unpacks_;
+        EXPECT_EQ(c.output, "NUL");
+        const std::string dir = c.arguments.at(3).substr(2);
+        EXPECT_EQ(c.arguments.size(), 6u);
+        EXPECT_EQ(WriteWholeFile(pc_.files(), dir + "/" + c.arguments.at(5), played_), 0);
+        if (during_unpack_) during_unpack_(dir, status);
+        return 0;
+      }
+      std::string work = c.arguments.at(0).substr(0, c.arguments.at(0).find('/'));
+      for (char& ch : work) ch = ch == '\\' ? '/' : ch;
+      struct stat st;
+      viewer_link_ = lstat(work.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+      EXPECT_EQ(ReadWholeFile(pc_.files(), work, &viewer_text_), 0);
+      return 0;
+    });
+  }
+
+  // MANUAL packed: its archive holds MANUAL.DB (with this CRC) and the
+  // `others` before it.
+  void MakePacked(const std::string& stem = "MANUAL", uint16_t crc = 0x1234,
+                  const std::vector<std::string>& others = {}) {
+    MakeDatabase(stem, 3, true);
+    std::string archive;
+    for (const std::string& o : others) archive += Level2Member(o, 5, 1);
+    archive += Level2Member(stem + ".DB", static_cast<uint32_t>(text_.size()), crc);
+    ASSERT_EQ(WriteWholeFile(pc_.files(), stem + ".DBC", archive + '\0'), 0);
+    played_ = text_;
+  }
+
+  int Start(const std::string& stem = "MANUAL") {
+    viewer_text_.clear();
+    return *pc_.Run([&](Platform& p) { return TalemoMain(p, {stem}); });
+  }
+
+  std::vector<std::string> Cache() {
+    std::vector<std::string> names;
+    (void)pc_.files().ListDirectory(dir_ + "/.cache/talemo", &names);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void ExpectNoWorkDirectory() {
+    std::vector<std::string> left;
+    ASSERT_EQ(pc_.files().ListDirectory(dir_, &left), 0);
+    for (const auto& name : left) EXPECT_EQ(name.rfind("talemo-", 0), std::string::npos) << name;
+  }
+
+  std::string played_;  // what the played archiver unpacks
+  std::function<void(const std::string& dir, int* status)> during_unpack_;
+  int unpacks_ = 0;
+  std::string viewer_text_;
+  bool viewer_link_ = false;
+};
+
+TEST_F(UnpackCacheTest, AnUnpackedTextFileIsLinkedNotCopied) {
+  MakeDatabase("MANUAL", 3, false);
+  EXPECT_EQ(Start(), 0);
+  EXPECT_TRUE(viewer_link_);
+  EXPECT_EQ(viewer_text_, text_);
+  ExpectNoWorkDirectory();
+  EXPECT_EQ(ReadWholeFile(pc_.files(), "MANUAL.DB", &played_), 0) << "the user's text went";
+}
+
+// A file system without symbolic links.
+class NoLinks : public ForwardingDosFiles {
+ public:
+  using ForwardingDosFiles::ForwardingDosFiles;
+  int MakeLink(std::string_view, std::string_view) override { return dos::kAccessDenied; }
+};
+
+TEST_F(UnpackCacheTest, WhereNoLinkCanBeMadeTheTextIsCopied) {
+  NoLinks files(pc_.host_files());
+  pc_.SetFiles(&files);
+  MakeDatabase("MANUAL", 3, false);
+  EXPECT_EQ(Start(), 0);
+  EXPECT_FALSE(viewer_link_);
+  EXPECT_EQ(viewer_text_, text_);
+  MakePacked();
+  EXPECT_EQ(Start(), 0);
+  EXPECT_FALSE(viewer_link_);
+  EXPECT_EQ(viewer_text_, text_);
+  ExpectNoWorkDirectory();
+}
+
+TEST_F(UnpackCacheTest, APackedTextIsUnpackedOnceAndUsedAgain) {
+  MakePacked();
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(unpacks_, 1);
+  EXPECT_EQ(viewer_text_, text_);
+  EXPECT_TRUE(viewer_link_);
+  ASSERT_EQ(Cache().size(), 1u);
+  EXPECT_EQ(Cache()[0].rfind("MANUAL-", 0), 0u) << Cache()[0];
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(unpacks_, 1) << "unpacked again although nothing changed";
+  EXPECT_EQ(viewer_text_, text_);
+  EXPECT_FALSE(FileExists(pc_, "MANUAL.DB")) << "unpacked into the user's directory";
+  ExpectNoWorkDirectory();
+}
+
+TEST_F(UnpackCacheTest, AChangedArchiveOrMemberIsUnpackedAgain) {
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"archive size", [this] {
+         std::string a;
+         ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.DBC", &a), 0);
+         ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.DBC", a + '\0'), 0);
+       }},
+      {"archive time", [this] {
+         struct timeval times[2] = {{1000000000, 0}, {1000000000, 0}};
+         ASSERT_EQ(utimes((dir_ + "/MANUAL.DBC").c_str(), times), 0);
+       }},
+      {"member CRC", [this] { MakePacked("MANUAL", 0x4321); }},
+      {"member size", [this] {
+         MakeDatabase("MANUAL", 4, true);
+         std::string archive = Level2Member("MANUAL.DB", static_cast<uint32_t>(text_.size()), 0x1234);
+         ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.DBC", archive + '\0'), 0);
+         played_ = text_;
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    MakePacked();
+    struct timeval times[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(utimes((dir_ + "/MANUAL.DBC").c_str(), times), 0);
+    EXPECT_EQ(Start(), 0);
+    const int before = unpacks_;
+    ASSERT_NO_FATAL_FAILURE(change.make());
+    EXPECT_EQ(Start(), 0);
+    EXPECT_EQ(unpacks_, before + 1);
+    EXPECT_EQ(viewer_text_, text_);
+    EXPECT_EQ(Cache().size(), 1u) << "the old entry stayed";
+  }
+}
+
+TEST_F(UnpackCacheTest, TwoStartersAtOnceBothGetTheWholeText) {
+  MakePacked();
+  HeadlessPc other;
+  other.fixed_environment().variables = pc_.fixed_environment().variables;
+  other.SetInteractive(false);
+  std::string other_text;
+  other.recording_shell().SetHandler([&](const CommandLine& c, int* status) {
+    *status = 0;
+    if (c.program == "LHA.EXE") {
+      return WriteWholeFile(other.files(), c.arguments.at(3).substr(2) + "/" + c.arguments.at(5), text_);
+    }
+    std::string work = c.arguments.at(0).substr(0, c.arguments.at(0).find('/'));
+    for (char& ch : work) ch = ch == '\\' ? '/' : ch;
+    return ReadWholeFile(other.files(), work, &other_text);
+  });
+  // The second starter runs from start to end while the first unpacks.
+  during_unpack_ = [&](const std::string&, int*) {
+    EXPECT_EQ(*other.Run([](Platform& p) { return TalemoMain(p, {"MANUAL"}); }), 0);
+  };
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(other_text, text_);
+  EXPECT_EQ(viewer_text_, text_);
+  ASSERT_EQ(Cache().size(), 1u) << "unpack directories or a second entry left";
+  EXPECT_EQ(Cache()[0].rfind("MANUAL-", 0), 0u);
+}
+
+TEST_F(UnpackCacheTest, AnUnpackCutShortLeavesNothingUnderTheCacheName) {
+  struct Cut {
+    const char* how;
+    int exit_status, signal;
+    const char* said;
+  };
+  const Cut cuts[] = {{"archiver fails", 1, 0, "could not unpack"},
+                      {"signal", 130, SIGINT, "interrupted by signal 2"}};
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.how);
+    MakePacked();
+    played_ = text_.substr(0, text_.size() / 2);
+    during_unpack_ = [&](const std::string&, int* status) {
+      *status = cut.exit_status;
+      pc_.recording_shell().SetTerminationSignal(cut.signal);
+    };
+    EXPECT_EQ(Start(), 1);
+    EXPECT_NE(pc_.Reports().back().find(cut.said), std::string::npos) << pc_.Reports().back();
+    EXPECT_TRUE(viewer_text_.empty()) << "the viewer ran";
+    EXPECT_TRUE(Cache().empty()) << Cache()[0];
+    ExpectNoWorkDirectory();
+    // The next start unpacks anew.
+    pc_.recording_shell().SetTerminationSignal(0);
+    during_unpack_ = nullptr;
+    played_ = text_;
+    EXPECT_EQ(Start(), 0);
+    EXPECT_EQ(viewer_text_, text_);
+    EXPECT_EQ(Cache().size(), 1u);
+    ASSERT_EQ(pc_.files().RemoveTree(dir_ + "/.cache"), 0);
+  }
+}
+
+// Sets a held signal when the work directory's index file is made, as a
+// Ctrl-C in the middle of the fill.
+class SignalOnCreate : public ForwardingDosFiles {
+ public:
+  SignalOnCreate(DosFiles& target, RecordingCommandInterpreter& shell)
+      : ForwardingDosFiles(target), shell_(shell) {}
+  int Create(std::string_view n, int a, DosHandle* h) override {
+    if (n.find("talemo-") != std::string_view::npos) shell_.SetTerminationSignal(SIGTERM);
+    return target_.Create(n, a, h);
+  }
+
+ private:
+  RecordingCommandInterpreter& shell_;
+};
+
+TEST_F(UnpackCacheTest, ASignalDuringTheCopyStopsTheFill) {
+  MakeDatabase("MANUAL", 3, false);
+  SignalOnCreate files(pc_.host_files(), pc_.recording_shell());
+  pc_.SetFiles(&files);
+  EXPECT_EQ(Start(), 1);
+  EXPECT_NE(pc_.Reports().back().find("interrupted by signal 15"), std::string::npos);
+  EXPECT_TRUE(pc_.recording_shell().Lines().empty()) << "the viewer ran";
+  ExpectNoWorkDirectory();
+}
+
+TEST_F(UnpackCacheTest, TheCacheKeepsToItsCapOldestFirst) {
+  ASSERT_EQ(WriteWholeFile(pc_.files(), "TALEMO.CFG", "CACHE_MB=1\r\n"), 0);
+  const std::string big(400 * 1024, 'x');
+  for (const std::string stem : {"ONE", "TWO", "THREE"}) {
+    MakeDatabase(stem, 1, true);
+    ASSERT_EQ(WriteWholeFile(pc_.files(), stem + ".DBC",
+                             Level2Member(stem + ".DB", static_cast<uint32_t>(big.size()), 7) + '\0'),
+              0);
+  }
+  played_ = big;
+  for (const std::string stem : {"ONE", "TWO", "ONE", "THREE"}) {
+    EXPECT_EQ(Start(stem), 0) << stem;
+    pc_.virtual_clock().Advance(60'000'000);
+  }
+  // TWO was used last longest ago; ONE was used again.
+  const std::vector<std::string> left = Cache();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].rfind("ONE-", 0), 0u);
+  EXPECT_EQ(left[1].rfind("THREE-", 0), 0u);
+
+  // A text larger than the cap is unpacked for the run only, and said so.
+  MakeDatabase("HUGE", 1, true);
+  ASSERT_EQ(WriteWholeFile(pc_.files(), "HUGE.DBC", Level2Member("HUGE.DB", 2 << 20, 7) + '\0'), 0);
+  played_ = std::string(2 << 20, 'y');
+  EXPECT_EQ(Start("HUGE"), 0);
+  EXPECT_EQ(viewer_text_, played_);
+  EXPECT_EQ(Cache().size(), 2u);
+  EXPECT_NE(pc_.Reports().back().find("larger than CACHE_MB=1"), std::string::npos)
+      << pc_.Reports().back();
+  ExpectNoWorkDirectory();
+}
+
+TEST_F(UnpackCacheTest, ALongUnpackShowsItsProgress) {
+  MakePacked();
+  EXPECT_EQ(Start(), 0);
+  EXPECT_TRUE(pc_.Progress().empty()) << "a quick unpack showed a bar";
+  ASSERT_EQ(pc_.files().RemoveTree(dir_ + "/.cache"), 0);
+  during_unpack_ = [&](const std::string& dir, int*) {
+    const std::string name = dir + "/MANUAL.DB";
+    ASSERT_EQ(WriteWholeFile(pc_.files(), name, text_.substr(0, text_.size() / 2)), 0);
+    pc_.virtual_clock().Advance(200'000);
+    pc_.recording_shell().Waiting();  // under half a second: nothing yet
+    pc_.virtual_clock().Advance(400'000);
+    pc_.recording_shell().Waiting();
+    ASSERT_EQ(WriteWholeFile(pc_.files(), name, text_), 0);
+  };
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(pc_.Progress(),
+            (std::vector<std::string>{"Unpacking MANUAL.DB 50%", "Unpacking MANUAL.DB 100%", "-"}));
+}
+
+TEST_F(UnpackCacheTest, OtherMembersAreNamedAndNeverAskedFor) {
+  MakePacked("MANUAL", 0x1234, {"MANUAL.UPD", "TALEMO.CFG"});
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(viewer_text_, text_);
+  EXPECT_EQ(pc_.recording_shell().Calls().at(0).arguments.back(), "MANUAL.DB");
+  const std::vector<std::string>& r = pc_.Reports();
+  EXPECT_NE(std::find(r.begin(), r.end(),
+                      "MANUAL.DBC: warning: member \"MANUAL.UPD\" skipped: only MANUAL.DB is unpacked"),
+            r.end());
+  EXPECT_NE(std::find(r.begin(), r.end(),
+                      "MANUAL.DBC: warning: member \"TALEMO.CFG\" skipped: only MANUAL.DB is unpacked"),
+            r.end());
+}
+
+}  // namespace
+}  // namespace talemo
