@@ -5,20 +5,35 @@
 
 namespace talemo {
 
-const char kBuilderUsage[] =
-    "Usage: TAL_CRE [--description TEXT] NAME\n"
-    "Builds the database NAME from its source file NAME.UPD: the index NAME.NDX,\n"
-    "the text NAME.DB and the sorted keys NAME.KEY; with COMPRESSION=ON in\n"
-    "TALEMO.CFG the text is packed into NAME.DBC by LHA.EXE. TALEMO.MSG and\n"
-    "TALEMO.CFG are read from the current directory.\n"
-    "\n"
-    "  --description TEXT  the database's description (at most 32 characters),\n"
-    "                      used when not run from a terminal\n"
-    "  --help              show this text\n"
-    "  --version           show the version\n"
-    "\n"
-    "Exit status: 0 built, 1 bad command line or no source file, 2 the build\n"
-    "failed, 3 built but not packed.";
+std::string BuilderUsage(const std::string& configuration) {
+  return "Usage: TAL_CRE [--description TEXT] [--charset NAME] [--check] [--strict] NAME\n"
+         "Builds the database NAME from its source file NAME.UPD: the index NAME.NDX,\n"
+         "the text NAME.DB and the sorted keys NAME.KEY; with COMPRESSION=ON in\n"
+         "TALEMO.CFG the text is packed into NAME.DBC by LHA.EXE. TALEMO.MSG and\n"
+         "TALEMO.CFG are read from the current directory, else from the database's\n"
+         "own directory, else from the user's and the installed data directories.\n"
+         "Here that is: " + configuration + "\n"
+         "\n"
+         "  --description TEXT  the database's description (at most 32 characters),\n"
+         "                      used when not run from a terminal\n"
+         "  --charset NAME      the source's character set, CP437 or UTF-8\n"
+         "                      (overrides CHARSET in TALEMO.CFG)\n"
+         "  --check             check the source and write nothing: anchors that\n"
+         "                      give no key, dead links, equal keys, unbalanced\n"
+         "                      anchor or link characters, empty titles\n"
+         "  --strict            any warning fails the build; no database is written\n"
+         "  --help              show this text\n"
+         "  --version           show the version\n"
+         "\n"
+         "Warnings go to standard error as NAME.UPD:LINE: warning: ..., then a line\n"
+         "with the counts; on a terminal the counts are shown at the end and the\n"
+         "warnings written to NAME.LOG beside the source.\n"
+         "\n"
+         "Exit status: 0 built (warnings or not), 1 bad command line or no source\n"
+         "file, 2 the build failed (with --strict: there were warnings), 3 built but\n"
+         "not packed; with --check: 0 no warnings, 1 warnings, 2 the source cannot\n"
+         "be read.";
+}
 
 bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* options,
                        std::string* error) {
@@ -29,18 +44,22 @@ bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* optio
       words.push_back(a);
       continue;
     }
+    const int description = OptionValue(args, &i, "--description", "a text",
+                                        &options->description, error);
+    const int charset = description != 0 ? 0
+                                         : OptionValue(args, &i, "--charset",
+                                                       "a name (CP437 or UTF-8)",
+                                                       &options->charset, error);
+    if (description < 0 || charset < 0) return false;
+    if (description > 0 || charset > 0) continue;
     if (a == "--help") {
       options->help = true;
     } else if (a == "--version") {
       options->version = true;
-    } else if (a == "--description") {
-      if (i + 1 >= args.size()) {
-        *error = "--description needs a text";
-        return false;
-      }
-      options->description = args[++i];
-    } else if (a.rfind("--description=", 0) == 0) {
-      options->description = a.substr(14);
+    } else if (a == "--check") {
+      options->check = true;
+    } else if (a == "--strict") {
+      options->strict = true;
     } else {
       *error = "unknown option " + a;
       return false;

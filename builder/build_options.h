@@ -1,6 +1,7 @@
 // The builder's command line: the database name (every word that is not an
 // option, joined by single blanks as a DOS command tail), and the options
-// --description TEXT, --help and --version.
+// --description TEXT, --charset NAME, --check, --strict, --help and
+// --version.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,9 @@ namespace talemo {
 struct BuildOptions {
   std::string database;     // leading blanks removed, a to z in capitals
   std::optional<std::string> description;  // for scripted runs
+  std::optional<std::string> charset;      // overrides CHARSET; checked later
+  bool check = false;   // read the source, report, write nothing
+  bool strict = false;  // a warning fails the build
   bool help = false;
   bool version = false;
 };
@@ -20,6 +24,8 @@ struct BuildOptions {
 [[nodiscard]] bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* options,
                                      std::string* error);
 
-extern const char kBuilderUsage[];
+// The usage text; `configuration` says which TALEMO.CFG a build started
+// here without a directory in its name would read.
+std::string BuilderUsage(const std::string& configuration);
 
 }  // namespace talemo

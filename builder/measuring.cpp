@@ -2,6 +2,7 @@
 #include "builder/measuring.h"
 
 #include "builder/build_screen.h"
+#include "builder/source_check.h"
 #include "builder/source_pass.h"
 #include "builder/source_reader.h"
 #include "database/records.h"
@@ -10,24 +11,75 @@
 
 namespace talemo {
 
-bool MeasureSource(BuildRun& run, SourceMeasure* measure, std::string* error) {
+namespace {
+
+// A UTF-8 character takes at most 4 bytes.
+constexpr std::size_t kUtf8KeptBytes = 4 * text_layout::kMaxWidth;
+
+std::string TooLong(const BuildRun& run, int64_t number, const std::string& length) {
+  return ReportText(run.source_name) + ": line " + std::to_string(number) + " is " + length +
+         " characters long; a database line holds at most " +
+         std::to_string(text_layout::kMaxWidth);
+}
+
+}  // namespace
+
+std::size_t KeptBytesOf(Charset charset) {
+  return charset == Charset::kUtf8 ? kUtf8KeptBytes : SourceReader::kKeptBytes;
+}
+
+bool DecodeLine(const BuildRun& run, int64_t number, std::string_view line, int64_t length,
+                std::string* decoded, std::vector<UnmappedCharacter>* unmapped,
+                std::string* error) {
+  if (length > static_cast<int64_t>(kUtf8KeptBytes)) {
+    *error = TooLong(run, number, "more than " + std::to_string(text_layout::kMaxWidth));
+    return false;
+  }
+  DecodeFault fault;
+  if (!DecodeSourceLine(line, decoded, unmapped, &fault)) {
+    *error = ReportText(run.source_name) + ": line " + std::to_string(number) + ", column " +
+             std::to_string(fault.column) + ": the bytes " + fault.bytes +
+             " are no UTF-8 (the source is read as UTF-8); nothing is built";
+    return false;
+  }
+  return true;
+}
+
+bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure,
+                   std::string* error) {
   DosFiles& files = run.pc.files();
   DosHandle handle = kNoHandle;
   if (int e = files.Open(run.source_name, OpenMode::kRead, &handle)) {
     *error = ReportText(run.source_name) + ": cannot be opened: " + DosErrorText(e);
     return false;
   }
-  SourceReader reader(files, handle);
+  const bool utf8 = run.charset == Charset::kUtf8;
+  SourceReader reader(files, handle, SourceReader::kBufferBytes, KeptBytesOf(run.charset));
   std::string_view line;
-  int64_t length = 0, longest = 0;
-  bool ok = true;
+  std::string decoded;
+  std::vector<UnmappedCharacter> unmapped;
+  int64_t length = 0, longest = 0, utf8_hint_line = 0;
+  bool ok = true, valid_utf8 = true;
   while (reader.Next(line, length)) {
     ++measure->lines;
+    if (utf8) {
+      unmapped.clear();
+      if (!DecodeLine(run, measure->lines, line, length, &decoded, &unmapped, error)) {
+        ok = false;
+        break;
+      }
+      for (const UnmappedCharacter& u : unmapped)
+        check.Warn(measure->lines, FindingKind::kUnmapped,
+                   "column " + std::to_string(u.column) + ": " + CodePointName(u.cp) +
+                       " has no glyph in code page 437 and is written as ?");
+      line = decoded;
+      length = static_cast<int64_t>(decoded.size());
+    } else if (valid_utf8 && LooksLikeUtf8(line, &valid_utf8) && utf8_hint_line == 0) {
+      utf8_hint_line = measure->lines;
+    }
     measure->last_is_marker = IsEntryMarker(line);
     if (length > text_layout::kMaxWidth) {
-      *error = ReportText(run.source_name) + ": line " + std::to_string(measure->lines) +
-               " is " + std::to_string(length) + " characters long; a database line holds at most " +
-               std::to_string(text_layout::kMaxWidth);
+      *error = TooLong(run, measure->lines, std::to_string(length));
       ok = false;
       break;
     }
@@ -41,6 +93,11 @@ bool MeasureSource(BuildRun& run, SourceMeasure* measure, std::string* error) {
     ok = false;
   }
   (void)files.Close(handle);
+  if (ok && valid_utf8 && utf8_hint_line != 0)
+    check.Warn(utf8_hint_line, FindingKind::kCharsetHint,
+               "the source looks like UTF-8 (characters of more than one byte from here on); "
+               "with CHARSET=CP437 each byte is a character of its own: use CHARSET=UTF-8 "
+               "(or --charset UTF-8)");
   measure->width = static_cast<int>(longest);
   return ok;
 }

@@ -24,11 +24,12 @@ struct SourceSyntax {
 
 class OutputFiles;
 class SourceReader;
+class SourceCheck;
 
 // What the pass hands on; each returns false when its file failed (the
 // pass then stops; the sink knows what went wrong). The text lines go
 // straight to the output files, without a call through a function object
-// for each line.
+// for each line; without output files (a check alone) they go nowhere.
 struct PassSink {
   OutputFiles* text_lines = nullptr;
   std::function<bool(const IndexRecord&)> append_entry;
@@ -38,8 +39,10 @@ struct PassSink {
 
 class SourcePass {
  public:
+  // `check`, when given, hears of every line, anchor and key, and is told
+  // what a rule dropped, cut or capped.
   SourcePass(const SourceSyntax& syntax, int64_t source_lines, bool last_is_marker,
-             PassSink sink);
+             PassSink sink, SourceCheck* check = nullptr);
   // Feeds the next source line (at most 999 bytes). False when the build
   // must stop: a limit of the formats (see error) or a failed file (error
   // empty).
@@ -62,10 +65,13 @@ class SourcePass {
 
  private:
   // Line, told the columns of the first TKD_LFT and SKD_LFT of the line
-  // (npos for none), which the reader finds ahead over many lines at once.
-  bool Line(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at);
+  // (npos for none), which the reader finds ahead over many lines at once,
+  // and whether the line may hold any anchor or link character at all.
+  bool Line(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at,
+            bool marked);
   bool Marker(std::string_view line);
-  bool TextLine(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at);
+  bool TextLine(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at,
+                bool marked);
   void ScanStep(std::string_view line, std::size_t anchor_open_at, std::size_t link_open_at);
   void AnchorOpening(std::string_view line, std::size_t p);
   bool WindowStep(std::string_view line, bool text_line, bool further_line);
@@ -79,6 +85,7 @@ class SourcePass {
   int64_t source_lines_;
   bool last_is_marker_;
   PassSink sink_;
+  SourceCheck* check_;
 
   int64_t physical_ = 0;      // number of the source line being handled
   bool first_line_ = true;    // the next line is the source's first

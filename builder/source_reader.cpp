@@ -11,10 +11,12 @@
 
 namespace talemo {
 
-SourceReader::SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes)
+SourceReader::SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes,
+                           std::size_t kept_bytes)
     : files_(files),
       handle_(handle),
-      buffer_(std::max<std::size_t>(buffer_bytes, 2 * kKeptBytes)) {}
+      kept_(kept_bytes),
+      buffer_(std::max<std::size_t>(buffer_bytes, 2 * kept_bytes)) {}
 
 bool SourceReader::Refill() {
   if (at_end_) return false;
@@ -39,7 +41,7 @@ bool SourceReader::NextAfterRefill(std::string_view& line, int64_t& length) {
     const char* start = buffer_.data() + position_;
     std::size_t available = end_ - position_;
     if (std::memchr(start, '\n', available)) return Next(line, length);
-    if (available > kKeptBytes) return LongLine(line, length);
+    if (available > kept_) return LongLine(line, length);
     if (!Refill()) {
       if (!status_.ok() || end_ == position_) return false;
       // A last line without a line end.
@@ -53,7 +55,7 @@ bool SourceReader::NextAfterRefill(std::string_view& line, int64_t& length) {
 }
 
 bool SourceReader::LongLine(std::string_view& line, int64_t& length) {
-  long_line_.assign(buffer_.data() + position_, kKeptBytes);
+  long_line_.assign(buffer_.data() + position_, kept_);
   length = 0;
   bool last_cr = false;
   for (;;) {

@@ -27,7 +27,10 @@ class SourceReader {
   // its lines are handed out, large enough for few read calls.
   static constexpr std::size_t kBufferBytes = 256 << 10;
 
-  SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes = kBufferBytes);
+  // `kept_bytes`: how much of a line is kept, kKeptBytes unless a line of
+  // 999 characters takes more bytes (UTF-8: up to 4 a character).
+  SourceReader(DosFiles& files, DosHandle handle, std::size_t buffer_bytes = kBufferBytes,
+               std::size_t kept_bytes = kKeptBytes);
   // The next line: false at the end of the file or after a read failure
   // (see status). `line` holds the first kKeptBytes bytes at most and stays
   // valid until the next call. Inline: it runs once per source line.
@@ -38,7 +41,7 @@ class SourceReader {
       std::size_t n = static_cast<std::size_t>(lf - start);
       position_ += n + 1;
       if (n > 0 && start[n - 1] == '\r') --n;  // CR LF; a lone CR is data
-      line = line_ = std::string_view(start, n < kKeptBytes ? n : kKeptBytes);
+      line = line_ = std::string_view(start, n < kept_ ? n : kept_);
       line_in_buffer_ = true;
       length = static_cast<int64_t>(n);
       return true;
@@ -47,8 +50,8 @@ class SourceReader {
   }
   [[nodiscard]] const DbResult& status() const { return status_; }
 
-  static constexpr int kWatchSlots = 2;
-  // Watches the byte `code` in slot 0 or 1; a code that is no byte (below
+  static constexpr int kWatchSlots = 4;
+  // Watches the byte `code` in slot 0 to 3; a code that is no byte (below
   // 0 or above 255) is never found.
   void Watch(int slot, int code);
   // The column of the watched byte's first place in the line the last
@@ -78,6 +81,7 @@ class SourceReader {
 
   DosFiles& files_;
   DosHandle handle_;
+  std::size_t kept_;
   std::vector<char> buffer_;
   std::size_t position_ = 0, end_ = 0;
   bool at_end_ = false;

@@ -6,13 +6,18 @@
 #include "builder/build_options.h"
 #include "builder/build_screen.h"
 #include "builder/build_state.h"
+#include "builder/findings_report.h"
 #include "builder/kept_bookmarks.h"
 #include "builder/measuring.h"
 #include "builder/output_files.h"
 #include "builder/packing.h"
+#include "database/source_charset.h"
+#include "builder/source_check.h"
 #include "builder/source_pass.h"
 #include "builder/source_reader.h"
+#include "database/database_name.h"
 #include "database/file_primitives.h"
+#include "dialog/data_files.h"
 #include "dialog/file_notice.h"
 #include "dialog/talinter.h"
 #include "platform/dos_error.h"
@@ -34,7 +39,10 @@ void NameFiles(BuildRun& run) {
   run.key_name = run.name + ".KEY";
   run.archive_name = run.name + ".DBC";
   run.old_name = run.name + ".OLD";
+  run.log_name = run.name + ".LOG";
+  run.directory = DatabaseDirectory(run.name);
 }
+
 
 std::string Trimmed(std::string_view text) {
   std::size_t start = text.find_first_not_of(' ');
@@ -53,11 +61,12 @@ int Stop(BuildRun& run, OutputFiles* out, std::string_view problem) {
   return cre_status::kBuildFailed;
 }
 
-// Steps 7 to 10: the text and index files from the second pass.
-bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles& out,
+// Steps 7 to 10: the text and index files from the second pass (none for
+// a check).
+bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out,
                SourcePass& pass, std::string* error) {
-  if (!out.Open(measure.width)) {
-    *error = out.error();
+  if (out && !out->Open(measure.width)) {
+    *error = out->error();
     return false;
   }
   DosHandle handle = kNoHandle;
@@ -65,9 +74,24 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles& out,
     *error = ReportText(run.source_name) + ": cannot be opened again: " + DosErrorText(e);
     return false;
   }
-  SourceReader reader(run.pc.files(), handle);
+  SourceReader reader(run.pc.files(), handle, SourceReader::kBufferBytes,
+                      KeptBytesOf(run.charset));
   int64_t longer_line = 0;
-  bool ok = pass.LinesOf(reader, measure.width, &longer_line);
+  bool ok = true;
+  if (run.charset == Charset::kUtf8) {
+    // Decoded line by line; the measuring pass has told of every fault.
+    std::string_view line;
+    std::string decoded;
+    int64_t length = 0, number = 0;
+    while (ok && reader.Next(line, length)) {
+      ++number;
+      ok = DecodeLine(run, number, line, length, &decoded, nullptr, error);
+      if (ok && static_cast<int64_t>(decoded.size()) > measure.width) longer_line = number;
+      ok = ok && longer_line == 0 && pass.Line(decoded);
+    }
+  } else {
+    ok = pass.LinesOf(reader, measure.width, &longer_line);
+  }
   if (longer_line != 0)
     *error = ReportText(run.source_name) + ": changed while it was being built (line " +
              std::to_string(longer_line) + " is longer than measured)";
@@ -78,7 +102,8 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles& out,
   (void)run.pc.files().Close(handle);
   if (ok) ok = pass.End();
   if (!ok && error->empty())
-    *error = pass.error().empty() ? out.error() : ReportText(run.source_name) + ": " + pass.error();
+    *error = pass.error().empty() && out ? out->error()
+                                         : ReportText(run.source_name) + ": " + pass.error();
   return ok;
 }
 
@@ -118,7 +143,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     return cre_status::kUsage;
   }
   if (options.help) {
-    pc.Report(kBuilderUsage);
+    pc.Report(BuilderUsage(ConfigurationFileWords(ConfigurationFile(pc))));
     return cre_status::kBuilt;
   }
   if (options.version) {
@@ -126,8 +151,18 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     return cre_status::kBuilt;
   }
 
+  Charset charset = Charset::kCp437;
+  if (options.charset && !ParseCharset(*options.charset, &charset)) {
+    pc.Report("TAL_CRE: unknown character set " + ReportText(*options.charset) +
+              " (CP437 or UTF-8; see TAL_CRE --help)");
+    return cre_status::kUsage;
+  }
+
   BuildRun run(pc);
-  run.scripted = !pc.Interactive();
+  // A check writes nothing, not even to the screen: its findings are lines
+  // on standard error.
+  run.check_only = options.check;
+  run.scripted = !pc.Interactive() || run.check_only;
 
   // 1. The name and the cursor.
   if (!run.scripted) HideCursor(pc);
@@ -156,22 +191,41 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   // known once the configuration has been read below.
   KeptBookmarks kept;
   kept.Read(pc.files(), run.index_name);
-  DeleteFile(pc, run.index_name);
-  DeleteFile(pc, run.text_name);
-  DeleteFile(pc, run.archive_name);
-  DeleteFile(pc, run.key_name);
+  if (!run.check_only) {
+    DeleteFile(pc, run.index_name);
+    DeleteFile(pc, run.text_name);
+    DeleteFile(pc, run.archive_name);
+    DeleteFile(pc, run.key_name);
+  }
 
-  // 4. Messages, configuration, colours.
-  LoadMessages(pc, run.messages, "TALEMO.MSG");
-  ReadConfiguration(pc, "", run.config, run.screen.cells);
+  // 4. Messages, configuration, colours; both files are looked for in the
+  // database's own directory right after the current one.
+  LoadMessages(pc, run.messages, "TALEMO.MSG", run.directory);
+  run.config_file = ReadConfiguration(pc, "", run.config, run.screen.cells, run.directory);
+  run.charset = options.charset ? charset : run.config.CHARSET;
+  if (run.charset == Charset::kUtf8) {
+    // A TALEMO.CFG kept in UTF-8 beside a UTF-8 source gives its window-end
+    // text in UTF-8 too; the shipped one gives code-page-437 bytes, which
+    // are no UTF-8 and stay as they are.
+    bool valid = true;
+    std::string decoded;
+    DecodeFault fault;
+    if (LooksLikeUtf8(run.config.WDW_END, &valid) && valid &&
+        DecodeSourceLine(run.config.WDW_END, &decoded, nullptr, &fault))
+      run.config.WDW_END = decoded;
+  }
   MakeScreenColours(run.screen, run.config);
   if (!run.scripted) SetBorderColor(pc, run.config.B_IDX);
+  Progress(run, "configuration: " + ConfigurationFileWords(run.config_file) + "; source in " +
+                    (run.charset == Charset::kUtf8 ? "UTF-8" : "code page 437"));
 
   // 5 and 6. Measuring.
+  SourceCheck check(run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT,
+                    run.config.SKD_RGT);
   DrawMainWindow(run);
   ShowMeasuringBox(run);
   SourceMeasure measure;
-  if (!MeasureSource(run, &measure, &error)) return Stop(run, nullptr, error);
+  if (!MeasureSource(run, check, &measure, &error)) return Stop(run, nullptr, error);
   Progress(run, run.source_name + ": " + std::to_string(measure.lines) + " lines, width " +
                     std::to_string(measure.width));
   if (!run.scripted) WaitTicks(pc, 36);
@@ -182,15 +236,27 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   SourceSyntax syntax{run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT,
                       run.config.SKD_RGT, run.config.WDW_END};
   PassSink sink{
-      &out,
+      run.check_only ? nullptr : &out,
       [&](const IndexRecord& record) {
-        return out.AppendEntry(WithKeptBookmark(run, kept, record));
+        return run.check_only || out.AppendEntry(WithKeptBookmark(run, kept, record));
       },
-      [&](const KeyRecord& record) { return out.AddKey(record); },
+      [&](const KeyRecord& record) { return run.check_only || out.AddKey(record); },
       [&](std::string_view title) { ShowTitle(run, title); },
   };
-  SourcePass pass(syntax, measure.lines, measure.last_is_marker, std::move(sink));
-  if (!BuildPass(run, measure, out, pass, &error)) return Stop(run, &out, error);
+  SourcePass pass(syntax, measure.lines, measure.last_is_marker, std::move(sink), &check);
+  if (!BuildPass(run, measure, run.check_only ? nullptr : &out, pass, &error))
+    return Stop(run, run.check_only ? nullptr : &out, error);
+  check.End();
+  if (run.check_only) {
+    ReportFindings(run, check);
+    return check.warnings() == 0 ? cre_status::kCheckClean : cre_status::kCheckFound;
+  }
+  if (options.strict && check.warnings() > 0) {
+    ReportFindings(run, check);
+    return Stop(run, &out,
+                ReportText(run.source_name) + ": " + std::to_string(check.warnings()) +
+                    " warnings and --strict: no database is written");
+  }
 
   // 11. The description.
   std::string description;
@@ -220,6 +286,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   // 15. Packing.
   int status = cre_status::kBuilt;
   if (PackingAsked(run.config.COMPRESSION)) status = PackTextFile(run);
+  ReportFindings(run, check);
 
   // 16.
   RestoreCursor(run);

@@ -30,13 +30,15 @@ std::vector<std::string> DataDirectories(Platform& pc) {
   return dirs;
 }
 
-std::string FindDataFile(Platform& pc, std::string_view name) {
+std::string FindDataFile(Platform& pc, std::string_view name, std::string_view database_directory) {
   // FileExists would record its failures in LastError; the search must
   // leave the caller's error state as it was.
   int saved = LastError(pc);
   std::string found(name);
   if (!FileExists(pc, name)) {
-    for (const std::string& dir : DataDirectories(pc)) {
+    std::vector<std::string> dirs = DataDirectories(pc);
+    if (!database_directory.empty()) dirs.insert(dirs.begin(), std::string(database_directory));
+    for (const std::string& dir : dirs) {
       std::string candidate = dir + "/" + std::string(name);
       if (HostFileExists(pc, candidate)) {
         found = candidate;

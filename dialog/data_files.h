@@ -19,7 +19,9 @@ std::vector<std::string> DataDirectories(Platform& pc);
 
 // The name to open for the data file `name`: `name` itself when it exists
 // in the current directory or nowhere else, else its path in the first
-// directory that holds it.
-std::string FindDataFile(Platform& pc, std::string_view name);
+// directory that holds it: `database_directory` (the directory of the
+// database a program works on; empty for none) before DataDirectories.
+std::string FindDataFile(Platform& pc, std::string_view name,
+                         std::string_view database_directory = {});
 
 }  // namespace talemo

@@ -30,9 +30,11 @@ bool InTable(const ScreenStack& stack, int entry) {
 
 }  // namespace
 
-void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name) {
-  // The current directory first, then the user's and the installed data.
-  const std::string file = FindDataFile(pc, file_name);
+void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
+                  std::string_view database_directory) {
+  // The current directory first, then the database's, the user's and the
+  // installed data.
+  const std::string file = FindDataFile(pc, file_name, database_directory);
   if (!HostFileExists(pc, file)) EndOnMissingFile(pc, file_name, "message file not found");
   std::string content;
   if (ReadWholeFile(pc.files(), file, &content) != 0) {

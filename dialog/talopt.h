@@ -21,10 +21,12 @@ struct MessageTable {
   int Capacity() const { return static_cast<int>(entries.size()) - 1; }
 };
 
-// Reads the message file (lines ended by CR LF or LF; line n is message n).
-// A missing file ends the program with the file's name and " ?" on row 1
-// and a non-zero exit status.
-void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name);
+// Reads the message file (lines ended by CR LF or LF; line n is message n),
+// looked for as FindDataFile does (`database_directory` right after the
+// current directory). A missing file ends the program with the file's name
+// and " ?" on row 1 and a non-zero exit status.
+void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
+                  std::string_view database_directory = {});
 
 // The caller's table of saved screens (linear addresses of DOS blocks);
 // entries are used from 1 up, and the depth lives with the caller.

@@ -41,8 +41,9 @@ using Store = std::function<void(Platform&, ConfigSettings&, const std::string& 
 struct Key {
   std::string_view name;
   Store store;
-  // For the added settings: the values that mean something; any other
-  // value is a line that cannot be understood, never a silent default.
+  // For the settings added since the original list: the values that mean
+  // something; any other value is a line that cannot be understood, never
+  // a silent default.
   std::function<bool(const std::string& value)> accepts = nullptr;
 };
 
@@ -59,10 +60,10 @@ Store Number(int ConfigSettings::*field) {
   return [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
 }
 
-// The keys in their fixed order, each with how its value is taken; keys
-// of our own follow the 31 of the original list.
-constexpr std::size_t kKeyCount = 34;
+// The 31 keys of the original list, then the settings added since.
+constexpr std::size_t kKeyCount = 36;
 
+// The keys in their fixed order, each with how its value is taken.
 const std::array<Key, kKeyCount>& Keys() {
   static const std::array<Key, kKeyCount> keys = {{
       {"SCROLL_SPEED", Number(&ConfigSettings::SCROLL_SPEED)},
@@ -126,6 +127,22 @@ const std::array<Key, kKeyCount>& Keys() {
       {"CACHE_MB",
        [](Platform&, ConfigSettings& s, const std::string&, int number) { s.CACHE_MB = number; },
        Megabytes},
+      {"CHARSET",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+         (void)ParseCharset(v, &s.CHARSET);
+       },
+       [](const std::string& v) {
+         Charset c;
+         return ParseCharset(v, &c);
+       }},
+      {"LINE_ENDS",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+         (void)ParseLineEnds(v, &s.LINE_ENDS);
+       },
+       [](const std::string& v) {
+         LineEnds e;
+         return ParseLineEnds(v, &e);
+       }},
   }};
   return keys;
 }
@@ -155,18 +172,59 @@ const Key* FindKey(const std::string& name) {
 
 }  // namespace
 
-void ReadConfiguration(Platform& pc, std::string_view bad_line_message, ConfigSettings& settings,
-                       CellBuffer& cells) {
-  // The current directory first, then the user's and the installed data.
-  const std::string file = FindDataFile(pc, kConfigFile);
+bool ParseCharset(std::string_view value, Charset* charset) {
+  const std::string v = Upper(value);
+  if (v == "CP437") {
+    *charset = Charset::kCp437;
+  } else if (v == "UTF-8" || v == "UTF8") {
+    *charset = Charset::kUtf8;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParseLineEnds(std::string_view value, LineEnds* line_ends) {
+  const std::string v = Upper(value);
+  if (v == "CRLF") {
+    *line_ends = LineEnds::kCrLf;
+  } else if (v == "LF") {
+    *line_ends = LineEnds::kLf;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string ConfigurationFileWords(const std::string& file) {
+  if (file.empty()) return "no TALEMO.CFG found, default settings";
+  if (file.find('/') == std::string::npos) return file + " (the current directory)";
+  return file;
+}
+
+std::string ConfigurationFile(Platform& pc, std::string_view database_directory) {
+  const std::string file = FindDataFile(pc, kConfigFile, database_directory);
+  return HostFileExists(pc, file) ? file : std::string();
+}
+
+std::string_view LineEndOf(LineEnds line_ends) {
+  return line_ends == LineEnds::kLf ? "\n" : "\r\n";
+}
+
+std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
+                              ConfigSettings& settings, CellBuffer& cells,
+                              std::string_view database_directory) {
+  // The current directory first, then the database's own, then the user's
+  // and the installed data.
+  const std::string file = FindDataFile(pc, kConfigFile, database_directory);
   if (!HostFileExists(pc, file)) {
     ShowMissingFileNotice(pc, kConfigFile, "configuration file not found, default settings used");
-    return;
+    return {};
   }
   std::string content;
   if (ReadWholeFile(pc.files(), file, &content) != 0) {
     ShowMissingFileNotice(pc, kConfigFile, "configuration file cannot be read, default settings used");
-    return;
+    return {};
   }
   int line_number = 0;
   for (const std::string& line : SplitTextLines(content)) {
@@ -181,6 +239,7 @@ void ReadConfiguration(Platform& pc, std::string_view bad_line_message, ConfigSe
     }
     key->store(pc, settings, value, ConfigNumber(value));
   }
+  return file;
 }
 
 }  // namespace talemo

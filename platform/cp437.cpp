@@ -1,6 +1,9 @@
 // Glyph table of code page 437 and UTF-8 encoding.
 #include "platform/cp437.h"
 
+#include <algorithm>
+#include <array>
+
 namespace talemo {
 namespace {
 
@@ -41,7 +44,69 @@ constexpr char32_t kGlyphs[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Code points in ascending order with their codes: the glyph table turned
+// round once, so that a lookup is a binary search.
+struct InverseEntry {
+  char32_t cp;
+  uint8_t code;
+};
+
+struct InverseTable {
+  std::array<InverseEntry, 256> entries{};
+  std::size_t size = 0;
+};
+
+constexpr InverseTable MakeInverse() {
+  InverseTable t;
+  for (int code = 1; code < 256; ++code) {  // 0 shares the blank with 32
+    InverseEntry e{kGlyphs[code], static_cast<uint8_t>(code)};
+    std::size_t i = t.size++;
+    while (i > 0 && t.entries[i - 1].cp > e.cp) {
+      t.entries[i] = t.entries[i - 1];
+      --i;
+    }
+    t.entries[i] = e;
+  }
+  return t;
+}
+
+constexpr InverseTable kInverse = MakeInverse();
+
 }  // namespace
+
+bool UnicodeToCp437(char32_t cp, uint8_t* code) {
+  const InverseEntry* begin = kInverse.entries.data();
+  const InverseEntry* end = begin + kInverse.size;
+  const InverseEntry* at = std::lower_bound(
+      begin, end, cp, [](const InverseEntry& e, char32_t value) { return e.cp < value; });
+  if (at == end || at->cp != cp) return false;
+  *code = at->code;
+  return true;
+}
+
+Utf8Char NextUtf8(std::string_view bytes) {
+  const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  const uint8_t lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = 0;
+  char32_t cp = 0, least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, cp = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, cp = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, cp = lead & 0x07, least = 0x10000;
+  } else {
+    return {};
+  }
+  if (bytes.size() < length) return {};
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {};
+    cp = (cp << 6) | (byte(i) & 0x3F);
+  }
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+  return {cp, length};
+}
 
 char32_t Cp437ToUnicode(uint8_t code) { return kGlyphs[code]; }
 

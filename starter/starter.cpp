@@ -6,6 +6,7 @@
 #include <cctype>
 #include <csignal>
 
+#include "database/database_name.h"
 #include "database/records.h"
 #include "dialog/data_files.h"
 #include "dialog/taloptb.h"
@@ -87,9 +88,8 @@ bool ReadDatabaseInfo(Platform& pc, const std::string& index_name, Database* db,
 }
 
 std::string DirectoryOf(const std::string& stem) {
-  auto cut = stem.find_last_of("\\/");
-  if (cut == std::string::npos) return ".";
-  return cut == 0 ? stem.substr(0, 1) : stem.substr(0, cut);
+  std::string dir = DatabaseDirectory(stem);
+  return dir.empty() ? "." : dir;
 }
 
 // The default database: the guide in the current directory, else in the
@@ -149,7 +149,8 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
 
   ConfigSettings settings = DefaultSettings();
   CellBuffer cells{};
-  ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells);
+  ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells,
+                    DatabaseDirectory(stem));
 
   // From here on a signal removes the work directory before it ends us.
   pc.shell().HoldTermination();

@@ -1,12 +1,15 @@
 // TALEMO.TMP, the viewer's start-up parameter file, made from the
 // configuration: 26 numbers (6 on line 1, 20 on line 2) and three text
 // lines, CR LF. Lines of the form NAME=VALUE may follow (SOUND, TOPIC,
-// START); a viewer that knows none of them reads the file as before.
+// START, and CHARSET and LINE_ENDS of the export), each only when it
+// differs from what the viewer always did; a viewer that knows none of
+// them reads the file as before.
 #pragma once
 
 #include <array>
 #include <string>
 
+#include "dialog/default_settings.h"
 #include "dialog/taloptb.h"
 
 namespace talemo {
@@ -19,12 +22,9 @@ struct StartupValues {
   bool sound = true;            // SOUND=OFF in TALEMO.CFG: no signals
   std::string topic;            // the entry to open at once; empty for none
   std::string start_directory;  // where the user started TALEMO (host path)
+  bool export_utf8 = false;  // CHARSET=UTF-8: the export is written in UTF-8
+  bool export_lf = false;    // LINE_ENDS=LF: the export's lines end with LF
 };
-
-// The settings a configuration file of our own would give; a missing
-// TALEMO.CFG leaves these in place, so the viewer never starts black on
-// black.
-ConfigSettings DefaultSettings();
 
 // The start-up values from the configuration (the colour pairs of each
 // viewer attribute are listed in the README), the database's description

@@ -1,6 +1,7 @@
 // Writing the source file through a work file and a rename.
 #include "updater/source_file.h"
 
+#include "database/source_charset.h"
 #include "platform/dos_error.h"
 
 namespace talemo {
@@ -20,8 +21,13 @@ DbResult Failure(const std::string& what, int error) {
 
 }  // namespace
 
-SourceFile::SourceFile(DosFiles& files, std::string source_name, std::string work_name)
-    : files_(files), source_name_(std::move(source_name)), work_name_(std::move(work_name)) {}
+SourceFile::SourceFile(DosFiles& files, std::string source_name, std::string work_name,
+                       std::string_view line_end, bool utf8)
+    : files_(files),
+      source_name_(std::move(source_name)),
+      work_name_(std::move(work_name)),
+      line_end_(line_end),
+      utf8_(utf8) {}
 
 SourceFile::~SourceFile() { Abandon(); }
 
@@ -36,8 +42,13 @@ DbResult SourceFile::Create() {
 
 void SourceFile::WriteLine(std::string_view text) {
   if (!writer_) return;
-  writer_->Append(text);
-  writer_->Append("\r\n");
+  if (utf8_) {
+    EncodeSourceLine(text, &encoded_);
+    writer_->Append(encoded_);
+  } else {
+    writer_->Append(text);
+  }
+  writer_->Append(line_end_);
 }
 
 void SourceFile::CloseWork() {

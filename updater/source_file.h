@@ -14,16 +14,19 @@ namespace talemo {
 
 class SourceFile {
  public:
-  // Nothing is written until Create.
-  SourceFile(DosFiles& files, std::string source_name, std::string work_name);
+  // Nothing is written until Create. Lines end with `line_end` (CR LF as
+  // the source format has it, or LF); with `utf8` their code-page-437
+  // characters are written in UTF-8.
+  SourceFile(DosFiles& files, std::string source_name, std::string work_name,
+             std::string_view line_end = "\r\n", bool utf8 = false);
   ~SourceFile();  // a file neither committed nor abandoned is abandoned
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
 
   // Creates the work file, empty.
   [[nodiscard]] DbResult Create();
-  // One line of the source file: the text and CR LF. The first failure
-  // sticks; later lines are dropped and Finish reports it.
+  // One line of the source file: the text and the line end. The first
+  // failure sticks; later lines are dropped and Finish reports it.
   void WriteLine(std::string_view text);
   // Writes out what is buffered and closes the work file, which is then
   // complete under its own name. On failure the work file is gone.
@@ -42,6 +45,9 @@ class SourceFile {
   std::string source_name_, work_name_;
   DosHandle handle_ = kNoHandle;
   std::unique_ptr<RecordWriter> writer_;
+  std::string line_end_;
+  bool utf8_;
+  std::string encoded_;  // the line in UTF-8
   bool finished_ = false;  // the work file is closed and complete
 };
 

@@ -3,8 +3,10 @@
 #include "updater/tal_upd.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "database/archive_members.h"
+#include "database/database_name.h"
 #include "database/file_primitives.h"
 #include "database/record_files.h"
 #include "database/records.h"
@@ -182,7 +184,8 @@ std::string_view WithoutTrailingSpaces(std::string_view line) {
 // work file. `short_text` is set when a line lay beyond the text file.
 int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   Platform& pc = run.pc;
-  SourceFile source(pc.files(), run.names.source, run.names.work);
+  SourceFile source(pc.files(), run.names.source, run.names.work,
+                    LineEndOf(run.settings.LINE_ENDS), run.settings.CHARSET == Charset::kUtf8);
   if (DbResult r = source.Create(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
   DrawMainWindow(pc, run.screen, run.names.source);
 
@@ -256,7 +259,7 @@ std::string ReadyText(Run& run) {
   return ready + " Old one: " + run.names.backup;
 }
 
-int Update(Platform& pc, const std::string& database) {
+int Update(Platform& pc, const std::string& database, std::optional<Charset> charset) {
   Run run(pc);
   run.names = NamesOf(database);
 
@@ -264,10 +267,18 @@ int Update(Platform& pc, const std::string& database) {
   pc.video().SetCursorPosition(2, 5);
   pc.video().SetCursorShape(0x20 | 5, 5);
 
-  // Step 2.
-  LoadMessages(pc, run.messages, "TALEMO.MSG");
-  ReadConfiguration(pc, run.messages[kBadLineMessage], run.settings, run.screen.cells);
+  // Step 2; both files are looked for in the database's own directory
+  // right after the current one.
+  const std::string directory = DatabaseDirectory(database);
+  LoadMessages(pc, run.messages, "TALEMO.MSG", directory);
+  const std::string config_file = ReadConfiguration(pc, run.messages[kBadLineMessage],
+                                                    run.settings, run.screen.cells, directory);
   MakeScreenColours(run.screen, run.settings);
+  if (charset) run.settings.CHARSET = *charset;
+  Progress(pc, "configuration: " + ConfigurationFileWords(config_file) + "; source written in " +
+                   (run.settings.CHARSET == Charset::kUtf8 ? "UTF-8" : "code page 437") +
+                   " with " + (run.settings.LINE_ENDS == LineEnds::kLf ? "LF" : "CR LF") +
+                   " line ends");
 
   // Step 3.
   if (!FileExists(pc, run.names.index)) return Missing(run, run.names.index, "file not found");
@@ -309,14 +320,24 @@ int TalUpdMain(Platform& pc, const std::vector<std::string>& args) {
     return upd_status::kMissing;
   }
   if (options.help) {
-    pc.Report(kUpdaterUsage);
+    pc.Report(UpdaterUsage(ConfigurationFileWords(ConfigurationFile(pc))));
     return upd_status::kUpdated;
   }
   if (options.version) {
     pc.Report(kVersion);
     return upd_status::kUpdated;
   }
-  return Update(pc, options.database);
+  std::optional<Charset> charset;
+  if (options.charset) {
+    Charset c;
+    if (!ParseCharset(*options.charset, &c)) {
+      pc.Report("TAL_UPD: unknown character set " + ReportText(*options.charset) +
+                " (CP437 or UTF-8; see TAL_UPD --help)");
+      return upd_status::kMissing;
+    }
+    charset = c;
+  }
+  return Update(pc, options.database, charset);
 }
 
 }  // namespace talemo

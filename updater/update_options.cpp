@@ -5,28 +5,39 @@
 
 namespace talemo {
 
-const char kUpdaterUsage[] =
-    "Usage: TAL_UPD NAME\n"
-    "Writes the source file NAME.UPD of the database NAME from its index NAME.NDX\n"
-    "and its text NAME.DB; a packed database (NAME.DBC) is unpacked first with\n"
-    "LHA.EXE and the unpacked text removed again afterwards. Edit NAME.UPD and\n"
-    "rebuild the database with TAL_CRE NAME. TALEMO.MSG and TALEMO.CFG are read\n"
-    "from the current directory. An existing NAME.UPD is replaced only when the\n"
-    "new one is complete, and kept as NAME.BAK.\n"
-    "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
-    "\n"
-    "Exit status: 0 written, 1 bad command line or no index or text file,\n"
-    "2 not a database (or a damaged index), a read error or unpacking failed,\n"
-    "3 the source file could not be written or the old one not kept (an existing\n"
-    "one is unchanged), 4 written, but the text file is shorter than the index\n"
-    "says.";
+std::string UpdaterUsage(const std::string& configuration) {
+  return "Usage: TAL_UPD NAME [--charset CP437|UTF-8]\n"
+         "Writes the source file NAME.UPD of the database NAME from its index NAME.NDX\n"
+         "and its text NAME.DB; a packed database (NAME.DBC) is unpacked first with\n"
+         "LHA.EXE and the unpacked text removed again afterwards. Edit NAME.UPD and\n"
+         "rebuild the database with TAL_CRE NAME. TALEMO.MSG and TALEMO.CFG are read\n"
+         "from the current directory, else from the database's own directory, else\n"
+         "from the user's and the installed data directories. Here that is:\n"
+         "  " + configuration + "\n"
+         "An existing NAME.UPD is replaced only when the new one is complete, and\n"
+         "kept as NAME.BAK. The source is written in CHARSET (CP437 or UTF-8) with\n"
+         "LINE_ENDS (CRLF or LF) from TALEMO.CFG.\n"
+         "\n"
+         "  --charset NAME  write the source in NAME, CP437 or UTF-8 (overrides CHARSET)\n"
+         "  --help          show this text\n"
+         "  --version       show the version\n"
+         "\n"
+         "Exit status: 0 written, 1 bad command line or no index or text file,\n"
+         "2 not a database (or a damaged index), a read error or unpacking failed,\n"
+         "3 the source file could not be written or the old one not kept (an existing\n"
+         "one is unchanged), 4 written, but the text file is shorter than the index\n"
+         "says.";
+}
 
 bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* options,
                         std::string* error) {
   std::vector<std::string> words;
-  for (const std::string& a : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const int charset =
+        OptionValue(args, &i, "--charset", "a name (CP437 or UTF-8)", &options->charset, error);
+    if (charset < 0) return false;
+    if (charset > 0) continue;
     if (a == "--help") {
       options->help = true;
     } else if (a == "--version") {

@@ -1,8 +1,9 @@
 // The updater's command line: the database name (the words that are not
-// options, joined by single blanks as a DOS command tail), --help and
-// --version.
+// options, joined by single blanks as a DOS command tail), --charset NAME,
+// --help and --version.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace talemo {
 
 struct UpdateOptions {
   std::string database;  // leading blanks removed, a to z in capitals
+  std::optional<std::string> charset;  // overrides CHARSET; checked later
   bool help = false;
   bool version = false;
 };
@@ -17,7 +19,9 @@ struct UpdateOptions {
 [[nodiscard]] bool ParseUpdateOptions(const std::vector<std::string>& args,
                                       UpdateOptions* options, std::string* error);
 
-extern const char kUpdaterUsage[];
+// The usage text; `configuration` says which TALEMO.CFG a run started
+// here without a directory in the database name would read.
+std::string UpdaterUsage(const std::string& configuration);
 
 // The files of one database, each the database name and its extension.
 struct UpdateNames {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "database/key_search.h"
+#include "database/link_rules.h"
 #include "dialog/mymouse.h"
 #include "dialog/talopt.h"
 #include "primitives/keyboard.h"
@@ -15,19 +17,6 @@
 
 namespace talemo {
 namespace {
-
-// Byte order of unsigned values; a text that is a prefix of a longer one is
-// the smaller.
-int CompareBytes(std::string_view a, std::string_view b) {
-  const auto n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
 
 // Key record n (from 1), into a buffer of its own so that the current
 // index record stays as it is.
@@ -76,19 +65,12 @@ void ScanLinks(Viewer& v, const std::string* lines, int rows) {
   for (int r = 2; r <= rows + 1; ++r) {
     const std::string& line = lines[r - 2];
     const int first_on_row = table.LinkCount + 1;
-    std::size_t p = 0;  // 0-based start of the next search
-    while (table.LinkCount < kLinksPerLevel) {
-      const auto s = line.find(open, p);
-      if (s == std::string::npos) break;
-      const auto e = line.find(close, s + 1);
-      if (e == std::string::npos) break;
+    const std::size_t room = static_cast<std::size_t>(kLinksPerLevel - table.LinkCount);
+    for (const MarkedRun& run : FindLinks(line, open, close, room)) {
       Link& link = table.Links[++table.LinkCount];
-      link.LinkText = line.substr(s + 1, e - s - 1);
+      link.LinkText = std::string(run.TextIn(line));
       link.LinkRow = r - 1;
-      link.LinkColumn = static_cast<int>(s) + 1 + 2;
-      // Scans go on right after this open character, so an open character
-      // inside a link starts a link of its own.
-      p = s + 1;
+      link.LinkColumn = static_cast<int>(run.open) + 1 + 2;
     }
     for (int i = first_on_row; i <= table.LinkCount; ++i) {
       PrintLink(v, table.Links[i], v.params.LinkColour);
@@ -158,39 +140,16 @@ void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
 }
 
 bool FindKey(Viewer& v, KeyRecord& found) {
-  if (v.KeyCount < 1) return false;
-  int lo = 1;
-  int hi = v.KeyCount;
   KeyRecord record;
-  // Reads record n and compares it with SearchKey: <0, 0, >0; any read
-  // failure ends the search as not found.
-  auto compare_with = [&](int n, int& result) {
-    if (!ReadKeyRecord(v, n, record)) return false;
-    result = CompareBytes(v.SearchKey, TrimFill(record.KeyText));
+  // Any read failure ends the search as not found.
+  const int n = SearchKeyRecords(v.KeyCount, [&](int k, int* result) {
+    if (!ReadKeyRecord(v, k, record)) return false;
+    *result = CompareLookupText(v.SearchKey, TrimFill(record.KeyText));
     return true;
-  };
-  auto last_try = [&](int n) {
-    int result = 0;
-    if (!compare_with(n, result) || result != 0) return false;
-    found = record;
-    return true;
-  };
-  for (;;) {
-    const int mid = lo + (hi - lo) / 2;
-    int result = 0;
-    if (!compare_with(mid, result)) return false;
-    if (result == 0) {
-      found = record;
-      return true;
-    }
-    if (result < 0) {
-      if (hi - lo <= 2) return last_try(lo);
-      hi = mid;
-    } else {
-      if (hi - lo <= 2) return last_try(hi);
-      lo = mid;
-    }
-  }
+  });
+  if (n == 0) return false;
+  found = record;
+  return true;
 }
 
 }  // namespace talemo

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/source_charset.h"
 #include "dialog/mymouse.h"
 #include "dialog/taloptb.h"
 #include "dialog/talopt.h"
@@ -82,10 +83,15 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
   DosHandle handle = kNoHandle;
   if (files.Create(name, 0, &handle) != 0) return false;
   bool ok = true;
-  std::string line;
+  std::string line, out;
+  const std::string_view line_end = v.params.ExportLf ? "\n" : "\r\n";
   for (int i = 0; ok && i < range.count; ++i) {
     ReadTextLine(v, range.first - 1 + i, line);
-    const std::string out = Trimmed(line) + "\r\n";
+    if (v.params.ExportUtf8)
+      EncodeSourceLine(Trimmed(line), &out);
+    else
+      out = Trimmed(line);
+    out += line_end;
     std::size_t done = 0;
     ok = files.Write(handle, out.data(), out.size(), &done) == 0 && done == out.size();
   }

@@ -139,6 +139,10 @@ bool ParseStartupParams(std::string_view s, StartupParams& p) {
       p.Topic = value;
     } else if (name == "START") {
       p.StartDirectory = value;
+    } else if (name == "CHARSET") {
+      p.ExportUtf8 = value == "UTF-8";
+    } else if (name == "LINE_ENDS") {
+      p.ExportLf = value == "LF";
     }
   }
   return true;

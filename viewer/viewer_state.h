@@ -54,6 +54,8 @@ struct StartupParams {
   bool Sound = true;           // SOUND=OFF: no found and not-found signals
   std::string Topic;           // TOPIC=: the entry to open at start
   std::string StartDirectory;  // START=: where relative export names go
+  bool ExportUtf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
+  bool ExportLf = false;       // LINE_ENDS=LF: the export's lines end with LF alone
 };
 
 // Messages of TAL_OVL.MSG that the viewer uses by number.

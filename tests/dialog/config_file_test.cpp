@@ -2,6 +2,7 @@
 // reading, the error window of a bad line and the missing-file notice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -97,6 +98,15 @@ TEST_F(ConfigFileTest, KeysTakeTheirValuesAsTheTableSays) {
       {"IDLE=7\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 1024) << "the default when not set"; }},
       {"cache_mb=300 ' MB\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 300); }},
       {"CACHE_MB=0\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 0); }},
+      {"F_IDX=1\r\n", [](auto& s) {
+         EXPECT_EQ(s.CHARSET, Charset::kCp437) << "the default";
+         EXPECT_EQ(s.LINE_ENDS, LineEnds::kCrLf) << "the default";
+       }},
+      {"CHARSET=UTF-8\r\n", [](auto& s) { EXPECT_EQ(s.CHARSET, Charset::kUtf8); }},
+      {"charset=utf8\r\n", [](auto& s) { EXPECT_EQ(s.CHARSET, Charset::kUtf8); }},
+      {"CHARSET=UTF-8\r\nCHARSET=cp437\r\n", [](auto& s) { EXPECT_EQ(s.CHARSET, Charset::kCp437); }},
+      {"LINE_ENDS=LF\r\n", [](auto& s) { EXPECT_EQ(s.LINE_ENDS, LineEnds::kLf); }},
+      {"LINE_ENDS=crlf\r\n", [](auto& s) { EXPECT_EQ(s.LINE_ENDS, LineEnds::kCrLf); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -169,6 +179,9 @@ TEST_F(ConfigFileTest, BadLineShowsErrorWindowAndEnds) {
       {"empty key", "=3\r\n"},
       {"cache size not a number", "CACHE_MB=lots\r\n"},
       {"negative cache size", "CACHE_MB=-5\r\n"},
+      {"a character set the programs do not know", "CHARSET=LATIN1\r\n"},
+      {"a character set with a blank after it", "CHARSET=UTF-8 \r\n"},
+      {"a line end the programs do not know", "LINE_ENDS=CR\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -208,6 +221,28 @@ TEST_F(ConfigFileTest, BadLineInScriptedUseIsReported) {
   EXPECT_NE(pc.Reports()[0].find("TALEMO.CFG"), std::string::npos);
   EXPECT_NE(pc.Reports()[0].find("line 2"), std::string::npos);
   EXPECT_NE(pc.Reports()[0].find("IDLE = 7"), std::string::npos);
+}
+
+TEST_F(ConfigFileTest, TheDatabasesDirectoryComesRightAfterTheCurrentOne) {
+  ASSERT_TRUE(std::filesystem::create_directory("DBDIR"));
+  WriteFile("DBDIR/TALEMO.CFG", "IDLE=9\r\n");
+  ConfigSettings settings;
+  std::string read;
+  auto run = [&] {
+    return pc.Run([&](Platform& p) {
+      read = ReadConfiguration(p, "", settings, cells_, "DBDIR");
+      return 0;
+    });
+  };
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(settings.IDLE, 9);
+  EXPECT_EQ(read, "DBDIR/TALEMO.CFG");
+  EXPECT_EQ(ConfigurationFileWords(read), "DBDIR/TALEMO.CFG");
+
+  WriteFile("TALEMO.CFG", "IDLE=3\r\n");
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(settings.IDLE, 3) << "the current directory first";
+  EXPECT_EQ(ConfigurationFileWords(read), "TALEMO.CFG (the current directory)");
 }
 
 TEST_F(ConfigFileTest, MissingFileShowsNoticeAndKeepsSettings) {

@@ -37,6 +37,16 @@ TEST_F(StarterTest, StartupFileFromShippedSettings) {
   EXPECT_EQ(commas, 24);
 }
 
+TEST_F(StarterTest, TheExportSettingsFollowTheTextLinesOnlyWhenSet) {
+  ConfigSettings s = DefaultSettings();
+  const std::string plain = FormatStartupFile(MakeStartupValues(s, "Guide", "TALEMO", 40));
+  EXPECT_TRUE(plain.ends_with("TALEMO, 40 entries\r\n\r\n")) << "the file as it always was";
+  s.CHARSET = Charset::kUtf8;
+  s.LINE_ENDS = LineEnds::kLf;
+  const std::string file = FormatStartupFile(MakeStartupValues(s, "Guide", "TALEMO", 40));
+  EXPECT_EQ(file, plain + "CHARSET=UTF-8\r\nLINE_ENDS=LF\r\n");
+}
+
 TEST_F(StarterTest, LineEndsInTextsCannotShiftTheLines) {
   StartupValues v;
   v.InfoLine1 = "two\r\nlines";

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "database/records.h"
+#include "platform/cp437.h"
 #include "tests/common/file_bytes.h"
 
 namespace talemo {
@@ -65,8 +66,9 @@ Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& argv) {
 }
 
 // The source as the updater writes it back: each line without its trailing
-// blanks.
-std::string WithoutTrailingBlanks(const std::string& source) {
+// blanks, turned by `line_as_written`, and ended by `line_end`.
+std::string AsWritten(const std::string& source, const std::string& line_end = "\r\n",
+                      std::string (*line_as_written)(std::string_view) = nullptr) {
   std::string out;
   std::size_t start = 0;
   while (start < source.size()) {
@@ -74,11 +76,12 @@ std::string WithoutTrailingBlanks(const std::string& source) {
     if (end == std::string::npos) end = source.size();
     std::string line = source.substr(start, end - start);
     line.erase(line.find_last_not_of(' ') + 1);
-    out += line + "\r\n";
+    out += (line_as_written ? line_as_written(line) : line) + line_end;
     start = end + 2;
   }
   return out;
 }
+std::string WithoutTrailingBlanks(const std::string& source) { return AsWritten(source); }
 
 // The index with every Bookmark set to 1, as the builder writes it.
 std::string BookmarksReset(std::string index) {
@@ -121,7 +124,8 @@ class EditCycle : public ::testing::TestWithParam<std::tuple<const char*, bool>>
 
   // The sample configuration with packing on or off, and WDW_END replaced
   // when asked.
-  void Configure(bool packing, const std::string& window_end = {}) {
+  void Configure(bool packing, const std::string& window_end = {},
+                 const std::string& more_lines = {}) {
     std::string cfg = Read(TALEMO_DATA_DIR "/TALEMO.CFG");
     auto replace = [&](const std::string& key, const std::string& value) {
       std::size_t at = cfg.find("\n" + key + "=");
@@ -131,11 +135,14 @@ class EditCycle : public ::testing::TestWithParam<std::tuple<const char*, bool>>
     };
     replace("COMPRESSION", packing ? "ON" : "OFF");
     if (!window_end.empty()) replace("WDW_END", window_end);
-    Write(work_ / "TALEMO.CFG", cfg);
+    Write(work_ / "TALEMO.CFG", cfg + more_lines);
   }
 
-  void Build(const std::string& name) {
-    Outcome o = RunProgram(work_, {TAL_CRE_PATH, "--description", "Edit cycle", name});
+  void Build(const std::string& name, const std::vector<std::string>& options = {}) {
+    std::vector<std::string> argv = {TAL_CRE_PATH, "--description", "Edit cycle"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(name);
+    Outcome o = RunProgram(work_, argv);
     ASSERT_EQ(o.status, 0) << o.output;
   }
   void Update(const std::string& name) {
@@ -211,6 +218,113 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Packed" : "Plain");
     });
+
+// A source written in UTF-8 with LF line ends, as a modern editor keeps
+// it: the database is the one its code-page-437 twin builds, byte for byte,
+// and the updater gives the UTF-8 source back byte for byte.
+class Utf8Cycle : public EditCycle {};
+
+// The small source in UTF-8: the anchor and link characters, the
+// window-end line and a few letters by their glyphs.
+const char kSmallUtf8[] =
+    "Small database, caf\xC3\xA9 \xC3\xA0 la carte\n"
+    "  An indented line with an anchor: \xE2\x96\xBA" "First Place\xE2\x97\x84\n"
+    "  and the window's text, \xCE\xB1 \xE2\x89\xA4 \xC3\x9F\n"
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 end of the window\n"
+    "A link back to \xC2\xAB" "first place\xC2\xBB and one to \xC2\xAB\"two  words\"\xC2\xBB\n"
+    "@#$\n"
+    "Second entry \xE2\x98\xBA\n"
+    "\xE2\x96\xBA\"Two  Words\"\xE2\x97\x84\n"
+    "\n"
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80";
+// The same in code page 437 with CR LF.
+const char kSmall437[] =
+    "Small database, caf\x82 \x85 la carte\r\n"
+    "  An indented line with an anchor: \x10" "First Place\x11\r\n"
+    "  and the window's text, \xE0 \xF3 \xE1\r\n"
+    "\xC4\xC4\xC4\xC4\xC4 end of the window\r\n"
+    "A link back to \xAE" "first place\xAF and one to \xAE\"two  words\"\xAF\r\n"
+    "@#$\r\n"
+    "Second entry \x01\r\n"
+    "\x10\"Two  Words\"\x11\r\n"
+    "\r\n"
+    "\xC4\xC4\xC4";
+
+// A code-page-437 source as the updater writes it in UTF-8 with LF.
+std::string Utf8Lines(const std::string& cp437) { return AsWritten(cp437, "\n", Cp437ToUtf8); }
+
+TEST_P(Utf8Cycle, AUtf8SourceBuildsTheSameDatabaseAndComesBackByteForByte) {
+  const std::string which = std::get<0>(GetParam());
+  const bool packing = std::get<1>(GetParam());
+  const std::string name = which == "guide" ? "TALEMO" : "SMALL";
+  const std::string cp437 =
+      which == "guide" ? Read(TALEMO_DATA_DIR "/TALEMO.UPD") : std::string(kSmall437);
+  // The updater ends the last line too.
+  const std::string utf8 =
+      which == "guide" ? Utf8Lines(cp437) : std::string(kSmallUtf8) + "\n";
+
+  Configure(packing);
+  Write(work_ / (name + ".UPD"), cp437);
+  ASSERT_NO_FATAL_FAILURE(Build(name));
+  const std::string index = Read(work_ / (name + ".NDX"));
+  const std::string keys = Read(work_ / (name + ".KEY"));
+  const std::string text = TextFile(name, packing);
+  ASSERT_FALSE(keys.empty());
+
+  Configure(packing, {}, "CHARSET=UTF-8\r\nLINE_ENDS=LF\r\n");
+  Write(work_ / (name + ".UPD"), utf8);
+  ASSERT_NO_FATAL_FAILURE(Build(name));
+  EXPECT_EQ(Read(work_ / (name + ".NDX")), index);
+  EXPECT_EQ(Read(work_ / (name + ".KEY")), keys);
+  EXPECT_EQ(TextFile(name, packing), text);
+
+  Write(work_ / (name + ".UPD"), "an older source");
+  ASSERT_NO_FATAL_FAILURE(Update(name));
+  EXPECT_EQ(Read(work_ / (name + ".UPD")), utf8);
+
+  // --charset overrides the setting both ways.
+  Configure(packing);
+  ASSERT_NO_FATAL_FAILURE(Build(name, {"--charset", "UTF-8"}));
+  EXPECT_EQ(Read(work_ / (name + ".KEY")), keys);
+  Outcome o = RunProgram(work_, {TAL_UPD_PATH, "--charset", "CP437", name});
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_EQ(Read(work_ / (name + ".UPD")), WithoutTrailingBlanks(cp437));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SourcesAndPacking, Utf8Cycle,
+    ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Packed" : "Plain");
+    });
+
+// FNV-1a, 64 bits: enough to tell two files apart in a test.
+uint64_t Digest(const std::string& bytes) {
+  uint64_t h = 0xcbf29ce484222325u;
+  for (char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3u;
+  }
+  return h;
+}
+
+// The guide as it shipped when the character sets came, and the digests of
+// the files that the builder made from it then with the shipped TALEMO.CFG:
+// a code-page-437 source builds the same bytes as it always did.
+TEST_F(EditCycle, TheGuideInCodePage437BuildsTheBytesItAlwaysBuilt) {
+  const std::string guide = Read(TALEMO_TESTS_DIR "/updater/data/TALEMO.UPD");
+  ASSERT_EQ(guide.size(), 41774u);
+  ASSERT_EQ(Digest(guide), 0xa7d627c21eac2001u) << "the frozen guide was changed";
+  Configure(false);
+  Write(work_ / "TALEMO.UPD", guide);
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--charset", "CP437"}}) {
+    ASSERT_NO_FATAL_FAILURE(Build("TALEMO", options));
+    EXPECT_EQ(Digest(Read(work_ / "TALEMO.NDX")), 0x030ce85652e6c4f2u);
+    EXPECT_EQ(Digest(Read(work_ / "TALEMO.DB")), 0x26d2a63517c790a5u);
+    EXPECT_EQ(Digest(Read(work_ / "TALEMO.KEY")), 0x0fd915266c53ebe3u);
+  }
+}
 
 // The corners of the format where the cycle cannot give the same database.
 class EditCycleCorner : public EditCycle {};

@@ -87,6 +87,30 @@ TEST_F(PrintDocumentTest, ExportWritesTheLinesWithoutTrailingBlanksThenAltPPrint
   EXPECT_EQ(pc.memory_printer().Output(), Printout(25, 1, 25));
 }
 
+// CHARSET=UTF-8 and LINE_ENDS=LF reach the viewer through TALEMO.TMP.
+TEST_F(PrintDocumentTest, ExportWritesUtf8AndLfWhenTheStarterSaysSo) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{}, "Caf\x82\r\n\x10" "anchor\x11 \xC4\r\n"},
+      {{"LINE_ENDS=LF"}, "Caf\x82\n\x10" "anchor\x11 \xC4\n"},
+      {{"CHARSET=UTF-8", "LINE_ENDS=LF"},
+       "Caf\xC3\xA9\n\xE2\x96\xBA" "anchor\xE2\x97\x84 \xE2\x94\x80\n"},
+      {{"SOMETHING=ELSE", "CHARSET=UTF-8"},
+       "Caf\xC3\xA9\r\n\xE2\x96\xBA" "anchor\xE2\x97\x84 \xE2\x94\x80\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings.size());
+    WriteParams(2, c.settings);
+    WriteDatabase({Entry{"Caf\x82", {"\x10" "anchor\x11 \xC4  "}}});
+    pc.Keys("\r").Ext(kAltF).Keys("OUT.TXT\r");
+    EXPECT_EQ(RunViewer(), std::nullopt);
+    EXPECT_EQ(ReadFile("OUT.TXT"), c.expected);
+  }
+}
+
 TEST_F(PrintDocumentTest, AnExistingFileIsReplaced) {
   WriteDatabase({NumberedEntry("T", 3)});
   {

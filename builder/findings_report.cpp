@@ -1,0 +1,62 @@
+// Reporting the findings of the checker.
+#include "builder/findings_report.h"
+
+#include "builder/build_screen.h"
+#include "database/file_primitives.h"
+#include "dialog/file_notice.h"
+#include "platform/dos_error.h"
+#include "primitives/dos.h"
+
+namespace talemo {
+
+std::vector<std::string> FindingLines(const BuildRun& run, const SourceCheck& check) {
+  std::vector<std::string> lines;
+  const std::string source = ReportText(run.source_name);
+  for (const Finding& f : check.findings())
+    lines.push_back(source + ":" + std::to_string(f.line) + ": warning: " + ReportText(f.text));
+  lines.push_back("TAL_CRE: " + source + ": " + check.Summary());
+  return lines;
+}
+
+namespace {
+
+// False when the log could not be written whole.
+bool WriteLog(BuildRun& run, const std::vector<std::string>& lines) {
+  DosFiles& files = run.pc.files();
+  DosHandle handle = kNoHandle;
+  if (files.Create(run.log_name, attr::kArchive, &handle) != 0) return false;
+  bool ok = true;
+  for (const std::string& line : lines) {
+    const std::string text = line + "\n";
+    std::size_t done = 0;
+    if (files.Write(handle, text.data(), text.size(), &done) != 0 || done != text.size())
+      ok = false;
+  }
+  if (files.Close(handle) != 0) ok = false;
+  if (!ok) (void)files.Delete(run.log_name);
+  return ok;
+}
+
+}  // namespace
+
+void ReportFindings(BuildRun& run, const SourceCheck& check) {
+  std::vector<std::string> lines = FindingLines(run, check);
+  if (run.scripted) {
+    for (const std::string& line : lines) run.pc.Report(line);
+    return;
+  }
+  if (check.clean()) {
+    if (FileExists(run.pc, run.log_name)) DeleteFile(run.pc, run.log_name);
+    return;
+  }
+  if (!run.config_file.empty()) lines.insert(lines.begin(), "TAL_CRE: configuration " + run.config_file);
+  const bool logged = WriteLog(run, lines);
+  if (check.warnings() == 0) return;  // notes alone are in the log
+  std::string box = check.Summary();
+  box = box.substr(0, box.find(" ("));
+  box += logged ? ": see " + run.log_name : ": " + run.log_name + " cannot be written";
+  DrawMainWindow(run);
+  ShowMessageBox(run, box.substr(0, 72));
+}
+
+}  // namespace talemo

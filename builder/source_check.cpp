@@ -1,0 +1,256 @@
+// The checks of a source and the words of their findings.
+#include "builder/source_check.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "database/key_search.h"
+#include "database/records.h"
+#include "dialog/file_notice.h"
+
+namespace talemo {
+
+namespace {
+
+constexpr std::size_t kDocumentColumns = 78;
+
+// Singular and plural of each kind, for the summary.
+struct KindWords {
+  const char* one;
+  const char* many;
+};
+constexpr KindWords kWords[kFindingKinds] = {
+    {"anchor without a key", "anchors without a key"},
+    {"dead link", "dead links"},
+    {"equal key", "equal keys"},
+    {"unbalanced line", "unbalanced lines"},
+    {"empty title", "empty titles"},
+    {"capped window", "capped windows"},
+    {"cut text", "cut texts"},
+    {"character without a glyph", "characters without a glyph"},
+    {"character set hint", "character set hints"},
+    {"anchor that no link names", "anchors that no link names"},
+    {"line wider than 78 columns", "lines wider than 78 columns"},
+};
+constexpr int kFirstNote = static_cast<int>(FindingKind::kUnlinkedAnchor);
+
+bool IsByte(int code) { return code >= 0 && code <= 255; }
+
+// Whether `text` holds any of the four bytes, eight bytes at a time: a
+// byte equal to c turns into 0 in word ^ (c in every byte), and the
+// classic test finds a 0 byte in a word.
+bool HoldsAnyOf(std::string_view text, const std::array<uint8_t, 4>& bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto zero_byte = [](uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; };
+  std::array<uint64_t, 4> spread{};
+  for (std::size_t i = 0; i < 4; ++i) spread[i] = kOnes * bytes[i];
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    if (zero_byte(word ^ spread[0]) || zero_byte(word ^ spread[1]) ||
+        zero_byte(word ^ spread[2]) || zero_byte(word ^ spread[3]))
+      return true;
+  }
+  for (; i < text.size(); ++i) {
+    const auto b = static_cast<uint8_t>(text[i]);
+    if (b == bytes[0] || b == bytes[1] || b == bytes[2] || b == bytes[3]) return true;
+  }
+  return false;
+}
+
+// A link that names a batch file or a picture runs it in the viewer; it
+// needs no key.
+bool NamesACommand(std::string_view capitals) {
+  return capitals.find(".BAT") != std::string_view::npos ||
+         capitals.find(".PI") != std::string_view::npos ||
+         capitals.find(".GIF") != std::string_view::npos;
+}
+
+std::string Capitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+const char* Article(std::string_view word) { return word.starts_with('a') ? "an " : "a "; }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+SourceCheck::SourceCheck(int anchor_open, int anchor_close, int link_open, int link_close)
+    : anchor_open_(anchor_open),
+      anchor_close_(anchor_close),
+      link_open_(link_open),
+      link_close_(link_close) {
+  // A code that is no byte marks nothing; 0 stands in for it (a 0 byte only
+  // costs the closer look).
+  int codes[] = {anchor_open, anchor_close, link_open, link_close};
+  for (std::size_t i = 0; i < 4; ++i)
+    marks_[i] = static_cast<uint8_t>(IsByte(codes[i]) ? codes[i] : 0);
+}
+
+void SourceCheck::Warn(int64_t line, FindingKind kind, std::string text) {
+  ++counts_[static_cast<int>(kind)];
+  findings_.push_back(Finding{line, kind, std::move(text)});
+}
+
+int SourceCheck::warnings() const {
+  int n = 0;
+  for (int k = 0; k < kFirstNote; ++k) n += counts_[k];
+  return n;
+}
+
+bool SourceCheck::clean() const {
+  for (int n : counts_)
+    if (n != 0) return false;
+  return true;
+}
+
+void SourceCheck::TextLine(int64_t line, std::string_view text, bool marked) {
+  if (text.size() > kDocumentColumns) Note(FindingKind::kWideLine);
+  // Most lines hold none of the four characters: one pass tells.
+  if (!marked || !HoldsAnyOf(text, marks_)) return;
+  const bool links = IsByte(link_open_) && IsByte(link_close_) && link_open_ != link_close_;
+  const bool anchors =
+      IsByte(anchor_open_) && IsByte(anchor_close_) && anchor_open_ != anchor_close_;
+  if (anchors)
+    CheckBalance(line, text, static_cast<char>(anchor_open_), static_cast<char>(anchor_close_),
+                 "anchor");
+  if (!links) return;
+  const char open = static_cast<char>(link_open_), close = static_cast<char>(link_close_);
+  CheckBalance(line, text, open, close, "link");
+  // Every link the viewer finds on the line: a search goes on right after
+  // each opening character.
+  for (std::size_t p = 0;;) {
+    const std::size_t s = text.find(open, p);
+    if (s == std::string_view::npos) break;
+    const std::size_t e = text.find(close, s + 1);
+    if (e == std::string_view::npos) break;
+    const std::string_view link = text.substr(s + 1, e - s - 1);
+    links_.push_back(Link{line, std::string(link), FormLookupText(link)});
+    p = s + 1;
+  }
+}
+
+void SourceCheck::CheckBalance(int64_t line, std::string_view text, char open, char close,
+                               const char* what) {
+  if (text.find(open) == std::string_view::npos && text.find(close) == std::string_view::npos)
+    return;
+  std::size_t pending = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::string problem;
+    if (text[i] == open) {
+      if (pending == std::string_view::npos) {
+        pending = i;
+        continue;
+      }
+      problem = "column " + std::to_string(pending + 1) + ": the " + what +
+                " opened here is opened again at column " + std::to_string(i + 1) +
+                " before it is closed";
+    } else if (text[i] == close) {
+      if (pending != std::string_view::npos) {
+        pending = std::string_view::npos;
+        continue;
+      }
+      problem = "column " + std::to_string(i + 1) + ": " + Article(what) + what +
+                " closing character without an opening one before it";
+    } else {
+      continue;
+    }
+    Warn(line, FindingKind::kUnbalanced, problem);
+    return;
+  }
+  if (pending != std::string_view::npos)
+    Warn(line, FindingKind::kUnbalanced,
+         "column " + std::to_string(pending + 1) + ": " + Article(what) + what +
+             " opening character that is not closed on its line");
+}
+
+void SourceCheck::AnchorDropped(int64_t line, std::string_view anchor_text, int64_t next_line) {
+  Warn(line, FindingKind::kAnchorWithoutKey,
+       "the anchor " + Quoted(anchor_text) + " gives no key: the anchor at line " +
+           std::to_string(next_line) + " comes before a window-end line closes its window");
+}
+
+void SourceCheck::KeyWritten(int64_t line, std::string_view anchor_text,
+                             const std::string& key_text) {
+  keys_.push_back(Key{line, std::string(anchor_text), key_text, std::string(TrimFill(key_text))});
+}
+
+void SourceCheck::End() {
+  // The keys in the order of the key file: by KeyText, equal ones in the
+  // order of the source, as the build sorts them.
+  std::vector<const Key*> sorted;
+  sorted.reserve(keys_.size());
+  for (const Key& k : keys_) sorted.push_back(&k);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Key* a, const Key* b) {
+    return CompareKeyText(a->key_text, b->key_text) < 0;
+  });
+  // Which key a lookup text reaches, by the viewer's own search.
+  const auto reached = [&](const std::string& lookup) -> Key* {
+    const int n = SearchKeyRecords(static_cast<int>(sorted.size()), [&](int k, int* result) {
+      *result = CompareLookupText(lookup, sorted[static_cast<std::size_t>(k - 1)]->lookup);
+      return true;
+    });
+    return n == 0 ? nullptr : const_cast<Key*>(sorted[static_cast<std::size_t>(n - 1)]);
+  };
+
+  for (const Link& link : links_) {
+    if (NamesACommand(Capitals(link.text))) continue;
+    if (Key* key = reached(link.lookup)) {
+      key->linked = true;
+      continue;
+    }
+    Warn(link.line, FindingKind::kDeadLink,
+         "the link " + Quoted(link.text) + " reaches no key: no anchor gives " +
+             Quoted(link.lookup));
+  }
+
+  // Equal keys: the one a link opens, and the others that none can reach.
+  std::map<std::string, std::vector<const Key*>> equal;
+  for (const Key& k : keys_) equal[k.key_text].push_back(&k);
+  for (const auto& [text, group] : equal) {
+    if (group.size() < 2) continue;
+    const Key* opened = reached(std::string(TrimFill(text)));
+    for (const Key* k : group) {
+      if (k == opened) continue;
+      const std::string other = std::to_string((opened ? opened : group.front())->line);
+      Warn(k->line, FindingKind::kSameKey,
+           "the anchor " + Quoted(k->anchor_text) + " has the same key " +
+               Quoted(TrimFill(text)) + " as the anchor at line " + other +
+               (opened ? ", which is the one a link opens: no link can reach this one"
+                       : "; no link can reach either"));
+    }
+  }
+
+  for (const Key& k : keys_)
+    if (!k.linked) Note(FindingKind::kUnlinkedAnchor);
+
+  std::stable_sort(findings_.begin(), findings_.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
+}
+
+std::string SourceCheck::Summary() const {
+  const auto list = [&](int from, int to) {
+    std::string out;
+    for (int k = from; k < to; ++k) {
+      if (counts_[k] == 0) continue;
+      if (!out.empty()) out += ", ";
+      out += std::to_string(counts_[k]) + " " + (counts_[k] == 1 ? kWords[k].one : kWords[k].many);
+    }
+    return out;
+  };
+  const int n = warnings();
+  const std::string notes = list(kFirstNote, kFindingKinds);
+  if (n == 0) return notes.empty() ? "nothing to report" : "nothing to warn of; notes: " + notes;
+  std::string out = std::to_string(n) + (n == 1 ? " warning (" : " warnings (") +
+                    list(0, kFirstNote) + ")";
+  if (!notes.empty()) out += "; notes: " + notes;
+  return out;
+}
+
+}  // namespace talemo

@@ -1,0 +1,95 @@
+// What the builder tells the author about a source: every anchor that
+// gives no key and why, links that reach no key, equal keys, unbalanced
+// anchor and link characters, empty titles, what a limit cut or capped,
+// characters that code page 437 cannot show. `TAL_CRE --check` runs these
+// checks alone; every build runs them as it goes. Warnings name a source
+// line; notes (anchors that no link names, lines wider than the document
+// window) are only counted.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talemo {
+
+enum class FindingKind {
+  // Warnings.
+  kAnchorWithoutKey,
+  kDeadLink,
+  kSameKey,
+  kUnbalanced,
+  kEmptyTitle,
+  kWindowCapped,
+  kTextCut,
+  kUnmapped,
+  kCharsetHint,
+  // Notes, counted only.
+  kUnlinkedAnchor,
+  kWideLine,
+};
+inline constexpr int kFindingKinds = 11;
+
+struct Finding {
+  int64_t line = 0;  // source line, from 1
+  FindingKind kind{};
+  std::string text;  // in code page 437, as the source holds it
+};
+
+class SourceCheck {
+ public:
+  // The anchor and link characters (TKD_LFT, TKD_RGT, SKD_LFT, SKD_RGT).
+  SourceCheck(int anchor_open, int anchor_close, int link_open, int link_close);
+
+  void Warn(int64_t line, FindingKind kind, std::string text);
+  void Note(FindingKind kind) { ++counts_[static_cast<int>(kind)]; }
+
+  // Each text line (code page 437), with its source line number: links,
+  // balance of the characters, width. `marked` false: the caller knows
+  // that none of the four characters is on the line.
+  void TextLine(int64_t line, std::string_view text, bool marked = true);
+  // An anchor whose window was still open when another anchor came.
+  void AnchorDropped(int64_t line, std::string_view anchor_text, int64_t next_line);
+  // An anchor that gave a KeyRecord.
+  void KeyWritten(int64_t line, std::string_view anchor_text, const std::string& key_text);
+  // After the last line: links without a key, equal keys, anchors that no
+  // link names; then the findings in line order.
+  void End();
+
+  [[nodiscard]] const std::vector<Finding>& findings() const { return findings_; }
+  [[nodiscard]] int Count(FindingKind kind) const { return counts_[static_cast<int>(kind)]; }
+  [[nodiscard]] int warnings() const;
+  // No warning and no note.
+  [[nodiscard]] bool clean() const;
+  // "2 warnings (1 anchor without a key, 1 dead link); notes: 3 anchors
+  // that no link names", "nothing to warn of; notes: ..." or "nothing to
+  // report".
+  [[nodiscard]] std::string Summary() const;
+
+ private:
+  struct Link {
+    int64_t line;
+    std::string text;    // as written
+    std::string lookup;  // formed as the viewer looks it up
+  };
+  struct Key {
+    int64_t line;
+    std::string anchor_text;
+    std::string key_text;  // 40 characters
+    std::string lookup;    // the same without its filling, as a link finds it
+    bool linked = false;
+  };
+  void CheckBalance(int64_t line, std::string_view text, char open, char close,
+                    const char* what);
+
+  int anchor_open_, anchor_close_, link_open_, link_close_;
+  std::array<uint8_t, 4> marks_{};  // the four as bytes, for a first look
+  std::vector<Link> links_;
+  std::vector<Key> keys_;
+  std::vector<Finding> findings_;
+  std::array<int, kFindingKinds> counts_{};
+};
+
+}  // namespace talemo
