@@ -138,7 +138,7 @@ Status MakeParents(const std::string& name) {
 Status ExtractMember(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader& header, const std::string& name) {
   if (Status s = MakeParents(name); !s.ok()) return s;
   const auto target = TargetPath(name);
-  if (!target) return Status::Failure(name + ": cannot find its directory");
+  if (!target) return Status::Failure(Printable(name) + ": cannot find its directory");
   PendingFile out;
   if (Status s = out.Create(*target); !s.ok()) return s;
   std::uint16_t crc = 0;
@@ -149,8 +149,8 @@ Status ExtractMember(LHAReader* reader, ArchiveStream& stream, const LHAFileHead
     return write_fault.ok() ? Status() : Status::Failure("write");
   });
   if (!write_fault.ok()) return write_fault;
-  if (!unpacked.ok()) return Status::Failure(name + ": archive damaged (" + unpacked.message() + ")");
-  if (crc != header.crc) return Status::Failure(name + ": archive damaged (CRC error)");
+  if (!unpacked.ok()) return Status::Failure(Printable(name) + ": archive damaged (" + unpacked.message() + ")");
+  if (crc != header.crc) return Status::Failure(Printable(name) + ": archive damaged (CRC error)");
   if (Status s = out.Commit(); !s.ok()) return s;
   if (header.timestamp != 0) SetModificationTime(*target, header.timestamp);
   return {};
@@ -211,10 +211,10 @@ Status ExtractArchive(const std::string& archive_name, const std::vector<std::st
       output = *it;
     }
     if (!IsSafeMemberName(name))
-      return Status::Failure(*path + ": member \"" + name + "\" would land outside the current directory; refused");
+      return Status::Failure(*path + ": member \"" + Printable(name) + "\" would land outside the current directory; refused");
     if (std::strcmp(header->compress_method, LHA_COMPRESS_TYPE_DIR) == 0) {
       if (header->symlink_target != nullptr)
-        return Status::Failure(*path + ": member \"" + name + "\" is a symbolic link; refused");
+        return Status::Failure(*path + ": member \"" + Printable(name) + "\" is a symbolic link; refused");
       warnings.push_back(archive_name + ": warning: member \"" + Printable(name) + "\" is a directory entry; skipped");
       continue;
     }

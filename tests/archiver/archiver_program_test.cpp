@@ -318,7 +318,10 @@ TEST_F(ArchiverProgram, RefusesMemberNamesThatLeaveTheCurrentDirectory) {
   const fs::path dir = Dir("h/inner");
   const Bytes data = {'e', 'v', 'i', 'l'};
   const fs::path outside = root_ / "abs-target";
-  for (const std::string& name : {std::string("../escaped.db"), outside.string(), std::string("sub/../../escaped.db")}) {
+  // The last name also holds an escape sequence: the refusal shows it escaped, never as a
+  // control code that the user's terminal would act on.
+  for (const std::string& name : {std::string("../escaped.db"), outside.string(), std::string("sub/../../escaped.db"),
+                                  std::string("../\x1b[2Jescaped.db")}) {
     SCOPED_TRACE(name);
     MemberInfo m;
     m.name = name;
@@ -329,7 +332,9 @@ TEST_F(ArchiverProgram, RefusesMemberNamesThatLeaveTheCurrentDirectory) {
     archive.insert(archive.end(), packed.begin(), packed.end());
     archive.push_back(0);
     WriteBytes(dir / "EVIL.DBC", archive);
-    ExpectOneLineError(Run(dir, "e /n2 /m /w EVIL.DBC"));
+    const Outcome o = Run(dir, "e /n2 /m /w EVIL.DBC");
+    ExpectOneLineError(o);
+    EXPECT_EQ(o.error.find('\x1b'), std::string::npos) << o.error;
   }
   EXPECT_FALSE(fs::exists(root_ / "h" / "escaped.db"));
   EXPECT_FALSE(fs::exists(outside));
