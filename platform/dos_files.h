@@ -90,6 +90,19 @@ class DosFiles {
   // Removes a directory with everything in it; symbolic links are removed,
   // never followed.
   [[nodiscard]] virtual int RemoveTree(std::string_view name) = 0;
+
+  // Output that is no DOS file (the pages of a web site): the file `file`
+  // of the directory `directory` (a DOS name) by exactly the name given,
+  // without the letter-case search of DOS names, so that a directory of
+  // thousands of files is not read through for each one. `file` is one
+  // plain part (no separator, not "." or ".."). A write that replaces a
+  // file goes to `file` plus ".new" first and takes the file's place only
+  // once it is complete; a write that fails leaves no new file behind.
+  // Without `replace`, a file that exists is left as it is (error 20).
+  [[nodiscard]] virtual int ReadExactFile(std::string_view directory, std::string_view file,
+                                          std::string* content);
+  [[nodiscard]] virtual int WriteExactFile(std::string_view directory, std::string_view file,
+                                           std::string_view content, bool replace);
 };
 
 // Files of the host file system.
@@ -127,6 +140,10 @@ class HostDosFiles : public DosFiles {
   int MakePrivateDirectory(std::string_view prefix, std::string* path) override;
   int MakeLink(std::string_view target, std::string_view name) override;
   int RemoveTree(std::string_view name) override;
+  int ReadExactFile(std::string_view directory, std::string_view file,
+                    std::string* content) override;
+  int WriteExactFile(std::string_view directory, std::string_view file,
+                     std::string_view content, bool replace) override;
 
   // The translation alone; exposed for tests and for the command
   // interpreter's redirections.
@@ -178,6 +195,13 @@ class ForwardingDosFiles : public DosFiles {
   }
   int MakeLink(std::string_view t, std::string_view n) override { return target_.MakeLink(t, n); }
   int RemoveTree(std::string_view n) override { return target_.RemoveTree(n); }
+  int ReadExactFile(std::string_view d, std::string_view f, std::string* c) override {
+    return target_.ReadExactFile(d, f, c);
+  }
+  int WriteExactFile(std::string_view d, std::string_view f, std::string_view c,
+                     bool r) override {
+    return target_.WriteExactFile(d, f, c, r);
+  }
 
  protected:
   DosFiles& target_;

@@ -95,6 +95,7 @@ class HeadlessPc : public Platform {
   bool HasColour() const override { return colour_; }
   void Report(std::string_view line) override { reports_.emplace_back(line); }
   const std::vector<std::string>& Reports() const { return reports_; }
+  void ClearReports() { reports_.clear(); }
   // Each progress call as "LABEL PERCENT%", or "-" for the line taken away.
   void ShowProgress(std::string_view label, int percent) override {
     progress_.push_back(percent < 0 ? std::string("-")

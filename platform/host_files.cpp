@@ -491,6 +491,102 @@ int HostDosFiles::RemoveTree(std::string_view name) {
   return RemoveHostTree(path);
 }
 
+namespace {
+
+bool IsPlainPart(std::string_view file) {
+  return !file.empty() && file != "." && file != ".." &&
+         file.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string ExactName(std::string_view directory, std::string_view file) {
+  std::string name(directory);
+  if (!name.empty() && name.back() != '/' && name.back() != '\\') name += '/';
+  return name + std::string(file);
+}
+
+}  // namespace
+
+// Through the file service's own calls, for services that have nothing
+// quicker; the host's files go straight to their exact names below.
+int DosFiles::ReadExactFile(std::string_view directory, std::string_view file,
+                            std::string* content) {
+  if (!IsPlainPart(file)) return dos::kBadName;
+  return ReadWholeFile(*this, ExactName(directory, file), content);
+}
+
+int DosFiles::WriteExactFile(std::string_view directory, std::string_view file,
+                             std::string_view content, bool replace) {
+  if (!IsPlainPart(file)) return dos::kBadName;
+  const std::string name = ExactName(directory, file);
+  int attributes = 0;
+  if (!replace && GetAttributes(name, &attributes) == dos::kOk) return dos::kNameExists;
+  const std::string work = name + ".new";
+  int e = WriteWholeFile(*this, work, content);
+  if (e == dos::kOk) e = Rename(work, name);
+  if (e != dos::kOk) (void)Delete(work);
+  return e;
+}
+
+int HostDosFiles::ReadExactFile(std::string_view directory, std::string_view file,
+                                std::string* content) {
+  if (!IsPlainPart(file)) return dos::kBadName;
+  std::string dir;
+  if (int e = Translate(directory, &dir)) return e;
+  const std::string path = Join(dir, file);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return ErrorFor(path);
+  struct stat st;
+  int result = fstat(fd, &st) != 0 ? DosErrorFromErrno(errno)
+               : S_ISREG(st.st_mode) ? dos::kOk
+                                     : dos::kAccessDenied;
+  content->clear();
+  if (result == dos::kOk) content->reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  while (result == dos::kOk) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) result = DosErrorFromErrno(errno);
+    if (got <= 0) break;
+    content->append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return result;
+}
+
+int HostDosFiles::WriteExactFile(std::string_view directory, std::string_view file,
+                                 std::string_view content, bool replace) {
+  if (!IsPlainPart(file)) return dos::kBadName;
+  std::string dir;
+  if (int e = Translate(directory, &dir)) return e;
+  const std::string path = Join(dir, file);
+  // A new file needs no work file: there is nothing to keep until it is
+  // whole, and a rename per file would cost more than its writing.
+  std::string work = path;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    if (!replace) return dos::kNameExists;
+    work = path + ".new";
+    fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  }
+  if (fd < 0) return ErrorFor(work);
+  int result = dos::kOk;
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t put = ::write(fd, content.data() + done, content.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      result = put < 0 ? DosErrorFromErrno(errno) : dos::kDiskFull;
+      break;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  if (::close(fd) != 0 && errno != EINTR && result == dos::kOk) result = DosErrorFromErrno(errno);
+  if (result == dos::kOk && work != path && ::rename(work.c_str(), path.c_str()) != 0)
+    result = ErrorFor(path);
+  if (result != dos::kOk) ::unlink(work.c_str());
+  return result;
+}
+
 int ReadWholeFile(DosFiles& files, std::string_view name, std::string* content) {
   DosHandle h = kNoHandle;
   if (int e = files.Open(name, OpenMode::kRead, &h)) return e;

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "dialog/default_settings.h"
 #include "dialog/taloptb.h"
 
 namespace talemo {
@@ -24,11 +25,6 @@ struct StartupValues {
   bool export_utf8 = false;  // CHARSET=UTF-8: the export is written in UTF-8
   bool export_lf = false;    // LINE_ENDS=LF: the export's lines end with LF
 };
-
-// The settings a configuration file of our own would give; a missing
-// TALEMO.CFG leaves these in place, so the viewer never starts black on
-// black.
-ConfigSettings DefaultSettings();
 
 // The start-up values from the configuration (the colour pairs of each
 // viewer attribute are listed in the README), the database's description

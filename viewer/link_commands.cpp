@@ -1,36 +1,23 @@
 // Batch-file and picture commands armed by links, and running them.
 #include "viewer/link_commands.h"
 
+#include "database/link_rules.h"
 #include "dialog/mymouse.h"
 #include "dialog/talinter.h"
 #include "dialog/talopt.h"
-#include "platform/command_line.h"
 #include "primitives/video.h"
 #include "viewer/doc_page.h"
 
 namespace talemo {
-namespace {
-
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
-// Characters that would let a link text send a command's input or output
-// somewhere (or, for a real DOS, pipe it into another program).
-bool Redirects(std::string_view text) { return text.find_first_of("<>|") != std::string::npos; }
-
-}  // namespace
 
 std::string LinkCommand(std::string_view link_text) {
-  if (Redirects(link_text)) return {};
-  if (link_text.find(".BAT") != std::string_view::npos) {
-    const CommandLine line = ParseCommandLine(link_text);
-    if (!EndsWith(line.program, ".BAT")) return {};
-    return std::string(link_text);
-  }
-  if (link_text.find(".PI") != std::string_view::npos ||
-      link_text.find(".GIF") != std::string_view::npos) {
-    return "TAL_PIC>NUL " + std::string(link_text);
+  switch (KindOfLink(link_text)) {
+    case LinkKind::kBatch:
+      return std::string(link_text);
+    case LinkKind::kPicture:
+      return "TAL_PIC>NUL " + std::string(link_text);
+    case LinkKind::kPlain:
+      break;
   }
   return {};
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/key_search.h"
+#include "database/link_rules.h"
 #include "dialog/mymouse.h"
 #include "dialog/talopt.h"
 #include "primitives/keyboard.h"
@@ -64,19 +65,12 @@ void ScanLinks(Viewer& v, const std::string* lines, int rows) {
   for (int r = 2; r <= rows + 1; ++r) {
     const std::string& line = lines[r - 2];
     const int first_on_row = table.LinkCount + 1;
-    std::size_t p = 0;  // 0-based start of the next search
-    while (table.LinkCount < kLinksPerLevel) {
-      const auto s = line.find(open, p);
-      if (s == std::string::npos) break;
-      const auto e = line.find(close, s + 1);
-      if (e == std::string::npos) break;
+    const std::size_t room = static_cast<std::size_t>(kLinksPerLevel - table.LinkCount);
+    for (const MarkedRun& run : FindLinks(line, open, close, room)) {
       Link& link = table.Links[++table.LinkCount];
-      link.LinkText = line.substr(s + 1, e - s - 1);
+      link.LinkText = std::string(run.TextIn(line));
       link.LinkRow = r - 1;
-      link.LinkColumn = static_cast<int>(s) + 1 + 2;
-      // Scans go on right after this open character, so an open character
-      // inside a link starts a link of its own.
-      p = s + 1;
+      link.LinkColumn = static_cast<int>(run.open) + 1 + 2;
     }
     for (int i = first_on_row; i <= table.LinkCount; ++i) {
       PrintLink(v, table.Links[i], v.params.LinkColour);

@@ -1,0 +1,65 @@
+// Link and anchor scans, the key lookup and the kinds of links.
+#include "database/link_rules.h"
+
+#include <algorithm>
+
+#include "platform/command_line.h"
+
+namespace talemo {
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Characters that would let a link text send a command's input or output
+// somewhere (or, for a real DOS, pipe it into another program).
+bool Redirects(std::string_view text) { return text.find_first_of("<>|") != std::string::npos; }
+
+}  // namespace
+
+std::vector<MarkedRun> FindLinks(std::string_view line, char open, char close,
+                                 std::size_t limit) {
+  std::vector<MarkedRun> links;
+  std::size_t p = 0;  // start of the next search
+  while (links.size() < limit) {
+    const auto s = line.find(open, p);
+    if (s == std::string_view::npos) break;
+    const auto e = line.find(close, s + 1);
+    if (e == std::string_view::npos) break;
+    links.push_back({s, e});
+    p = s + 1;
+  }
+  return links;
+}
+
+std::optional<MarkedRun> FindAnchor(std::string_view line, int open_code, int close_code) {
+  if (open_code < 0 || open_code > 255 || close_code < 0 || close_code > 255) return std::nullopt;
+  const auto s = line.find(static_cast<char>(open_code));
+  if (s == std::string_view::npos) return std::nullopt;
+  const auto e = line.find(static_cast<char>(close_code), s + 1);
+  if (e == std::string_view::npos) return std::nullopt;
+  return MarkedRun{s, e};
+}
+
+LinkKind KindOfLink(std::string_view link_text) {
+  if (Redirects(link_text)) return LinkKind::kPlain;
+  if (link_text.find(".BAT") != std::string_view::npos) {
+    const CommandLine line = ParseCommandLine(link_text);
+    return EndsWith(line.program, ".BAT") ? LinkKind::kBatch : LinkKind::kPlain;
+  }
+  if (link_text.find(".PI") != std::string_view::npos ||
+      link_text.find(".GIF") != std::string_view::npos) {
+    return LinkKind::kPicture;
+  }
+  return LinkKind::kPlain;
+}
+
+std::string PictureName(std::string_view link_text) {
+  const CommandLine line = ParseCommandLine(link_text);
+  std::string name = line.program;
+  for (const std::string& word : line.arguments) name += " " + word;
+  return name;
+}
+
+}  // namespace talemo

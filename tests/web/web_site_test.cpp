@@ -1,0 +1,357 @@
+// TAL_WEB on the headless PC: the pages and links of a small database, the
+// ids across a rebuild, what is refused without --force, the exit
+// statuses, and the plain HTML check over the small site and the guide.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "builder/tal_cre.h"
+#include "database/record_files.h"
+#include "platform/dos_error.h"
+#include "platform/headless.h"
+#include "tests/database/work_dir.h"
+#include "tests/platform/scratch_directory.h"
+#include "tests/web/site_check.h"
+#include "web/anchor_ids.h"
+#include "web/page_line.h"
+#include "web/tal_web.h"
+
+namespace talemo::web_testing {
+namespace {
+
+using testing_support::ScratchDirectory;
+
+// Marker bytes of the shipped TALEMO.CFG.
+constexpr char kLinkOpen = '\xAE', kLinkClose = '\xAF', kAnchorOpen = '\x10', kAnchorClose = '\x11';
+
+std::string Link(const std::string& text) { return kLinkOpen + text + kLinkClose; }
+std::string Anchor(const std::string& text) { return kAnchorOpen + text + kAnchorClose; }
+
+class WebSiteTest : public ::testing::Test {
+ protected:
+  WebSiteTest() {
+    std::filesystem::copy_file(TALEMO_DATA_DIR "/TALEMO.CFG", "TALEMO.CFG");
+    std::filesystem::copy_file(TALEMO_DATA_DIR "/TALEMO.MSG", "TALEMO.MSG");
+    pc.SetInteractive(false);
+  }
+
+  // SMALL.NDX, SMALL.DB and SMALL.KEY written record by record: two
+  // entries, the anchor Sea map on line 2, links of every kind on line 6,
+  // every glyph that is no plain character on lines 7 and 8.
+  void MakeSmallDatabase() {
+    std::string low, high;
+    // From the top down, so that the marker codes (16 and 17, 174 and 175)
+    // stand in the wrong order and mark nothing.
+    for (int c = 31; c >= 1; --c) low.push_back(static_cast<char>(c));
+    for (int c = 255; c >= 128; --c) high.push_back(static_cast<char>(c));
+    const std::vector<std::string> lines = {
+        "Harbours",
+        Anchor("Sea map") + " of the coast",
+        "The north harbour and the south harbour.",
+        "\xC4\xC4\xC4",
+        "Links & <tags>",
+        "See " + Link("Sea Map") + ", " + Link("nowhere") + ", " + Link("HELLO.BAT") + " and " +
+            Link("logo.gif") + ".",
+        low,
+        high,
+        "<script>alert('x')</script> & \"quoted\"   ",
+    };
+    std::vector<IndexRecord> index(2);
+    index[0].Title = "Harbours";
+    index[0].FirstLine = 1;
+    index[0].LineCount = 4;
+    index[1].Title = "Links & <tags>";
+    index[1].FirstLine = 5;
+    index[1].LineCount = 5;
+    KeyRecord key;
+    key.KeyText = FormKeyText("Sea map");
+    key.LineAfterAnchor = 3;
+    key.WindowLines = 2;
+    ASSERT_TRUE(WriteIndexFile(pc.files(), "SMALL.NDX", index, MakeTrailer(130, "Small <test>")).ok());
+    ASSERT_TRUE(WriteTextFile(pc.files(), "SMALL.DB", lines, 130).ok());
+    ASSERT_TRUE(WriteKeyFile(pc.files(), "SMALL.KEY", {key}).ok());
+    ScratchDirectory::Write("LOGO.GIF", "GIF89a picture bytes");
+  }
+
+  int Web(const std::vector<std::string>& args) {
+    pc.ClearReports();
+    std::optional<int> status = pc.Run([&](Platform& p) { return TalWebMain(p, args); });
+    EXPECT_TRUE(status.has_value());
+    return status.value_or(-1);
+  }
+  int Build(const std::string& name) {
+    std::optional<int> status = pc.Run(
+        [&](Platform& p) { return TalCreMain(p, {name, "--description", "Rebuilt"}); });
+    return status.value_or(-1);
+  }
+  bool Reported(const std::string& text) const { return testing_support::AnyReportHas(pc, text); }
+  std::string Reports() const { return testing_support::AllReportsOf(pc); }
+
+  ScratchDirectory dir;
+  HeadlessPc pc;
+};
+
+TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
+  MakeSmallDatabase();
+  ASSERT_EQ(Web({"small", "site"}), web_status::kWritten) << Reports();
+  const std::string first = ScratchDirectory::Read("site/e00001.html");
+  const std::string second = ScratchDirectory::Read("site/e00002.html");
+
+  // The anchor's line carries its id; the markers are gone.
+  EXPECT_NE(first.find("<span class=\"anchor-line\" id=\"k-SEAMAP\"><span class=\"anchor\">Sea "
+                       "map</span> of the coast</span>\n"),
+            std::string::npos)
+      << first;
+  EXPECT_NE(first.find("\n\u2500\u2500\u2500\n"), std::string::npos);  // code 196
+  const std::vector<std::string> wanted = {
+      "<title>Links &amp; &lt;tags&gt; - Small &lt;test&gt;</title>",
+      "<a href=\"e00001.html#k-SEAMAP\">Sea Map</a>",
+      "<span class=\"dead\" title=\"dead link: no anchor of that name\">nowhere</span>",
+      "<code class=\"batch\" title=\"batch file HELLO.BAT: it runs only in the viewer\">"
+      "HELLO.BAT</code>",
+      "<a class=\"picture\" href=\"LOGO.GIF\" title=\"picture LOGO.GIF\">logo.gif</a>",
+      "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;quoted&quot;\n",
+      "<a href=\"index.html\" rel=\"index\">Index</a> <a href=\"e00001.html\" "
+      "rel=\"prev\">Previous</a> <span class=\"off\">Next</span>",
+  };
+  for (const std::string& w : wanted) EXPECT_NE(second.find(w), std::string::npos) << w;
+  // Glyphs, not control codes: the PC's symbols for 1..31, its letters,
+  // lines and signs for 128..255.
+  const std::string low =
+      "\u25BC\u25B2\u2194\u221F\u2190\u2192\u2193\u2191\u21A8\u25AC\u00A7\u00B6\u203C\u2195"
+      "\u25C4\u25BA\u263C\u266B\u266A\u2640\u2642\u25D9\u25CB\u25D8\u2022\u2660\u2663\u2666"
+      "\u2665\u263B\u263A\n";
+  EXPECT_NE(second.find(low), std::string::npos);
+  EXPECT_NE(second.find("\n\u00A0\u25A0\u00B2"), std::string::npos);      // 255..253
+  EXPECT_NE(second.find("\u00BB\u00AB\u00A1"), std::string::npos);        // 175..173
+  EXPECT_NE(second.find("\u2502\u2593\u2592\u2591"), std::string::npos);  // 179..176
+  EXPECT_NE(second.find("\u00E9\u00FC\u00C7\n"), std::string::npos);      // 130..128
+  EXPECT_EQ(ScratchDirectory::Read("site/LOGO.GIF"), "GIF89a picture bytes");
+
+  const std::string index = ScratchDirectory::Read("site/index.html");
+  EXPECT_NE(index.find("<h1>Small &lt;test&gt;</h1>"), std::string::npos);
+  EXPECT_NE(index.find("<li><a href=\"e00001.html\">Harbours</a></li>\n"
+                       "<li><a href=\"e00002.html\">Links &amp; &lt;tags&gt;</a></li>"),
+            std::string::npos);
+  EXPECT_NE(ScratchDirectory::Read("site/talemo.css").find("pre a, pre code.batch { color: #ffff55;"),
+            std::string::npos);
+
+  // The dead link named where it stands, and the counts.
+  EXPECT_TRUE(Reported("SMALL:2:2: warning: link \"nowhere\": no anchor of that name")) << Reports();
+  EXPECT_TRUE(Reported("2 pages, 4 links, 1 dead link, 1 picture; 5 files written")) << Reports();
+  SiteCheck check = CheckSite("site");
+  EXPECT_EQ(check.pages, 3);
+  EXPECT_TRUE(check.faults.empty()) << check.faults.front();
+}
+
+TEST_F(WebSiteTest, TheSiteHoldsNoHostPathAndOnlyPlainAsciiNames) {
+  MakeSmallDatabase();
+  ASSERT_EQ(Web({dir.path() + "/small", dir.path() + "/out/site"}), web_status::kWritten)
+      << Reports();
+  for (const auto& f : std::filesystem::directory_iterator("out/site")) {
+    const std::string name = f.path().filename().string();
+    EXPECT_TRUE(std::regex_match(name, std::regex("[A-Za-z0-9._-]+"))) << name;
+    const std::string content = ScratchDirectory::Read(f.path().string());
+    EXPECT_EQ(content.find(dir.path()), std::string::npos) << name;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && std::string(home).size() > 1) {
+      EXPECT_EQ(content.find(home), std::string::npos) << name;
+    }
+  }
+}
+
+TEST_F(WebSiteTest, AFileWithOtherContentIsReplacedOnlyWithForce) {
+  MakeSmallDatabase();
+  ASSERT_EQ(Web({"small", "site"}), web_status::kWritten);
+  const std::string page = ScratchDirectory::Read("site/e00001.html");
+  ScratchDirectory::Write("site/e00001.html", "edited by hand");
+  ScratchDirectory::Write("site/notes.txt", "not ours");
+
+  EXPECT_EQ(Web({"small", "site"}), web_status::kWriteFailed);
+  EXPECT_TRUE(Reported("site/e00001.html: holds other content; not replaced (use --force)"))
+      << Reports();
+  EXPECT_TRUE(Reported("0 files written, 4 unchanged, 1 refused")) << Reports();
+  EXPECT_EQ(ScratchDirectory::Read("site/e00001.html"), "edited by hand");
+
+  EXPECT_EQ(Web({"--force", "small", "site"}), web_status::kWritten) << Reports();
+  EXPECT_EQ(ScratchDirectory::Read("site/e00001.html"), page);
+  EXPECT_EQ(ScratchDirectory::Read("site/notes.txt"), "not ours");
+  EXPECT_FALSE(std::filesystem::exists("site/e00001.html.new"));
+}
+
+TEST_F(WebSiteTest, IdsStayAcrossARebuildOfAnEditedSource) {
+  auto source = [](const std::string& before) {
+    return before + "Harbours\r\n" + Anchor("Sea map") + "\r\nnorth\r\n\xC4\xC4\xC4\r\n" +
+           Anchor("Light \"House A\"") + "\r\nsouth\r\n@#$\r\nLinks\r\n" + Link("sea map") + " " +
+           Link("light\"House A\"") + "\r\n";
+  };
+  ScratchDirectory::Write("GUIDE.UPD", source(""));
+  ASSERT_EQ(Build("GUIDE"), 0) << Reports();
+  ASSERT_EQ(Web({"guide", "one"}), web_status::kWritten) << Reports();
+  ScratchDirectory::Write("GUIDE.UPD", source("A new first entry\r\nwith lines\r\n@#$\r\n"));
+  ASSERT_EQ(Build("GUIDE"), 0) << Reports();
+  ASSERT_EQ(Web({"guide", "two"}), web_status::kWritten) << Reports();
+
+  const std::string one = ScratchDirectory::Read("one/e00002.html");
+  const std::string two = ScratchDirectory::Read("two/e00003.html");
+  for (const char* link : {"e00001.html#k-SEAMAP\"", "e00001.html#k-LIGHT_22HOUSE_20A_22\""})
+    EXPECT_NE(one.find(link), std::string::npos) << link << "\n" << one;
+  for (const char* link : {"e00002.html#k-SEAMAP\"", "e00002.html#k-LIGHT_22HOUSE_20A_22\""})
+    EXPECT_NE(two.find(link), std::string::npos) << link << "\n" << two;
+  EXPECT_TRUE(CheckSite("two").faults.empty());
+}
+
+TEST_F(WebSiteTest, ExitStatusesSayWhatHappened) {
+  MakeSmallDatabase();
+  ScratchDirectory::Write("afile", "x");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* report;
+  };
+  const std::vector<Case> cases = {
+      {{}, web_status::kBadInput, "a database name and a directory are needed"},
+      {{"small"}, web_status::kBadInput, "a database name and a directory are needed"},
+      {{"small", "a", "b"}, web_status::kBadInput, "one database name and one directory only"},
+      {{"--fast", "small", "site"}, web_status::kBadInput, "unknown option --fast"},
+      {{"missing", "site"}, web_status::kBadInput, "MISSING.NDX: "},
+      {{"small", "afile"}, web_status::kWriteFailed, "afile: exists and is no directory"},
+      {{"small", "afile/site"}, web_status::kWriteFailed, "afile: exists and is no directory"},
+      {{"--help"}, web_status::kWritten, "Usage: TAL_WEB [--force] NAME DIR"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Web(c.args), c.status) << Reports();
+    EXPECT_TRUE(Reported(c.report)) << c.report << "\n" << Reports();
+  }
+  EXPECT_FALSE(std::filesystem::exists("site"));
+}
+
+// A full disk from the nth site file on.
+class FullDisk : public ForwardingDosFiles {
+ public:
+  FullDisk(DosFiles& target, int nth) : ForwardingDosFiles(target), nth_(nth) {}
+  int WriteExactFile(std::string_view d, std::string_view f, std::string_view c,
+                     bool r) override {
+    return ++seen_ >= nth_ ? dos::kDiskFull : target_.WriteExactFile(d, f, c, r);
+  }
+
+ private:
+  int nth_;
+  int seen_ = 0;
+};
+
+TEST_F(WebSiteTest, AFailedWriteIsNamedAndEndsTheRun) {
+  MakeSmallDatabase();
+  FullDisk disk(pc.host_files(), 2);
+  pc.SetFiles(&disk);
+  EXPECT_EQ(Web({"small", "site"}), web_status::kWriteFailed);
+  pc.SetFiles(nullptr);
+  EXPECT_TRUE(Reported("TAL_WEB: site/e00001.html: cannot be written")) << Reports();
+  EXPECT_FALSE(std::filesystem::exists("site/e00001.html"));
+  EXPECT_FALSE(std::filesystem::exists("site/index.html"));
+}
+
+TEST_F(WebSiteTest, KeysThatLeadNowhereAreNamedAndTheirLinksShownPlain) {
+  MakeSmallDatabase();
+  KeyRecord outside;
+  outside.KeyText = FormKeyText("nowhere");
+  outside.LineAfterAnchor = 500;
+  outside.WindowLines = 1;
+  KeyRecord sea;
+  sea.KeyText = FormKeyText("Sea map");
+  sea.LineAfterAnchor = 3;
+  sea.WindowLines = 2;
+  ASSERT_TRUE(WriteKeyFile(pc.files(), "SMALL.KEY", {outside, sea}).ok());
+  EXPECT_EQ(Web({"small", "site"}), web_status::kWritten);
+  EXPECT_TRUE(Reported("SMALL.KEY:1: warning: key \"NOWHERE\": its window lies outside the text "
+                       "file; links to it are shown as plain text"))
+      << Reports();
+  EXPECT_TRUE(Reported("SMALL:2:2: warning: link \"nowhere\": its window lies outside the text file"));
+  EXPECT_NE(ScratchDirectory::Read("site/e00002.html").find("<a href=\"e00001.html#k-SEAMAP\">"),
+            std::string::npos);
+}
+
+TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
+  MakeSmallDatabase();
+  std::string lines = "Pictures " + Link("..\\SECRET.GIF") + " " + Link("MISSING.PIC");
+  std::vector<IndexRecord> index(1);
+  index[0].Title = "Pictures";
+  index[0].LineCount = 1;
+  ASSERT_TRUE(WriteIndexFile(pc.files(), "PICS.NDX", index, MakeTrailer(60, "")).ok());
+  ASSERT_TRUE(WriteTextFile(pc.files(), "PICS.DB", {lines}, 60).ok());
+  EXPECT_EQ(Web({"pics", "site"}), web_status::kWritten);
+  EXPECT_TRUE(Reported("PICS:1:1: warning: picture \"..\\SECRET.GIF\" lies outside the "
+                       "database's directory; not copied"))
+      << Reports();
+  EXPECT_TRUE(Reported("PICS:1:1: warning: picture \"MISSING.PIC\" not found; not copied"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("site"), {}), 3);  // css, page, index
+}
+
+TEST(AnchorIdTest, OneIdForOneKeyTextInPlainAscii) {
+  struct Case {
+    std::string key_text;
+    std::string id;
+  };
+  const std::vector<Case> cases = {
+      {FormKeyText("Sea map"), "k-SEAMAP"},
+      {FormKeyText("\"A B\""), "k-_22A_20B_22"},
+      {FormKeyText("F1-KEY_2.x"), "k-F1_2DKEY_5F2_2EX"},
+      {FormKeyText("\x84rger"), "k-_84RGER"},
+      {FormKeyText(""), "k-"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AnchorIdOf(c.key_text), c.id) << c.key_text;
+}
+
+TEST(AnchorIdTest, EqualKeysOfOnePageAreNumberedInLineOrder) {
+  const std::string sea = FormKeyText("Sea map");
+  auto ids = AssignAnchorIds({{20, 2, sea}, {12, 2, sea}, {5, 1, sea}, {12, 2, FormKeyText("x")}});
+  EXPECT_EQ(ids.at(5), "k-SEAMAP");     // another page: no number
+  EXPECT_EQ(ids.at(12), "k-SEAMAP");    // the first key record of the line wins
+  EXPECT_EQ(ids.at(20), "k-SEAMAP-2");
+}
+
+TEST(PageLineTest, OverlappingLinksGiveEachCharacterToTheLastLinkOverIt) {
+  const LineMarkers markers{'[', ']', '{', '}'};
+  std::vector<std::string> asked;
+  const LinkResolver resolve = [&](std::string_view text) {
+    asked.emplace_back(text);
+    return LinkTarget{LinkTarget::Kind::kAnchor, "e" + std::to_string(asked.size()) + ".html", ""};
+  };
+  struct Case {
+    std::string line;
+    std::string html;
+    int links;
+  };
+  const std::vector<Case> cases = {
+      {"x [a[b] y", "x <a href=\"e1.html\">a</a><a href=\"e2.html\">b</a> y", 2},
+      {"[] and [open", " and [open", 1},
+      {"{here} [it]", "<span class=\"anchor\">here</span> <a href=\"e1.html\">it</a>", 1},
+      {"{a [b} c]", "<span class=\"anchor\">a </span><span class=\"anchor\"><a "
+                    "href=\"e1.html\">b</a></span><a href=\"e1.html\"> c</a>", 1},
+  };
+  for (const Case& c : cases) {
+    asked.clear();
+    std::string out;
+    int links = 0;
+    AppendLineHtml(out, c.line, markers, resolve, &links);
+    EXPECT_EQ(out, c.html) << c.line;
+    EXPECT_EQ(links, c.links) << c.line;
+  }
+}
+
+TEST_F(WebSiteTest, TheShippedGuidePassesThePlainCheck) {
+  const std::string guide = TALEMO_BUILD_DATADIR "/TALEMO";
+  ASSERT_EQ(Web({guide, "guide"}), web_status::kWritten) << Reports();
+  EXPECT_TRUE(Reported(" 0 dead links, 1 picture;")) << Reports();
+  SiteCheck check = CheckSite("guide");
+  EXPECT_GT(check.pages, 30);
+  EXPECT_GT(check.hrefs, 100);
+  for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
+}
+
+}  // namespace
+}  // namespace talemo::web_testing

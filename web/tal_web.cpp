@@ -1,0 +1,329 @@
+// The run of TAL_WEB: configuration, the database, the anchors' ids, the
+// style sheet, one page per entry with its pictures, the index page and
+// the summary.
+#include "web/tal_web.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+
+#include "database/capitals.h"
+#include "database/database_name.h"
+#include "database/key_search.h"
+#include "database/link_rules.h"
+#include "database/records.h"
+#include "dialog/default_settings.h"
+#include "dialog/file_notice.h"
+#include "dialog/taloptb.h"
+#include "platform/cp437.h"
+#include "web/anchor_ids.h"
+#include "web/html_text.h"
+#include "web/page_line.h"
+#include "web/site_files.h"
+#include "web/site_pages.h"
+#include "web/web_database.h"
+#include "web/web_options.h"
+
+namespace talemo {
+namespace {
+
+constexpr const char* kVersion = "TAL_WEB (Talemo) 1.0.0";
+constexpr int kProgressEvery = 1000;
+
+std::string Plural(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The name a picture gets in the site: its file name without directory,
+// in plain ASCII letters, digits, ".", "-" and "_".
+std::string SiteNameOf(std::string_view dos_name) {
+  const std::size_t cut = dos_name.find_last_of("\\/");
+  std::string name(cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1));
+  for (char& c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                       (b >= '0' && b <= '9') || c == '.' || c == '-' || c == '_';
+    if (!plain) c = '_';
+  }
+  if (name.empty() || name[0] == '.') name.insert(0, "picture");
+  return name;
+}
+
+// A picture name that stays inside the database's directory: no drive, no
+// root, no ".." part.
+bool StaysInside(std::string_view name) {
+  if (name.empty() || name.find(':') != std::string_view::npos || name[0] == '\\' ||
+      name[0] == '/')
+    return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find_first_of("\\/", start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// The state of one run (see TalWebMain).
+class Run {
+ public:
+  Run(Platform& pc, const WebOptions& options)
+      : pc_(pc), options_(options), db_(pc), site_(pc.files(), options.directory, options.force) {}
+
+  int Publish();
+
+ private:
+  void Warn(const std::string& where, const std::string& what) {
+    pc_.Report(where + ": warning: " + what);
+  }
+  std::string Place(int entry, int line) const {
+    return options_.database + ":" + std::to_string(entry) + ":" + std::to_string(line);
+  }
+  void PlaceAnchors();
+  LinkTarget Resolve(std::string_view link_text, int entry, int line);
+  LinkTarget Picture(const std::string& name, int entry, int line);
+  bool WritePage(int entry);
+  int Finish();
+
+  Platform& pc_;
+  const WebOptions& options_;
+  ConfigSettings settings_ = DefaultSettings();
+  WebDatabase db_;
+  SiteFiles site_;
+  LineMarkers markers_;
+  std::unordered_map<int64_t, std::string> ids_;  // text-file line -> id
+  std::vector<std::pair<int64_t, std::string>> anchor_ids_;  // the same in line order
+  std::string block_;                             // one page's text
+  std::vector<std::string_view> lines_;
+  std::vector<std::string> key_hrefs_;            // by record number - 1; empty = none
+  std::vector<std::string> key_faults_;           // why a key has no href
+  std::vector<std::string_view> key_texts_;       // without trailing blanks
+  std::map<std::string, std::string> pictures_;   // DOS name -> site name, "" = not copied
+  std::map<std::string, std::string> picture_sources_;  // site name -> DOS name
+  int links_ = 0, dead_ = 0;
+};
+
+void Run::PlaceAnchors() {
+  const auto& keys = db_.keys();
+  key_hrefs_.assign(keys.size(), {});
+  key_texts_.clear();
+  for (const KeyRecord& key : keys) key_texts_.push_back(TrimFill(key.KeyText));
+  key_faults_.assign(keys.size(), {});
+  for (int k : db_.bad_keys()) key_faults_[static_cast<std::size_t>(k - 1)] = "its window lies outside the text file";
+  std::vector<AnchorLine> anchors;
+  std::vector<int> entry_of(keys.size(), 0);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!key_faults_[i].empty()) continue;
+    const int64_t line = int64_t{keys[i].LineAfterAnchor} - 1;
+    entry_of[i] = db_.EntryOfLine(line);
+    if (entry_of[i] == 0) {
+      key_faults_[i] = "its anchor lies in no entry";
+      continue;
+    }
+    anchors.push_back({line, entry_of[i], keys[i].KeyText});
+  }
+  ids_ = AssignAnchorIds(std::move(anchors));
+  anchor_ids_.assign(ids_.begin(), ids_.end());
+  std::sort(anchor_ids_.begin(), anchor_ids_.end());
+  const std::string key_file = options_.database + ".KEY";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!key_faults_[i].empty()) {
+      Warn(key_file + ":" + std::to_string(i + 1),
+           "key \"" + ReportText(TrimFill(keys[i].KeyText)) + "\": " + key_faults_[i] +
+               "; links to it are shown as plain text");
+      continue;
+    }
+    key_hrefs_[i] = EntryPageName(entry_of[i]) + "#" + ids_.at(keys[i].LineAfterAnchor - 1);
+  }
+}
+
+LinkTarget Run::Picture(const std::string& name, int entry, int line) {
+  auto known = pictures_.find(name);
+  if (known == pictures_.end()) {
+    std::string site_name;
+    std::string content;
+    if (!StaysInside(name)) {
+      Warn(Place(entry, line), "picture \"" + ReportText(name) +
+                                   "\" lies outside the database's directory; not copied");
+    } else if (ReadWholeFile(pc_.files(), db_.directory() + name, &content) != 0) {
+      Warn(Place(entry, line), "picture \"" + ReportText(name) + "\" not found; not copied");
+    } else {
+      // Pictures of other directories may share a file name.
+      const std::string plain = SiteNameOf(name);
+      site_name = plain;
+      for (int n = 2; picture_sources_.count(site_name) || site_name == kIndexPage ||
+                      site_name == kStyleSheet;
+           ++n) {
+        const std::size_t dot = plain.rfind('.');
+        site_name = plain.substr(0, dot) + "-" + std::to_string(n) +
+                    (dot == std::string::npos ? "" : plain.substr(dot));
+      }
+      picture_sources_[site_name] = name;
+      site_.Write(site_name, std::move(content));
+    }
+    known = pictures_.emplace(name, site_name).first;
+  }
+  if (known->second.empty())
+    return {LinkTarget::Kind::kDead, "", "picture " + Cp437ToUtf8(name) + " is missing"};
+  return {LinkTarget::Kind::kPicture, known->second, "picture " + Cp437ToUtf8(name)};
+}
+
+LinkTarget Run::Resolve(std::string_view link_text, int entry, int line) {
+  const std::string capitals = Capitals(link_text);
+  const LinkKind kind = KindOfLink(capitals);
+  if (kind == LinkKind::kPicture) return Picture(PictureName(capitals), entry, line);
+
+  const std::string lookup = FormLookupText(link_text);
+  const int n = SearchKeyRecords(static_cast<int>(key_texts_.size()), [&](int k, int* result) {
+    *result = CompareLookupText(lookup, key_texts_[static_cast<std::size_t>(k - 1)]);
+    return true;
+  });
+  const std::string href = n > 0 ? key_hrefs_[static_cast<std::size_t>(n - 1)] : std::string();
+  if (kind == LinkKind::kBatch)
+    return {LinkTarget::Kind::kBatch, href,
+            "batch file " + Cp437ToUtf8(capitals) + ": it runs only in the viewer"};
+  if (!href.empty()) return {LinkTarget::Kind::kAnchor, href, ""};
+  ++dead_;
+  const std::string why =
+      n > 0 ? key_faults_[static_cast<std::size_t>(n - 1)] : std::string("no anchor of that name");
+  Warn(Place(entry, line), "link \"" + ReportText(link_text) + "\": " + why +
+                               "; shown as plain text");
+  return {LinkTarget::Kind::kDead, "", "dead link: " + why};
+}
+
+bool Run::WritePage(int entry) {
+  int missing = 0;
+  std::string problem;
+  if (!db_.ReadEntryLines(entry, &block_, &lines_, &missing, &problem)) {
+    pc_.Report("TAL_WEB: " + problem);
+    return false;
+  }
+  if (missing > 0)
+    Warn(Place(entry, 1), Plural(missing, "line lies", "lines lie") +
+                              " beyond the end of the text file; shown empty");
+  const IndexRecord& record = db_.entries()[static_cast<std::size_t>(entry - 1)];
+  const int entries = static_cast<int>(db_.entries().size());
+  std::string title = Cp437Html(TrimFill(record.Title));
+  if (title.empty()) title = "Entry " + std::to_string(entry);
+  std::string page = EntryPageHead(entry, entries, title, Cp437Html(db_.description()));
+  page.reserve(block_.size() + block_.size() / 4 + 4096);
+  int line_number = 0;
+  const LinkResolver resolve = [&](std::string_view text) {
+    return Resolve(text, entry, line_number);
+  };
+  // The page's anchor lines, in line order.
+  auto anchor = std::lower_bound(anchor_ids_.begin(), anchor_ids_.end(),
+                                 std::pair<int64_t, std::string>(record.FirstLine, {}));
+  for (std::string_view line : lines_) {
+    ++line_number;
+    const int64_t n = int64_t{record.FirstLine} + line_number - 1;
+    while (anchor != anchor_ids_.end() && anchor->first < n) ++anchor;
+    const bool marked = anchor != anchor_ids_.end() && anchor->first == n;
+    if (marked) page += "<span class=\"anchor-line\" id=\"" + anchor->second + "\">";
+    AppendLineHtml(page, line, markers_, resolve, &links_);
+    if (marked) page += "</span>";
+    page += '\n';
+  }
+  page += EntryPageFoot(entry, entries);
+  return site_.Write(EntryPageName(entry), std::move(page));
+}
+
+int Run::Publish() {
+  CellBuffer cells{};
+  // Looked for in the database's own directory right after the current one,
+  // as the builder and the updater do.
+  const std::string config_file =
+      ReadConfiguration(pc_, "TALEMO.CFG: a line cannot be understood", settings_, cells,
+                        DatabaseDirectory(options_.database));
+  pc_.Report("TAL_WEB: configuration: " + ConfigurationFileWords(config_file));
+  markers_.link_open = static_cast<char>(settings_.SKD_LFT);
+  markers_.link_close = static_cast<char>(settings_.SKD_RGT);
+  markers_.anchor_open = settings_.TKD_LFT;
+  markers_.anchor_close = settings_.TKD_RGT;
+
+  std::string problem;
+  if (!db_.Open(options_.database, &problem)) {
+    pc_.Report("TAL_WEB: " + ReportText(problem));
+    return web_status::kBadInput;
+  }
+  const int entries = static_cast<int>(db_.entries().size());
+  pc_.Report("TAL_WEB: " + options_.database + ": " + Plural(entries, "entry", "entries") + ", " +
+             Plural(static_cast<int>(db_.keys().size()), "key", "keys"));
+  PlaceAnchors();
+
+  if (!site_.MakeDirectory()) {
+    pc_.Report("TAL_WEB: " + site_.problem());
+    return web_status::kWriteFailed;
+  }
+  pc_.Report("TAL_WEB: writing the site into " + site_.directory());
+  site_.Write(std::string(kStyleSheet), StyleSheetCss(settings_));
+  for (int k = 1; k <= entries; ++k) {
+    if (int signal = pc_.shell().TerminationSignal()) {
+      site_.Finish();
+      pc_.Report("TAL_WEB: interrupted by signal " + std::to_string(signal) + " after " +
+                 std::to_string(k - 1) + " of " + std::to_string(entries) +
+                 " pages; the temporary directory is removed");
+      return web_status::kWriteFailed;
+    }
+    if (!WritePage(k)) {
+      site_.Finish();
+      if (site_.problem().empty()) return web_status::kBadInput;
+      break;
+    }
+    if (k % kProgressEvery == 0 && k < entries)
+      pc_.Report("TAL_WEB: " + std::to_string(k) + " of " + std::to_string(entries) + " pages");
+  }
+  std::vector<std::string> titles;
+  titles.reserve(db_.entries().size());
+  for (const IndexRecord& record : db_.entries()) {
+    titles.push_back(Cp437Html(TrimFill(record.Title)));
+    if (titles.back().empty()) titles.back() = "Entry " + std::to_string(titles.size());
+  }
+  std::string heading = Cp437Html(db_.description());
+  if (heading.empty()) heading = EscapeHtml(ReportText(options_.database));
+  site_.Write(std::string(kIndexPage), IndexPageHtml(heading, titles));
+  site_.Finish();
+  return Finish();
+}
+
+int Run::Finish() {
+  if (!site_.problem().empty()) {
+    pc_.Report("TAL_WEB: " + site_.problem());
+    return web_status::kWriteFailed;
+  }
+  for (const std::string& name : site_.refused())
+    pc_.Report("TAL_WEB: " + name + ": holds other content; not replaced (use --force)");
+  const int pictures = static_cast<int>(picture_sources_.size());
+  pc_.Report("TAL_WEB: " + Plural(static_cast<int>(db_.entries().size()), "page", "pages") +
+             ", " + Plural(links_, "link", "links") + ", " +
+             Plural(dead_, "dead link", "dead links") + ", " +
+             Plural(pictures, "picture", "pictures") + "; " +
+             Plural(site_.written(), "file", "files") + " written, " +
+             std::to_string(site_.unchanged()) + " unchanged, " +
+             std::to_string(site_.refused().size()) + " refused");
+  return site_.refused().empty() ? web_status::kWritten : web_status::kWriteFailed;
+}
+
+}  // namespace
+
+int TalWebMain(Platform& pc, const std::vector<std::string>& args) {
+  WebOptions options;
+  std::string error;
+  if (!ParseWebOptions(args, &options, &error)) {
+    pc.Report("TAL_WEB: " + error + " (see TAL_WEB --help)");
+    return web_status::kBadInput;
+  }
+  if (options.help) {
+    pc.Report(kWebUsage);
+    return web_status::kWritten;
+  }
+  if (options.version) {
+    pc.Report(kVersion);
+    return web_status::kWritten;
+  }
+  Run run(pc, options);
+  return run.Publish();
+}
+
+}  // namespace talemo
