@@ -9,7 +9,6 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -97,9 +96,6 @@ Status UnpackData(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader&
     return Status::Failure(std::to_string(length) + " of " + std::to_string(header.length) + " bytes could be unpacked");
   return {};
 }
-
-// A warning goes out at once, in the form of the program's error line; the run goes on.
-void Warn(const std::string& line) { std::fprintf(stderr, "LHA.EXE: %s\n", line.c_str()); }
 
 // A header field as text that cannot reach a terminal as a control code.
 std::string Printable(std::string_view field) {
@@ -219,7 +215,7 @@ Status ExtractArchive(const std::string& archive_name, const std::vector<std::st
     if (std::strcmp(header->compress_method, LHA_COMPRESS_TYPE_DIR) == 0) {
       if (header->symlink_target != nullptr)
         return Status::Failure(*path + ": member \"" + name + "\" is a symbolic link; refused");
-      Warn(*path + ": warning: member \"" + Printable(name) + "\" is a directory entry; skipped");
+      warnings.push_back(archive_name + ": warning: member \"" + Printable(name) + "\" is a directory entry; skipped");
       continue;
     }
     if (!IsAcceptedMethod(header->compress_method))

@@ -89,6 +89,8 @@ void ShowAllHits(Viewer& v) {
   w.title = "All hits of " + text;
   OpenPickWindow(v, w);
   const AllHits found = CountAllHits(v, text);
+  // Clicks made while the scan ran are not for the rows it shows now.
+  if (v.mouse != 0) MouseDropClicks(v.pc);
   for (const EntryHits& e : found.entries) {
     w.rows.push_back(RowOf(e, ReadIndexRecords(v, e.entry, 1)[0]));
   }

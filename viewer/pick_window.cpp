@@ -3,6 +3,7 @@
 #include "viewer/pick_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "dialog/mymouse.h"
 #include "dialog/talinter.h"
@@ -11,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "primitives/keyboard.h"
 #include "primitives/video.h"
+#include "viewer/reader_keys.h"
 
 namespace talemo {
 namespace {
@@ -41,6 +43,7 @@ std::string WaitForKey(Viewer& v, PickWindow& w, int border) {
       } else if (buttons == MouseDriver::kRight) {
         StuffKeys(v.pc, std::string(1, kEsc));
       }
+      PickWheel(v, w, MouseWheel(v.pc));
     }
     std::string key = v.pc.PollKey();
     if (!key.empty()) return key;
@@ -142,6 +145,19 @@ void PickKey(Viewer& v, PickWindow& w, int scan_code) {
     default: return;
   }
   ShowPickRows(v, w);
+}
+
+void PickWheel(Viewer& v, PickWindow& w, int notches) {
+  if (notches == 0) return;
+  for (int i = 0; i < kWheelLines * std::abs(notches); ++i) {
+    if (notches > 0) {
+      w.list.Down();
+    } else {
+      w.list.Up();
+    }
+  }
+  ShowPickRows(v, w);
+  MouseCursorOn(v.pc);
 }
 
 bool PickClick(Viewer& v, PickWindow& w, int row, int column) {

@@ -56,11 +56,14 @@ void ClosePickWindow(Viewer& v);
 void ShowPickRows(Viewer& v, PickWindow& w);
 void ShowPickFooter(Viewer& v, const std::string& footer);
 // Runs the window's keys until Enter on a row (returns its number, from 1)
-// or Esc or a right click (returns 0). `border` is the border colour of
+// or Esc or a right click (returns 0); the wheel scrolls it. `border` is the border colour of
 // the window below, for the screen saver.
 int RunPickWindow(Viewer& v, PickWindow& w, int border);
 // An extended key of the window; keys other than the moves do nothing.
 void PickKey(Viewer& v, PickWindow& w, int scan_code);
+// The wheel's notches since the last poll: three rows down (positive) or
+// up (negative) each, as the list scrolls.
+void PickWheel(Viewer& v, PickWindow& w, int notches);
 // A left click at (row, column): a click on a row makes it current; false
 // when it was on the current row already, which chooses it.
 bool PickClick(Viewer& v, PickWindow& w, int row, int column);

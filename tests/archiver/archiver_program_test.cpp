@@ -374,8 +374,8 @@ TEST_F(ArchiverProgram, SkipsADirectoryEntryWithAWarningAndUnpacksTheRest) {
                                                   Crc16Update(0, text))}));
   const Outcome o = Run(dir, "e /n2 /m /w X.DBC");
   ASSERT_EQ(o.code, 0) << o.error;
-  EXPECT_NE(o.error.find("warning: member \"sub\" is a directory entry; skipped"), std::string::npos) << o.error;
-  EXPECT_EQ(std::count(o.error.begin(), o.error.end(), '\n'), 1);
+  EXPECT_EQ(o.output, "LHA.EXE: X.DBC: warning: member \"sub\" is a directory entry; skipped\n");
+  EXPECT_EQ(o.error, "");
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"X.DBC", "manual.db"}));
   EXPECT_TRUE(ReadBytes(dir / "manual.db") == text);
 }

@@ -80,6 +80,42 @@ TEST_F(AllHitsTest, CountsInRecordOrderAndOpensEachDocumentAtItsFirstHit) {
   EXPECT_EQ(RunViewer(), 0);
 }
 
+TEST_F(AllHitsTest, AClickMovesTheHighlightAndASecondOneOpens) {
+  WriteHarbours();
+  pc.Ext(scan::kF9).Keys("harbour\r").Wait(kSettle).Ext(scan::kF3).Wait(kSettle);
+  pc.Click(5, 30).Wait(kSettle).Then([&] { EXPECT_EQ(PickHighlight(), 3); });
+  // Clicks off the rows do nothing.
+  pc.Click(12, 30).Click(5, 2).Wait(kSettle).Then([&] {
+    ASSERT_TRUE(PickShown());
+    EXPECT_EQ(PickHighlight(), 3);
+  });
+  pc.Click(5, 30).Wait(kSettle).Then([&] {
+    EXPECT_FALSE(PickShown());
+    EXPECT_EQ(Trim(Cells(5, 2, 79)), "a harbour line");
+  });
+  pc.Keys("\x1b\x1b\x1b");
+  EXPECT_EQ(RunViewer(), 0);
+}
+
+TEST_F(AllHitsTest, TheWheelScrollsThreeRowsANotch) {
+  std::vector<Entry> entries;
+  for (int e = 1; e <= 30; ++e) entries.push_back({"Topic " + std::to_string(e), {"harbour"}});
+  WriteDatabase(entries);
+  pc.Ext(scan::kF9).Keys("harbour\r").Wait(kSettle).Ext(scan::kF3).Wait(kSettle);
+  pc.Wheel(10, 40, 2).Wait(kSettle).Then([&] {
+    EXPECT_EQ(PickHighlight(), 7);
+    EXPECT_EQ(PickRows().front(), "1  Topic 1");
+  });
+  // Past the last shown row the rows scroll as the list's do.
+  pc.Wheel(10, 40, 5).Wait(kSettle).Then([&] {
+    EXPECT_EQ(PickHighlight(), 18);
+    EXPECT_EQ(PickRows().front(), "1  Topic 5");
+  });
+  pc.Wheel(10, 40, -1).Wait(kSettle).Then([&] { EXPECT_EQ(PickHighlight(), 15); });
+  pc.Keys("\x1b\x1b");
+  EXPECT_EQ(RunViewer(), 0);
+}
+
 TEST_F(AllHitsTest, NoHitGivesAnEmptyWindowAndTheNotFoundSignal) {
   WriteHarbours();
   // The search from the list finds nothing either: the window says so.
