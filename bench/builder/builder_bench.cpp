@@ -1,11 +1,14 @@
-// Times TAL_CRE on a generated source of real-looking text (default 100 MB:
-// entries of 50 to 300 lines, lines up to 100 characters, anchors and links
-// among them) and, in the same run, `cp` of the text file it wrote; prints
-// the times and their ratios (and the same against dd, which copies
-// through user space), each the best of three runs. The builder reads the source twice and writes
-// the text file; cp reads and writes the text file once.
+// Times TAL_CRE against the minimal builder (minimal_builder.cpp: the two
+// reads of the source and the padded writes that any builder must do) on a
+// source of real text (default 100 MB: entries of 50 to 300 lines of the
+// installed licences and documentation, with anchors, links and window
+// ends among them). The two commands run in pairs, the order alternating
+// from pair to pair, so that both meet the same state of the machine; the
+// figure is the median of the pairs' ratios, with the lowest and highest.
+// The minimal builder's text file must equal TAL_CRE's byte for byte, or
+// the comparison means nothing and the bench fails.
 //
-// Usage: builder_bench [megabytes] [work directory]
+// Usage: builder_bench [megabytes] [pairs] [work directory]
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,19 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-namespace {
+#include "bench/corpus/real_text.h"
 
-const char* const kWords[] = {
-    "the",      "database", "window",  "entry",   "anchor",  "link",     "text",    "line",
-    "source",   "builder",  "viewer",  "of",      "and",     "a",        "to",      "index",
-    "key",      "file",     "record",  "width",   "opens",   "closes",   "nested",  "screen",
-    "shows",    "with",     "every",   "title",   "list",    "search",   "page",    "bookmark",
-    "printing", "export",   "help",    "prompt",  "is",      "in",       "for",     "that",
-};
+namespace {
 
 double Seconds(const std::string& command) {
   auto start = std::chrono::steady_clock::now();
@@ -40,47 +36,31 @@ double Seconds(const std::string& command) {
   return seconds;
 }
 
-void WriteSource(const std::string& name, std::size_t bytes) {
-  std::ofstream out(name, std::ios::binary);
-  std::mt19937 random(1234);
-  std::uniform_int_distribution<int> word(0, std::size(kWords) - 1), lines(50, 300),
-      length(20, 100), chance(0, 99);
-  std::size_t written = 0;
-  int entry = 0;
-  std::string line;
-  while (written < bytes) {
-    ++entry;
-    int count = lines(random);
-    for (int i = 0; i < count; ++i) {
-      line.clear();
-      if (i == 0) {
-        line = "Entry " + std::to_string(entry) + ": the " + kWords[word(random)];
-      } else {
-        std::size_t target = static_cast<std::size_t>(length(random));
-        if (chance(random) < 3) line += "[topic " + std::to_string(entry) + "." + std::to_string(i) + "] ";
-        if (chance(random) < 3) line += "{topic " + std::to_string(entry / 2 + 1) + ".1} ";
-        while (line.size() < target) {
-          line += kWords[word(random)];
-          line += ' ';
-        }
-        line.resize(target);
-        if (chance(random) < 2) line = "END of the window";
-      }
-      line += "\r\n";
-      out << line;
-      written += line.size();
-    }
-    out << "@#$\r\n";
-    written += 5;
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  std::vector<char> p(1 << 20), q(1 << 20);
+  for (;;) {
+    x.read(p.data(), static_cast<std::streamsize>(p.size()));
+    y.read(q.data(), static_cast<std::streamsize>(q.size()));
+    if (x.gcount() != y.gcount()) return false;
+    if (!std::equal(p.begin(), p.begin() + x.gcount(), q.begin())) return false;
+    if (x.gcount() == 0) return true;
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
+  uint64_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
+  int pairs = argc > 2 ? std::atoi(argv[2]) : 7;
   std::filesystem::path dir =
-      argc > 2 ? std::filesystem::path(argv[2])
+      argc > 3 ? std::filesystem::path(argv[3])
                : std::filesystem::temp_directory_path() / ("tal_cre_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
@@ -91,37 +71,53 @@ int main(int argc, char** argv) {
   std::ofstream("TALEMO.CFG", std::ios::binary)
       << "TKD_LFT=91\r\nTKD_RGT=93\r\nSKD_LFT=123\r\nSKD_RGT=125\r\nWDW_END=END\r\n"
          "COMPRESSION=OFF\r\n";
-  WriteSource("BENCH.UPD", megabytes << 20);
-
-  // One warm-up read so that all timings start from a cached source. Each
-  // command runs three times and its best time counts: the machine is
-  // shared, and a single run can be slowed by anything else on it.
-  Seconds("cat BENCH.UPD >/dev/null");
-  double build = 1e9, copy = 1e9, dd = 1e9;
-  for (int round = 0; round < 3; ++round) {
-    std::filesystem::remove("COPY.DB");
-    std::filesystem::remove("COPY2.DB");
-    build = std::min(build, Seconds(std::string(TAL_CRE_PATH) +
-                                    " bench --description benchmark </dev/null >/dev/null "
-                                    "2>build.log"));
-    copy = std::min(copy, Seconds("cp BENCH.DB COPY.DB"));
-    // cp copies inside the kernel (copy_file_range); dd moves the same
-    // bytes through user space with read and write, as any builder must.
-    dd = std::min(dd, Seconds("dd if=BENCH.DB of=COPY2.DB bs=1M status=none"));
+  if (!bench::WriteDatabaseSource("BENCH.UPD", megabytes << 20, bench::ShapeForSize(megabytes << 20))) {
+    std::fprintf(stderr, "no real text under /usr/share/doc, or BENCH.UPD cannot be written\n");
+    return 1;
   }
-  auto source_bytes = std::filesystem::file_size("BENCH.UPD");
+
+  const std::string build = std::string(TAL_CRE_PATH) +
+                            " BENCH --description benchmark </dev/null >/dev/null 2>build.log";
+  const std::string minimal = std::string(MINIMAL_BUILDER_PATH) + " BENCH.UPD MINIMAL.DB";
+  // A warm-up pair, not counted: the source in the page cache, both
+  // programs loaded, and the check that both wrote the same text file.
+  Seconds("cat BENCH.UPD >/dev/null");
+  Seconds(build);
+  Seconds(minimal);
+  if (!SameFile("BENCH.DB", "MINIMAL.DB")) {
+    std::fprintf(stderr, "the minimal builder's text file differs from TAL_CRE's\n");
+    return 1;
+  }
+  std::vector<double> builds, minimals, ratios;
+  for (int pair = 0; pair < pairs; ++pair) {
+    double b, m;
+    if (pair % 2 == 0) {
+      b = Seconds(build);
+      m = Seconds(minimal);
+    } else {
+      m = Seconds(minimal);
+      b = Seconds(build);
+    }
+    builds.push_back(b);
+    minimals.push_back(m);
+    ratios.push_back(b / m);
+  }
   auto text_bytes = std::filesystem::file_size("BENCH.DB");
-  std::printf("source %.1f MB, text file %.1f MB, index %ju bytes, keys %ju bytes\n",
-              source_bytes / 1048576.0, text_bytes / 1048576.0,
+  std::printf("source %.1f MB of real text, text file %.1f MB (identical from both), index %ju bytes, "
+              "keys %ju bytes\n",
+              std::filesystem::file_size("BENCH.UPD") / 1048576.0, text_bytes / 1048576.0,
               static_cast<uintmax_t>(std::filesystem::file_size("BENCH.NDX")),
               std::filesystem::exists("BENCH.KEY")
                   ? static_cast<uintmax_t>(std::filesystem::file_size("BENCH.KEY"))
                   : uintmax_t{0});
-  std::printf("TAL_CRE %.3f s (%.0f MB/s of text); cp of the text file %.3f s, ratio %.2f; "
-              "dd bs=1M %.3f s, ratio %.2f\n",
-              build, text_bytes / 1048576.0 / build, copy, build / copy, dd, build / dd);
+  std::printf("TAL_CRE median %.3f s (%.0f MB/s of text); minimal builder median %.3f s\n",
+              Median(builds), text_bytes / 1048576.0 / Median(builds), Median(minimals));
+  std::printf("ratio TAL_CRE / minimal builder over %d alternating pairs: median %.2f "
+              "(lowest %.2f, highest %.2f); goal at most 1.20\n",
+              pairs, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
 
   std::filesystem::current_path("/");
-  if (argc <= 2) std::filesystem::remove_all(dir);
+  if (argc <= 3) std::filesystem::remove_all(dir);
   return 0;
 }

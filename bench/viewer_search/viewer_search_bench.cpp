@@ -1,20 +1,21 @@
-// Times the viewer's full-text search over every line of a generated
-// database of about 110 MB (a word that is absent, so every line is read)
+// Times the viewer's full-text search over every line of a database of
+// about 110 MB of real text (a word that is absent, so every line is read)
 // and, in the same run, grep -c -F -i on a copy of the text file with a
 // line end after every line; then the all-hits scan that counts every hit
-// of every entry, for the absent word and for a word on about one line in
-// four. Usage: viewer_search_bench [megabytes]
+// of every entry, for the absent word and for a word common in the
+// installed documentation. Usage: viewer_search_bench [megabytes]
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/corpus/real_text.h"
 #include "database/record_files.h"
 #include "platform/headless.h"
 #include "viewer/all_hits.h"
@@ -32,25 +33,19 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Lines of words of mixed case, of varied length, so that the scan meets
-// the letters and blanks of real documents.
+// The installed licences and documentation folded at the width, repeated
+// to size, so that the scan meets the letters and blanks of real documents.
 void WriteDatabase(talemo::Platform& pc, int64_t lines) {
-  static const char* const kWords[] = {
-      "the", "Harbour", "master", "of", "SHIPS", "and", "sea", "Map", "viewer", "index",
-      "entry", "document", "window", "Link", "anchor", "key", "text", "line", "search", "page",
-      "printer", "export", "file", "help", "screen", "Mouse", "click", "border", "colour", "zone"};
-  std::mt19937 random(42);
+  const std::vector<std::string> real = bench::RealTextLines(kWidth);
+  if (real.empty()) {
+    std::fprintf(stderr, "no real text under /usr/share/doc\n");
+    std::exit(1);
+  }
   std::ofstream text("BENCH", std::ios::binary);
   std::ofstream lined("BENCH.TXT", std::ios::binary);
   std::string line;
   for (int64_t n = 0; n < lines; ++n) {
-    line.clear();
-    const std::size_t target = 20 + random() % (kWidth - 20);
-    while (line.size() < target) {
-      line += kWords[random() % std::size(kWords)];
-      line += ' ';
-    }
-    line.resize(target);
+    line = real[static_cast<std::size_t>(n) % real.size()];
     line.resize(kWidth, ' ');
     text.write(line.data(), kWidth);
     lined.write(line.data(), kWidth);
@@ -69,6 +64,12 @@ void WriteDatabase(talemo::Platform& pc, int64_t lines) {
     std::fprintf(stderr, "cannot write BENCH.NDX\n");
     std::exit(1);
   }
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double TimeViewerSearch(talemo::HeadlessPc& pc) {
@@ -137,19 +138,31 @@ int main(int argc, char** argv) {
               static_cast<long long>((lines + kLinesPerEntry - 1) / kLinesPerEntry));
   // Warm the page cache for both files, then alternate the runs.
   TimeGrep();
-  double best_viewer = 1e9, best_grep = 1e9;
-  for (int round = 0; round < 5; ++round) {
+  std::vector<double> viewer, grep, ratios;
+  for (int pair = 0; pair < 7; ++pair) {
     talemo::HeadlessPc run_pc;
-    best_viewer = std::min(best_viewer, TimeViewerSearch(run_pc));
-    best_grep = std::min(best_grep, TimeGrep());
+    double v = 0, g = 0;
+    if (pair % 2 == 0) {
+      v = TimeViewerSearch(run_pc);
+      g = TimeGrep();
+    } else {
+      g = TimeGrep();
+      v = TimeViewerSearch(run_pc);
+    }
+    viewer.push_back(v);
+    grep.push_back(g);
+    ratios.push_back(v / g);
   }
-  std::printf("viewer SearchAllText: %.3f s (%.0f MB/s)\n", best_viewer,
-              lines * kWidth / 1e6 / best_viewer);
-  std::printf("grep -c -F -i:        %.3f s (%.0f MB/s)\n", best_grep,
-              lines * (kWidth + 1) / 1e6 / best_grep);
-  std::printf("viewer / grep:        %.2f\n", best_viewer / best_grep);
+  const double median_viewer = Median(viewer), median_grep = Median(grep);
+  std::printf("viewer SearchAllText: median %.3f s (%.0f MB/s)\n", median_viewer,
+              lines * kWidth / 1e6 / median_viewer);
+  std::printf("grep -c -F -i:        median %.3f s (%.0f MB/s)\n", median_grep,
+              lines * (kWidth + 1) / 1e6 / median_grep);
+  std::printf("viewer / grep over 7 alternating pairs: median %.2f (lowest %.2f, highest %.2f)\n",
+              Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()));
   // The all-hits window's scan: goal, the full list within 0.5 s.
-  for (const char* word : {"ZYMURGIQ", "HARBOUR"}) {
+  for (const char* word : {"ZYMURGIQ", "LICENSE"}) {
     AllHitsTime best;
     best.seconds = 1e9;
     for (int round = 0; round < 5; ++round) {

@@ -93,6 +93,7 @@ void TerminalPc::DrawIfChanged() {
   if (!look.shown) look = MouseLook{};
   if (drawn_generation_ == video().Generation() && look == drawn_mouse_) return;
   screen_.Draw(video(), m);
+  screen_log_.Drawn(video());
   drawn_generation_ = video().Generation();
   drawn_mouse_ = look;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/terminal/batch_pc.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/screen_log.h"
 #include "platform/terminal/terminal_screen.h"
 
 namespace talemo {
@@ -67,6 +68,7 @@ class TerminalPc : public HostPcBase {
   void Finish();
 
   TerminalScreen screen_;
+  ScreenLog screen_log_{environment_.Get("TALEMO_SCREEN_LOG")};
   TerminalSpeaker speaker_{screen_};
   KeyDecoder decoder_;
   // Decoded inputs that the keyboard buffer had no room for yet.

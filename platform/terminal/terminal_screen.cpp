@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -142,6 +143,11 @@ bool TerminalScreen::Open() {
   // Raw input, except that Ctrl-C still ends the program.
   ApplyInterruptKey();
   if (has_colors() && start_color() == OK) {
+    // Every cell is drawn in a pair of its own, so pair 0 may be the
+    // terminal's own colours: curses then clears rows it uncovers with one
+    // erase instead of a row of blanks, and resets the colours after each
+    // update with fewer bytes.
+    use_default_colors();
     depth_ = ColourDepthOf(true, COLORS, COLOR_PAIRS);
     int n = depth_ == ColourDepth::k16 ? 16 : 8;
     if (depth_ != ColourDepth::kMono) {
@@ -155,6 +161,7 @@ bool TerminalScreen::Open() {
   }
   screen_ = screen;
   open_ = true;
+  LearnScrolling();
   Relayout();
   mouse_reporting_ = MouseCapable();
   SetMouseReporting(mouse_reporting_);
@@ -244,12 +251,18 @@ void TerminalScreen::Beep() {
 }
 
 void TerminalScreen::ShowNotice() {
+  // White on black, as the PC shows text it has not coloured (pair 0 is
+  // the terminal's own colours).
+  const chtype look = depth_ == ColourDepth::kMono
+                          ? A_NORMAL
+                          : COLOR_PAIR(ColourPairOf(LookOfCell(0x0720, false, depth_), depth_));
+  wbkgdset(stdscr, look | ' ');
   werase(stdscr);
   char text[160];
   std::snprintf(text, sizeof text,
                 "This program needs a screen of 80 x 25; this one is %d x %d. Please enlarge it.",
                 columns_, rows_);
-  attrset(A_NORMAL);
+  attrset(look);
   // Wrapped, so that the whole sentence shows however narrow the terminal.
   int row = 0;
   for (const std::string& line : WrapWords(text, columns_)) {
@@ -260,6 +273,9 @@ void TerminalScreen::ShowNotice() {
   cursor_mode_ = 0;
   wnoutrefresh(stdscr);
   doupdate();
+  // Rows that scrolling uncovers are blank in pair 0.
+  wbkgdset(stdscr, ' ');
+  attrset(A_NORMAL);
   notice_shown_ = true;
   drawn_valid_ = false;
   drawn_border_ = -1;
@@ -281,11 +297,20 @@ void TerminalScreen::PutCell(int row, int column, uint16_t cell, bool blink) {
 }
 
 void TerminalScreen::PaintMargin(int border) {
+  std::array<bool, VideoMemory::kRows> all;
+  all.fill(true);
+  PaintMargin(border, all);
+}
+
+void TerminalScreen::PaintMargin(int border, const std::array<bool, VideoMemory::kRows>& rows) {
   if (rows_ == VideoMemory::kRows && columns_ == VideoMemory::kColumns) return;
   auto attribute = static_cast<uint16_t>(((border & 7) << 4) | ((border & 8) ? 0x80 : 0));
   auto blank = static_cast<uint16_t>(attribute << 8 | ' ');
+  const bool all = std::find(rows.begin(), rows.end(), false) == rows.end();
   for (int r = 0; r < rows_; ++r) {
     bool screen_row = r >= placement_.top && r < placement_.top + VideoMemory::kRows;
+    // Rows above and below the screen move only with a full painting.
+    if (!all && (!screen_row || !rows[static_cast<std::size_t>(r - placement_.top)])) continue;
     for (int c = 0; c < columns_; ++c) {
       if (screen_row && c >= placement_.left && c < placement_.left + VideoMemory::kColumns) {
         c = placement_.left + VideoMemory::kColumns - 1;
@@ -294,6 +319,83 @@ void TerminalScreen::PaintMargin(int border) {
       PutCell(r, c, blank, false);
     }
   }
+}
+
+// The terminal types on which curses scrolls lines by itself when an
+// update shows them moved (forward and reverse index, or inserting and
+// deleting lines).
+void TerminalScreen::LearnScrolling() {
+  auto has = [](const char* name) { return !Capability(name).empty(); };
+  can_scroll_ = (has("ind") && has("ri")) ||
+                ((has("rin") || has("il") || has("il1")) && (has("indn") || has("dl") || has("dl1")));
+}
+
+namespace {
+
+bool SameRow(const uint16_t* a, const uint16_t* b) {
+  return std::memcmp(a, b, VideoMemory::kColumns * sizeof(uint16_t)) == 0;
+}
+
+}  // namespace
+
+TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const {
+  constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
+  RowMove best;
+  int best_gain = kMinScrollGain - 1;
+  for (int by = -kMaxScrollRows; by <= kMaxScrollRows; ++by) {
+    if (by == 0) continue;
+    // Rows r whose new cells are the old ones of row r + by, in runs.
+    int first = -1, gain = 0;
+    for (int r = 0; r <= kRows; ++r) {
+      int from = r + by;
+      bool moved = r < kRows && from >= 0 && from < kRows &&
+                   SameRow(video + r * kColumns, drawn_video_.data() + from * kColumns);
+      if (moved) {
+        if (first < 0) first = r, gain = 0;
+        if (!SameRow(video + r * kColumns, drawn_video_.data() + r * kColumns)) ++gain;
+        continue;
+      }
+      if (first >= 0 && gain > best_gain) {
+        best_gain = gain;
+        best = RowMove{true, first, r - 1, by};
+      }
+      first = -1;
+    }
+  }
+  return best;
+}
+
+void TerminalScreen::MoveRows(const RowMove& move) {
+  constexpr int kColumns = VideoMemory::kColumns;
+  // The region holds the moved rows and the rows they leave behind.
+  const int top = move.by > 0 ? move.first : move.first + move.by;
+  const int bottom = move.by > 0 ? move.last + move.by : move.last;
+  const int n = move.by > 0 ? move.by : -move.by;
+  // First an update that shows curses the block moved and nothing else
+  // changed: its line-moving optimisation then scrolls just that region
+  // on the terminal and clears the rows it uncovers (its guess from the
+  // finished screen would also move the rows around the block, such as
+  // the list's bar, and draw them again). The real cells follow in the
+  // next update.
+  wsetscrreg(stdscr, placement_.top + top, placement_.top + bottom);
+  scrollok(stdscr, TRUE);
+  wscrl(stdscr, move.by);
+  scrollok(stdscr, FALSE);
+  wsetscrreg(stdscr, 0, rows_ - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+  for (auto* grid : {&drawn_, &drawn_video_}) {
+    uint16_t* cells = grid->data();
+    const std::size_t bytes =
+        static_cast<std::size_t>((bottom - top + 1 - n) * kColumns) * sizeof(uint16_t);
+    if (move.by > 0) {
+      std::memmove(cells + top * kColumns, cells + (top + n) * kColumns, bytes);
+    } else {
+      std::memmove(cells + (top + n) * kColumns, cells + top * kColumns, bytes);
+    }
+  }
+  const int fresh_first = move.by > 0 ? bottom - n + 1 : top;
+  for (int r = fresh_first; r < fresh_first + n; ++r) fresh_rows_[static_cast<std::size_t>(r)] = true;
 }
 
 void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
@@ -305,25 +407,46 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
   bool full = !drawn_valid_ || video.Blink() != drawn_blink_;
   if (full || video.Border() != drawn_border_) PaintMargin(video.Border());
   drawn_border_ = video.Border();
+  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> cells;
+  for (int r = 0; r < VideoMemory::kRows; ++r) {
+    for (int c = 0; c < VideoMemory::kColumns; ++c) {
+      cells[static_cast<std::size_t>(r * VideoMemory::kColumns + c)] = video.Cell(r, c);
+    }
+  }
+  int row = video.CursorRow(), column = video.CursorColumn();
+  bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows && column >= 0 &&
+                 column < VideoMemory::kColumns;
+  // A hidden cursor can stay wherever the drawing left it.
+  leaveok(stdscr, visible ? FALSE : TRUE);
+  fresh_rows_.fill(false);
+  // Rows that moved as a block (a list or a document scrolled) are moved
+  // by the terminal, and only the rows they uncover are drawn.
+  if (!full && can_scroll_) {
+    RowMove move = FindRowMove(cells.data());
+    if (move.found) {
+      MoveRows(move);
+      PaintMargin(video.Border(), fresh_rows_);
+    }
+  }
   int mouse_row = mouse.CursorShown() ? mouse.Row() : -1;
   int mouse_column = mouse.Column();
   for (int r = 0; r < VideoMemory::kRows; ++r) {
+    const bool fresh = full || fresh_rows_[static_cast<std::size_t>(r)];
     for (int c = 0; c < VideoMemory::kColumns; ++c) {
-      uint16_t cell = video.Cell(r, c);
+      const std::size_t i = static_cast<std::size_t>(r * VideoMemory::kColumns + c);
+      uint16_t cell = cells[i];
+      drawn_video_[i] = cell;
       if (r == mouse_row && c == mouse_column) {
         cell = WithMouseCursor(cell, mouse.ScreenMask(), mouse.CursorMask());
       }
-      uint16_t& drawn = drawn_[static_cast<std::size_t>(r * VideoMemory::kColumns + c)];
-      if (!full && drawn == cell) continue;
+      uint16_t& drawn = drawn_[i];
+      if (!fresh && drawn == cell) continue;
       PutCell(placement_.top + r, placement_.left + c, cell, video.Blink());
       drawn = cell;
     }
   }
   drawn_valid_ = true;
   drawn_blink_ = video.Blink();
-  int row = video.CursorRow(), column = video.CursorColumn();
-  bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows && column >= 0 &&
-                 column < VideoMemory::kColumns;
   // A tall cursor (start line in the upper half, as with Insert on) shows
   // as the terminal's very visible one.
   int mode = !visible ? 0 : (video.CursorStart() & 0x1F) < 4 ? 2 : 1;

@@ -61,6 +61,24 @@ class TerminalScreen {
   void ApplyInterruptKey();
   void PutCell(int row, int column, uint16_t cell, bool blink);
   void PaintMargin(int border);
+  // The margin cells of the chosen screen rows only.
+  void PaintMargin(int border, const std::array<bool, VideoMemory::kRows>& rows);
+
+  // A block of rows that holds the cells of the last drawing `by` rows
+  // further down (up when negative): rows `first` to `last` of the screen.
+  struct RowMove {
+    bool found = false;
+    int first = 0, last = 0, by = 0;
+  };
+  // Moves of up to this many rows are looked for; a move must spare the
+  // drawing of at least kMinScrollGain rows to be worth its bytes.
+  static constexpr int kMaxScrollRows = 3;
+  static constexpr int kMinScrollGain = 3;
+  void LearnScrolling();
+  RowMove FindRowMove(const uint16_t* video) const;
+  // Has curses scroll that block on the terminal, moves our own picture
+  // of it the same way and marks the rows it uncovers in fresh_rows_.
+  void MoveRows(const RowMove& move);
   void ShowNotice();
   void SetMouseReporting(bool on);
 
@@ -75,6 +93,12 @@ class TerminalScreen {
   bool notice_shown_ = false;
   // What the terminal shows now, mouse cursor included.
   std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> drawn_{};
+  // The same without the mouse cursor, as the cell grid held it: moves of
+  // rows are found here, so that the cursor's cell does not break a block.
+  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> drawn_video_{};
+  std::array<bool, VideoMemory::kRows> fresh_rows_{};
+  // Whether curses moves rows on this terminal by scrolling them.
+  bool can_scroll_ = false;
   bool drawn_valid_ = false;
   bool drawn_blink_ = true;
   int drawn_border_ = -1;

@@ -5,22 +5,7 @@
 # the bookmark, quit; a packed database through the starter; the work
 # directory gone afterwards, also when the viewer is ended with SIGTERM.
 # Usage: system_e2e_test.sh BIN_DIR DATA_DIR
-set -u
-bin=$1
-data=$2
-command -v tmux >/dev/null || exit 77
-
-work=$(mktemp -d)
-export TMPDIR=$work/tmp
-export XDG_CACHE_HOME=$work/cache
-mkdir -p "$TMPDIR"
-socket="talemo-system-$$"
-t() { tmux -L "$socket" "$@"; }
-cleanup() { t kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; t capture-pane -p -t main 2>/dev/null; failures=$((failures + 1)); }
+. "$(dirname "$0")/system_lib.sh"
 
 screen() { t capture-pane -p -t main; }
 # Waits until the screen shows TEXT (fixed string), up to 5 seconds.
@@ -108,7 +93,9 @@ keys Enter
 wait_for "Talemo is a hypertext document database" || fail "the packed database's text is not readable"
 
 # SIGTERM to the viewer: the terminal comes back and the work directory goes.
-pid=$(pgrep -n -f "TAL_OVL .*TALEMO") || fail "no TAL_OVL process"
+# This run's viewer: its command tail names the work directory under this
+# test's own folder (other runs on the machine have viewers of their own).
+pid=$(pgrep -n -f "TAL_OVL .*$(basename "$work")") || fail "no TAL_OVL process"
 [ -n "${pid:-}" ] && kill -TERM "$pid"
 wait_for "STATUS=" || fail "the starter did not end after SIGTERM to the viewer"
 [ "$(leftovers)" = 0 ] || fail "work directory left behind after SIGTERM"

@@ -352,6 +352,23 @@ TEST_F(EditCycleCorner, AnEmptyFirstEntryComesBackTitledByTheMarker) {
   EXPECT_EQ(std::string(TrimFill(EntryOf(index, 2).Title)), "Body");
 }
 
+// The edit cycle with BOOKMARKS=KEEP: a bookmark the viewer set survives
+// the update and the rebuild of an entry that kept its title.
+TEST_F(EditCycleCorner, BookmarksKeptOverTheCycleWhenAsked) {
+  Configure(false);
+  Write(work_ / "TALEMO.CFG", Read(work_ / "TALEMO.CFG") + "BOOKMARKS=KEEP\r\n");
+  Write(work_ / "SMALL.UPD", kSmallSource);
+  ASSERT_NO_FATAL_FAILURE(Build("SMALL"));
+  std::string index = Read(work_ / "SMALL.NDX");
+  PutInt16(index.data() + index_layout::kBookmarkOffset, 3);  // the first entry has 5 lines
+  Write(work_ / "SMALL.NDX", index);
+  ASSERT_NO_FATAL_FAILURE(Update("SMALL"));
+  Outcome o = RunProgram(work_, {TAL_CRE_PATH, "--description", "Edit cycle", "SMALL"});
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(o.output.find("SMALL.NDX: 1 bookmark carried over"), std::string::npos) << o.output;
+  EXPECT_EQ(EntryOf(Read(work_ / "SMALL.NDX"), 1).Bookmark, 3);
+}
+
 // Only empty lines: W = 0 and a text file of no bytes, which the updater
 // takes as the right size.
 TEST_F(EditCycleCorner, ASourceOfEmptyLinesComesBack) {

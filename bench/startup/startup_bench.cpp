@@ -1,0 +1,216 @@
+// Times TALEMO from its start to the viewer's first screen (the list with
+// the first entry's title, as the terminal PC records it in
+// TALEMO_SCREEN_LOG) for the user guide and for sources of real text of
+// 10 MB, 100 MB and (asked for) 1 GB, each unpacked and packed; a packed
+// database twice: the first start with an empty cache directory, the
+// second right after it. All in one run, the cases taken in turn round by
+// round, so that they meet the same state of the machine; each figure is
+// the median of the rounds. `less` on the same source is the reference:
+// the time until its first screen holds the source's first line (shown
+// in the PC character set, so that it asks nothing of binary bytes).
+//
+// Usage: startup_bench [largest MB (default 100; 1024 adds the 1 GB rows)] [rounds] [work directory]
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/corpus/real_text.h"
+#include "bench/terminal/pty_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = bench::PtyRun::Clock;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Run(const std::string& command) {
+  if (std::system(command.c_str()) != 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    std::exit(1);
+  }
+}
+
+// The shipped configuration with the given settings replaced.
+std::string Configuration(const std::map<std::string, std::string>& settings) {
+  std::string shipped = ReadFile(fs::path(DATA_DIR) / "TALEMO.CFG"), out, line;
+  std::map<std::string, std::string> left = settings;
+  std::size_t start = 0;
+  while (start < shipped.size()) {
+    std::size_t end = shipped.find('\n', start);
+    if (end == std::string::npos) end = shipped.size();
+    line = shipped.substr(start, end - start);
+    start = end + 1;
+    std::size_t eq = line.find('=');
+    auto it = eq == std::string::npos ? left.end() : left.find(line.substr(0, eq));
+    if (it != left.end()) {
+      line = it->first + "=" + it->second + "\r";
+      left.erase(it);
+    }
+    out += line + "\n";
+  }
+  for (const auto& [key, value] : left) out += key + "=" + value + "\r\n";
+  return out;
+}
+
+struct Case {
+  std::string label;
+  fs::path dir;       // the database's directory
+  std::string name;   // the database name
+  std::string first;  // text of the first screen
+  bool packed = false;
+  bool second = false;  // a second start: the cache of the first kept
+  std::vector<double> ms;
+  std::vector<double> less_ms;
+};
+
+// Builds the database NAME in `dir` from its source there.
+void Build(const fs::path& dir, const std::string& name) {
+  Run("cd '" + dir.string() + "' && '" BIN_DIR "/TAL_CRE' " + name +
+      " --description benchmark </dev/null >/dev/null 2>build.log");
+}
+
+void Prepare(const fs::path& dir, const std::string& cfg) {
+  fs::create_directories(dir);
+  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG"}) {
+    fs::copy_file(fs::path(DATA_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
+  }
+  std::ofstream(dir / "TALEMO.CFG", std::ios::binary) << cfg;
+}
+
+double StartOnce(const Case& c, const fs::path& cache) {
+  if (c.packed && !c.second) fs::remove_all(cache / "talemo");
+  bench::PtyRun run({BIN_DIR "/TALEMO", c.name}, c.dir.string(),
+                    {"XDG_CACHE_HOME=" + cache.string()});
+  Clock::time_point shown;
+  if (!run.WaitForScreen(c.first, &shown)) {
+    std::fprintf(stderr, "%s: no first screen showing \"%s\"\n", c.label.c_str(), c.first.c_str());
+    std::exit(1);
+  }
+  double ms = std::chrono::duration<double, std::milli>(shown - run.started()).count();
+  if (run.End("\x1b") != 0) {
+    std::fprintf(stderr, "%s: TALEMO did not end with status 0 after Esc\n", c.label.c_str());
+    std::exit(1);
+  }
+  return ms;
+}
+
+double LessOnce(const Case& c) {
+  bench::PtyRun run({"/usr/bin/less", c.name + ".UPD"}, c.dir.string(), {"LESS=", "LESSOPEN=", "LESSCHARSET=dos"});
+  Clock::time_point shown;
+  if (!run.WaitForOutput(c.first, &shown, std::chrono::seconds(20))) {
+    std::fprintf(stderr, "%s: less did not show \"%s\"\n", c.label.c_str(), c.first.c_str());
+    std::exit(1);
+  }
+  double ms = std::chrono::duration<double, std::milli>(shown - run.started()).count();
+  run.End("q");
+  return ms;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+std::string Figure(double ms) {
+  char text[32];
+  if (ms >= 1000) {
+    std::snprintf(text, sizeof text, "%.2f s", ms / 1000);
+  } else {
+    std::snprintf(text, sizeof text, "%.0f ms", ms);
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int largest = argc > 1 ? std::atoi(argv[1]) : 100;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  fs::path work = argc > 3 ? fs::path(argv[3])
+                           : fs::temp_directory_path() / ("startup_bench_" + std::to_string(getpid()));
+  fs::create_directories(work / "tmp");
+  work = fs::canonical(work);
+  const fs::path cache = work / "cache";
+  // The starter's work directories go here, where the bench can see them.
+  setenv("TMPDIR", (work / "tmp").c_str(), 1);
+
+  std::vector<Case> cases;
+  auto add = [&](const std::string& label, const fs::path& dir, const std::string& name,
+                 const std::string& first, bool packed) {
+    cases.push_back({label, dir, name, first, packed, false, {}, {}});
+    if (packed) cases.push_back({label + ", second start", dir, name, first, true, true, {}, {}});
+  };
+  const std::map<std::string, std::string> corpus_syntax = {
+      {"TKD_LFT", "91"}, {"TKD_RGT", "93"}, {"SKD_LFT", "123"}, {"SKD_RGT", "125"}, {"WDW_END", "END"}};
+  for (bool packed : {false, true}) {
+    std::string on = packed ? "ON" : "OFF";
+    fs::path guide = work / (packed ? "guide_packed" : "guide");
+    Prepare(guide, Configuration({{"COMPRESSION", on}}));
+    fs::copy_file(fs::path(DATA_DIR) / "TALEMO.UPD", guide / "TALEMO.UPD",
+                  fs::copy_options::overwrite_existing);
+    std::printf("building the user guide%s\n", packed ? ", packed" : "");
+    std::fflush(stdout);
+    Build(guide, "TALEMO");
+    add(std::string("user guide") + (packed ? ", packed" : ""), guide, "TALEMO", "Welcome to Talemo",
+        packed);
+    std::map<std::string, std::string> settings = corpus_syntax;
+    settings["COMPRESSION"] = on;
+    for (int mb : {10, 100, 1024}) {
+      if (mb > largest) break;
+      std::string size = mb == 1024 ? "1 GB" : std::to_string(mb) + " MB";
+      fs::path dir = work / ((packed ? "packed_" : "plain_") + std::to_string(mb));
+      Prepare(dir, Configuration(settings));
+      std::printf("building the %s source%s\n", size.c_str(), packed ? ", packed" : "");
+      std::fflush(stdout);
+      const uint64_t bytes = uint64_t(mb) << 20;
+      if (!bench::WriteDatabaseSource((dir / "BENCH.UPD").string(), bytes, bench::ShapeForSize(bytes))) {
+        std::fprintf(stderr, "no real text installed, or %s cannot be written\n", dir.c_str());
+        return 1;
+      }
+      Build(dir, "BENCH");
+      add(size + (packed ? " source, packed" : " source"), dir, "BENCH", "Entry 1:", packed);
+    }
+  }
+
+  for (int round = 0; round < rounds; ++round) {
+    for (Case& c : cases) {
+      c.ms.push_back(StartOnce(c, cache));
+      if (!c.packed) c.less_ms.push_back(LessOnce(c));
+    }
+    std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
+  }
+
+  const double guide = Median(cases.front().ms);
+  std::printf("\nTALEMO from its start to the first screen, median of %d rounds "
+              "(terminal: a pseudo-terminal of 80 x 25)\n\n",
+              rounds);
+  std::printf("| open with `TALEMO` | time | against the user guide | `less` on the same source |\n");
+  std::printf("|---|---|---|---|\n");
+  for (const Case& c : cases) {
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.2fx", Median(c.ms) / guide);
+    std::printf("| %s | %s | %s | %s |\n", c.label.c_str(), Figure(Median(c.ms)).c_str(), ratio,
+                c.less_ms.empty() ? "-" : Figure(Median(c.less_ms)).c_str());
+  }
+  std::size_t left = 0;
+  for (const auto& entry : fs::directory_iterator(work / "tmp")) {
+    if (entry.path().filename().string().starts_with("talemo")) ++left;
+  }
+  if (left != 0) std::printf("\n%zu work directories left behind in TMPDIR\n", left);
+
+  if (argc <= 3) fs::remove_all(work);
+  return 0;
+}

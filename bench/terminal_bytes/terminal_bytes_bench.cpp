@@ -1,0 +1,190 @@
+// Counts the bytes TALEMO writes to its terminal for each key of a walk
+// through the user guide's list (40 short titles) and through a database
+// of real text (2 MB: entries of 50 to 300 lines, long titles):
+// Down until the list's bar reaches the bottom, Down while the list
+// scrolls, Enter, Down while the document scrolls, Up while it scrolls
+// back. A step counts once its screen record (TALEMO_SCREEN_LOG) has come,
+// so all of its drawing has been written. Every step of a scroll must move
+// the screen's rows by one, or the bench says so and fails. The reference
+// is less on the same source: the bytes of one line down.
+//
+// Usage: terminal_bytes_bench [terminal type ...] (default xterm-256color tmux-256color)
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench/corpus/real_text.h"
+#include "bench/terminal/pty_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kUp = "\x1b[A";
+
+std::vector<std::string> Rows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1) {
+    rows.push_back(text.substr(start, lf - start));
+  }
+  rows.resize(25);
+  return rows;
+}
+
+// Whether rows `top`..`bottom` of `after` are those of `before` moved by
+// `by` rows (up when positive), apart from at most two rows (the bar's
+// old and new place, the new row).
+bool MovedBy(const std::string& before, const std::string& after, int top, int bottom, int by) {
+  std::vector<std::string> b = Rows(before), a = Rows(after);
+  int differ = 0;
+  for (int r = top; r <= bottom; ++r) {
+    int from = r + by;
+    if (from < top || from > bottom) continue;
+    if (a[r] != b[from]) ++differ;
+  }
+  return differ <= 2;
+}
+
+struct Steps {
+  std::string label;
+  std::vector<double> bytes;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Types `key` `count` times, each after the last one's screen, and
+// returns the bytes of each; with `rows` set, checks that the rows from
+// `rows->first` to `rows->second` moved by `by` each time.
+Steps Walk(bench::PtyRun& run, std::string& screen, const std::string& label, const char* key,
+           int count, int top = -1, int bottom = -1, int by = 0) {
+  Steps steps{label, {}};
+  for (int i = 0; i < count; ++i) {
+    run.Drain();
+    const uint64_t before = run.terminal_bytes();
+    run.Type(key);
+    bench::ScreenRecord record;
+    if (!run.WaitForNextScreen(&record)) {
+      std::fprintf(stderr, "%s: step %d drew nothing\n", label.c_str(), i + 1);
+      std::exit(1);
+    }
+    run.Drain();
+    if (top >= 0 && !MovedBy(screen, record.text, top, bottom, by)) {
+      std::fprintf(stderr, "%s: step %d did not move the rows by one\n%s\n", label.c_str(), i + 1,
+                   record.text.c_str());
+      std::exit(1);
+    }
+    screen = record.text;
+    steps.bytes.push_back(static_cast<double>(run.terminal_bytes() - before));
+  }
+  return steps;
+}
+
+void Print(const std::string& term, const Steps& s) {
+  std::printf("| %s | %s | %zu | %.0f | %.0f | %.0f |\n", term.c_str(), s.label.c_str(),
+              s.bytes.size(), Median(s.bytes), *std::min_element(s.bytes.begin(), s.bytes.end()),
+              *std::max_element(s.bytes.begin(), s.bytes.end()));
+}
+
+// The walk through database `name` in `dir`, whose list shows `first`;
+// the guide's entries are too short for the document part, and its list
+// scrolls only 20 lines.
+void Measure(const std::string& term, const fs::path& dir, const std::string& name,
+             const std::string& first, bool whole_walk) {
+  bench::PtyRun run({BIN_DIR "/TALEMO", name}, dir.string(), {}, term);
+  if (!run.WaitForScreen(first)) {
+    std::fprintf(stderr, "%s: no first screen\n", term.c_str());
+    std::exit(1);
+  }
+  run.WaitQuiet(std::chrono::milliseconds(100));
+  std::string screen;
+  // The list holds 20 titles (rows 2 to 21); the bar starts on the first.
+  const std::string what = whole_walk ? "list" : "guide's list";
+  const int scrolls = whole_walk ? 30 : 20;
+  Steps bar = Walk(run, screen, what + ": bar one down", kDown, 19);
+  Steps list = Walk(run, screen, what + ": one-line scroll down", kDown, scrolls, 1, 20, 1);
+  Steps list_up = Walk(run, screen, what + ": bar up, then one-line scroll up", kUp, 19 + 10);
+  list_up.bytes.erase(list_up.bytes.begin(), list_up.bytes.begin() + 19);
+  list_up.label = what + ": one-line scroll up";
+  if (!whole_walk) {
+    run.End("\x1b");
+    for (const Steps* s : {&bar, &list, &list_up}) Print(term, *s);
+    return;
+  }
+  Steps open = Walk(run, screen, "open the entry (Enter)", "\r", 1);
+  Steps doc = Walk(run, screen, "document: one-line scroll down", kDown, 30, 1, 20, 1);
+  Steps doc_up = Walk(run, screen, "document: one-line scroll up", kUp, 20, 1, 20, -1);
+  run.End("\x1b\x1b");
+  for (const Steps* s : {&bar, &list, &list_up, &open, &doc, &doc_up}) Print(term, *s);
+}
+
+void MeasureLess(const std::string& term, const fs::path& dir) {
+  bench::PtyRun run({"/usr/bin/less", "BENCH.UPD"}, dir.string(),
+                    {"LESS=", "LESSOPEN=", "LESSCHARSET=dos"}, term);
+  if (!run.WaitForOutput("Entry 1:", nullptr, std::chrono::seconds(20))) {
+    std::fprintf(stderr, "less did not show the source\n");
+    std::exit(1);
+  }
+  run.WaitQuiet(std::chrono::milliseconds(200));
+  Steps steps{"less: one line down", {}};
+  for (int i = 0; i < 30; ++i) {
+    const uint64_t before = run.terminal_bytes();
+    run.Type(kDown);
+    run.WaitQuiet(std::chrono::milliseconds(100));
+    steps.bytes.push_back(static_cast<double>(run.terminal_bytes() - before));
+  }
+  run.End("q");
+  Print(term, steps);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> terms;
+  for (int i = 1; i < argc; ++i) terms.push_back(argv[i]);
+  if (terms.empty()) terms = {"xterm-256color", "tmux-256color"};
+  fs::path dir = fs::temp_directory_path() / ("terminal_bytes_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG"}) {
+    fs::copy_file(fs::path(DATA_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
+  }
+  if (!bench::WriteDatabaseSource((dir / "BENCH.UPD").string(), 2 << 20)) {
+    std::fprintf(stderr, "no real text installed\n");
+    return 1;
+  }
+  if (std::system(("cd '" + dir.string() + "' && '" BIN_DIR "/TAL_CRE' BENCH --description bench"
+                   " </dev/null >/dev/null 2>build.log").c_str()) != 0) {
+    std::fprintf(stderr, "TAL_CRE failed in %s\n", dir.c_str());
+    return 1;
+  }
+  std::printf("| terminal | step | steps | median bytes | fewest | most |\n|---|---|---|---|---|---|\n");
+  const fs::path guide = dir / "guide";
+  fs::create_directories(guide);
+  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG", "TALEMO.UPD"}) {
+    fs::copy_file(fs::path(DATA_DIR) / file, guide / file, fs::copy_options::overwrite_existing);
+  }
+  if (std::system(("cd '" + guide.string() + "' && '" BIN_DIR "/TAL_CRE' TALEMO --description guide"
+                   " </dev/null >/dev/null 2>build.log").c_str()) != 0) {
+    std::fprintf(stderr, "TAL_CRE failed in %s\n", guide.c_str());
+    return 1;
+  }
+  for (const std::string& term : terms) {
+    Measure(term, guide, "TALEMO", "Welcome to Talemo", false);
+    Measure(term, dir, "BENCH", "Entry 1:", true);
+    MeasureLess(term, dir);
+  }
+  std::printf("goal: at most 200 bytes for a one-line scroll of the list or a document\n");
+  fs::remove_all(dir);
+  return 0;
+}

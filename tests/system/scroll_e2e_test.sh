@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Scrolling as the terminal shows it, under tmux with the real programs:
+# the list and a long document are scrolled line by line (down, then up),
+# and after every step the whole pane must hold what the viewer's cell
+# grid holds (the screen record of TALEMO_SCREEN_LOG), and its colours
+# must be those of a full drawing (the pane before and after a SIGWINCH,
+# which has the viewer draw every cell anew, with its attributes). Rows
+# that moved are moved by the terminal, so a wrong region or a row left
+# undrawn shows here.
+# Usage: scroll_e2e_test.sh BIN_DIR DATA_DIR
+. "$(dirname "$0")/system_lib.sh"
+
+db=$work/db
+mkdir -p "$db"
+cp "$data"/TALEMO.CFG "$data"/TALEMO.MSG "$data"/TAL_OVL.MSG "$db"/
+# 60 entries; the first one 120 lines long, with blank and repeated lines
+# among its text, so that rows equal to their neighbours meet the scroll.
+{
+  for e in $(seq 60); do
+    printf 'Title %d of the scroll test\r\n' "$e"
+    n=8
+    [ "$e" = 1 ] && n=120
+    for l in $(seq "$n"); do
+      case $((l % 7)) in
+        0) printf '\r\n' ;;
+        3) printf 'the same line again\r\n' ;;
+        *) printf 'Line %d of entry %d: %s\r\n' "$l" "$e" "$(printf '%*s' $((l % 40)) '' | tr ' ' 'x')" ;;
+      esac
+    done
+    printf '@#$\r\n'
+  done
+} >"$db/SCROLL.UPD"
+(cd "$db" && "$bin"/TAL_CRE SCROLL --description "Scroll test" </dev/null 2>"$work/build.log") ||
+  { echo "TAL_CRE failed: $(cat "$work/build.log")"; exit 1; }
+
+records() { grep -c '^screen ' "$log" 2>/dev/null || echo 0; }
+# Waits until more than $1 records were written (5 s).
+wait_record() {
+  for _ in $(seq 100); do
+    [ "$(records)" -gt "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# The last record's text, and the pane's, both without trailing blanks
+# and blank rows at the end.
+normal() { sed 's/[[:space:]]*$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+last_record() {
+  awk '/^screen /{n=$4; text=""; next} n>0{text=text $0 "\n"; n--} END{printf "%s", text}' "$log" | normal
+}
+# The pane's screen part: the margin of a larger terminal cut off.
+pane() {
+  t capture-pane -p -t main | sed -n "$((top + 1)),$((top + 25))p" | sed "s/^ \{$left\}//" | normal
+}
+viewer_pid() { awk '/^screen /{p=$2} END{print p}' "$log"; }
+
+check_step() {  # label
+  local before
+  if [ "$(pane)" != "$(last_record)" ]; then
+    fail "$1: the pane differs from the cell grid"
+    diff <(last_record) <(pane) | head -20
+    return
+  fi
+  t capture-pane -e -p -t main >"$work/colours.before"
+  before=$(records)
+  kill -WINCH "$(viewer_pid)"
+  wait_record "$before" || { fail "$1: no drawing after SIGWINCH"; return; }
+  sleep 0.1
+  t capture-pane -e -p -t main >"$work/colours.after"
+  cmp -s "$work/colours.before" "$work/colours.after" ||
+    fail "$1: the colours differ from a full drawing"
+}
+
+step() {  # key label
+  local before
+  before=$(records)
+  t send-keys -t main "$1"
+  wait_record "$before" || { fail "$2: nothing drawn"; return; }
+  sleep 0.1
+  check_step "$2"
+}
+
+# A session of the given size (a larger terminal puts a margin around the
+# screen, which moves with the rows); STEPS lines of each scroll.
+session() {  # columns rows steps
+  log=$work/screens.$1
+  top=$((($2 - 25) / 2))
+  left=$((($1 - 80) / 2))
+  t new-session -d -s main -x "$1" -y "$2" \
+    "cd '$db' && TALEMO_SCREEN_LOG='$log' '$bin'/TALEMO SCROLL; sleep 60"
+  for _ in $(seq 100); do grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null && break; sleep 0.05; done
+  grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null || { fail "$1 x $2: the list did not appear"; return; }
+  sleep 0.2
+  check_step "$1 x $2: list at start"
+  for i in $(seq "$3"); do step Down "$1 x $2: list, Down $i"; done
+  for i in $(seq $(($3 * 5 / 6))); do step Up "$1 x $2: list, Up $i"; done
+  step Home "$1 x $2: list, Home"
+  step Enter "$1 x $2: document open"
+  for i in $(seq "$3"); do step Down "$1 x $2: document, Down $i"; done
+  for i in $(seq $(($3 * 2 / 3))); do step Up "$1 x $2: document, Up $i"; done
+  t kill-session -t main
+}
+
+session 80 25 30
+session 100 30 12
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "scroll end-to-end: the pane held the cell grid after every step"
