@@ -49,7 +49,7 @@ void ReportFindings(BuildRun& run, const SourceCheck& check) {
     if (FileExists(run.pc, run.log_name)) DeleteFile(run.pc, run.log_name);
     return;
   }
-  if (!run.config_file.empty()) lines.insert(lines.begin(), "TAL_CRE: configuration " + run.config_file);
+  lines.insert(lines.begin(), "TAL_CRE: configuration: " + ConfigurationFileWords(run.config_file));
   const bool logged = WriteLog(run, lines);
   if (check.warnings() == 0) return;  // notes alone are in the log
   std::string box = check.Summary();

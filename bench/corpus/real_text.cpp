@@ -132,20 +132,31 @@ bool WriteDatabaseSource(const std::string& path, uint64_t bytes, SourceShape sh
       buffer.clear();
     }
   };
+  // Every window ends a few lines after its anchor, and links name only
+  // anchors whose window has ended, so that each link reaches a key and
+  // the build has nothing to warn about, as in a finished database.
+  std::vector<std::string> keys;
+  std::uniform_int_distribution<int> window_lines(3, 12);
   for (int entry = 1; written < bytes; ++entry) {
     const std::string& first = text[next];
     emit("Entry " + std::to_string(entry) + ": " + first.substr(0, 60));
     next = (next + 1) % text.size();
     const int count = entry_lines(random);
+    int window_end = 0;  // the line that closes the open window, 0 when none
+    std::string open_anchor;
     for (int i = 1; i < count; ++i) {
       std::string line = text[next];
       next = (next + 1) % text.size();
-      if (chance(random) < anchor_chance) {
-        line = "[topic " + std::to_string(entry) + "." + std::to_string(i) + "] " + line;
-      } else if (chance(random) < anchor_chance) {
-        line = "{topic " + std::to_string(entry / 2 + 1) + ".1} " + line;
-      } else if (chance(random) < anchor_chance * 2 / 3) {
+      if (window_end == i) {
         line = "END of the window";
+        keys.push_back(open_anchor);
+        window_end = 0;
+      } else if (window_end == 0 && i + 12 < count && chance(random) < anchor_chance) {
+        open_anchor = "topic " + std::to_string(entry) + "." + std::to_string(i);
+        line = "[" + open_anchor + "] " + line;
+        window_end = i + window_lines(random);
+      } else if (!keys.empty() && chance(random) < anchor_chance) {
+        line = "{" + keys[random() % keys.size()] + "} " + line;
       }
       if (line.size() > 100) line.resize(100);
       emit(line);

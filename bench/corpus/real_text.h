@@ -24,8 +24,9 @@ struct SourceShape {
   // Lines of an entry, drawn evenly between the two.
   int min_entry_lines = 50;
   int max_entry_lines = 300;
-  // About this many anchors ("[topic ...]") and links ("{topic ...}") in
-  // all, and window-end lines ("END of the window") two thirds as many.
+  // About this many anchors ("[topic ...]", each window ended a few lines
+  // later by "END of the window") and as many links ("{topic ...}") to
+  // anchors before them.
   int64_t anchors = 20000;
 };
 

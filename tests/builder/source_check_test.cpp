@@ -178,7 +178,9 @@ TEST_F(SourceCheckTest, OnATerminalTheCountsAreShownAndTheListGoesToTheLog) {
   EXPECT_NE(log.find("DB.UPD:4: warning: the link \"b\" reaches no key"), std::string::npos)
       << log;
   EXPECT_NE(log.find("TAL_CRE: DB.UPD: 1 warning (1 dead link)"), std::string::npos) << log;
-  EXPECT_NE(log.find("TAL_CRE: configuration TALEMO.CFG"), std::string::npos) << log;
+  EXPECT_NE(log.find("TAL_CRE: configuration: TALEMO.CFG (the current directory)"),
+            std::string::npos)
+      << log;
 
   // A clean build takes the old log away: it told of another source.
   WriteHostFile("DB.UPD", "T\r\n[a]\r\nEND\r\n{a}\r\n");
