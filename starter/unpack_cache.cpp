@@ -59,6 +59,33 @@ std::string PathPart(const std::string& entry) {
   return entry.substr(last - 16, 16);
 }
 
+// The clock's date and time as seconds since 1970, the unit of file times.
+int64_t NowSeconds(Platform& pc) {
+  const Date d = pc.clock().Today();
+  const TimeOfDay t = pc.clock().Time();
+  return DaysFromCivil(d.year, d.month, d.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+// A private unpack directory that a starter killed outright (SIGKILL, a
+// power cut) left behind, holding part of a text file. One whose files have
+// not been written for two days belongs to no running unpack: an unpack
+// writes all the time, and two days are more than any clock's time zone.
+bool IsLeftoverUnpack(Platform& pc, const std::string& path) {
+  constexpr int64_t kQuietSeconds = 2 * 86400;
+  std::vector<std::string> names;
+  if (pc.files().ListDirectory(path, &names) != dos::kOk || names.empty()) return false;
+  const int64_t now = NowSeconds(pc);
+  for (const std::string& name : names) {
+    DosHandle h = kNoHandle;
+    if (pc.files().Open(path + "/" + name, OpenMode::kRead, &h) != dos::kOk) return false;
+    int64_t time = 0;
+    const bool ok = pc.files().GetTime(h, &time) == dos::kOk;
+    (void)pc.files().Close(h);
+    if (!ok || now - time < kQuietSeconds) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string CacheDirectory(Platform& pc) {
@@ -91,10 +118,7 @@ std::string CacheEntryName(const std::string& archive_path, const CacheStamp& st
 }
 
 void TouchCacheEntry(Platform& pc, const std::string& entry) {
-  const Date d = pc.clock().Today();
-  const TimeOfDay t = pc.clock().Time();
-  const int64_t now = DaysFromCivil(d.year, d.month, d.day) * 86400 + t.hour * 3600 +
-                      t.minute * 60 + t.second;
+  const int64_t now = NowSeconds(pc);
   DosHandle h = kNoHandle;
   if (pc.files().Open(entry, OpenMode::kRead, &h) != dos::kOk) return;
   (void)pc.files().SetTime(h, now);
@@ -117,6 +141,10 @@ void TrimCache(Platform& pc, const std::string& directory, const std::string& ke
   const std::string keep_name = keep.substr(keep.rfind('/') + 1);
   const std::string keep_path = PathPart(keep_name);
   for (const std::string& name : names) {
+    if (name.rfind("unpack-", 0) == 0) {
+      if (IsLeftoverUnpack(pc, directory + "/" + name)) (void)files.RemoveTree(directory + "/" + name);
+      continue;
+    }
     if (name.size() < kEntryEnding.size() ||
         name.compare(name.size() - kEntryEnding.size(), kEntryEnding.size(), kEntryEnding) != 0 ||
         PathPart(name).empty())

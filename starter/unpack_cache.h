@@ -36,6 +36,7 @@ std::string CacheEntryName(const std::string& archive_path, const CacheStamp& st
 // Removes the oldest entries (by the time of their last use) until the
 // cache holds at most `cap_bytes`, never `keep`; entries of the same archive
 // path as `keep` but another stamp go first, as nothing can use them again.
+// Unpack directories that a killed starter left behind go too.
 void TrimCache(Platform& pc, const std::string& directory, const std::string& keep,
                uint64_t cap_bytes);
 

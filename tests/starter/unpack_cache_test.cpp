@@ -223,6 +223,32 @@ TEST_F(UnpackCacheTest, AnUnpackCutShortLeavesNothingUnderTheCacheName) {
   }
 }
 
+TEST_F(UnpackCacheTest, AnUnpackLeftByAKilledStarterGoesAtTheNextUnpack) {
+  const std::string cache = dir_ + "/.cache/talemo";
+  ASSERT_EQ(pc_.files().MakeDirectory(dir_ + "/.cache"), 0);
+  ASSERT_EQ(pc_.files().MakeDirectory(cache), 0);
+  // One left days ago by a SIGKILL, one that another starter is writing now.
+  for (const std::string name : {"unpack-old", "unpack-now"}) {
+    ASSERT_EQ(pc_.files().MakeDirectory(cache + "/" + name), 0);
+    ASSERT_EQ(WriteWholeFile(pc_.files(), cache + "/" + name + "/MANUAL.DB", "part of a text"), 0);
+  }
+  DosHandle h = kNoHandle;
+  ASSERT_EQ(pc_.files().Open(cache + "/unpack-old/MANUAL.DB", OpenMode::kRead, &h), 0);
+  ASSERT_EQ(pc_.files().SetTime(h, 0), 0);
+  ASSERT_EQ(pc_.files().Close(h), 0);
+  // The unpack that is still going on is newer than the clock of this run.
+  ASSERT_EQ(pc_.files().Open(cache + "/unpack-now/MANUAL.DB", OpenMode::kRead, &h), 0);
+  ASSERT_EQ(pc_.files().SetTime(h, int64_t{4} << 32), 0);
+  ASSERT_EQ(pc_.files().Close(h), 0);
+
+  MakePacked();
+  EXPECT_EQ(Start(), 0);
+  const std::vector<std::string> left = Cache();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].rfind("MANUAL-", 0), 0u);
+  EXPECT_EQ(left[1], "unpack-now");
+}
+
 // Sets a held signal when the work directory's index file is made, as a
 // Ctrl-C in the middle of the fill.
 class SignalOnCreate : public ForwardingDosFiles {
