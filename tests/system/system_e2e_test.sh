@@ -71,7 +71,11 @@ wait_for "Journey◄  a walk five windows deep" || fail "second start: document 
 first_row() { screen | sed -n 2p; }
 before=$(first_row)
 keys M-j
-after=$(first_row)
+for _ in $(seq 50); do
+  after=$(first_row)
+  [ "$before" != "$after" ] && break
+  sleep 0.1
+done
 [ "$before" != "$after" ] || fail "Alt-J did not move to the bookmark"
 echo "$after" | grep -qF "Journey◄  a walk" && fail "Alt-J stayed on the first line"
 keys Escape
