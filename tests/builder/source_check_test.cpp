@@ -121,6 +121,16 @@ TEST_F(SourceCheckTest, EachFindingNamesItsLineAndTheCleanSourceNone) {
   }
 }
 
+// The sample database is the first source a newcomer builds: it stays an
+// example of one that gives no warning.
+TEST_F(SourceCheckTest, TheShippedGuideGivesNoWarning) {
+  for (const char* name : {"TALEMO.UPD", "TALEMO.CFG", "TALEMO.MSG"})
+    WriteHostFile(name, ReadHostFile(std::string(TALEMO_DATA_DIR) + "/" + name));
+  Mark();
+  EXPECT_EQ(Build({"TALEMO", "--check"}), 0) << AllReports();
+  EXPECT_TRUE(Warnings().empty()) << Warnings()[0];
+}
+
 TEST_F(SourceCheckTest, ACheckKeepsTheOldDatabase) {
   WriteConfig("END");
   WriteHostFile("DB.UPD", "T\r\n[a]\r\nEND\r\n{a}\r\n");
