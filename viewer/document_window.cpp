@@ -23,6 +23,7 @@
 #include "viewer/links_here.h"
 #include "viewer/pick_window.h"
 #include "viewer/reader_keys.h"
+#include "viewer/window_key.h"
 
 namespace talemo {
 namespace {
@@ -49,23 +50,11 @@ std::string BarKey(int column) {
 }
 
 std::string WaitForKey(Viewer& v) {
-  const StartupParams& p = v.params;
-  for (;;) {
-    if (v.mouse != 0) {
-      int row = 0, column = 0, buttons = 0;
-      MouseClick(v.pc, row, column, buttons);
-      if (buttons == MouseDriver::kLeft) {
-        DocumentClick(v, row, column);
-      } else if (buttons == MouseDriver::kRight) {
-        StuffKeys(v.pc, "\x1b");
-      }
-      DocumentWheel(v, MouseWheel(v.pc));
-    }
-    std::string key = ReaderKey(v.pc.PollKey(), ReaderWindow::kDocument);
-    if (!key.empty()) return key;
-    IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
-             v.IdleCountdown, p.DocBorder, v.mouse);
-  }
+  const std::string key =
+      WaitForWindowKey(v, v.params.DocBorder,
+                       {[&](int row, int column) { DocumentClick(v, row, column); },
+                        [&](int notches) { DocumentWheel(v, notches); }});
+  return ReaderKey(key, ReaderWindow::kDocument);
 }
 
 // The first page: at a hit (as a document search shows it), at a line, or

@@ -13,6 +13,7 @@
 #include "primitives/keyboard.h"
 #include "primitives/video.h"
 #include "viewer/reader_keys.h"
+#include "viewer/window_key.h"
 
 namespace talemo {
 namespace {
@@ -31,25 +32,13 @@ void PrintRow(Viewer& v, const PickWindow& w, int n, int attribute) {
 }
 
 std::string WaitForKey(Viewer& v, PickWindow& w, int border) {
-  const StartupParams& p = v.params;
-  for (;;) {
-    if (v.mouse != 0) {
-      int row = 0, column = 0, buttons = 0;
-      MouseClick(v.pc, row, column, buttons);
-      if (buttons == MouseDriver::kLeft) {
-        MouseCursorOff(v.pc);
-        if (!PickClick(v, w, row, column)) StuffKeys(v.pc, std::string(1, kEnter));
-        MouseCursorOn(v.pc);
-      } else if (buttons == MouseDriver::kRight) {
-        StuffKeys(v.pc, std::string(1, kEsc));
-      }
-      PickWheel(v, w, MouseWheel(v.pc));
-    }
-    std::string key = v.pc.PollKey();
-    if (!key.empty()) return key;
-    IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
-             v.IdleCountdown, border, v.mouse);
-  }
+  return WaitForWindowKey(v, border,
+                          {[&](int row, int column) {
+                             MouseCursorOff(v.pc);
+                             if (!PickClick(v, w, row, column)) StuffKeys(v.pc, std::string(1, kEnter));
+                             MouseCursorOn(v.pc);
+                           },
+                           [&](int notches) { PickWheel(v, w, notches); }});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
 #include "viewer/reader_keys.h"
+#include "viewer/window_key.h"
 
 namespace talemo {
 namespace {
@@ -62,25 +63,14 @@ void ViewerLoop(Viewer& v) {
       MouseTextCursor(pc, p.MouseScreenMask, p.MouseCursorMask);
       MouseCursorOn(pc);
     }
-    std::string key;
-    for (;;) {
-      if (v.mouse != 0) {
-        int row = 0, column = 0, buttons = 0;
-        MouseClick(pc, row, column, buttons);
-        if (buttons == MouseDriver::kLeft) {
-          MouseCursorOff(pc);
-          ListClick(v, row, column);
-          MouseCursorOn(pc);
-        } else if (buttons == MouseDriver::kRight) {
-          StuffKeys(pc, std::string(1, kEsc));
-        }
-        ListWheel(v, MouseWheel(pc));
-      }
-      key = ReaderKey(pc.PollKey(), ReaderWindow::kList);
-      if (!key.empty()) break;
-      IdleTick(pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
-               v.IdleCountdown, p.ListBorder, v.mouse);
-    }
+    const std::string key = ReaderKey(WaitForWindowKey(v, p.ListBorder,
+                                                       {[&](int row, int column) {
+                                                          MouseCursorOff(pc);
+                                                          ListClick(v, row, column);
+                                                          MouseCursorOn(pc);
+                                                        },
+                                                        [&](int notches) { ListWheel(v, notches); }}),
+                                      ReaderWindow::kList);
     v.IdleCountdown = 60 * p.IdleMinutes;
     if (key.size() == 1) {
       if (key[0] == kEsc) break;

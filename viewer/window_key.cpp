@@ -1,0 +1,30 @@
+// The key wait of the viewer's windows.
+#include "viewer/window_key.h"
+
+#include "dialog/mymouse.h"
+#include "dialog/taloptb.h"
+#include "primitives/keyboard.h"
+
+namespace talemo {
+
+std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse) {
+  const StartupParams& p = v.params;
+  for (;;) {
+    if (v.mouse != 0) {
+      int row = 0, column = 0, buttons = 0;
+      MouseClick(v.pc, row, column, buttons);
+      if (buttons == MouseDriver::kLeft) {
+        mouse.left_click(row, column);
+      } else if (buttons == MouseDriver::kRight) {
+        StuffKeys(v.pc, "\x1b");
+      }
+      mouse.wheel(MouseWheel(v.pc));
+    }
+    std::string key = v.pc.PollKey();
+    if (!key.empty()) return key;
+    IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
+             v.IdleCountdown, border, v.mouse);
+  }
+}
+
+}  // namespace talemo

@@ -1,0 +1,24 @@
+// The wait for a key that the list, document and choosing windows share:
+// the mouse polled between keys, the saver's count kept.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+// What a window does with the mouse while it waits. A right click is Esc in
+// every window.
+struct WindowMouse {
+  std::function<void(int row, int column)> left_click;
+  std::function<void(int notches)> wheel;
+};
+
+// Polls the mouse (when there is one) and the keyboard until a key comes,
+// running the idle count-down in between; `border` is the border colour
+// the saver puts back. Returns the key as the keyboard gives it.
+std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse);
+
+}  // namespace talemo
