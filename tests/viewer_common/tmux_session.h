@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,6 +32,16 @@ inline void Pause(int milliseconds) {
 
 inline void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// A TAL_OVL.MSG of 30 lines, "message N" but for the texts a run looks for.
+inline void WriteMessageFile(const std::map<int, std::string>& texts) {
+  std::string messages;
+  for (int i = 1; i <= 30; ++i) {
+    const auto it = texts.find(i);
+    messages += (it != texts.end() ? it->second : "message " + std::to_string(i)) + "\r\n";
+  }
+  WriteFile("TAL_OVL.MSG", messages);
 }
 
 inline std::string ReadFile(const std::string& name) {

@@ -42,16 +42,7 @@ void WriteDatabase() {
   WriteFile("DB", text);
   WriteFile("DB.KEY", std::string(key.data(), key.size()));
   WriteFile("TALEMO.TMP", kStartupFile);
-  std::string messages;
-  for (int i = 1; i <= 30; ++i) {
-    std::string m = "message " + std::to_string(i);
-    if (i == 17) m = " document bar";
-    if (i == 18) m = " list bar";
-    if (i == 19) m = "of";
-    if (i == 21) m = "Search for";
-    messages += m + "\r\n";
-  }
-  WriteFile("TAL_OVL.MSG", messages);
+  WriteMessageFile({{17, " document bar"}, {18, " list bar"}, {19, "of"}, {21, "Search for"}});
 }
 
 }  // namespace

@@ -47,16 +47,7 @@ void WriteDatabase() {
   }
   WriteFile("DOC.KEY", keys);
   WriteFile("TALEMO.TMP", kStartupFile);
-  std::string messages;
-  for (int i = 1; i <= 30; ++i) {
-    std::string m = "message " + std::to_string(i);
-    if (i == 19) m = "of";
-    if (i == 23) m = "File name";
-    if (i == 24) m = "Level";
-    if (i == 25) m = "Link: ";
-    messages += m + "\r\n";
-  }
-  WriteFile("TAL_OVL.MSG", messages);
+  WriteMessageFile({{19, "of"}, {23, "File name"}, {24, "Level"}, {25, "Link: "}});
 }
 
 }  // namespace

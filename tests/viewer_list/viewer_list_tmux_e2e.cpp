@@ -34,18 +34,12 @@ void WriteDatabase() {
   WriteFile("DB.NDX", index);
   WriteFile("DB", text);
   WriteFile("TALEMO.TMP", kStartupFile);
-  std::string messages;
-  for (int i = 1; i <= 30; ++i) {
-    std::string m = "message " + std::to_string(i);
-    if (i == 1) m = "Help of the list";
-    if (i == 16) m = "Press a key";
-    if (i == 18) m = " Enter  Home  End  PgUp  PgDn  F1 F2 F9  F10  Alt-H Help  Esc Quit";
-    if (i == 19) m = "of";
-    if (i == 20) m = "lines";
-    if (i == 21) m = "Search for";
-    messages += m + "\r\n";
-  }
-  WriteFile("TAL_OVL.MSG", messages);
+  WriteMessageFile({{1, "Help of the list"},
+                    {16, "Press a key"},
+                    {18, " Enter  Home  End  PgUp  PgDn  F1 F2 F9  F10  Alt-H Help  Esc Quit"},
+                    {19, "of"},
+                    {20, "lines"},
+                    {21, "Search for"}});
 }
 
 bool Start(TmuxSession& tmux, const std::string& dir, const std::string& command) {
