@@ -23,6 +23,7 @@
 #include "database_text.h"
 #include "lh5_decoder.h"
 #include "lh5_encoder.h"
+#include "bench/corpus/timing.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ namespace fs = std::filesystem;
 
 double Since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  if (v.empty()) return 0;
-  return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 // One command measured over the rounds: its times, and the size of what it wrote.
@@ -64,7 +59,7 @@ void Report(const Series& s, std::size_t original) {
     std::printf("  %-26s did not run\n", s.name.c_str());
     return;
   }
-  const double t = Median(s.seconds);
+  const double t = bench::Median(s.seconds);
   std::printf("  %-26s %11ju bytes  %6.2f%%  %7.3f s  %7.1f MB/s\n", s.name.c_str(), s.size,
               100.0 * static_cast<double>(s.size) / static_cast<double>(original), t, static_cast<double>(original) / 1e6 / t);
 }
@@ -74,7 +69,7 @@ void Ratio(const char* what, const Series& a, const Series& b, double goal) {
   if (a.failed || b.failed) return;
   std::vector<double> r;
   for (std::size_t i = 0; i < a.seconds.size() && i < b.seconds.size(); ++i) r.push_back(a.seconds[i] / b.seconds[i]);
-  const double m = Median(r);
+  const double m = bench::Median(r);
   std::printf("  %-40s %5.2fx (%.2f to %.2f)  goal <= %.1fx: %s\n", what, m, *std::min_element(r.begin(), r.end()),
               *std::max_element(r.begin(), r.end()), goal, m <= goal ? "met" : "MISSED");
 }
@@ -126,7 +121,7 @@ int main(int argc, char** argv) {
       packed = lha::Lh5Compress(input, tuning).size();
       seconds.push_back(Since(start));
     }
-    const double t = Median(seconds);
+    const double t = bench::Median(seconds);
     std::printf("  %6d %12zu %7.2f%% %9.3f %9.1f%s\n", chain, packed, 100.0 * static_cast<double>(packed) / static_cast<double>(text.size()),
                 t, static_cast<double>(text.size()) / 1e6 / t, chain == lha::Lh5Tuning{}.max_chain ? "   <- LHA.EXE's" : "");
   }
@@ -155,8 +150,8 @@ int main(int argc, char** argv) {
       crc_seconds.push_back(Since(start));
     }
     std::printf("\ndecoder in memory %.3f s (%.1f MB/s); CRC-16 over its output %.3f s (%.1f MB/s, %04X)\n",
-                Median(decode_seconds), static_cast<double>(input.size()) / 1e6 / Median(decode_seconds), Median(crc_seconds),
-                static_cast<double>(input.size()) / 1e6 / Median(crc_seconds), crc);
+                bench::Median(decode_seconds), static_cast<double>(input.size()) / 1e6 / bench::Median(decode_seconds), bench::Median(crc_seconds),
+                static_cast<double>(input.size()) / 1e6 / bench::Median(crc_seconds), crc);
   }
 
   // Packing. LHA.EXE moves its file into the archive, so each round starts from a fresh copy

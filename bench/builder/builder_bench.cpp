@@ -21,26 +21,9 @@
 #include <vector>
 
 #include "bench/corpus/real_text.h"
+#include "bench/corpus/timing.h"
 
 namespace {
-
-double Seconds(const std::string& command) {
-  auto start = std::chrono::steady_clock::now();
-  int status = std::system(command.c_str());
-  double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (status != 0) {
-    std::fprintf(stderr, "failed (%d): %s\n", status, command.c_str());
-    std::exit(1);
-  }
-  return seconds;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
@@ -65,12 +48,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
 
-  std::string messages;
-  for (int n = 1; n <= 34; ++n) messages += "message " + std::to_string(n) + "\r\n";
-  std::ofstream("TALEMO.MSG", std::ios::binary) << messages;
-  std::ofstream("TALEMO.CFG", std::ios::binary)
-      << "TKD_LFT=91\r\nTKD_RGT=93\r\nSKD_LFT=123\r\nSKD_RGT=125\r\nWDW_END=END\r\n"
-         "COMPRESSION=OFF\r\n";
+  bench::WriteBenchSettings();
   if (!bench::WriteDatabaseSource("BENCH.UPD", megabytes << 20, bench::ShapeForSize(megabytes << 20))) {
     std::fprintf(stderr, "no real text under /usr/share/doc, or BENCH.UPD cannot be written\n");
     return 1;
@@ -81,9 +59,9 @@ int main(int argc, char** argv) {
   const std::string minimal = std::string(MINIMAL_BUILDER_PATH) + " BENCH.UPD MINIMAL.DB";
   // A warm-up pair, not counted: the source in the page cache, both
   // programs loaded, and the check that both wrote the same text file.
-  Seconds("cat BENCH.UPD >/dev/null");
-  Seconds(build);
-  Seconds(minimal);
+  bench::CommandSeconds("cat BENCH.UPD >/dev/null");
+  bench::CommandSeconds(build);
+  bench::CommandSeconds(minimal);
   if (!SameFile("BENCH.DB", "MINIMAL.DB")) {
     std::fprintf(stderr, "the minimal builder's text file differs from TAL_CRE's\n");
     return 1;
@@ -92,11 +70,11 @@ int main(int argc, char** argv) {
   for (int pair = 0; pair < pairs; ++pair) {
     double b, m;
     if (pair % 2 == 0) {
-      b = Seconds(build);
-      m = Seconds(minimal);
+      b = bench::CommandSeconds(build);
+      m = bench::CommandSeconds(minimal);
     } else {
-      m = Seconds(minimal);
-      b = Seconds(build);
+      m = bench::CommandSeconds(minimal);
+      b = bench::CommandSeconds(build);
     }
     builds.push_back(b);
     minimals.push_back(m);
@@ -111,10 +89,10 @@ int main(int argc, char** argv) {
                   ? static_cast<uintmax_t>(std::filesystem::file_size("BENCH.KEY"))
                   : uintmax_t{0});
   std::printf("TAL_CRE median %.3f s (%.0f MB/s of text); minimal builder median %.3f s\n",
-              Median(builds), text_bytes / 1048576.0 / Median(builds), Median(minimals));
+              bench::Median(builds), text_bytes / 1048576.0 / bench::Median(builds), bench::Median(minimals));
   std::printf("ratio TAL_CRE / minimal builder over %d alternating pairs: median %.2f "
               "(lowest %.2f, highest %.2f); goal at most 1.20\n",
-              pairs, Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              pairs, bench::Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
               *std::max_element(ratios.begin(), ratios.end()));
 
   std::filesystem::current_path("/");

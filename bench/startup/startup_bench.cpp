@@ -24,6 +24,7 @@
 
 #include "bench/corpus/real_text.h"
 #include "bench/terminal/pty_run.h"
+#include "bench/corpus/timing.h"
 
 namespace {
 
@@ -118,12 +119,6 @@ double LessOnce(const Case& c) {
   return ms;
 }
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 std::string Figure(double ms) {
   char text[32];
   if (ms >= 1000) {
@@ -193,7 +188,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
   }
 
-  const double guide = Median(cases.front().ms);
+  const double guide = bench::Median(cases.front().ms);
   std::printf("\nTALEMO from its start to the first screen, median of %d rounds "
               "(terminal: a pseudo-terminal of 80 x 25)\n\n",
               rounds);
@@ -201,9 +196,9 @@ int main(int argc, char** argv) {
   std::printf("|---|---|---|---|\n");
   for (const Case& c : cases) {
     char ratio[32];
-    std::snprintf(ratio, sizeof ratio, "%.2fx", Median(c.ms) / guide);
-    std::printf("| %s | %s | %s | %s |\n", c.label.c_str(), Figure(Median(c.ms)).c_str(), ratio,
-                c.less_ms.empty() ? "-" : Figure(Median(c.less_ms)).c_str());
+    std::snprintf(ratio, sizeof ratio, "%.2fx", bench::Median(c.ms) / guide);
+    std::printf("| %s | %s | %s | %s |\n", c.label.c_str(), Figure(bench::Median(c.ms)).c_str(), ratio,
+                c.less_ms.empty() ? "-" : Figure(bench::Median(c.less_ms)).c_str());
   }
   std::size_t left = 0;
   for (const auto& entry : fs::directory_iterator(work / "tmp")) {

@@ -22,6 +22,7 @@
 
 #include "bench/corpus/real_text.h"
 #include "bench/terminal/pty_run.h"
+#include "bench/corpus/timing.h"
 
 namespace {
 
@@ -59,11 +60,6 @@ struct Steps {
   std::vector<double> bytes;
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // Types `key` `count` times, each after the last one's screen, and
 // returns the bytes of each; with `rows` set, checks that the rows from
 // `rows->first` to `rows->second` moved by `by` each time.
@@ -93,7 +89,7 @@ Steps Walk(bench::PtyRun& run, std::string& screen, const std::string& label, co
 
 void Print(const std::string& term, const Steps& s) {
   std::printf("| %s | %s | %zu | %.0f | %.0f | %.0f |\n", term.c_str(), s.label.c_str(),
-              s.bytes.size(), Median(s.bytes), *std::min_element(s.bytes.begin(), s.bytes.end()),
+              s.bytes.size(), bench::Median(s.bytes), *std::min_element(s.bytes.begin(), s.bytes.end()),
               *std::max_element(s.bytes.begin(), s.bytes.end()));
 }
 

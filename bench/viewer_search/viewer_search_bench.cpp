@@ -21,6 +21,7 @@
 #include "viewer/all_hits.h"
 #include "viewer/index_list.h"
 #include "viewer/startup.h"
+#include "bench/corpus/timing.h"
 
 namespace {
 
@@ -64,12 +65,6 @@ void WriteDatabase(talemo::Platform& pc, int64_t lines) {
     std::fprintf(stderr, "cannot write BENCH.NDX\n");
     std::exit(1);
   }
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double TimeViewerSearch(talemo::HeadlessPc& pc) {
@@ -153,13 +148,13 @@ int main(int argc, char** argv) {
     grep.push_back(g);
     ratios.push_back(v / g);
   }
-  const double median_viewer = Median(viewer), median_grep = Median(grep);
+  const double median_viewer = bench::Median(viewer), median_grep = bench::Median(grep);
   std::printf("viewer SearchAllText: median %.3f s (%.0f MB/s)\n", median_viewer,
               lines * kWidth / 1e6 / median_viewer);
   std::printf("grep -c -F -i:        median %.3f s (%.0f MB/s)\n", median_grep,
               lines * (kWidth + 1) / 1e6 / median_grep);
   std::printf("viewer / grep over 7 alternating pairs: median %.2f (lowest %.2f, highest %.2f)\n",
-              Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              bench::Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
               *std::max_element(ratios.begin(), ratios.end()));
   // The all-hits window's scan: goal, the full list within 0.5 s.
   for (const char* word : {"ZYMURGIQ", "LICENSE"}) {
