@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "dialog/mymouse.h"
+#include "dialog/mouse_services.h"
 #include "viewer/doc_page.h"
 #include "viewer/doc_search.h"
 #include "viewer/document_window.h"
@@ -82,8 +82,8 @@ AllHits CountAllHits(Viewer& v, const std::string& text) {
 }
 
 void ShowAllHits(Viewer& v) {
-  if (!v.FullTextSearchText.empty()) v.HitsText = v.FullTextSearchText;
-  const std::string text = v.HitsText;
+  if (!v.FullTextSearchText.empty()) v.hits_text = v.FullTextSearchText;
+  const std::string text = v.hits_text;
   if (text.empty() || v.EntryCount < 1) return;
   PickWindow w;
   w.title = "All hits of " + text;

@@ -5,10 +5,10 @@
 
 #include "database/key_search.h"
 #include "database/link_rules.h"
-#include "dialog/mymouse.h"
-#include "dialog/talopt.h"
-#include "primitives/keyboard.h"
-#include "primitives/video.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "primitives/keyboard_mouse_printer.h"
+#include "primitives/text_fields.h"
 #include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/link_commands.h"
@@ -53,7 +53,7 @@ bool Covers(const Viewer& v, const Link& link, int row, int column) {
 }  // namespace
 
 int ShownColumn(const Viewer& v, const Link& link) {
-  return v.Level == 3 ? link.LinkColumn - v.FirstColumn + 1 : link.LinkColumn;
+  return v.Level == kDocumentLevel ? link.LinkColumn - v.FirstColumn + 1 : link.LinkColumn;
 }
 
 void ScanLinks(Viewer& v, const std::string* lines, int rows) {

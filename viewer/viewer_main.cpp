@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "dialog/mymouse.h"
-#include "dialog/talopt.h"
-#include "primitives/video.h"
+#include "dialog/message_table.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "primitives/adapter_cursor.h"
 #include "viewer/history.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
@@ -23,7 +24,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   CutCommandTail(v, ViewerCommandTail(args));
   ReadStartupFile(v);
   v.IdleCountdown = 60 * v.params.IdleMinutes;
-  v.Level = 1;
+  v.Level = kListLevel - 1;
   v.FirstColumn = 1;
   LoadMessages(pc, v.messages, "TAL_OVL.MSG");
   OpenDatabase(v);

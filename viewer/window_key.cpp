@@ -1,9 +1,9 @@
 // The key wait of the viewer's windows.
 #include "viewer/window_key.h"
 
-#include "dialog/mymouse.h"
-#include "dialog/taloptb.h"
-#include "primitives/keyboard.h"
+#include "dialog/idle_tick.h"
+#include "dialog/mouse_services.h"
+#include "primitives/keyboard_mouse_printer.h"
 
 namespace talemo {
 
@@ -25,6 +25,13 @@ std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse) {
     IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
              v.IdleCountdown, border, v.mouse);
   }
+}
+
+std::string BarKey(std::span<const BarField> fields, int column) {
+  for (const BarField& field : fields) {
+    if (column >= field.first && column <= field.last) return field.key;
+  }
+  return {};
 }
 
 }  // namespace talemo

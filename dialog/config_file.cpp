@@ -1,5 +1,5 @@
-// TALOPTB, first half: reading TALEMO.CFG into the caller's settings.
-#include "dialog/taloptb.h"
+// TALOPTB: reading TALEMO.CFG into the caller's settings.
+#include "dialog/config_file.h"
 
 #include <array>
 #include <functional>
@@ -8,9 +8,11 @@
 #include "dialog/data_files.h"
 #include "dialog/file_notice.h"
 #include "dialog/text_lines.h"
+#include "dialog/window.h"
 #include "platform/dos_files.h"
-#include "primitives/dos.h"
-#include "primitives/video.h"
+#include "primitives/adapter_cursor.h"
+#include "primitives/disk_tests.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 namespace {
@@ -160,7 +162,9 @@ const Key* FindKey(const std::string& name) {
                                int line_number, const std::string& line) {
   ClearScreen(pc);
   std::string no_title;
-  DrawWindow(pc, 1, 1, 3, 80, 95, frame::kRepeat, 0, 0, no_title, 0, 0, 0, cells);
+  DrawWindow(pc, /*top=*/1, /*left=*/1, /*bottom=*/3, /*right=*/80, /*fill_attribute=*/95,
+             /*frame_style=*/frame::kRepeat, /*frame_attribute=*/0, /*fill_character=*/0, no_title,
+             /*title_attribute=*/0, /*shadow=*/0, /*shadow_attribute=*/0, cells);
   PrintAt(pc, bad_line_message, 2, 40 - static_cast<int>(bad_line_message.size()) / 2, 110);
   CursorAt(pc, 5, 1);
   if (!pc.Interactive()) {
