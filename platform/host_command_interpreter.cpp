@@ -214,6 +214,24 @@ class SignalsPassedOn {
   _exit(127);
 }
 
+// Forks off the program (-1 when it cannot be), the signals that
+// `signals` passes on held back until both sides know the child.
+pid_t StartProgram(std::vector<std::string>& words, int out_fd, int in_fd,
+                   SignalsPassedOn* signals) {
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  sigset_t passed, mask;
+  sigemptyset(&passed);
+  for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&passed, s);
+  pthread_sigmask(SIG_BLOCK, &passed, &mask);
+  pid_t child = fork();
+  if (child == 0) BecomeProgram(argv.data(), out_fd, in_fd, mask);
+  if (signals != nullptr) signals->PassTo(child);
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  return child;
+}
+
 // Waits for the child to end and gives its exit code (128 plus the signal
 // that ended it). With `waiting`, polls and calls it about every 50 ms.
 int WaitForExit(pid_t child, const std::function<void()>& waiting) {
@@ -325,24 +343,13 @@ int HostCommandInterpreter::TerminationSignal() const {
 
 int HostCommandInterpreter::Spawn(std::vector<std::string> words, int out_fd, int in_fd,
                                   const ProgramRun& how, int* exit_code) {
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   if (before_) before_();
   int result = dos::kOk;
   {
     std::optional<SignalsPassedOn> signals;
     if (!how.signals_as_found) signals.emplace(how.interrupt_ends, held_);
     termination_signal_ = 0;
-    // The signals passed on wait until both sides know the child.
-    sigset_t passed, mask;
-    sigemptyset(&passed);
-    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&passed, s);
-    pthread_sigmask(SIG_BLOCK, &passed, &mask);
-    pid_t child = fork();
-    if (child == 0) BecomeProgram(argv.data(), out_fd, in_fd, mask);
-    if (signals) signals->PassTo(child);
-    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    pid_t child = StartProgram(words, out_fd, in_fd, signals ? &*signals : nullptr);
     if (child < 0) {
       result = dos::kInsufficientMemory;
     } else {
