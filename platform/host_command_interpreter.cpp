@@ -160,6 +160,41 @@ int Redirect(const ProgramRun& how, bool detached_input, Redirection* redirectio
   return dos::kOk;
 }
 
+// A run's own current directory, ours again after it.
+class DirectoryChange {
+ public:
+  DirectoryChange() = default;
+  DirectoryChange(const DirectoryChange&) = delete;
+  DirectoryChange& operator=(const DirectoryChange&) = delete;
+  ~DirectoryChange() { (void)Leave(); }
+  // Makes `directory` (a DOS name) the current directory; a DOS error when
+  // it cannot be.
+  int Enter(std::string_view directory, HostDosFiles& files) {
+    std::string path;
+    if (int e = files.Translate(directory, &path)) return e;
+    here_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (here_ < 0) return DosErrorFromErrno(errno);
+    if (::chdir(path.c_str()) != 0) {
+      int e = DosErrorOfMissingName(errno, false);
+      ::close(here_);
+      here_ = -1;
+      return e;
+    }
+    return dos::kOk;
+  }
+  // Back to the directory found at Enter; a DOS error when that fails.
+  int Leave() {
+    if (here_ < 0) return dos::kOk;
+    int result = ::fchdir(here_) == 0 ? dos::kOk : DosErrorFromErrno(errno);
+    ::close(here_);
+    here_ = -1;
+    return result;
+  }
+
+ private:
+  int here_ = -1;
+};
+
 // Like system(): while a program runs, Ctrl-C and Ctrl-\ are its own (the
 // terminal sends them to it as well), and termination signals are passed
 // on to it. A program that may be interrupted has Ctrl-C passed on too.
@@ -299,17 +334,9 @@ int HostCommandInterpreter::Execute(std::string_view word,
   } else if (!own.empty() && word.find_first_of("\\/:") == std::string_view::npos) {
     program = InDirectory(own, word, files_);
   }
-  int here = -1;
+  DirectoryChange change;
   if (!how.directory.empty()) {
-    std::string path;
-    if (int e = files_.Translate(how.directory, &path)) return e;
-    here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (here < 0) return DosErrorFromErrno(errno);
-    if (::chdir(path.c_str()) != 0) {
-      int e = DosErrorOfMissingName(errno, false);
-      ::close(here);
-      return e;
-    }
+    if (int e = change.Enter(how.directory, files_)) return e;
   }
   if (program.empty() && !how.search_path) program = FindProgram(word, files_, environment_);
   int result = dos::kFileNotFound;
@@ -321,10 +348,7 @@ int HostCommandInterpreter::Execute(std::string_view word,
                      redirection.in, how, exit_code);
     }
   }
-  if (here >= 0) {
-    if (::fchdir(here) != 0) result = DosErrorFromErrno(errno);
-    ::close(here);
-  }
+  if (int e = change.Leave()) result = e;
   return result;
 }
 
@@ -363,18 +387,10 @@ int HostCommandInterpreter::Spawn(std::vector<std::string> words, int out_fd, in
 
 int HostCommandInterpreter::RunIn(std::string_view directory, std::string_view line,
                                   int* exit_code) {
-  std::string path;
-  if (int e = files_.Translate(directory, &path)) return e;
-  int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (here < 0) return DosErrorFromErrno(errno);
-  if (::chdir(path.c_str()) != 0) {
-    int e = DosErrorOfMissingName(errno, false);
-    ::close(here);
-    return e;
-  }
+  DirectoryChange change;
+  if (int e = change.Enter(directory, files_)) return e;
   int result = Run(line, exit_code);
-  if (::fchdir(here) != 0) result = DosErrorFromErrno(errno);
-  ::close(here);
+  if (int e = change.Leave()) result = e;
   return result;
 }
 
