@@ -107,7 +107,9 @@ const char kSmallSource[] =
     "@#$\r\n"
     "\r\n";    // a last entry with an empty title
 
-class EditCycle : public ::testing::TestWithParam<std::tuple<const char*, bool>> {
+// The source by name and whether packing is on; a string rather than a
+// pointer, which gtest would print by its address.
+class EditCycle : public ::testing::TestWithParam<std::tuple<std::string, bool>> {
  protected:
   void SetUp() override {
     std::string pattern = ::testing::TempDir() + "talemo-cycle-XXXXXX";
