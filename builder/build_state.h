@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "dialog/talopt.h"
-#include "dialog/taloptb.h"
 #include "database/database_screen.h"
+#include "dialog/config_file.h"
+#include "dialog/message_table.h"
 #include "platform/platform.h"
 
 namespace talemo {
