@@ -18,6 +18,7 @@
 #include "database/records.h"
 #include "platform/cp437.h"
 #include "tests/common/file_bytes.h"
+#include "tests/common/temporary_directory.h"
 
 namespace talemo {
 namespace {
@@ -112,16 +113,11 @@ const char kSmallSource[] =
 class EditCycle : public ::testing::TestWithParam<std::tuple<std::string, bool>> {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "talemo-cycle-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_TRUE(temporary_.ok());
+    root_ = temporary_.path();
     work_ = root_ / "work";
     fs::create_directories(work_);
     fs::copy_file(TALEMO_DATA_DIR "/TALEMO.MSG", work_ / "TALEMO.MSG");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   // The sample configuration with packing on or off, and WDW_END replaced
@@ -166,6 +162,7 @@ class EditCycle : public ::testing::TestWithParam<std::tuple<std::string, bool>>
     return text.empty() ? std::string() : Read(text);
   }
 
+  testing_support::TemporaryDirectory temporary_{"talemo-cycle"};
   fs::path root_, work_;
 };
 
