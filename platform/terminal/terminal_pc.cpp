@@ -9,6 +9,7 @@
 #include <chrono>
 #include <exception>
 
+#include "platform/terminal/controlling_terminal.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace talemo {
@@ -18,16 +19,6 @@ int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-void WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 // How long an empty poll waits for input, so that polling loops do not spin.
@@ -90,6 +81,7 @@ void TerminalPc::HandleSignals() {
 void TerminalPc::DrawIfChanged() {
   MouseDriver& m = mouse();
   MouseLook look{m.CursorShown(), m.Row(), m.Column(), m.ScreenMask(), m.CursorMask()};
+  look.shown = screen_.DrawsMouseCursor(m);
   if (!look.shown) look = MouseLook{};
   if (drawn_generation_ == video().Generation() && look == drawn_mouse_) return;
   screen_.Draw(video(), m);
@@ -145,6 +137,7 @@ void TerminalPc::DeliverBacklog() {
       if (!keyboard().Push(input.key)) return;
       if (input.key == keystroke::Extended(scan::kIns)) keyboard().ToggleInsert();
     } else {
+      screen_.NoteMouseReport();
       DriverPosition p = MouseDriverPosition(screen_.placement(), input.column, input.row);
       mouse().Move(p.x, p.y);
       if (input.kind == TerminalInput::Kind::kMouse) mouse().SetButtons(input.buttons);

@@ -2,7 +2,7 @@
 // character code and a few attributes, then echoes each keystroke word it
 // gets (and the mouse state) as hex until 'q'; 'r' runs "stty -a" into
 // CHILD.TXT through the command interpreter, to see the terminal handed over
-// and taken back.
+// and taken back. The mouse cursor is shown from the start.
 #include <cstdio>
 #include <string>
 
@@ -21,7 +21,8 @@ void Text(talemo::VideoMemory& video, int row, int column, const std::string& te
 
 int ProbeMain(talemo::Platform& pc) {
   auto& video = pc.video();
-  video.ScrollUp(0, 0x07, 0, 0, 24, 79);
+  video.ScrollUp(/*lines=*/0, /*attribute=*/0x07, /*top=*/0, /*left=*/0, /*bottom=*/24,
+                 /*right=*/79);
   for (int code = 0; code < 256; ++code) {
     video.SetCell(code / 32, code % 32, static_cast<uint16_t>(0x0700 | code));
   }
@@ -34,6 +35,7 @@ int ProbeMain(talemo::Platform& pc) {
   int row = 11, column = 6;
   talemo::MouseDriver::State last{-1, -1, -1};
   pc.mouse().Reset();
+  pc.mouse().Show();
   for (;;) {
     auto m = pc.mouse().Poll();
     if (m.buttons != last.buttons || m.x != last.x || m.y != last.y) {
