@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "authoring/database_screen.h"
 #include "dialog/talopt.h"
 #include "dialog/taloptb.h"
-#include "database/database_screen.h"
 #include "platform/platform.h"
 
 namespace talemo {

@@ -3,6 +3,7 @@
 // the trailer, the sorted key file and packing.
 #include "builder/tal_cre.h"
 
+#include "authoring/database_name.h"
 #include "builder/build_options.h"
 #include "builder/build_screen.h"
 #include "builder/build_state.h"
@@ -15,7 +16,6 @@
 #include "builder/source_check.h"
 #include "builder/source_pass.h"
 #include "builder/source_reader.h"
-#include "database/database_name.h"
 #include "database/file_primitives.h"
 #include "dialog/data_files.h"
 #include "dialog/file_notice.h"
