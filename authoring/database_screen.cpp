@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "dialog/myattr.h"
-#include "dialog/talinter.h"
-#include "primitives/video.h"
+#include "dialog/colour_attributes.h"
+#include "dialog/scroll_region.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/taloptb.h"
-#include "dialog/talwdw.h"
+#include "dialog/config_file.h"
+#include "dialog/window.h"
 #include "platform/platform.h"
 
 namespace talemo {

@@ -5,9 +5,8 @@
 
 #include "database/records.h"
 #include "dialog/file_notice.h"
-#include "dialog/talinput.h"
-#include "dialog/talinter.h"
-#include "primitives/video.h"
+#include "dialog/input_field.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 

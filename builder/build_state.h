@@ -6,8 +6,8 @@
 #include <string>
 
 #include "authoring/database_screen.h"
-#include "dialog/talopt.h"
-#include "dialog/taloptb.h"
+#include "dialog/config_file.h"
+#include "dialog/message_table.h"
 #include "platform/platform.h"
 
 namespace talemo {

@@ -5,7 +5,7 @@
 #include "database/file_primitives.h"
 #include "dialog/file_notice.h"
 #include "platform/dos_error.h"
-#include "primitives/dos.h"
+#include "primitives/disk_tests.h"
 
 namespace talemo {
 

@@ -6,8 +6,9 @@
 #include "database/file_primitives.h"
 #include "dialog/file_notice.h"
 #include "platform/dos_error.h"
-#include "primitives/dos.h"
-#include "primitives/video.h"
+#include "primitives/adapter_cursor.h"
+#include "primitives/disk_tests.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 

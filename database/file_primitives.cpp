@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dos_error.h"
-#include "primitives/dos.h"
+#include "primitives/critical_guard.h"
 
 namespace talemo {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "primitives/keyboard.h"
+#include "primitives/text_fields.h"
 
 namespace talemo {
 

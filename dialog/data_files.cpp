@@ -1,7 +1,8 @@
 // Finding data files beyond the current directory.
 #include "dialog/data_files.h"
 
-#include "primitives/dos.h"
+#include "primitives/critical_guard.h"
+#include "primitives/disk_tests.h"
 
 #ifndef TALEMO_DATADIR
 #define TALEMO_DATADIR "/usr/local/share/talemo"

@@ -3,7 +3,7 @@
 // is found.
 #pragma once
 
-#include "dialog/taloptb.h"
+#include "dialog/config_file.h"
 
 namespace talemo {
 

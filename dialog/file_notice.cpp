@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "primitives/video.h"
+#include "primitives/adapter_cursor.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 

@@ -1,8 +1,9 @@
 // Adapter detection, the text cursor's shape and position, and the meaning
 // of attribute bit 7. The stand-in PC has no adapter ports: the terminal's
 // colour support decides between the colour VGA and the monochrome adapter.
+#include "primitives/adapter_cursor.h"
+
 #include "platform/video_memory.h"
-#include "primitives/video.h"
 #include "primitives/video_state.h"
 
 namespace talemo {

@@ -2,10 +2,11 @@
 // program error number in LastError. The stand-in PC has no interrupt 24h;
 // the platform reports what would have gone there as dos::kCritical plus the
 // critical-error code, and GuardedDos plays the handler's part for it.
+#include "primitives/critical_guard.h"
+
 #include <array>
 
 #include "platform/dos_error.h"
-#include "primitives/dos.h"
 
 namespace talemo {
 namespace {

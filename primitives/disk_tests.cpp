@@ -1,9 +1,11 @@
 // Disk space and file existence, as guarded routines: failures land in
 // LastError and give the failure value 0.
+#include "primitives/disk_tests.h"
+
 #include <algorithm>
 
 #include "platform/dos_error.h"
-#include "primitives/dos.h"
+#include "primitives/critical_guard.h"
 
 namespace talemo {
 namespace {

@@ -1,10 +1,10 @@
 // DOS memory blocks and far memory by linear address (segment x 16 +
 // offset). Every access goes through DosMemory::Resolve, so a range that is
 // not wholly inside one block or the video memory is never touched.
+#include "primitives/far_memory.h"
+
 #include <algorithm>
 #include <cstring>
-
-#include "primitives/dos.h"
 
 namespace talemo {
 

@@ -1,6 +1,6 @@
 // Keystrokes into the BIOS keyboard buffer, the mouse cursor and the
 // printer's readiness.
-#include "primitives/keyboard.h"
+#include "primitives/keyboard_mouse_printer.h"
 
 namespace talemo {
 namespace {

@@ -1,9 +1,9 @@
 // Text operations of the primitives: fields at delimiters, blanks outside
 // quotes, lengths and month names. Texts are byte strings; positions are
 // 1-based as the programs count them.
-#include <string>
+#include "primitives/text_fields.h"
 
-#include "primitives/keyboard.h"
+#include <string>
 
 namespace talemo {
 namespace {

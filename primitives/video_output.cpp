@@ -4,11 +4,13 @@
 // running past the last column continues on the next row); every cell
 // access is checked against the grid, which is how off-screen coordinates
 // are clipped.
+#include "primitives/video_output.h"
+
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/video_memory.h"
-#include "primitives/video.h"
+#include "primitives/adapter_cursor.h"
 #include "primitives/video_state.h"
 
 namespace talemo {

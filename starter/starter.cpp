@@ -8,10 +8,10 @@
 
 #include "authoring/database_name.h"
 #include "database/records.h"
+#include "dialog/config_file.h"
 #include "dialog/data_files.h"
-#include "dialog/taloptb.h"
+#include "dialog/window.h"
 #include "platform/dos_error.h"
-#include "primitives/dos.h"
 #include "starter/home_index.h"
 #include "starter/startup_file.h"
 #include "starter/titles.h"

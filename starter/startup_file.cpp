@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "dialog/myattr.h"
+#include "dialog/colour_attributes.h"
 
 namespace talemo {
 

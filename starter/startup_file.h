@@ -9,8 +9,8 @@
 #include <array>
 #include <string>
 
+#include "dialog/config_file.h"
 #include "dialog/default_settings.h"
-#include "dialog/taloptb.h"
 
 namespace talemo {
 

@@ -5,7 +5,7 @@
 
 #include "database/archive_members.h"
 #include "platform/dos_error.h"
-#include "primitives/dos.h"
+#include "primitives/disk_tests.h"
 #include "starter/unpack_cache.h"
 
 namespace talemo {

@@ -3,9 +3,10 @@
 
 #include <string>
 
+#include "dialog/border_colour.h"
 #include "dialog/file_notice.h"
-#include "dialog/talinter.h"
-#include "primitives/video.h"
+#include "primitives/adapter_cursor.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "dialog/mymouse.h"
+#include "dialog/mouse_services.h"
 #include "viewer/doc_page.h"
 #include "viewer/doc_search.h"
 #include "viewer/document_window.h"

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "dialog/mymouse.h"
+#include "dialog/mouse_services.h"
 #include "platform/keyboard.h"
-#include "primitives/video.h"
+#include "primitives/video_output.h"
 #include "viewer/doc_keys.h"
 #include "viewer/nested_window.h"
 

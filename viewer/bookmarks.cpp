@@ -1,7 +1,7 @@
 // Setting and following the bookmark of the current entry.
 #include "viewer/bookmarks.h"
 
-#include "primitives/dos.h"
+#include "primitives/disk_tests.h"
 #include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
 #include "viewer/print_document.h"

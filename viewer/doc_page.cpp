@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "dialog/mymouse.h"
-#include "primitives/video.h"
+#include "dialog/mouse_services.h"
+#include "primitives/video_output.h"
 #include "viewer/links.h"
 #include "viewer/viewer_files.h"
 

@@ -2,7 +2,7 @@
 #include "viewer/doc_search.h"
 
 #include "platform/keyboard.h"
-#include "primitives/video.h"
+#include "primitives/video_output.h"
 #include "viewer/capitals.h"
 #include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"

@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "dialog/mymouse.h"
-#include "dialog/talinter.h"
-#include "dialog/talopt.h"
-#include "dialog/taloptb.h"
-#include "dialog/talwdw.h"
+#include "dialog/border_colour.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "dialog/window.h"
 #include "platform/keyboard.h"
-#include "primitives/keyboard.h"
-#include "primitives/video.h"
+#include "primitives/keyboard_mouse_printer.h"
+#include "primitives/video_output.h"
 #include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
 #include "viewer/history.h"

@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <string>
 
-#include "dialog/mymouse.h"
-#include "dialog/talinput.h"
-#include "dialog/talinter.h"
-#include "dialog/talopt.h"
-#include "dialog/taloptb.h"
-#include "dialog/talwdw.h"
-#include "primitives/keyboard.h"
-#include "primitives/video.h"
+#include "dialog/border_colour.h"
+#include "dialog/idle_tick.h"
+#include "dialog/input_field.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "dialog/window.h"
+#include "primitives/adapter_cursor.h"
+#include "primitives/text_fields.h"
+#include "primitives/video_output.h"
 #include "viewer/document_window.h"
 
 namespace talemo {

@@ -6,13 +6,13 @@
 #include <array>
 #include <string>
 
-#include "dialog/talinter.h"
-#include "primitives/video.h"
+#include "dialog/scroll_region.h"
+#include "primitives/video_output.h"
 #include "viewer/all_hits.h"
 #include "viewer/capitals.h"
 #include "viewer/history.h"
-#include "viewer/pick_window.h"
 #include "viewer/list_screen.h"
+#include "viewer/pick_window.h"
 #include "viewer/viewer_files.h"
 
 namespace talemo {

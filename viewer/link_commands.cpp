@@ -2,10 +2,11 @@
 #include "viewer/link_commands.h"
 
 #include "database/link_rules.h"
-#include "dialog/mymouse.h"
-#include "dialog/talinter.h"
-#include "dialog/talopt.h"
-#include "primitives/video.h"
+#include "dialog/border_colour.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "dialog/scroll_region.h"
+#include "primitives/adapter_cursor.h"
 #include "viewer/doc_page.h"
 
 namespace talemo {

@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "database/records.h"
-#include "primitives/keyboard.h"
+#include "primitives/text_fields.h"
 #include "viewer/capitals.h"
 #include "viewer/links.h"
 #include "viewer/pick_window.h"

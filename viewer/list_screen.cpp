@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "dialog/talinter.h"
-#include "dialog/talwdw.h"
-#include "primitives/video.h"
+#include "dialog/border_colour.h"
+#include "dialog/window.h"
+#include "primitives/video_output.h"
 #include "viewer/doc_page.h"
 
 namespace talemo {

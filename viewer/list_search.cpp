@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dialog/mymouse.h"
-#include "primitives/video.h"
+#include "dialog/mouse_services.h"
+#include "primitives/video_output.h"
 #include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/text_scan.h"

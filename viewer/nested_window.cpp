@@ -1,10 +1,10 @@
 // The nested window of the current level: opening, page, arrows, scrolling.
 #include "viewer/nested_window.h"
 
-#include "dialog/mymouse.h"
-#include "dialog/talwdw.h"
+#include "dialog/mouse_services.h"
+#include "dialog/window.h"
 #include "platform/keyboard.h"
-#include "primitives/video.h"
+#include "primitives/video_output.h"
 #include "viewer/links.h"
 #include "viewer/viewer_files.h"
 

@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "dialog/mymouse.h"
-#include "dialog/talinter.h"
-#include "dialog/taloptb.h"
-#include "dialog/talwdw.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "dialog/window.h"
 #include "platform/keyboard.h"
-#include "primitives/keyboard.h"
-#include "primitives/video.h"
+#include "primitives/keyboard_mouse_printer.h"
+#include "primitives/video_output.h"
 #include "viewer/reader_keys.h"
 #include "viewer/window_key.h"
 

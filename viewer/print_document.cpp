@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "database/source_charset.h"
-#include "dialog/mymouse.h"
-#include "dialog/taloptb.h"
-#include "dialog/talopt.h"
-#include "dialog/talwdw.h"
-#include "primitives/keyboard.h"
-#include "primitives/video.h"
+#include "dialog/idle_tick.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "dialog/window.h"
+#include "primitives/keyboard_mouse_printer.h"
+#include "primitives/video_output.h"
 #include "viewer/help.h"
 #include "viewer/viewer_files.h"
 

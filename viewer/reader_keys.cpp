@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "dialog/mymouse.h"
+#include "dialog/mouse_services.h"
 #include "platform/keyboard.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"

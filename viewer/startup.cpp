@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "dialog/file_notice.h"
-#include "primitives/dos.h"
-#include "primitives/keyboard.h"
+#include "primitives/disk_tests.h"
+#include "primitives/text_fields.h"
 
 namespace talemo {
 namespace {

@@ -1,7 +1,7 @@
 // Opening the entry of a topic given at start.
 #include "viewer/topic.h"
 
-#include "primitives/keyboard.h"
+#include "primitives/text_fields.h"
 #include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/document_window.h"

@@ -3,9 +3,8 @@
 
 #include <string>
 
-#include "dialog/mymouse.h"
-#include "dialog/taloptb.h"
-#include "primitives/keyboard.h"
+#include "dialog/mouse_services.h"
+#include "primitives/keyboard_mouse_printer.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "dialog/mymouse.h"
-#include "dialog/talopt.h"
-#include "primitives/video.h"
+#include "dialog/message_table.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "primitives/adapter_cursor.h"
 #include "viewer/history.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"

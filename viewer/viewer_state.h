@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "database/records.h"
-#include "dialog/talopt.h"
-#include "dialog/talwdw.h"
+#include "dialog/message_table.h"
+#include "dialog/screen_stack.h"
+#include "dialog/window.h"
 #include "platform/dos_files.h"
 #include "platform/platform.h"
 

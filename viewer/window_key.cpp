@@ -1,9 +1,9 @@
 // The key wait of the viewer's windows.
 #include "viewer/window_key.h"
 
-#include "dialog/mymouse.h"
-#include "dialog/taloptb.h"
-#include "primitives/keyboard.h"
+#include "dialog/idle_tick.h"
+#include "dialog/mouse_services.h"
+#include "primitives/keyboard_mouse_printer.h"
 
 namespace talemo {
 

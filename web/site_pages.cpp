@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "dialog/myattr.h"
+#include "dialog/colour_attributes.h"
 
 namespace talemo {
 namespace {

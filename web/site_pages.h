@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialog/taloptb.h"
+#include "dialog/config_file.h"
 
 namespace talemo {
 

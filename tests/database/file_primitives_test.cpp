@@ -7,7 +7,8 @@
 
 #include "platform/dos_error.h"
 
-#include "primitives/dos.h"
+#include "primitives/critical_guard.h"
+#include "primitives/disk_tests.h"
 #include "tests/database/work_dir.h"
 
 namespace talemo {

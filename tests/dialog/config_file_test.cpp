@@ -6,8 +6,9 @@
 #include <functional>
 #include <map>
 
+#include "dialog/config_file.h"
 #include "dialog/config_number.h"
-#include "dialog/taloptb.h"
+#include "dialog/window.h"
 #include "temp_dir.h"
 
 namespace talemo {

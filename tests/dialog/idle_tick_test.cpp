@@ -2,10 +2,10 @@
 // it ends, and what is restored afterwards.
 #include <gtest/gtest.h>
 
-#include "dialog/mymouse.h"
-#include "dialog/taloptb.h"
+#include "dialog/idle_tick.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
 #include "platform/headless.h"
-#include "primitives/video.h"
 
 namespace talemo {
 namespace {

@@ -2,7 +2,7 @@
 // and how the input ends.
 #include <gtest/gtest.h>
 
-#include "dialog/talinput.h"
+#include "dialog/input_field.h"
 #include "platform/headless.h"
 
 namespace talemo {

@@ -1,12 +1,9 @@
-// PushScreen and PopScreen on DOS blocks, their failure paths, and the
-// block and attribute helpers underneath.
+// PushScreen and PopScreen on DOS blocks, and their failure paths.
 #include <gtest/gtest.h>
 
-#include "dialog/memoryq.h"
-#include "dialog/myattr.h"
-#include "dialog/talopt.h"
+#include "dialog/screen_stack.h"
 #include "platform/headless.h"
-#include "primitives/video.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 namespace {
@@ -92,38 +89,6 @@ TEST_F(ScreenStackTest, DepthOutsideTheTableDoesNothing) {
   }
   EXPECT_EQ(pc.memory().BlockCount(), 0u);
   EXPECT_EQ(small.table, (std::vector<uint32_t>{0, 0, 0}));
-}
-
-TEST(MemoryBlockTest, AllocateAndFree) {
-  HeadlessPc pc;
-  uint32_t address = 0;
-  int error = -1;
-  AllocBlock(pc, 4010, address, error);
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(address % 16, 0u);
-  EXPECT_EQ(pc.memory().InUse(), 4016u) << "whole paragraphs";
-  FreeBlock(pc, address, error);
-  EXPECT_EQ(error, 0);
-  FreeBlock(pc, address, error);
-  EXPECT_EQ(error, 9) << "no longer a block";
-
-  AllocBlock(pc, 70000, address, error);
-  EXPECT_EQ(error, 0) << "64 KB and more";
-  EXPECT_EQ(pc.memory().InUse(), 70000u);
-  FreeBlock(pc, address, error);
-
-  pc.memory().SetLimit(100);
-  address = 1234;
-  AllocBlock(pc, 4010, address, error);
-  EXPECT_EQ(error, 8);
-  EXPECT_EQ(address, 1234u) << "not written on failure";
-}
-
-TEST(MakeAttrTest, ColourPairs) {
-  const std::vector<std::array<int, 3>> cases = {
-      {14, 1, 30}, {30, 1, 158}, {7, 0, 7}, {15, 8, 143}, {16, 0, 128}, {0, 16, 256},
-      {63, 2, 32 + 15 + 128}};
-  for (const auto& [fg, bg, attr] : cases) EXPECT_EQ(MakeAttr(fg, bg), attr) << fg << "," << bg;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Fuzz target: TALEMO.CFG through the configuration reader, and each
 // value through the numeric reading the reader gives it.
+#include "dialog/config_file.h"
 #include "dialog/config_number.h"
-#include "dialog/taloptb.h"
+#include "dialog/window.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

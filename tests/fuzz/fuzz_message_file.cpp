@@ -1,6 +1,6 @@
 // Fuzz target: a message file (TALEMO.MSG, TAL_OVL.MSG) through the
 // message loader, into tables of the builder's and the viewer's sizes.
-#include "dialog/talopt.h"
+#include "dialog/message_table.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
-#include "primitives/video.h"
+#include "primitives/adapter_cursor.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 namespace {

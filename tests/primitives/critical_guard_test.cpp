@@ -6,7 +6,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/headless.h"
-#include "primitives/dos.h"
+#include "primitives/critical_guard.h"
 #include "tests/common/scratch_directory.h"
 
 namespace talemo {

@@ -7,7 +7,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/headless.h"
-#include "primitives/dos.h"
+#include "primitives/far_memory.h"
 
 namespace talemo {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/headless.h"
-#include "primitives/keyboard.h"
+#include "primitives/keyboard_mouse_printer.h"
 
 namespace talemo {
 namespace {

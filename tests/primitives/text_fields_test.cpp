@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "primitives/keyboard.h"
+#include "primitives/text_fields.h"
 
 namespace talemo {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "primitives/video.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 namespace {

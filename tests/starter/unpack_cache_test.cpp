@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "database/archive_members.h"
-#include "primitives/dos.h"
+#include "primitives/disk_tests.h"
 #include "tests/common/foreign_archive.h"
 #include "tests/starter/starter_fixture.h"
 

@@ -1,16 +1,10 @@
-// TALINTER: the two video BIOS services the programs call directly.
-#include "dialog/talinter.h"
+// TALINTER: rectangle scrolling, one of the two video BIOS services the
+// programs call directly.
+#include "dialog/scroll_region.h"
 
-#include "primitives/keyboard.h"
+#include "primitives/keyboard_mouse_printer.h"
 
 namespace talemo {
-
-// Service 0Bh sets the border only with BH = 0; any other BH selects a
-// palette, which a text screen does not have, so nothing changes then.
-void SetBorderColor(Platform& pc, int colour) {
-  if ((colour & 0xFF00) != 0) return;
-  pc.video().SetBorder(colour & 0xFF);
-}
 
 // BIOS rows and columns are 0-based and the rectangle inclusive; the video
 // memory clips a rectangle that leaves the screen, and a line count of 0

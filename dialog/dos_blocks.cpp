@@ -1,8 +1,8 @@
 // MEMORYQ: DOS blocks for saved screens. The stand-in PC has no far heap
 // to hand memory back from, so a block is simply a DOS allocation.
-#include "dialog/memoryq.h"
+#include "dialog/dos_blocks.h"
 
-#include "primitives/dos.h"
+#include "primitives/far_memory.h"
 
 namespace talemo {
 

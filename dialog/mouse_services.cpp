@@ -1,6 +1,6 @@
 // MYMOUSE: the mouse driver functions as the programs use them. Positions
 // are driver units, 8 per text cell from 0.
-#include "dialog/mymouse.h"
+#include "dialog/mouse_services.h"
 
 namespace talemo {
 namespace {

@@ -2,14 +2,14 @@
 // 1..80; every write is clipped to the screen (and frame strings to the
 // window's own columns), so no rectangle reaches outside video memory or
 // the caller's CellBuffer.
-#include "dialog/talwdw.h"
+#include "dialog/window.h"
 
 #include <algorithm>
 #include <span>
 #include <string_view>
 
-#include "primitives/dos.h"
-#include "primitives/video.h"
+#include "primitives/far_memory.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 namespace {

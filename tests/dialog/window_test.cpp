@@ -2,7 +2,7 @@
 // shadow's geometry, and clipping of rectangles that leave the screen.
 #include <gtest/gtest.h>
 
-#include "dialog/talwdw.h"
+#include "dialog/window.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 

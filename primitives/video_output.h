@@ -1,8 +1,8 @@
-// Text output straight into video memory, screen rectangles, adapter
-// detection, cursor and blink. Rows and columns are 1-based screen
-// coordinates; attribute 255 writes characters only, keeping each cell's
-// attribute. Nothing here clips on the caller's behalf except that no write
-// ever lands outside video memory or outside the caller's buffer.
+// Text output straight into video memory and copies of screen rectangles.
+// Rows and columns are 1-based screen coordinates; attribute 255 writes
+// characters only, keeping each cell's attribute. Nothing here clips on the
+// caller's behalf except that no write ever lands outside video memory or
+// outside the caller's buffer.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,6 @@ namespace talemo {
 // Keeps the attribute of each cell written.
 constexpr int kKeepAttribute = 255;
 
-// Adapter codes of DetectAdapter.
-namespace adapter {
-constexpr int kMonochrome = 1, kHercules = 2, kCga = 3, kEgaMono = 4, kEgaColour = 5,
-              kVgaMono = 6, kVgaColour = 7, kMcgaMono = 8, kMcga = 9, kEgaSwitches = 10,
-              kVgaMonoInColour = 11;
-}
-
 void PrintAt(Platform& pc, std::string_view text, int row, int column, int attribute);
 // Shows `row_count` texts from `first` on, one per screen row from the
 // cursor position down, each as exactly `width` characters from its
@@ -37,11 +30,5 @@ void SaveScreenRect(Platform& pc, int top, int left, int bottom, int right,
                     std::span<uint16_t> buffer);
 void RestoreScreenRect(Platform& pc, int top, int left, int bottom, int right,
                        std::span<const uint16_t> buffer);
-int DetectAdapter(Platform& pc);
-void CursorAt(Platform& pc, int row, int column);
-void CursorAtNormal(Platform& pc, int row, int column);
-void HideCursor(Platform& pc);
-void BlinkOn(Platform& pc);
-void BlinkOff(Platform& pc);
 
 }  // namespace talemo

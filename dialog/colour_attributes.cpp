@@ -1,5 +1,5 @@
 // MYATTR: colour pairs of the configuration as text attributes.
-#include "dialog/myattr.h"
+#include "dialog/colour_attributes.h"
 
 namespace talemo {
 

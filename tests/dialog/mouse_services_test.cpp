@@ -1,9 +1,7 @@
-// MYMOUSE and TALINTER: clicks reported after release, driver set-up, the
-// border colour and rectangle scrolling.
+// MYMOUSE: clicks reported after release, and the driver set-up.
 #include <gtest/gtest.h>
 
-#include "dialog/mymouse.h"
-#include "dialog/talinter.h"
+#include "dialog/mouse_services.h"
 #include "platform/headless.h"
 
 namespace talemo {
@@ -95,63 +93,6 @@ TEST(MouseDriverTest, ResetAndCursorServices) {
   MouseSetLimits(pc, 10, 20, 5, 6);
   EXPECT_EQ(pc.mouse().X(), 80);
   EXPECT_EQ(pc.mouse().Y(), 40);
-}
-
-TEST(BorderColourTest, LowByteOnlyWithZeroHighByte) {
-  HeadlessPc pc;
-  SetBorderColor(pc, 5);
-  EXPECT_EQ(pc.video().Border(), 5);
-  SetBorderColor(pc, 0);
-  EXPECT_EQ(pc.video().Border(), 0);
-  SetBorderColor(pc, 0x0103);
-  EXPECT_EQ(pc.video().Border(), 0) << "BH not 0 is no border request";
-}
-
-class ScrollRegionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (int r = 0; r < 25; ++r) {
-      for (int c = 0; c < 80; ++c) pc.video().SetCell(r, c, static_cast<uint16_t>('A' + r) | (0x07 << 8));
-    }
-  }
-  char At(int row, int column) { return static_cast<char>(pc.video().Char(row - 1, column - 1)); }
-  HeadlessPc pc;
-};
-
-TEST_F(ScrollRegionTest, BuilderProgressLinesScrollUpOne) {
-  ScrollRegion(pc, 4, 7, 68, 16, 1, 0x1E, 1, 0);
-  for (int r = 4; r <= 18; ++r) {
-    EXPECT_EQ(At(r, 7), 'A' + r) << r;
-    EXPECT_EQ(At(r, 74), 'A' + r) << r;
-    EXPECT_EQ(At(r, 6), 'A' + r - 1) << "left of the rectangle untouched";
-    EXPECT_EQ(At(r, 75), 'A' + r - 1) << "right of the rectangle untouched";
-  }
-  for (int c = 7; c <= 74; ++c) {
-    EXPECT_EQ(At(19, c), ' ');
-    EXPECT_EQ(pc.video().Attr(18, c - 1), 0x1E);
-  }
-  EXPECT_EQ(At(20, 10), 'A' + 19) << "row below untouched";
-  EXPECT_EQ(At(3, 10), 'A' + 2) << "row above untouched";
-}
-
-TEST_F(ScrollRegionTest, DownClearAndOddArguments) {
-  ScrollRegion(pc, 4, 7, 68, 16, 2, 0x1E, 0, 0);
-  EXPECT_EQ(At(6, 10), 'A' + 3);
-  EXPECT_EQ(At(4, 10), ' ');
-  EXPECT_EQ(At(19, 10), 'A' + 16);
-
-  ScrollRegion(pc, 1, 1, 10, 2, 0, 0x70, 1, 0);
-  EXPECT_EQ(At(1, 1), ' ');
-  EXPECT_EQ(At(2, 10), ' ');
-  EXPECT_EQ(At(3, 1), 'C');
-
-  const std::string before = ScreenText(pc.video());
-  ScrollRegion(pc, 10, 10, 5, 5, 1, 0x70, 2, 0);  // no such direction
-  ScrollRegion(pc, 10, 10, 0, 5, 1, 0x70, 1, 0);  // empty rectangle
-  EXPECT_EQ(ScreenText(pc.video()), before);
-  ScrollRegion(pc, 20, 70, 40, 40, 300, 0x70, 1, -1);  // leaves the screen: clipped, cleared
-  EXPECT_EQ(At(25, 80), ' ');
-  EXPECT_EQ(At(19, 80), 'A' + 18);
 }
 
 }  // namespace

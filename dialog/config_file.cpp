@@ -1,5 +1,5 @@
-// TALOPTB, first half: reading TALEMO.CFG into the caller's settings.
-#include "dialog/taloptb.h"
+// TALOPTB: reading TALEMO.CFG into the caller's settings.
+#include "dialog/config_file.h"
 
 #include <array>
 #include <functional>
@@ -8,9 +8,11 @@
 #include "dialog/data_files.h"
 #include "dialog/file_notice.h"
 #include "dialog/text_lines.h"
+#include "dialog/window.h"
 #include "platform/dos_files.h"
-#include "primitives/dos.h"
-#include "primitives/video.h"
+#include "primitives/adapter_cursor.h"
+#include "primitives/disk_tests.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 namespace {

@@ -1,12 +1,13 @@
-// TALOPTB, second half: the idle countdown and the screen saver it starts.
-#include "dialog/taloptb.h"
+// TALOPTB: the idle countdown and the screen saver it starts.
+#include "dialog/idle_tick.h"
 
 #include <climits>
 
+#include "dialog/border_colour.h"
 #include "dialog/file_notice.h"
-#include "dialog/mymouse.h"
-#include "dialog/talinter.h"
-#include "primitives/video.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "primitives/adapter_cursor.h"
 
 namespace talemo {
 namespace {

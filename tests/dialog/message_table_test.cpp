@@ -2,7 +2,7 @@
 // ends; a missing file ends the program with its notice.
 #include <gtest/gtest.h>
 
-#include "dialog/talopt.h"
+#include "dialog/message_table.h"
 #include "temp_dir.h"
 
 namespace talemo {

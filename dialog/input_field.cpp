@@ -1,13 +1,14 @@
 // TALINPUT: the one-line input field. Places in the field are 1-based; the
 // cursor place pos runs 1..width + 1 and never passes len + 1.
-#include "dialog/talinput.h"
+#include "dialog/input_field.h"
 
 #include <algorithm>
 
-#include "dialog/mymouse.h"
+#include "dialog/mouse_services.h"
 #include "platform/keyboard.h"
-#include "primitives/keyboard.h"
-#include "primitives/video.h"
+#include "primitives/adapter_cursor.h"
+#include "primitives/keyboard_mouse_printer.h"
+#include "primitives/video_output.h"
 
 namespace talemo {
 namespace {

@@ -1,13 +1,10 @@
-// TALOPTB: the configuration file TALEMO.CFG, and the idle time-out that
-// starts the screen saver from a key loop.
+// TALOPTB: the configuration file TALEMO.CFG and the settings it holds.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "dialog/talopt.h"
-#include "dialog/talwdw.h"
+#include "dialog/window.h"
 #include "platform/platform.h"
 
 namespace talemo {
@@ -69,11 +66,5 @@ std::string_view LineEndOf(LineEnds line_ends);
 std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
                               ConfigSettings& settings, CellBuffer& cells,
                               std::string_view database_directory = {});
-
-// Called after every empty keyboard poll: counts idle seconds and runs the
-// screen saver when the idle time is used up.
-void IdleTick(Platform& pc, ScreenStack& stack, int& depth, int& LastSecond,
-              const std::string& SaverCommand, int IdleMinutes, int& IdleCountdown,
-              int BorderColour, int mouse_flag);
 
 }  // namespace talemo

@@ -1,0 +1,39 @@
+// TALOPT: loading the message table.
+#include "dialog/message_table.h"
+
+#include <algorithm>
+
+#include "dialog/data_files.h"
+#include "dialog/file_notice.h"
+#include "dialog/text_lines.h"
+#include "platform/dos_files.h"
+#include "primitives/disk_tests.h"
+
+namespace talemo {
+namespace {
+
+[[noreturn]] void EndOnMissingFile(Platform& pc, std::string_view file_name,
+                                   std::string_view problem) {
+  ShowMissingFileNotice(pc, file_name, problem);
+  pc.Exit(1);
+}
+
+}  // namespace
+
+void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
+                  std::string_view database_directory) {
+  // The current directory first, then the database's, the user's and the
+  // installed data.
+  const std::string file = FindDataFile(pc, file_name, database_directory);
+  if (!HostFileExists(pc, file)) EndOnMissingFile(pc, file_name, "message file not found");
+  std::string content;
+  if (ReadWholeFile(pc.files(), file, &content) != 0) {
+    EndOnMissingFile(pc, file_name, "message file cannot be read");
+  }
+  std::vector<std::string> lines = SplitTextLines(content);
+  // Lines beyond the table's capacity are ignored.
+  const int count = std::min(static_cast<int>(lines.size()), table.Capacity());
+  for (int n = 1; n <= count; ++n) table[n] = std::move(lines[static_cast<std::size_t>(n) - 1]);
+}
+
+}  // namespace talemo
