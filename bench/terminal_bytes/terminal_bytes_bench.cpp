@@ -3,7 +3,8 @@
 // of real text (2 MB: entries of 50 to 300 lines, long titles):
 // Down until the list's bar reaches the bottom, Down while the list
 // scrolls, Enter, Down while the document scrolls, Up while it scrolls
-// back. A step counts once its screen record (TALEMO_SCREEN_LOG) has come,
+// back; each walk once with keys only and once after a mouse report. A
+// step counts once its screen record (TALEMO_SCREEN_LOG) has come,
 // so all of its drawing has been written. Every step of a scroll must move
 // the screen's rows by one, or the bench says so and fails. The reference
 // is less on the same source: the bytes of one line down.
@@ -60,6 +61,25 @@ struct Steps {
   std::vector<double> bytes;
 };
 
+// With TERMINAL_BYTES_DUMP set, the bytes of each step go to standard
+// error, escapes shown, so that one can see where they go.
+void Dump(const std::string& label, int step, const std::string& bytes) {
+  if (std::getenv("TERMINAL_BYTES_DUMP") == nullptr) return;
+  std::string shown;
+  for (unsigned char c : bytes) {
+    if (c == 0x1b) {
+      shown += "\\e";
+    } else if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      shown += hex;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  std::fprintf(stderr, "%s %d (%zu): %s\n", label.c_str(), step, bytes.size(), shown.c_str());
+}
+
 // Types `key` `count` times, each after the last one's screen, and
 // returns the bytes of each; with `rows` set, checks that the rows from
 // `rows->first` to `rows->second` moved by `by` each time.
@@ -69,6 +89,7 @@ Steps Walk(bench::PtyRun& run, std::string& screen, const std::string& label, co
   for (int i = 0; i < count; ++i) {
     run.Drain();
     const uint64_t before = run.terminal_bytes();
+    const std::size_t kept = run.output().size();
     run.Type(key);
     bench::ScreenRecord record;
     if (!run.WaitForNextScreen(&record)) {
@@ -82,6 +103,7 @@ Steps Walk(bench::PtyRun& run, std::string& screen, const std::string& label, co
       std::exit(1);
     }
     screen = record.text;
+    Dump(label, i + 1, run.output().substr(kept));
     steps.bytes.push_back(static_cast<double>(run.terminal_bytes() - before));
   }
   return steps;
@@ -95,18 +117,27 @@ void Print(const std::string& term, const Steps& s) {
 
 // The walk through database `name` in `dir`, whose list shows `first`;
 // the guide's entries are too short for the document part, and its list
-// scrolls only 20 lines.
+// scrolls only 20 lines. The mouse cursor is drawn only once the terminal
+// has reported the mouse: with `mouse_moved`, the walk starts with a
+// report of a move to the middle of the screen (inside the rows that
+// scroll), where the cursor then rides along with every scroll.
 void Measure(const std::string& term, const fs::path& dir, const std::string& name,
-             const std::string& first, bool whole_walk) {
+             const std::string& first, bool whole_walk, bool mouse_moved) {
   bench::PtyRun run({BIN_DIR "/TALEMO", name}, dir.string(), {}, term);
+  if (std::getenv("TERMINAL_BYTES_DUMP") != nullptr) run.KeepOutput();
   if (!run.WaitForScreen(first)) {
     std::fprintf(stderr, "%s: no first screen\n", term.c_str());
     std::exit(1);
   }
   run.WaitQuiet(std::chrono::milliseconds(100));
   std::string screen;
+  if (mouse_moved) {
+    // A move with no button held, to column 41 and row 13.
+    Walk(run, screen, "mouse report", "\x1b[<35;41;13M", 1);
+  }
   // The list holds 20 titles (rows 2 to 21); the bar starts on the first.
-  const std::string what = whole_walk ? "list" : "guide's list";
+  const std::string what = std::string(whole_walk ? "list" : "guide's list") +
+                           (mouse_moved ? " (mouse reported)" : "");
   const int scrolls = whole_walk ? 30 : 20;
   Steps bar = Walk(run, screen, what + ": bar one down", kDown, 19);
   Steps list = Walk(run, screen, what + ": one-line scroll down", kDown, scrolls, 1, 20, 1);
@@ -118,9 +149,10 @@ void Measure(const std::string& term, const fs::path& dir, const std::string& na
     for (const Steps* s : {&bar, &list, &list_up}) Print(term, *s);
     return;
   }
+  const std::string doc_what = mouse_moved ? "document (mouse reported)" : "document";
   Steps open = Walk(run, screen, "open the entry (Enter)", "\r", 1);
-  Steps doc = Walk(run, screen, "document: one-line scroll down", kDown, 30, 1, 20, 1);
-  Steps doc_up = Walk(run, screen, "document: one-line scroll up", kUp, 20, 1, 20, -1);
+  Steps doc = Walk(run, screen, doc_what + ": one-line scroll down", kDown, 30, 1, 20, 1);
+  Steps doc_up = Walk(run, screen, doc_what + ": one-line scroll up", kUp, 20, 1, 20, -1);
   run.End("\x1b\x1b");
   for (const Steps* s : {&bar, &list, &list_up, &open, &doc, &doc_up}) Print(term, *s);
 }
@@ -176,8 +208,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const std::string& term : terms) {
-    Measure(term, guide, "TALEMO", "Welcome to Talemo", false);
-    Measure(term, dir, "BENCH", "Entry 1:", true);
+    for (bool mouse_moved : {false, true}) {
+      Measure(term, guide, "TALEMO", "Welcome to Talemo", false, mouse_moved);
+      Measure(term, dir, "BENCH", "Entry 1:", true, mouse_moved);
+    }
     MeasureLess(term, dir);
   }
   std::printf("goal: at most 200 bytes for a one-line scroll of the list or a document\n");

@@ -90,6 +90,7 @@ void TerminalPc::HandleSignals() {
 void TerminalPc::DrawIfChanged() {
   MouseDriver& m = mouse();
   MouseLook look{m.CursorShown(), m.Row(), m.Column(), m.ScreenMask(), m.CursorMask()};
+  look.shown = screen_.DrawsMouseCursor(m);
   if (!look.shown) look = MouseLook{};
   if (drawn_generation_ == video().Generation() && look == drawn_mouse_) return;
   screen_.Draw(video(), m);
@@ -145,6 +146,7 @@ void TerminalPc::DeliverBacklog() {
       if (!keyboard().Push(input.key)) return;
       if (input.key == keystroke::Extended(scan::kIns)) keyboard().ToggleInsert();
     } else {
+      screen_.NoteMouseReport();
       DriverPosition p = MouseDriverPosition(screen_.placement(), input.column, input.row);
       mouse().Move(p.x, p.y);
       if (input.kind == TerminalInput::Kind::kMouse) mouse().SetButtons(input.buttons);

@@ -428,7 +428,7 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
       PaintMargin(video.Border(), fresh_rows_);
     }
   }
-  int mouse_row = mouse.CursorShown() ? mouse.Row() : -1;
+  int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
   int mouse_column = mouse.Column();
   for (int r = 0; r < VideoMemory::kRows; ++r) {
     const bool fresh = full || fresh_rows_[static_cast<std::size_t>(r)];

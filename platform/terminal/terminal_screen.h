@@ -49,6 +49,15 @@ class TerminalScreen {
   // Draws what differs from the last drawing.
   void Draw(const VideoMemory& video, const MouseDriver& mouse);
 
+  // The terminal reported the mouse (a button, the wheel or a move). Until
+  // it first does, the driver's position (the middle of the screen after a
+  // reset) is where no mouse is, so the mouse cursor is not drawn; the
+  // driver itself, as the programs see it, does not change.
+  void NoteMouseReport() { mouse_reported_ = true; }
+  bool DrawsMouseCursor(const MouseDriver& mouse) const {
+    return mouse_reported_ && mouse.CursorShown();
+  }
+
   const ScreenPlacement& placement() const { return placement_; }
   bool MouseReporting() const { return mouse_reporting_; }
   bool HasColour() const { return depth_ != ColourDepth::kMono; }
@@ -86,6 +95,7 @@ class TerminalScreen {
   bool open_ = false;
   bool suspended_ = false;
   bool mouse_reporting_ = false;
+  bool mouse_reported_ = false;
   ColourDepth depth_ = ColourDepth::kMono;
   int rows_ = 0;
   int columns_ = 0;

@@ -2,7 +2,7 @@
 // character code and a few attributes, then echoes each keystroke word it
 // gets (and the mouse state) as hex until 'q'; 'r' runs "stty -a" into
 // CHILD.TXT through the command interpreter, to see the terminal handed over
-// and taken back.
+// and taken back. The mouse cursor is shown from the start.
 #include <cstdio>
 #include <string>
 
@@ -34,6 +34,7 @@ int ProbeMain(talemo::Platform& pc) {
   int row = 11, column = 6;
   talemo::MouseDriver::State last{-1, -1, -1};
   pc.mouse().Reset();
+  pc.mouse().Show();
   for (;;) {
     auto m = pc.mouse().Poll();
     if (m.buttons != last.buttons || m.x != last.x || m.y != last.y) {

@@ -62,8 +62,18 @@ keys exact F5
 wait_for exact "KEYS: 011B 4800 2300 3F00" || fail "exact: F5"
 keys exact a
 wait_for exact "KEYS: 011B 4800 2300 3F00 1E61" || fail "exact: Up, Alt-H, F5, a"
+# The probe shows the mouse cursor from the start, but it is drawn only
+# once the terminal has said where the mouse is: until then only the
+# bottom-right "Z" is black on white.
+pointer_rows() {
+  tmux -L "$SOCKET" capture-pane -e -p -t exact | grep -n "$(printf '\033')\[47m" | cut -d: -f1 | tr '\n' ' '
+}
+[ "$(pointer_rows)" = "25 " ] || fail "exact: the mouse cursor is drawn before any mouse report"
 tmux -L "$SOCKET" send-keys -t exact -H 1b 5b 3c 30 3b 31 31 3b 34 4d
 wait_for exact "MOUSE 1 80 24" || fail "exact: mouse press at column 11, row 4"
+[ "$(pointer_rows)" = "4 25 " ] || fail "exact: the mouse cursor is not drawn after the report"
+tmux -L "$SOCKET" capture-pane -e -p -t exact | sed -n 4p | grep -q "^\`abcdefghi$(printf '\033')" ||
+  fail "exact: the mouse cursor is not at the reported cell (column 11, row 4)"
 tmux -L "$SOCKET" send-keys -t exact -H 1b 5b 3c 30 3b 31 31 3b 34 6d
 wait_for exact "MOUSE 0 80 24" || fail "exact: mouse release"
 # A program run through the command interpreter gets a normal terminal;
