@@ -102,10 +102,10 @@ class TerminalScreen {
   ScreenPlacement placement_;
   bool notice_shown_ = false;
   // What the terminal shows now, mouse cursor included.
-  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> drawn_{};
+  std::array<uint16_t, VideoMemory::kCells> drawn_{};
   // The same without the mouse cursor, as the cell grid held it: moves of
   // rows are found here, so that the cursor's cell does not break a block.
-  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> drawn_video_{};
+  std::array<uint16_t, VideoMemory::kCells> drawn_video_{};
   std::array<bool, VideoMemory::kRows> fresh_rows_{};
   // Whether curses moves rows on this terminal by scrolling them.
   bool can_scroll_ = false;
