@@ -433,6 +433,16 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
       PaintMargin(video.Border(), fresh_rows_);
     }
   }
+  DrawCells(cells, full, mouse, video.Blink());
+  drawn_valid_ = true;
+  drawn_blink_ = video.Blink();
+  ShowCursor(video, visible);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalScreen::DrawCells(const std::array<uint16_t, VideoMemory::kCells>& cells, bool full,
+                               const MouseDriver& mouse, bool blink) {
   int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
   int mouse_column = mouse.Column();
   for (int r = 0; r < VideoMemory::kRows; ++r) {
@@ -446,12 +456,13 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
       }
       uint16_t& drawn = drawn_[i];
       if (!fresh && drawn == cell) continue;
-      PutCell(placement_.top + r, placement_.left + c, cell, video.Blink());
+      PutCell(placement_.top + r, placement_.left + c, cell, blink);
       drawn = cell;
     }
   }
-  drawn_valid_ = true;
-  drawn_blink_ = video.Blink();
+}
+
+void TerminalScreen::ShowCursor(const VideoMemory& video, bool visible) {
   // A tall cursor (start line in the upper half, as with Insert on) shows
   // as the terminal's very visible one.
   int mode = !visible ? 0 : (video.CursorStart() & 0x1F) < 4 ? 2 : 1;
@@ -459,9 +470,7 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
     if (curs_set(mode) == ERR && mode == 2) curs_set(1);
     cursor_mode_ = mode;
   }
-  if (visible) wmove(stdscr, placement_.top + row, placement_.left + column);
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (visible) wmove(stdscr, placement_.top + video.CursorRow(), placement_.left + video.CursorColumn());
 }
 
 }  // namespace talemo

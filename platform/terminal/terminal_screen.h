@@ -88,6 +88,12 @@ class TerminalScreen {
   // Has curses scroll that block on the terminal, moves our own picture
   // of it the same way and marks the rows it uncovers in fresh_rows_.
   void MoveRows(const RowMove& move);
+  // Draws the cells that differ from the drawn ones (all when full), the
+  // mouse cursor on its cell.
+  void DrawCells(const std::array<uint16_t, VideoMemory::kCells>& cells, bool full,
+                 const MouseDriver& mouse, bool blink);
+  // Shapes the terminal's cursor after the video cursor and puts it there.
+  void ShowCursor(const VideoMemory& video, bool visible);
   void ShowNotice();
   void SetMouseReporting(bool on);
 
