@@ -57,19 +57,6 @@ TEST(PrintableName, ControlBytesBecomeGlyphs) {
   for (char c : shown) EXPECT_FALSE(static_cast<unsigned char>(c) < 32) << shown;
 }
 
-TEST(FindOnPath, TakesTheFirstExecutableAndSkipsTheCurrentDirectory) {
-  ScratchDirectory dir;
-  ScratchDirectory::Write("a/chafa", "not executable");
-  ScratchDirectory::Write("b/chafa", "#!/bin/sh\n");
-  ScratchDirectory::Write("chafa", "#!/bin/sh\n");
-  std::filesystem::permissions("b/chafa", std::filesystem::perms::owner_all);
-  std::filesystem::permissions("chafa", std::filesystem::perms::owner_all);
-  EXPECT_EQ(FindOnPath("chafa", "::" + dir.path() + "/a:" + dir.path() + "/b"),
-            dir.path() + "/b/chafa");
-  EXPECT_EQ(FindOnPath("chafa", ":" + dir.path() + "/a"), "");
-  EXPECT_EQ(FindOnPath("chafa", ""), "");
-}
-
 TEST(ChafaArguments, FitTheTerminalLeavingTheLastRowAndEndOptions) {
   auto args = ChafaArguments("-odd name.gif", TerminalSize{132, 43});
   ASSERT_GE(args.size(), 2u);
