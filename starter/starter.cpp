@@ -7,7 +7,7 @@
 #include <csignal>
 #include <optional>
 
-#include "database/database_name.h"
+#include "authoring/database_name.h"
 #include "database/records.h"
 #include "dialog/config_file.h"
 #include "dialog/data_files.h"
