@@ -3,6 +3,7 @@
 // the trailer, the sorted key file and packing.
 #include "builder/tal_cre.h"
 
+#include "authoring/database_name.h"
 #include "builder/build_options.h"
 #include "builder/build_screen.h"
 #include "builder/build_state.h"
@@ -14,7 +15,6 @@
 #include "builder/source_check.h"
 #include "builder/source_pass.h"
 #include "builder/source_reader.h"
-#include "database/database_name.h"
 #include "database/file_primitives.h"
 #include "database/source_charset.h"
 #include "dialog/border_colour.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "authoring/database_name.h"
 #include "database/archive_members.h"
-#include "database/database_name.h"
 #include "database/file_primitives.h"
 #include "database/record_files.h"
 #include "database/records.h"

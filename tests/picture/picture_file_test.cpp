@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "picture/chafa_run.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo {
 namespace {

@@ -1,5 +1,5 @@
 // Drawing of the database programs' shared windows, boxes and title list.
-#include "database/database_screen.h"
+#include "authoring/database_screen.h"
 
 #include <algorithm>
 
