@@ -20,7 +20,8 @@ constexpr uintmax_t kLargestFile = 4 << 20;
 bool LooksLikeText(const std::string& bytes) {
   if (bytes.empty() || bytes.find('\0') != std::string::npos) return false;
   std::size_t odd = 0;
-  for (unsigned char c : bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f') ++odd;
   }
   return odd * 100 < bytes.size();
@@ -71,7 +72,8 @@ void AddLines(const std::string& bytes, std::size_t width, std::vector<std::stri
     lines.push_back(std::move(line));
     line.clear();
   };
-  for (unsigned char c : bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     switch (c) {
       case '\n': flush(); break;
       case '\r': break;
@@ -137,7 +139,10 @@ bool WriteDatabaseSource(const std::string& path, uint64_t bytes, SourceShape sh
   // the build has nothing to warn about, as in a finished database.
   std::vector<std::string> keys;
   std::uniform_int_distribution<int> window_lines(3, 12);
-  for (int entry = 1; written < bytes; ++entry) {
+  // `emit` counts what is written, so the loop ends once there is enough.
+  int entry = 0;
+  while (written < bytes) {
+    ++entry;
     const std::string& first = text[next];
     emit("Entry " + std::to_string(entry) + ": " + first.substr(0, 60));
     next = (next + 1) % text.size();

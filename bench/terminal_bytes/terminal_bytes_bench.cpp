@@ -51,7 +51,7 @@ bool MovedBy(const std::string& before, const std::string& after, int top, int b
   for (int r = top; r <= bottom; ++r) {
     int from = r + by;
     if (from < top || from > bottom) continue;
-    if (a[r] != b[from]) ++differ;
+    if (a[static_cast<std::size_t>(r)] != b[static_cast<std::size_t>(from)]) ++differ;
   }
   return differ <= 2;
 }
@@ -66,7 +66,8 @@ struct Steps {
 void Dump(const std::string& label, int step, const std::string& bytes) {
   if (std::getenv("TERMINAL_BYTES_DUMP") == nullptr) return;
   std::string shown;
-  for (unsigned char c : bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c == 0x1b) {
       shown += "\\e";
     } else if (c < 0x20 || c == 0x7f) {

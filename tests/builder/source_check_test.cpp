@@ -239,7 +239,7 @@ TEST_F(SourceCheckTest, ASourceThatIsNoUtf8LeavesTheOldDatabaseWhole) {
   for (const char* name : {"DB.NDX", "DB.DB", "DB.KEY"}) before.push_back(ReadHostFile(name));
   WriteHostFile("DB.UPD", "Title\r\nab\xE2\x94x\r\n");
   EXPECT_EQ(Build({"db", "--charset", "utf-8"}), cre_status::kBuildFailed);
-  int i = 0;
+  std::size_t i = 0;
   for (const char* name : {"DB.NDX", "DB.DB", "DB.KEY"})
     EXPECT_EQ(ReadHostFile(name), before[i++]) << name;
 }

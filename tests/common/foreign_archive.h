@@ -23,8 +23,8 @@ inline std::string ArchiveHoldingTheSource() {
 inline std::string Level2Member(const std::string& name, uint32_t size, uint16_t crc,
                          std::size_t packed = 8) {
   std::string h(26, '\0');
-  auto put = [&](std::size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) h[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  auto put = [&](std::size_t at, uint32_t v, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) h[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
   };
   put(0, static_cast<uint32_t>(26 + 3 + name.size()), 2);
   h.replace(2, 5, "-lh5-");

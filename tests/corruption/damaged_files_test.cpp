@@ -192,9 +192,9 @@ TEST_F(DamagedFilesTest, FilesCutShort) {
     if (length <= pristine[file].size())
       cases.push_back({file, pristine[file].substr(0, length), file + " cut at " + std::to_string(length)});
   };
-  for (std::size_t n : {0, 1, 87, 88, 89, 175, 176, 177}) cut("DB.NDX", n);
+  for (std::size_t n : {0u, 1u, 87u, 88u, 89u, 175u, 176u, 177u}) cut("DB.NDX", n);
   cut("DB.NDX", pristine["DB.NDX"].size() - 1);
-  for (std::size_t n : {0, 1, 45, 46, 47}) cut("DB.KEY", n);
+  for (std::size_t n : {0u, 1u, 45u, 46u, 47u}) cut("DB.KEY", n);
   cut("DB.KEY", pristine["DB.KEY"].size() - 1);
   for (std::size_t n : {std::size_t{0}, std::size_t{1}, pristine["DB.DB"].size() / 2, pristine["DB.DB"].size() - 1})
     cut("DB.DB", n);

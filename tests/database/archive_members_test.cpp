@@ -23,8 +23,8 @@ std::string OldMember(int level, const std::string& name, uint32_t size, uint16_
   }
   const std::size_t packed = 4;
   std::string h(22, '\0');
-  auto put = [&](std::size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) h[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+  auto put = [&](std::size_t at, uint32_t v, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; ++i) h[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
   };
   h.replace(2, 5, "-lh5-");
   put(7, static_cast<uint32_t>(packed + ext.size()), 4);

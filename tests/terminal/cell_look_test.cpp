@@ -95,10 +95,11 @@ TEST(CellLookTest, ColourPairsAreDistinctAndNeverZero) {
         ASSERT_GT(pair, 0) << attribute;
         ASSERT_LT(pair, limit) << attribute;
         int colours = look.foreground * 16 + look.background;
-        if (owner[pair] >= 0) {
-          EXPECT_EQ(owner[pair], colours) << attribute;
+        int& owned = owner[static_cast<std::size_t>(pair)];
+        if (owned >= 0) {
+          EXPECT_EQ(owned, colours) << attribute;
         }
-        owner[pair] = colours;
+        owned = colours;
       }
     }
   }

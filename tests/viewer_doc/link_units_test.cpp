@@ -45,8 +45,8 @@ TEST_F(LinkUnitTest, ScanFindsLinksRestartingAfterEachOpenCharacter) {
     const LevelTable& t = v.LevelTables[kDocumentLevel];
     ASSERT_EQ(t.LinkCount, static_cast<int>(k.texts.size()));
     for (int i = 1; i <= t.LinkCount; ++i) {
-      EXPECT_EQ(t.Links[i].LinkText, k.texts[i - 1]);
-      EXPECT_EQ(t.Links[i].LinkColumn, k.columns[i - 1]);
+      EXPECT_EQ(t.Links[i].LinkText, k.texts[static_cast<std::size_t>(i - 1)]);
+      EXPECT_EQ(t.Links[i].LinkColumn, k.columns[static_cast<std::size_t>(i - 1)]);
       EXPECT_EQ(t.Links[i].LinkRow, 1);
     }
   }
@@ -57,7 +57,8 @@ TEST_F(LinkUnitTest, ScanFindsLinksRestartingAfterEachOpenCharacter) {
 TEST_F(LinkUnitTest, APageKeepsItsFirstHundredLinks) {
   std::vector<std::string> rows(20);
   for (int r = 0; r < 20; ++r) {
-    for (int i = 0; i < 6; ++i) rows[r] += std::string(1, kOpen) + "L" + std::to_string(r * 6 + i) + kClose;
+    for (int i = 0; i < 6; ++i)
+      rows[static_cast<std::size_t>(r)] += std::string(1, kOpen) + "L" + std::to_string(r * 6 + i) + kClose;
   }
   ScanLinks(v, rows.data(), 20);
   const LevelTable& t = v.LevelTables[kDocumentLevel];

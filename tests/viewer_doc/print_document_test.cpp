@@ -23,7 +23,7 @@ class PrintDocumentTest : public ViewerTest {
     std::string out = "\r\n" + std::string(78, '-') + "\r\n";
     int page_line = 4;
     for (int k = first; k < first + count; ++k) {
-      out += (k == 1 ? e.title : e.lines[k - 2]) + "\r\n";
+      out += (k == 1 ? e.title : e.lines[static_cast<std::size_t>(k - 2)]) + "\r\n";
       if (++page_line == 62) {
         page_line = 4;
         out += kBreak;
@@ -82,7 +82,7 @@ TEST_F(PrintDocumentTest, ExportWritesTheLinesWithoutTrailingBlanksThenAltPPrint
   pc.Keys("\r").Ext(kAltF).Keys("out.txt\r").Ext(kAltP);
   EXPECT_EQ(RunViewer(), std::nullopt);
   std::string expected = "T\r\n";
-  for (int k = 2; k <= 25; ++k) expected += Trim(e.lines[k - 2]) + "\r\n";
+  for (std::size_t k = 0; k < 24; ++k) expected += Trim(e.lines[k]) + "\r\n";
   EXPECT_EQ(ReadFile("out.txt"), expected);
   EXPECT_EQ(pc.memory_printer().Output(), Printout(25, 1, 25));
 }

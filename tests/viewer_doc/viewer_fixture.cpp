@@ -115,7 +115,9 @@ void ViewerTest::WriteDatabase(const std::vector<Entry>& entries, const std::vec
   }
 }
 
-int32_t ViewerTest::TextLine(int e, int k) const { return first_lines_.at(e - 1) + k - 1; }
+int32_t ViewerTest::TextLine(int e, int k) const {
+  return first_lines_.at(static_cast<std::size_t>(e - 1)) + k - 1;
+}
 
 std::optional<int> ViewerTest::RunViewer(const std::string& home) { return RunViewerOn(pc, home); }
 

@@ -33,9 +33,9 @@ ListTest::ListTest() {
 
 void ListTest::WriteMessages(const std::string& message3, const std::string& message29) {
   std::vector<std::string> m(31);
-  for (int n = 1; n <= 6; ++n) m[n] = "list help " + std::to_string(n);
+  for (std::size_t n = 1; n <= 6; ++n) m[n] = "list help " + std::to_string(n);
   m[3] = message3;
-  for (int n = 7; n <= 15; ++n) m[n] = "doc help " + std::to_string(n);
+  for (std::size_t n = 7; n <= 15; ++n) m[n] = "doc help " + std::to_string(n);
   m[16] = kHelpBottom;
   m[17] = kDocBar;
   m[18] = kListBar;

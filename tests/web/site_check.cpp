@@ -23,10 +23,12 @@ bool ValidUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
     const int more = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (more < 0 || i + more >= s.size() + (more == 0 ? 1 : 0)) return false;
-    for (int k = 1; k <= more; ++k)
+    if (more < 0) return false;
+    const std::size_t follow = static_cast<std::size_t>(more);
+    if (i + follow >= s.size() + (follow == 0 ? 1 : 0)) return false;
+    for (std::size_t k = 1; k <= follow; ++k)
       if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-    i += static_cast<std::size_t>(more) + 1;
+    i += follow + 1;
   }
   return true;
 }
