@@ -149,7 +149,7 @@ struct Lh5Decoder::State {
       if (in == input_end) {
         if (Status s = FetchInput(); !s.ok()) return s;
         if (in == input_end) {
-          padding += 64 - count;
+          padding += static_cast<std::uint64_t>(64 - count);
           count = 64;
           break;
         }
@@ -266,7 +266,8 @@ struct Lh5Decoder::State {
   // Once the member's bytes are all out, the stream must end too: no codes left in the block and
   // no more data than the last byte's padding (another block would need at least two bytes).
   Status NothingFollows() const {
-    const std::uint64_t in_bits = static_cast<std::uint64_t>(count) > padding ? count - padding : 0;
+    const std::uint64_t bits_held = static_cast<std::uint64_t>(count);
+    const std::uint64_t in_bits = bits_held > padding ? bits_held - padding : 0;
     const std::uint64_t unread = in_bits + 8 * (input_end - in) + 8 * compressed_left;
     if (block_left != 0 || unread >= 16) return TooLong();
     return {};
@@ -275,6 +276,19 @@ struct Lh5Decoder::State {
   static Status EndedEarly() { return Status::Failure("the compressed data ends early"); }
   Status TooLong() const {
     return Status::Failure("the data goes on past the " + std::to_string(original_size) + " bytes its header gives");
+  }
+
+  // Copies a match of `length` bytes from `distance` back to `to`; the copy
+  // may run up to 7 bytes into the slack past `length`.
+  static void CopyMatch(std::uint8_t* to, std::size_t distance, std::size_t length) {
+    const std::uint8_t* from = to - distance;
+    if (distance >= 8) {
+      for (std::size_t k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+    } else if (distance == 1) {
+      std::memset(to, *from, length);
+    } else {
+      for (std::size_t k = 0; k < length; ++k) to[k] = from[k];
+    }
   }
 
   // Decodes codes of the current block into output[out, limit) (a match may run into the slack).
@@ -313,7 +327,7 @@ struct Lh5Decoder::State {
         buf[o++] = static_cast<std::uint8_t>(c);
         continue;
       }
-      const std::size_t length = static_cast<std::size_t>(c - 256 + kMinMatch);
+      const std::size_t length = static_cast<std::size_t>(c) - 256 + kMinMatch;  // c >= 256 here
       const int p = p_table.Decode(b, used);
       if (p < 0) {
         fault = Status::Failure("a bit string that is no code");
@@ -331,15 +345,7 @@ struct Lh5Decoder::State {
         fault = TooLong();
         break;
       }
-      std::uint8_t* to = buf + o;
-      const std::uint8_t* from = to - distance;
-      if (distance >= 8) {
-        for (std::size_t k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
-      } else if (distance == 1) {
-        std::memset(to, *from, length);
-      } else {
-        for (std::size_t k = 0; k < length; ++k) to[k] = from[k];
-      }
+      CopyMatch(buf + o, distance, length);
       o += length;
     }
     bits = b;

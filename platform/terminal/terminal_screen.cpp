@@ -32,7 +32,8 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 std::string Capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  // terminfo marks a capability that is not a string with (char*)-1.
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
   return s;
 }
 
@@ -332,6 +333,12 @@ void TerminalScreen::LearnScrolling() {
 
 namespace {
 
+// Where a cell lies in a screen's cells, counted in size_t before the
+// multiplication.
+std::size_t CellIndex(int row, int column) {
+  return static_cast<std::size_t>(row) * VideoMemory::kColumns + static_cast<std::size_t>(column);
+}
+
 bool SameRow(const uint16_t* a, const uint16_t* b) {
   return std::memcmp(a, b, VideoMemory::kColumns * sizeof(uint16_t)) == 0;
 }
@@ -339,7 +346,7 @@ bool SameRow(const uint16_t* a, const uint16_t* b) {
 }  // namespace
 
 TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const {
-  constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
+  constexpr int kRows = VideoMemory::kRows;
   RowMove best;
   int best_gain = kMinScrollGain - 1;
   for (int by = -kMaxScrollRows; by <= kMaxScrollRows; ++by) {
@@ -349,10 +356,10 @@ TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const
     for (int r = 0; r <= kRows; ++r) {
       int from = r + by;
       bool moved = r < kRows && from >= 0 && from < kRows &&
-                   SameRow(video + r * kColumns, drawn_video_.data() + from * kColumns);
+                   SameRow(video + CellIndex(r, 0), drawn_video_.data() + CellIndex(from, 0));
       if (moved) {
         if (first < 0) first = r, gain = 0;
-        if (!SameRow(video + r * kColumns, drawn_video_.data() + r * kColumns)) ++gain;
+        if (!SameRow(video + CellIndex(r, 0), drawn_video_.data() + CellIndex(r, 0))) ++gain;
         continue;
       }
       if (first >= 0 && gain > best_gain) {
@@ -366,7 +373,6 @@ TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const
 }
 
 void TerminalScreen::MoveRows(const RowMove& move) {
-  constexpr int kColumns = VideoMemory::kColumns;
   // The region holds the moved rows and the rows they leave behind.
   const int top = move.by > 0 ? move.first : move.first + move.by;
   const int bottom = move.by > 0 ? move.last + move.by : move.last;
@@ -386,12 +392,11 @@ void TerminalScreen::MoveRows(const RowMove& move) {
   doupdate();
   for (auto* grid : {&drawn_, &drawn_video_}) {
     uint16_t* cells = grid->data();
-    const std::size_t bytes =
-        static_cast<std::size_t>((bottom - top + 1 - n) * kColumns) * sizeof(uint16_t);
+    const std::size_t bytes = CellIndex(bottom - top + 1 - n, 0) * sizeof(uint16_t);
     if (move.by > 0) {
-      std::memmove(cells + top * kColumns, cells + (top + n) * kColumns, bytes);
+      std::memmove(cells + CellIndex(top, 0), cells + CellIndex(top + n, 0), bytes);
     } else {
-      std::memmove(cells + (top + n) * kColumns, cells + top * kColumns, bytes);
+      std::memmove(cells + CellIndex(top + n, 0), cells + CellIndex(top, 0), bytes);
     }
   }
   const int fresh_first = move.by > 0 ? bottom - n + 1 : top;
@@ -407,10 +412,10 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
   bool full = !drawn_valid_ || video.Blink() != drawn_blink_;
   if (full || video.Border() != drawn_border_) PaintMargin(video.Border());
   drawn_border_ = video.Border();
-  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> cells;
+  std::array<uint16_t, VideoMemory::kCells> cells;
   for (int r = 0; r < VideoMemory::kRows; ++r) {
     for (int c = 0; c < VideoMemory::kColumns; ++c) {
-      cells[static_cast<std::size_t>(r * VideoMemory::kColumns + c)] = video.Cell(r, c);
+      cells[CellIndex(r, c)] = video.Cell(r, c);
     }
   }
   int row = video.CursorRow(), column = video.CursorColumn();
@@ -428,12 +433,22 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
       PaintMargin(video.Border(), fresh_rows_);
     }
   }
+  DrawCells(cells, full, mouse, video.Blink());
+  drawn_valid_ = true;
+  drawn_blink_ = video.Blink();
+  ShowCursor(video, visible);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalScreen::DrawCells(const std::array<uint16_t, VideoMemory::kCells>& cells, bool full,
+                               const MouseDriver& mouse, bool blink) {
   int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
   int mouse_column = mouse.Column();
   for (int r = 0; r < VideoMemory::kRows; ++r) {
     const bool fresh = full || fresh_rows_[static_cast<std::size_t>(r)];
     for (int c = 0; c < VideoMemory::kColumns; ++c) {
-      const std::size_t i = static_cast<std::size_t>(r * VideoMemory::kColumns + c);
+      const std::size_t i = CellIndex(r, c);
       uint16_t cell = cells[i];
       drawn_video_[i] = cell;
       if (r == mouse_row && c == mouse_column) {
@@ -441,12 +456,13 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
       }
       uint16_t& drawn = drawn_[i];
       if (!fresh && drawn == cell) continue;
-      PutCell(placement_.top + r, placement_.left + c, cell, video.Blink());
+      PutCell(placement_.top + r, placement_.left + c, cell, blink);
       drawn = cell;
     }
   }
-  drawn_valid_ = true;
-  drawn_blink_ = video.Blink();
+}
+
+void TerminalScreen::ShowCursor(const VideoMemory& video, bool visible) {
   // A tall cursor (start line in the upper half, as with Insert on) shows
   // as the terminal's very visible one.
   int mode = !visible ? 0 : (video.CursorStart() & 0x1F) < 4 ? 2 : 1;
@@ -454,9 +470,7 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
     if (curs_set(mode) == ERR && mode == 2) curs_set(1);
     cursor_mode_ = mode;
   }
-  if (visible) wmove(stdscr, placement_.top + row, placement_.left + column);
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (visible) wmove(stdscr, placement_.top + video.CursorRow(), placement_.left + video.CursorColumn());
 }
 
 }  // namespace talemo

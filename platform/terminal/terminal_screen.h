@@ -88,6 +88,12 @@ class TerminalScreen {
   // Has curses scroll that block on the terminal, moves our own picture
   // of it the same way and marks the rows it uncovers in fresh_rows_.
   void MoveRows(const RowMove& move);
+  // Draws the cells that differ from the drawn ones (all when full), the
+  // mouse cursor on its cell.
+  void DrawCells(const std::array<uint16_t, VideoMemory::kCells>& cells, bool full,
+                 const MouseDriver& mouse, bool blink);
+  // Shapes the terminal's cursor after the video cursor and puts it there.
+  void ShowCursor(const VideoMemory& video, bool visible);
   void ShowNotice();
   void SetMouseReporting(bool on);
 
@@ -102,10 +108,10 @@ class TerminalScreen {
   ScreenPlacement placement_;
   bool notice_shown_ = false;
   // What the terminal shows now, mouse cursor included.
-  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> drawn_{};
+  std::array<uint16_t, VideoMemory::kCells> drawn_{};
   // The same without the mouse cursor, as the cell grid held it: moves of
   // rows are found here, so that the cursor's cell does not break a block.
-  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> drawn_video_{};
+  std::array<uint16_t, VideoMemory::kCells> drawn_video_{};
   std::array<bool, VideoMemory::kRows> fresh_rows_{};
   // Whether curses moves rows on this terminal by scrolling them.
   bool can_scroll_ = false;

@@ -53,6 +53,7 @@ Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& argv) {
     ::dup2(out, 1);
     ::dup2(out, 2);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     ::execv(args[0], args.data());
@@ -214,8 +215,9 @@ TEST_P(EditCycle, RebuildingTheUpdatedSourceGivesTheSameDatabase) {
 INSTANTIATE_TEST_SUITE_P(
     SourcesAndPacking, EditCycle,
     ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Packed" : "Plain");
+    [](const auto& case_info) {
+      return std::string(std::get<0>(case_info.param)) +
+             (std::get<1>(case_info.param) ? "Packed" : "Plain");
     });
 
 // A source written in UTF-8 with LF line ends, as a modern editor keeps
@@ -293,8 +295,9 @@ TEST_P(Utf8Cycle, AUtf8SourceBuildsTheSameDatabaseAndComesBackByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     SourcesAndPacking, Utf8Cycle,
     ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Packed" : "Plain");
+    [](const auto& case_info) {
+      return std::string(std::get<0>(case_info.param)) +
+             (std::get<1>(case_info.param) ? "Packed" : "Plain");
     });
 
 // FNV-1a, 64 bits: enough to tell two files apart in a test.
