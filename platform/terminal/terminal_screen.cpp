@@ -1,6 +1,10 @@
-// ncursesw drawing of the PC screen. Input is not read through curses (the
-// key decoder reads the raw bytes), so keypad translation stays off and
-// curses never looks at standard input.
+// The terminal through ncursesw: curses sets the terminal up, reads its
+// terminfo entry and gives it back; the PC screen is drawn by the terminal
+// writer, whose bytes go straight out (curses' own drawing, which resets
+// the attributes after every update and moves rows only with the cells
+// around them, costs far more per scroll). Input is not read through curses
+// (the key decoder reads the raw bytes), so keypad translation stays off
+// and curses never looks at standard input.
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
@@ -48,9 +52,10 @@ bool MouseCapable() {
   return false;
 }
 
-void WriteOut(const char* bytes) {
+void WriteOut(const std::string& text) {
   std::fflush(stdout);
-  std::size_t length = std::strlen(bytes), done = 0;
+  const char* bytes = text.data();
+  std::size_t length = text.size(), done = 0;
   while (done < length) {
     ssize_t n = write(1, bytes + done, length - done);
     if (n <= 0) break;
@@ -143,10 +148,8 @@ bool TerminalScreen::Open() {
   // Raw input, except that Ctrl-C still ends the program.
   ApplyInterruptKey();
   if (has_colors() && start_color() == OK) {
-    // Every cell is drawn in a pair of its own, so pair 0 may be the
-    // terminal's own colours: curses then clears rows it uncovers with one
-    // erase instead of a row of blanks, and resets the colours after each
-    // update with fewer bytes.
+    // Curses draws only the notice of a small terminal, in a pair of these;
+    // pair 0 stays the terminal's own colours, which curses clears with.
     use_default_colors();
     depth_ = ColourDepthOf(true, COLORS, COLOR_PAIRS);
     int n = depth_ == ColourDepth::k16 ? 16 : 8;
@@ -161,7 +164,8 @@ bool TerminalScreen::Open() {
   }
   screen_ = screen;
   open_ = true;
-  LearnScrolling();
+  strings_ = TerminalStrings::OfTerminal();
+  TakeOver();
   Relayout();
   mouse_reporting_ = MouseCapable();
   SetMouseReporting(mouse_reporting_);
@@ -173,7 +177,7 @@ void TerminalScreen::Close() {
   if (!open_) return;
   if (!suspended_) {
     SetMouseReporting(false);
-    endwin();
+    HandOver();
   }
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
@@ -185,15 +189,14 @@ void TerminalScreen::Close() {
 void TerminalScreen::Suspend() {
   if (!open_ || suspended_) return;
   SetMouseReporting(false);
-  endwin();
+  HandOver();
   suspended_ = true;
 }
 
 void TerminalScreen::Resume() {
   if (!open_ || !suspended_) return;
   suspended_ = false;
-  // The next update puts curses' terminal mode and screen back.
-  clearok(curscr, TRUE);
+  TakeOver();
   Relayout();
   SetMouseReporting(mouse_reporting_);
 }
@@ -225,8 +228,8 @@ void TerminalScreen::Relayout() {
   columns_ = COLS;
   placement_ = PlaceScreen(rows_, columns_);
   clearok(curscr, TRUE);
+  writer_.Start(strings_, rows_, columns_, depth_ != ColourDepth::kMono);
   drawn_valid_ = false;
-  drawn_border_ = -1;
   notice_shown_ = false;
   cursor_mode_ = -1;
 }
@@ -236,6 +239,23 @@ void TerminalScreen::AfterStop() {
   ApplyInterruptKey();
   Relayout();
   SetMouseReporting(mouse_reporting_);
+}
+
+void TerminalScreen::TakeOver() {
+  // Curses' first update (and the first after endwin) switches to the
+  // program's screen and mode; the picture itself is ours to draw.
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalScreen::HandOver() {
+  // The terminal's own attributes for curses' last words (it goes to the
+  // bottom left from wherever the cursor is, not knowing where that is).
+  writer_.Plain();
+  WriteOut(writer_.Take());
+  endwin();
 }
 
 void TerminalScreen::SetMouseReporting(bool on) {
@@ -251,6 +271,8 @@ void TerminalScreen::Beep() {
 }
 
 void TerminalScreen::ShowNotice() {
+  // Curses draws the notice; it does not know what our drawing left.
+  clearok(curscr, TRUE);
   // White on black, as the PC shows text it has not coloured (pair 0 is
   // the terminal's own colours).
   const chtype look = depth_ == ColourDepth::kMono
@@ -273,61 +295,11 @@ void TerminalScreen::ShowNotice() {
   cursor_mode_ = 0;
   wnoutrefresh(stdscr);
   doupdate();
-  // Rows that scrolling uncovers are blank in pair 0.
+  // Curses' next clearing (before our drawing) is in pair 0.
   wbkgdset(stdscr, ' ');
   attrset(A_NORMAL);
   notice_shown_ = true;
   drawn_valid_ = false;
-  drawn_border_ = -1;
-}
-
-void TerminalScreen::PutCell(int row, int column, uint16_t cell, bool blink) {
-  CellLook look = LookOfCell(cell, blink, depth_);
-  attr_t attributes = A_NORMAL;
-  if (look.bold) attributes |= A_BOLD;
-  if (look.dim) attributes |= A_DIM;
-  if (look.blink) attributes |= A_BLINK;
-  if (look.reverse) attributes |= A_REVERSE;
-  wchar_t text[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
-  cchar_t c;
-  setcchar(&c, text, attributes, static_cast<short>(ColourPairOf(look, depth_)), nullptr);
-  // The bottom-right cell of the terminal is written although curses
-  // reports that the cursor cannot move on from it.
-  mvwadd_wch(stdscr, row, column, &c);
-}
-
-void TerminalScreen::PaintMargin(int border) {
-  std::array<bool, VideoMemory::kRows> all;
-  all.fill(true);
-  PaintMargin(border, all);
-}
-
-void TerminalScreen::PaintMargin(int border, const std::array<bool, VideoMemory::kRows>& rows) {
-  if (rows_ == VideoMemory::kRows && columns_ == VideoMemory::kColumns) return;
-  auto attribute = static_cast<uint16_t>(((border & 7) << 4) | ((border & 8) ? 0x80 : 0));
-  auto blank = static_cast<uint16_t>(attribute << 8 | ' ');
-  const bool all = std::find(rows.begin(), rows.end(), false) == rows.end();
-  for (int r = 0; r < rows_; ++r) {
-    bool screen_row = r >= placement_.top && r < placement_.top + VideoMemory::kRows;
-    // Rows above and below the screen move only with a full painting.
-    if (!all && (!screen_row || !rows[static_cast<std::size_t>(r - placement_.top)])) continue;
-    for (int c = 0; c < columns_; ++c) {
-      if (screen_row && c >= placement_.left && c < placement_.left + VideoMemory::kColumns) {
-        c = placement_.left + VideoMemory::kColumns - 1;
-        continue;
-      }
-      PutCell(r, c, blank, false);
-    }
-  }
-}
-
-// The terminal types on which curses scrolls lines by itself when an
-// update shows them moved (forward and reverse index, or inserting and
-// deleting lines).
-void TerminalScreen::LearnScrolling() {
-  auto has = [](const char* name) { return !Capability(name).empty(); };
-  can_scroll_ = (has("ind") && has("ri")) ||
-                ((has("rin") || has("il") || has("il1")) && (has("indn") || has("dl") || has("dl1")));
 }
 
 namespace {
@@ -365,88 +337,56 @@ TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const
   return best;
 }
 
-void TerminalScreen::MoveRows(const RowMove& move) {
-  constexpr int kColumns = VideoMemory::kColumns;
-  // The region holds the moved rows and the rows they leave behind.
-  const int top = move.by > 0 ? move.first : move.first + move.by;
-  const int bottom = move.by > 0 ? move.last + move.by : move.last;
-  const int n = move.by > 0 ? move.by : -move.by;
-  // First an update that shows curses the block moved and nothing else
-  // changed: its line-moving optimisation then scrolls just that region
-  // on the terminal and clears the rows it uncovers (its guess from the
-  // finished screen would also move the rows around the block, such as
-  // the list's bar, and draw them again). The real cells follow in the
-  // next update.
-  wsetscrreg(stdscr, placement_.top + top, placement_.top + bottom);
-  scrollok(stdscr, TRUE);
-  wscrl(stdscr, move.by);
-  scrollok(stdscr, FALSE);
-  wsetscrreg(stdscr, 0, rows_ - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
-  for (auto* grid : {&drawn_, &drawn_video_}) {
-    uint16_t* cells = grid->data();
-    const std::size_t bytes =
-        static_cast<std::size_t>((bottom - top + 1 - n) * kColumns) * sizeof(uint16_t);
-    if (move.by > 0) {
-      std::memmove(cells + top * kColumns, cells + (top + n) * kColumns, bytes);
-    } else {
-      std::memmove(cells + (top + n) * kColumns, cells + top * kColumns, bytes);
-    }
-  }
-  const int fresh_first = move.by > 0 ? bottom - n + 1 : top;
-  for (int r = fresh_first; r < fresh_first + n; ++r) fresh_rows_[static_cast<std::size_t>(r)] = true;
-}
-
 void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
   if (!open_ || suspended_) return;
   if (!placement_.fits) {
     if (!notice_shown_) ShowNotice();
     return;
   }
-  bool full = !drawn_valid_ || video.Blink() != drawn_blink_;
-  if (full || video.Border() != drawn_border_) PaintMargin(video.Border());
-  drawn_border_ = video.Border();
-  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> cells;
-  for (int r = 0; r < VideoMemory::kRows; ++r) {
-    for (int c = 0; c < VideoMemory::kColumns; ++c) {
-      cells[static_cast<std::size_t>(r * VideoMemory::kColumns + c)] = video.Cell(r, c);
-    }
+  constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
+  const bool full = !drawn_valid_ || video.Blink() != drawn_blink_;
+  std::array<uint16_t, kRows * kColumns> cells;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) cells[static_cast<std::size_t>(r * kColumns + c)] = video.Cell(r, c);
   }
-  int row = video.CursorRow(), column = video.CursorColumn();
-  bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows && column >= 0 &&
-                 column < VideoMemory::kColumns;
-  // A hidden cursor can stay wherever the drawing left it.
-  leaveok(stdscr, visible ? FALSE : TRUE);
-  fresh_rows_.fill(false);
-  // Rows that moved as a block (a list or a document scrolled) are moved
-  // by the terminal, and only the rows they uncover are drawn.
-  if (!full && can_scroll_) {
+  if (full) {
+    writer_.Clear();
+  } else if (writer_.CanMove()) {
+    // Rows that moved as a block (a list or a document scrolled) are moved
+    // by the terminal, and only the rows they uncover are drawn.
     RowMove move = FindRowMove(cells.data());
     if (move.found) {
-      MoveRows(move);
-      PaintMargin(video.Border(), fresh_rows_);
+      // The region holds the moved rows and the rows they leave behind.
+      const int top = move.by > 0 ? move.first : move.first + move.by;
+      const int bottom = move.by > 0 ? move.last + move.by : move.last;
+      writer_.Move(placement_.top + top, placement_.top + bottom, move.by);
     }
   }
-  int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
-  int mouse_column = mouse.Column();
-  for (int r = 0; r < VideoMemory::kRows; ++r) {
-    const bool fresh = full || fresh_rows_[static_cast<std::size_t>(r)];
-    for (int c = 0; c < VideoMemory::kColumns; ++c) {
-      const std::size_t i = static_cast<std::size_t>(r * VideoMemory::kColumns + c);
-      uint16_t cell = cells[i];
-      drawn_video_[i] = cell;
+  drawn_video_ = cells;
+  const int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
+  const int mouse_column = mouse.Column();
+  // The whole terminal as it should look: the border's colour around the
+  // screen, the mouse cursor on its cell.
+  auto border = static_cast<uint16_t>(((video.Border() & 7) << 4) | ((video.Border() & 8) ? 0x80 : 0));
+  const CellLook margin = LookOfCell(static_cast<uint16_t>(border << 8 | ' '), false, depth_);
+  std::vector<CellLook> wanted(static_cast<std::size_t>(rows_ * columns_), margin);
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      uint16_t cell = cells[static_cast<std::size_t>(r * kColumns + c)];
       if (r == mouse_row && c == mouse_column) {
         cell = WithMouseCursor(cell, mouse.ScreenMask(), mouse.CursorMask());
       }
-      uint16_t& drawn = drawn_[i];
-      if (!fresh && drawn == cell) continue;
-      PutCell(placement_.top + r, placement_.left + c, cell, video.Blink());
-      drawn = cell;
+      wanted[static_cast<std::size_t>((placement_.top + r) * columns_ + placement_.left + c)] =
+          LookOfCell(cell, video.Blink(), depth_);
     }
   }
+  writer_.Paint(wanted);
   drawn_valid_ = true;
   drawn_blink_ = video.Blink();
+  int row = video.CursorRow(), column = video.CursorColumn();
+  bool visible = video.CursorVisible() && row >= 0 && row < kRows && column >= 0 && column < kColumns;
+  if (visible) writer_.PlaceCursor(placement_.top + row, placement_.left + column);
+  WriteOut(writer_.Take());
   // A tall cursor (start line in the upper half, as with Insert on) shows
   // as the terminal's very visible one.
   int mode = !visible ? 0 : (video.CursorStart() & 0x1F) < 4 ? 2 : 1;
@@ -454,9 +394,6 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
     if (curs_set(mode) == ERR && mode == 2) curs_set(1);
     cursor_mode_ = mode;
   }
-  if (visible) wmove(stdscr, placement_.top + row, placement_.left + column);
-  wnoutrefresh(stdscr);
-  doupdate();
 }
 
 }  // namespace talemo
