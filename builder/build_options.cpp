@@ -1,7 +1,7 @@
 // Parsing of TAL_CRE's command line.
 #include "builder/build_options.h"
 
-#include "database/database_name.h"
+#include "authoring/database_name.h"
 
 namespace talemo {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "database/database_screen.h"
+#include "authoring/database_screen.h"
 #include "dialog/config_file.h"
 #include "dialog/message_table.h"
 #include "platform/platform.h"

@@ -3,6 +3,7 @@
 // the trailer, the sorted key file and packing.
 #include "builder/tal_cre.h"
 
+#include "authoring/database_name.h"
 #include "builder/build_options.h"
 #include "builder/build_screen.h"
 #include "builder/build_state.h"
@@ -14,7 +15,6 @@
 #include "builder/source_check.h"
 #include "builder/source_pass.h"
 #include "builder/source_reader.h"
-#include "database/database_name.h"
 #include "database/file_primitives.h"
 #include "database/source_charset.h"
 #include "dialog/border_colour.h"
@@ -61,8 +61,8 @@ int Stop(BuildRun& run, OutputFiles* out, std::string_view problem) {
   return cre_status::kBuildFailed;
 }
 
-// Steps 7 to 10: the text and index files from the second pass (none for
-// a check).
+// The building pass: the text and index files from the second pass (none
+// for a check).
 bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out,
                SourcePass& pass, std::string* error) {
   if (out && !out->Open(measure.width)) {
@@ -164,7 +164,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   run.check_only = options.check;
   run.scripted = !pc.Interactive() || run.check_only;
 
-  // 1. The name and the cursor.
+  // The name and the cursor.
   if (!run.scripted) HideCursor(pc);
   run.name = options.database;
   run.cursor_row = pc.video().CursorRow() + 1;
@@ -178,7 +178,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   }
   NameFiles(run);
 
-  // 2. The source must exist before anything is changed.
+  // The source must exist before anything is changed.
   if (!FileExists(pc, run.source_name)) {
     pc.speaker().Bell();
     pc.Report("TAL_CRE: " + ReportText(run.source_name) + ": file not found");
@@ -186,7 +186,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     return cre_status::kUsage;
   }
 
-  // 3. Nothing of the old database survives; missing files are no error.
+  // Nothing of the old database survives; missing files are no error.
   // Its bookmarks are read first, for BOOKMARKS=KEEP, whose value is only
   // known once the configuration has been read below.
   KeptBookmarks kept;
@@ -198,7 +198,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     DeleteFile(pc, run.key_name);
   }
 
-  // 4. Messages, configuration, colours; both files are looked for in the
+  // Messages, configuration, colours; both files are looked for in the
   // database's own directory right after the current one.
   LoadMessages(pc, run.messages, "TALEMO.MSG", run.directory);
   run.config_file = ReadConfiguration(pc, "", run.config, run.screen.cells, run.directory);
@@ -219,7 +219,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   Progress(run, "configuration: " + ConfigurationFileWords(run.config_file) + "; source in " +
                     (run.charset == Charset::kUtf8 ? "UTF-8" : "code page 437"));
 
-  // 5 and 6. Measuring.
+  // Measuring: the first pass over the source finds its lines and width.
   SourceCheck check(run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT,
                     run.config.SKD_RGT);
   DrawMainWindow(run);
@@ -230,7 +230,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
                     std::to_string(measure.width));
   if (!run.scripted) WaitTicks(pc, 36);
 
-  // 7 to 10. Building.
+  // Building: the second pass writes the entries, their text and keys.
   DrawMainWindow(run);
   OutputFiles out(pc, run.index_name, run.text_name, run.key_name);
   SourceSyntax syntax{run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT,
@@ -258,21 +258,21 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
                     " warnings and --strict: no database is written");
   }
 
-  // 11. The description.
+  // The description.
   std::string description;
   if (options.description)
     description = Trimmed(*options.description);
   else if (!run.scripted)
     description = AskDescription(run);
 
-  // 12 and 13. The trailer, and the old file goes.
+  // The trailer, and the old file goes.
   if (!out.Finish(MakeTrailer(measure.width, description))) return Stop(run, &out, out.error());
   DeleteFile(pc, run.old_name);
   Progress(run, run.index_name + ": " + std::to_string(pass.entries()) + " entries; " +
                     run.text_name + ": " + std::to_string(pass.text_lines()) + " lines");
   ReportKeptBookmarks(run, kept);
 
-  // 14. The key file, sorted, only when anchors and links met.
+  // The key file, sorted, only when anchors and links met.
   if (!run.scripted) HideCursor(pc);
   if (!pass.anchor_seen() || !pass.link_seen() || !pass.key_written()) {
     DeleteFile(pc, run.key_name);
@@ -283,12 +283,12 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     Progress(run, run.key_name + ": " + std::to_string(pass.keys()) + " keys");
   }
 
-  // 15. Packing.
+  // Packing.
   int status = cre_status::kBuilt;
   if (PackingAsked(run.config.COMPRESSION)) status = PackTextFile(run);
   ReportFindings(run, check);
 
-  // 16.
+  // The cursor goes back where the run found it.
   RestoreCursor(run);
   return status;
 }

@@ -162,7 +162,9 @@ const Key* FindKey(const std::string& name) {
                                int line_number, const std::string& line) {
   ClearScreen(pc);
   std::string no_title;
-  DrawWindow(pc, 1, 1, 3, 80, 95, frame::kRepeat, 0, 0, no_title, 0, 0, 0, cells);
+  DrawWindow(pc, /*top=*/1, /*left=*/1, /*bottom=*/3, /*right=*/80, /*fill_attribute=*/95,
+             /*frame_style=*/frame::kRepeat, /*frame_attribute=*/0, /*fill_character=*/0, no_title,
+             /*title_attribute=*/0, /*shadow=*/0, /*shadow_attribute=*/0, cells);
   PrintAt(pc, bad_line_message, 2, 40 - static_cast<int>(bad_line_message.size()) / 2, 110);
   CursorAt(pc, 5, 1);
   if (!pc.Interactive()) {

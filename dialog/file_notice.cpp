@@ -10,7 +10,8 @@
 namespace talemo {
 
 void ClearScreen(Platform& pc) {
-  pc.video().ScrollUp(0, 7, 0, 0, VideoMemory::kRows - 1, VideoMemory::kColumns - 1);
+  pc.video().ScrollUp(/*lines=*/0, /*attribute=*/7, /*top=*/0, /*left=*/0, VideoMemory::kRows - 1,
+                      VideoMemory::kColumns - 1);
   pc.video().SetCursorPosition(0, 0);
 }
 

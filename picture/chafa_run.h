@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "picture/terminal_io.h"
+#include "platform/command_interpreter.h"
+#include "platform/terminal/controlling_terminal.h"
 
 namespace talemo {
 
@@ -13,18 +14,17 @@ namespace talemo {
 inline constexpr std::string_view kInstallHint =
     "TAL_PIC: pictures need chafa; install it with: apt-get install chafa";
 
-// The executable file `program` in one of the directories of `search_path`
-// (a PATH value); empty when there is none.
-std::string FindOnPath(std::string_view program, std::string_view search_path);
-
 // chafa's arguments (after the program name) for a picture fitted to the
 // terminal: the screen cleared, one row kept free at the bottom, a still
 // frame of an animation (an animation would otherwise play until
 // interrupted).
 std::vector<std::string> ChafaArguments(const std::string& picture, TerminalSize size);
 
-// Runs chafa without a shell, with the terminal as its standard input and
-// output, and waits for it. Its exit status, or -1 when it could not run.
-int RunChafa(const std::string& chafa, const std::vector<std::string>& arguments, int terminal);
+// Runs the chafa found along `search_path` (a PATH value) on the terminal,
+// which is its standard input and output, and waits for it; what ends it
+// ends us too. Errors as for CommandInterpreter::Execute (not found when
+// there is no chafa), else chafa's exit status in `exit_code`.
+int RunChafa(CommandInterpreter& shell, const std::string& picture, ControllingTerminal& terminal,
+             std::string_view search_path, int* exit_code);
 
 }  // namespace talemo

@@ -2,15 +2,13 @@
 // say why not), wait for a key.
 #include "picture/tal_pic.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "picture/chafa_run.h"
 #include "picture/picture_file.h"
-#include "picture/terminal_io.h"
+#include "platform/dos_error.h"
+#include "platform/dos_files.h"
+#include "platform/terminal/controlling_terminal.h"
 
 #ifndef TALEMO_VERSION
 #define TALEMO_VERSION "unknown"
@@ -26,26 +24,11 @@ constexpr std::string_view kUsageText =
     "The name is found whatever its letter case; X: stands for $TALEMO_DRIVE_X.\n"
     "Draws on /dev/tty, so it works with its standard output sent to NUL.\n";
 
-// Closes the terminal on every way out.
-class TerminalFile {
- public:
-  explicit TerminalFile(int fd) : fd_(fd) {}
-  ~TerminalFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  TerminalFile(const TerminalFile&) = delete;
-  TerminalFile& operator=(const TerminalFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // One line of notice on the terminal, then the key that dismisses it.
-void NoticeAndWait(int fd, std::string_view text) {
+void NoticeAndWait(ControllingTerminal& terminal, std::string_view text) {
   std::string line(text);
   line += " - press a key\r\n";
-  if (WriteAll(fd, line)) WaitForKey(fd);
+  if (terminal.Write(line)) terminal.WaitForKey();
 }
 
 }  // namespace
@@ -70,30 +53,31 @@ int TalPicMain(const std::vector<std::string>& args, const Environment& environm
     return picture_status::kUsage;
   }
 
-  TerminalFile terminal(::open(options.terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
-  if (terminal.fd() < 0 || !::isatty(terminal.fd())) {
-    const int e = terminal.fd() < 0 ? errno : ENOTTY;
+  ControllingTerminal terminal(options.terminal);
+  if (terminal.Error() != 0) {
     err << "TAL_PIC: no terminal to show " << PrintableName(name) << " on (" << options.terminal
-        << ": " << std::strerror(e) << ")\n";
+        << ": " << std::strerror(terminal.Error()) << ")\n";
     return picture_status::kNoTerminal;
   }
-  const int fd = terminal.fd();
 
   std::string picture;
   if (!FindPicture(name, environment, &picture)) {
-    NoticeAndWait(fd, "TAL_PIC: " + PrintableName(name) + ": no such picture file");
+    NoticeAndWait(terminal, "TAL_PIC: " + PrintableName(name) + ": no such picture file");
     return picture_status::kNoPicture;
   }
-  const std::string chafa = FindOnPath("chafa", options.search_path);
-  if (chafa.empty()) {
-    NoticeAndWait(fd, kInstallHint);
+  HostDosFiles files(environment);
+  HostCommandInterpreter shell(files, environment);
+  int exit_code = -1;
+  const int result = RunChafa(shell, picture, terminal, options.search_path, &exit_code);
+  if (result == dos::kFileNotFound) {
+    NoticeAndWait(terminal, kInstallHint);
     return picture_status::kNoViewer;
   }
-  if (RunChafa(chafa, ChafaArguments(picture, SizeOf(fd)), fd) != 0) {
-    NoticeAndWait(fd, "TAL_PIC: chafa could not show " + PrintableName(name));
+  if (result != dos::kOk || exit_code != 0) {
+    NoticeAndWait(terminal, "TAL_PIC: chafa could not show " + PrintableName(name));
     return picture_status::kNoViewer;
   }
-  WaitForKey(fd);
+  terminal.WaitForKey();
   return picture_status::kShown;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,17 @@ struct ProgramRun {
   bool interrupt_ends = false;
   // Called about every 50 ms while the program runs, e.g. for a progress bar.
   std::function<void()> waiting;
+  // For an outside program of ours that runs a host program (TAL_PIC runs
+  // chafa): the program is a host file name looked for only along this
+  // PATH value (see FindOnPath), not a program word.
+  std::optional<std::string> search_path;
+  // A terminal (an open host descriptor) for the program's standard input
+  // and output, in place of ours and of the null device; -1: none.
+  int terminal = -1;
+  // Our signal dispositions stay as they are: what ends the program (Ctrl-C
+  // on the terminal, a termination signal) ends us as well, for an outside
+  // program whose whole job is this one run.
+  bool signals_as_found = false;
 };
 
 class CommandInterpreter {
@@ -38,8 +50,9 @@ class CommandInterpreter {
   [[nodiscard]] virtual int RunIn(std::string_view directory, std::string_view line,
                                   int* exit_code) = 0;
   // Runs `program` (a program word, looked for first in the running
-  // program's own directory, then as for a command line) with exactly these
-  // arguments: nothing is split, quoted or redirected. Errors as for Run.
+  // program's own directory, then as for a command line; see also
+  // ProgramRun::search_path) with exactly these arguments: nothing is
+  // split, quoted or redirected. Errors as for Run.
   [[nodiscard]] virtual int Execute(std::string_view program,
                                     const std::vector<std::string>& arguments,
                                     const ProgramRun& how, int* exit_code) = 0;
@@ -60,6 +73,12 @@ class CommandInterpreter {
 // .COM or .BAT ending. Empty when nothing matches.
 std::string FindProgram(std::string_view word, HostDosFiles& files,
                         const Environment& environment);
+
+// The executable host file `program` in one of the directories of
+// `search_path` (a PATH value), the first that has one; empty when none
+// does. An empty entry, which would mean the current directory, is
+// skipped: a program should not pick up one lying next to the user's files.
+std::string FindOnPath(std::string_view program, std::string_view search_path);
 
 // Runs programs of the host: fork and exec, no shell. A .BAT file runs as
 // a shell script (/bin/sh FILE ARGS). `before` and `after` bracket the run,
@@ -86,8 +105,8 @@ class HostCommandInterpreter : public CommandInterpreter {
   int TerminationSignal() const override;
 
  private:
-  // Forks and execs argv[0] and waits for it.
-  int Spawn(std::vector<std::string> argv, int out_fd, int in_fd, const ProgramRun& how,
+  // Starts words[0] with the other words as its arguments and waits for it.
+  int Spawn(std::vector<std::string> words, int out_fd, int in_fd, const ProgramRun& how,
             int* exit_code);
   HostDosFiles& files_;
   const Environment& environment_;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include "platform/command_interpreter.h"
 #include "platform/dos_error.h"
@@ -60,6 +61,23 @@ std::string InDirectory(const std::string& dir, std::string_view word, HostDosFi
   return {};
 }
 
+// The first answer of `find` for the directories of a PATH value, in
+// their order; empty when none answers. An empty entry, the current
+// directory in PATH, is skipped.
+template <class Find>
+std::string AlongPath(std::string_view path, const Find& find) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string dir(path.substr(start, end - start));
+    start = end + 1;
+    if (dir.empty()) continue;
+    if (std::string found = find(dir); !found.empty()) return found;
+  }
+  return {};
+}
+
 // The program being waited for, so that a termination signal reaches it
 // instead of ending us before we can clean up.
 volatile sig_atomic_t g_child = 0;
@@ -68,6 +86,150 @@ volatile sig_atomic_t g_signal = 0;
 void ForwardSignal(int signal) {
   g_signal = signal;
   if (g_child > 0) kill(static_cast<pid_t>(g_child), signal);
+}
+
+// The words that start `program` with `arguments`: a batch file is a
+// script of the shell.
+std::vector<std::string> ProgramWords(std::string program,
+                                      const std::vector<std::string>& arguments) {
+  std::vector<std::string> words;
+  if (IsBatch(program)) {
+    // A batch file named like an option ("-C.BAT") must reach sh as a file.
+    if (program.front() != '/') program = "./" + program;
+    words.emplace_back("/bin/sh");
+  }
+  words.push_back(std::move(program));
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}
+
+// The program's standard output and input where they are not ours (-1),
+// closed on every way out.
+struct Redirection {
+  Redirection() = default;
+  Redirection(const Redirection&) = delete;
+  Redirection& operator=(const Redirection&) = delete;
+  ~Redirection() {
+    if (out >= 0) ::close(out);
+    if (in >= 0) ::close(in);
+  }
+  int out = -1;
+  int in = -1;
+};
+
+// A command line's redirections, opened before the fork so that a bad name
+// is an error of this call, not of the child. Without one for input, a
+// detached program reads the null device.
+int Redirect(const CommandLine& command, bool detached_input, HostDosFiles& files,
+             Redirection* redirection) {
+  if (!command.output.empty()) {
+    std::string path;
+    if (int e = files.Translate(command.output, &path)) return e;
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.append_output ? O_APPEND : O_TRUNC);
+    redirection->out = ::open(path.c_str(), flags, 0666);
+    if (redirection->out < 0) return DosErrorFromErrno(errno);
+  }
+  std::string input = command.input;
+  if (input.empty() && detached_input) input = "NUL";
+  if (!input.empty()) {
+    std::string path;
+    if (int e = files.Translate(input, &path)) return e;
+    redirection->in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (redirection->in < 0) return DosErrorFromErrno(errno);
+  }
+  return dos::kOk;
+}
+
+// An argument list's standard output and input: the terminal handed over,
+// else the null device where asked for (and as a detached program's input).
+int Redirect(const ProgramRun& how, bool detached_input, Redirection* redirection) {
+  if (how.terminal >= 0) {
+    redirection->out = ::fcntl(how.terminal, F_DUPFD_CLOEXEC, 0);
+    redirection->in = ::fcntl(how.terminal, F_DUPFD_CLOEXEC, 0);
+    if (redirection->out < 0 || redirection->in < 0) return DosErrorFromErrno(errno);
+    return dos::kOk;
+  }
+  if (how.output_to_null) {
+    redirection->out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (redirection->out < 0) return DosErrorFromErrno(errno);
+  }
+  if (detached_input) {
+    redirection->in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (redirection->in < 0) return DosErrorFromErrno(errno);
+  }
+  return dos::kOk;
+}
+
+// Like system(): while a program runs, Ctrl-C and Ctrl-\ are its own (the
+// terminal sends them to it as well), and termination signals are passed
+// on to it. A program that may be interrupted has Ctrl-C passed on too.
+// The dispositions found are put back at the end of the run.
+class SignalsPassedOn {
+ public:
+  SignalsPassedOn(bool interrupt_ends, bool held) {
+    struct sigaction ignore {}, forward {};
+    ignore.sa_handler = SIG_IGN;
+    forward.sa_handler = ForwardSignal;
+    sigaction(SIGINT, interrupt_ends ? &forward : &ignore, &old_int_);
+    sigaction(SIGQUIT, &ignore, &old_quit_);
+    if (!held) g_signal = 0;
+    g_child = 0;
+    sigaction(SIGTERM, &forward, &old_term_);
+    sigaction(SIGHUP, &forward, &old_hup_);
+  }
+  SignalsPassedOn(const SignalsPassedOn&) = delete;
+  SignalsPassedOn& operator=(const SignalsPassedOn&) = delete;
+  ~SignalsPassedOn() {
+    g_child = 0;
+    sigaction(SIGTERM, &old_term_, nullptr);
+    sigaction(SIGHUP, &old_hup_, nullptr);
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGQUIT, &old_quit_, nullptr);
+  }
+  // The child that signals go to from now on; one that came before it
+  // existed is passed on at once.
+  void PassTo(pid_t child) {
+    g_child = child > 0 ? child : 0;
+    if (g_signal != 0 && child > 0) kill(child, g_signal);
+  }
+
+ private:
+  struct sigaction old_int_ {}, old_quit_ {}, old_term_ {}, old_hup_ {};
+};
+
+// The child's end of the fork: its standard output and input (-1: ours)
+// in place and the default dispositions that the parent may have changed,
+// so that the program can be interrupted as usual; then the signals that
+// the fork held back (`mask` is the parent's own mask), so that one passed
+// on before the defaults were back ends the program instead of running our
+// handler in the child. `argv` is made before the fork, since a child of a
+// threaded parent must not allocate.
+[[noreturn]] void BecomeProgram(char* const* argv, int out_fd, int in_fd, const sigset_t& mask) {
+  for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGWINCH})
+    std::signal(s, SIG_DFL);
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  if (out_fd >= 0) dup2(out_fd, 1);
+  if (in_fd >= 0) dup2(in_fd, 0);
+  execv(argv[0], argv);
+  _exit(127);
+}
+
+// Waits for the child to end and gives its exit code (128 plus the signal
+// that ended it). With `waiting`, polls and calls it about every 50 ms.
+int WaitForExit(pid_t child, const std::function<void()>& waiting) {
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(child, &status, waiting ? WNOHANG : 0);
+    if (done == child) break;
+    if (done < 0 && errno != EINTR) break;
+    if (done == 0) {
+      waiting();
+      struct timespec pause {0, 50'000'000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 }  // namespace
@@ -83,16 +245,14 @@ std::string FindProgram(std::string_view word, HostDosFiles& files,
     if (std::string p = InDirectory(own, word, files); !p.empty()) return p;
   }
   std::string path = environment.Get("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find(':', start);
-    if (end == std::string::npos) end = path.size();
-    std::string dir = path.substr(start, end - start);
-    start = end + 1;
-    if (dir.empty()) continue;
-    if (std::string p = InDirectory(dir, word, files); !p.empty()) return p;
-  }
-  return {};
+  return AlongPath(path, [&](const std::string& dir) { return InDirectory(dir, word, files); });
+}
+
+std::string FindOnPath(std::string_view program, std::string_view search_path) {
+  return AlongPath(search_path, [&](const std::string& dir) {
+    std::string candidate = dir + "/" + std::string(program);
+    return IsExecutableFile(candidate) ? candidate : std::string();
+  });
 }
 
 int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
@@ -103,34 +263,10 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
   }
   std::string program = FindProgram(command.program, files_, environment_);
   if (program.empty()) return dos::kFileNotFound;
-  std::vector<std::string> argv{program};
-  for (const auto& a : command.arguments) argv.push_back(a);
-
-  // Redirection targets are opened before the fork so that a bad name is
-  // an error of this call, not of the child.
-  int out_fd = -1, in_fd = -1;
-  if (!command.output.empty()) {
-    std::string path;
-    if (int e = files_.Translate(command.output, &path)) return e;
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.append_output ? O_APPEND : O_TRUNC);
-    out_fd = ::open(path.c_str(), flags, 0666);
-    if (out_fd < 0) return DosErrorFromErrno(errno);
-  }
-  std::string in_path = command.input;
-  if (in_path.empty() && detached_input_) in_path = "NUL";
-  if (!in_path.empty()) {
-    std::string path;
-    int e = files_.Translate(in_path, &path);
-    if (e == dos::kOk) in_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (e != dos::kOk || in_fd < 0) {
-      if (out_fd >= 0) ::close(out_fd);
-      return e != dos::kOk ? e : DosErrorFromErrno(errno);
-    }
-  }
-  int result = Spawn(std::move(argv), out_fd, in_fd, ProgramRun{}, exit_code);
-  if (out_fd >= 0) ::close(out_fd);
-  if (in_fd >= 0) ::close(in_fd);
-  return result;
+  Redirection redirection;
+  if (int e = Redirect(command, detached_input_, files_, &redirection)) return e;
+  return Spawn(ProgramWords(std::move(program), command.arguments), redirection.out,
+               redirection.in, ProgramRun{}, exit_code);
 }
 
 int HostCommandInterpreter::Execute(std::string_view word,
@@ -140,8 +276,11 @@ int HostCommandInterpreter::Execute(std::string_view word,
   // name where the user's files lie.
   std::string program;
   const std::string own = environment_.ProgramDirectory();
-  if (!own.empty() && word.find_first_of("\\/:") == std::string_view::npos)
+  if (how.search_path) {
+    program = FindOnPath(word, *how.search_path);
+  } else if (!own.empty() && word.find_first_of("\\/:") == std::string_view::npos) {
     program = InDirectory(own, word, files_);
+  }
   int here = -1;
   if (!how.directory.empty()) {
     std::string path;
@@ -154,17 +293,15 @@ int HostCommandInterpreter::Execute(std::string_view word,
       return e;
     }
   }
-  if (program.empty()) program = FindProgram(word, files_, environment_);
+  if (program.empty() && !how.search_path) program = FindProgram(word, files_, environment_);
   int result = dos::kFileNotFound;
   if (!program.empty()) {
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    int out_fd = -1, in_fd = -1;
-    if (how.output_to_null) out_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (detached_input_) in_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    result = Spawn(std::move(argv), out_fd, in_fd, how, exit_code);
-    if (out_fd >= 0) ::close(out_fd);
-    if (in_fd >= 0) ::close(in_fd);
+    Redirection redirection;
+    result = Redirect(how, detached_input_, &redirection);
+    if (result == dos::kOk) {
+      result = Spawn(ProgramWords(std::move(program), arguments), redirection.out,
+                     redirection.in, how, exit_code);
+    }
   }
   if (here >= 0) {
     if (::fchdir(here) != 0) result = DosErrorFromErrno(errno);
@@ -186,73 +323,33 @@ int HostCommandInterpreter::TerminationSignal() const {
   return held_ ? static_cast<int>(g_signal) : termination_signal_;
 }
 
-int HostCommandInterpreter::Spawn(std::vector<std::string> argv_storage, int out_fd, int in_fd,
+int HostCommandInterpreter::Spawn(std::vector<std::string> words, int out_fd, int in_fd,
                                   const ProgramRun& how, int* exit_code) {
-  std::string& program = argv_storage.front();
-  if (IsBatch(program)) {
-    // A batch file named like an option ("-C.BAT") must reach sh as a file.
-    if (program.front() != '/') program = "./" + program;
-    argv_storage.insert(argv_storage.begin(), "/bin/sh");
-  }
   std::vector<char*> argv;
-  for (auto& a : argv_storage) argv.push_back(a.data());
+  for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-
   if (before_) before_();
-  // Like system(): while the program runs, Ctrl-C and Ctrl-\ are its own
-  // (the terminal sends them to it as well), and termination signals are
-  // passed on to it. A program that may be interrupted has Ctrl-C passed
-  // on too.
-  struct sigaction ignore {}, forward {}, old_int {}, old_quit {}, old_term {}, old_hup {};
-  ignore.sa_handler = SIG_IGN;
-  forward.sa_handler = ForwardSignal;
-  sigaction(SIGINT, how.interrupt_ends ? &forward : &ignore, &old_int);
-  sigaction(SIGQUIT, &ignore, &old_quit);
-  if (!held_) g_signal = 0;
-  g_child = 0;
-  termination_signal_ = 0;
-  sigaction(SIGTERM, &forward, &old_term);
-  sigaction(SIGHUP, &forward, &old_hup);
-  pid_t child = fork();
-  if (child == 0) {
-    // Restore the default dispositions that the parent may have changed, so
-    // the program can be interrupted as usual.
-    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGWINCH})
-      std::signal(s, SIG_DFL);
-    if (out_fd >= 0) dup2(out_fd, 1);
-    if (in_fd >= 0) dup2(in_fd, 0);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  g_child = child > 0 ? child : 0;
-  if (g_signal != 0 && child > 0) kill(child, g_signal);
   int result = dos::kOk;
-  if (child < 0) {
-    result = dos::kInsufficientMemory;
-  } else {
-    int status = 0;
-    for (;;) {
-      pid_t done = waitpid(child, &status, how.waiting ? WNOHANG : 0);
-      if (done == child) break;
-      if (done < 0 && errno != EINTR) break;
-      if (done == 0) {
-        how.waiting();
-        struct timespec pause {0, 50'000'000};
-        nanosleep(&pause, nullptr);
-      }
-    }
-    if (WIFEXITED(status)) {
-      *exit_code = WEXITSTATUS(status);
+  {
+    std::optional<SignalsPassedOn> signals;
+    if (!how.signals_as_found) signals.emplace(how.interrupt_ends, held_);
+    termination_signal_ = 0;
+    // The signals passed on wait until both sides know the child.
+    sigset_t passed, mask;
+    sigemptyset(&passed);
+    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&passed, s);
+    pthread_sigmask(SIG_BLOCK, &passed, &mask);
+    pid_t child = fork();
+    if (child == 0) BecomeProgram(argv.data(), out_fd, in_fd, mask);
+    if (signals) signals->PassTo(child);
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    if (child < 0) {
+      result = dos::kInsufficientMemory;
     } else {
-      *exit_code = 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      *exit_code = WaitForExit(child, how.waiting);
     }
   }
-  g_child = 0;
-  sigaction(SIGTERM, &old_term, nullptr);
-  sigaction(SIGHUP, &old_hup, nullptr);
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
-  termination_signal_ = g_signal;
+  if (!how.signals_as_found) termination_signal_ = g_signal;
   if (after_) after_();
   return result;
 }

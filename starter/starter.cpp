@@ -6,7 +6,7 @@
 #include <cctype>
 #include <csignal>
 
-#include "database/database_name.h"
+#include "authoring/database_name.h"
 #include "database/records.h"
 #include "dialog/config_file.h"
 #include "dialog/data_files.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "authoring/database_name.h"
 #include "database/archive_members.h"
-#include "database/database_name.h"
 #include "database/file_primitives.h"
 #include "database/record_files.h"
 #include "database/records.h"
@@ -86,7 +86,7 @@ int Missing(Run& run, const std::string& name, std::string_view problem) {
   return upd_status::kMissing;
 }
 
-// Step 4: N and W from the index file's size and its TrailerRecord.
+// N and W from the index file's size and its TrailerRecord.
 int OpenIndex(Run& run, int32_t* entries, int* width) {
   DosFiles& files = run.pc.files();
   const std::string& name = run.names.index;
@@ -146,7 +146,7 @@ void ReportSkippedMembers(Run& run) {
   Pause(pc, kClosingTicks);
 }
 
-// Steps 5 and 6: the text file, unpacked first when there is an archive.
+// The text file, unpacked first when there is an archive.
 int OpenText(Run& run) {
   Platform& pc = run.pc;
   if (FileExists(pc, run.names.archive)) {
@@ -181,7 +181,7 @@ std::string_view WithoutTrailingSpaces(std::string_view line) {
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
-// Steps 7 to 9: every entry's lines, "@#$" between entries, through the
+// Every entry's lines, "@#$" between entries, through the
 // work file. `short_text` is set when a line lay beyond the text file.
 int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   Platform& pc = run.pc;
@@ -264,12 +264,12 @@ int Update(Platform& pc, const std::string& database, std::optional<Charset> cha
   Run run(pc);
   run.names = NamesOf(database);
 
-  // Step 1: the cursor hidden at row 3, column 6.
+  // The cursor hidden at row 3, column 6.
   pc.video().SetCursorPosition(2, 5);
   pc.video().SetCursorShape(0x20 | 5, 5);
 
-  // Step 2; both files are looked for in the database's own directory
-  // right after the current one.
+  // Messages, configuration, colours; both files are looked for in the
+  // database's own directory right after the current one.
   const std::string directory = DatabaseDirectory(database);
   LoadMessages(pc, run.messages, "TALEMO.MSG", directory);
   const std::string config_file = ReadConfiguration(pc, run.messages[kBadLineMessage],
@@ -281,7 +281,7 @@ int Update(Platform& pc, const std::string& database, std::optional<Charset> cha
                    " with " + (run.settings.LINE_ENDS == LineEnds::kLf ? "LF" : "CR LF") +
                    " line ends");
 
-  // Step 3.
+  // The index file must exist before anything is read or written.
   if (!FileExists(pc, run.names.index)) return Missing(run, run.names.index, "file not found");
 
   int32_t entries = 0;
@@ -294,7 +294,8 @@ int Update(Platform& pc, const std::string& database, std::optional<Charset> cha
   if (int status = WriteSource(run, entries, width, &short_text); status != upd_status::kUpdated)
     return status;
 
-  // Steps 10 to 12.
+  // The closing box names the new source (and any backup); an unpacked
+  // text file goes again.
   const std::string ready = ReadyText(run);
   ShowMessageBox(pc, run.screen, std::string_view(ready).substr(0, 76));
   if (run.unpacked) DeleteFile(pc, run.names.text);

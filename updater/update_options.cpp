@@ -1,7 +1,7 @@
 // Parsing of TAL_UPD's command line and the file names of a database.
 #include "updater/update_options.h"
 
-#include "database/database_name.h"
+#include "authoring/database_name.h"
 
 namespace talemo {
 

@@ -17,8 +17,10 @@ void ShowUnpackBox(Platform& pc, DatabaseScreen& screen, std::string_view text,
   const int length = static_cast<int>(text.size());
   const int column = 40 - length / 2;
   std::string no_title;
-  DrawWindow(pc, 10, column - 2, 12, column + length + 1, screen.ask, frame::kSolid, screen.ask,
-             0, no_title, screen.ask, 1, 8, screen.cells);
+  DrawWindow(pc, /*top=*/10, /*left=*/column - 2, /*bottom=*/12, /*right=*/column + length + 1,
+             /*fill_attribute=*/screen.ask, frame::kSolid, /*frame_attribute=*/screen.ask,
+             /*fill_character=*/0, no_title, /*title_attribute=*/screen.ask, /*shadow=*/1,
+             /*shadow_attribute=*/8, screen.cells);
   SetBorderColor(pc, border_colour);
   PrintAt(pc, text, 11, column, screen.ask);
 }

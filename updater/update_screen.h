@@ -1,11 +1,11 @@
 // What only the updater draws: the unpack box and the plain notice of a
 // missing file. Its main window, title list and message box are the
-// builder's (database/database_screen.h).
+// builder's (authoring/database_screen.h).
 #pragma once
 
 #include <string_view>
 
-#include "database/database_screen.h"
+#include "authoring/database_screen.h"
 #include "platform/platform.h"
 
 namespace talemo {

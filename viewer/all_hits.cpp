@@ -82,8 +82,8 @@ AllHits CountAllHits(Viewer& v, const std::string& text) {
 }
 
 void ShowAllHits(Viewer& v) {
-  if (!v.FullTextSearchText.empty()) v.HitsText = v.FullTextSearchText;
-  const std::string text = v.HitsText;
+  if (!v.FullTextSearchText.empty()) v.hits_text = v.FullTextSearchText;
+  const std::string text = v.hits_text;
   if (text.empty() || v.EntryCount < 1) return;
   PickWindow w;
   w.title = "All hits of " + text;

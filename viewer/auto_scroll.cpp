@@ -20,14 +20,15 @@ struct Label {
   int column = 0;
 };
 
-// Takes the label away: at level 3 the frame line comes back under it; a
-// nested window's top row, which holds its title, is put back as it was.
+// Takes the label away: at kDocumentLevel the frame line comes back under
+// it; a nested window's top row, which holds its title, is put back as it
+// was.
 void EraseLabel(Viewer& v, const Label& label, const std::array<uint16_t, 80>& top_row) {
-  if (v.Level == 3) {
+  if (v.Level == kDocumentLevel) {
     PrintAt(v.pc, std::string(label.text.size(), kFrameLine), 1, label.column,
             v.params.FrameColour);
   } else {
-    RestoreScreenRect(v.pc, 1, 1, 1, 80, top_row);
+    RestoreScreenRect(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/80, top_row);
   }
 }
 
@@ -41,7 +42,7 @@ Label ShowLabel(Viewer& v) {
 }
 
 void Step(Viewer& v) {
-  if (v.Level == 3) {
+  if (v.Level == kDocumentLevel) {
     DocLineDown(v);
   } else if (NestedCanGoDown(v)) {
     ScrollNested(v, scan::kDown);
@@ -55,7 +56,7 @@ void AutoScroll(Viewer& v) {
   // A nested window's top line holds its title, which the label covers:
   // keep the row to put it back.
   std::array<uint16_t, 80> top_row{};
-  SaveScreenRect(pc, 1, 1, 1, 80, top_row);
+  SaveScreenRect(pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/80, top_row);
   int countdown = v.params.AutoScrollSeconds;
   Label label = ShowLabel(v);
   MouseCursorOn(pc);

@@ -6,8 +6,8 @@
 
 namespace talemo {
 
-// At level 3 the document steps while lines follow its page; in a nested
-// window the nested window itself steps. The key that stops it is used up.
+// At kDocumentLevel the document steps while lines follow its page; in a
+// nested window the nested window itself steps. The key that stops it is used up.
 void AutoScroll(Viewer& v);
 
 }  // namespace talemo

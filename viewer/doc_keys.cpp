@@ -1,5 +1,5 @@
 // DocKey: one extended key of a document window. The top-level window
-// (level 3) moves its own page; nested windows hand the moves on and leave
+// (kDocumentLevel) moves its own page; nested windows hand the moves on and leave
 // the keys that belong to the top-level document alone.
 #include "viewer/doc_keys.h"
 
@@ -64,7 +64,7 @@ void Search(Viewer& v, int scan_code) {
     }
     if (v.DocLineCount <= kPageRows || v.DocSearchText.empty()) return;
   }
-  v.SearchScanCode = scan_code;
+  v.search_scan_code = scan_code;
   SearchDocument(v);
 }
 
@@ -92,7 +92,7 @@ void ReadPageFrom(Viewer& v, int line) {
 }
 
 void DocKey(Viewer& v, int scan_code) {
-  const bool top_level = v.Level == 3;
+  const bool top_level = v.Level == kDocumentLevel;
   switch (scan_code) {
     case scan::kDown:
     case scan::kUp:

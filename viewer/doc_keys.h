@@ -7,9 +7,9 @@
 
 namespace talemo {
 
-// Down at level 3: one line further, when lines follow the page.
+// Down at kDocumentLevel: one line further, when lines follow the page.
 void DocLineDown(Viewer& v);
-// PgDn at level 3: the next 20 lines, or the last page.
+// PgDn at kDocumentLevel: the next 20 lines, or the last page.
 void DocPageDown(Viewer& v);
 // The page whose top is document line `line` (from 1); a line outside the
 // document shows the nearest page that exists.

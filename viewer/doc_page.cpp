@@ -49,7 +49,7 @@ std::string RightAligned(int number, int width) {
 }
 
 void NotFoundSignal(Viewer& v) {
-  if (!v.params.Sound) return;
+  if (!v.params.sound) return;
   Speaker& speaker = v.pc.speaker();
   speaker.Sound(1000, 2);
   speaker.Sound(500, 1);
@@ -60,21 +60,21 @@ void NotFoundSignal(Viewer& v) {
 }
 
 void FoundSignal(Viewer& v) {
-  if (v.params.Sound) v.pc.speaker().Sound(200, 2);
+  if (v.params.sound) v.pc.speaker().Sound(200, 2);
 }
 
 void ReadPage(Viewer& v) {
-  v.LevelTables[3].SelectedLink = 1;
+  v.LevelTables[kDocumentLevel].SelectedLink = 1;
   // A hit on the last page sits on its own row; elsewhere the page starts
   // with the hit line.
   if (v.MarkColumn > 0 && v.PageBottom + kPageRows == v.DocLineCount) {
-    v.MarkRow = v.FoundLine - v.DocLineCount + 22;
+    v.mark_row = v.FoundLine - v.DocLineCount + 22;
   } else if (v.MarkColumn > 0 && v.DocLineCount < kPageRows) {
     // Only a hit opened from the all-hits window is marked in a document
     // of less than a page: it stays on its own row.
-    v.MarkRow = v.FoundLine + 2;
+    v.mark_row = v.FoundLine + 2;
   } else {
-    v.MarkRow = 2;
+    v.mark_row = 2;
   }
   v.PageBottom += kPageRows;
   for (int i = 1; i <= v.PageRows; ++i) {
@@ -88,17 +88,18 @@ void ShowPage(Viewer& v) {
   const StartupParams& p = v.params;
   v.pc.video().SetCursorPosition(1, 1);
   MouseCursorOff(v.pc);
-  PrintArrayWindow(v.pc, &v.PageLines[1], v.PageRows, v.FirstColumn, 78, p.TextColour);
+  PrintArrayWindow(v.pc, &v.PageLines[1], v.PageRows, /*first_char=*/v.FirstColumn, /*width=*/78,
+                   p.TextColour);
   if (v.KeyCount > 0) ScanLinks(v, &v.PageLines[1], v.PageRows);
   if (v.MarkColumn > 0) {
     const int c = v.MarkColumn - v.FirstColumn + 2;
     const int length = static_cast<int>(v.MarkText.size());
     if (c > 1) {
-      PrintInWindow(v, v.MarkText, v.MarkRow, c, p.LinkColour);
+      PrintInWindow(v, v.MarkText, v.mark_row, c, p.LinkColour);
     } else if (length + c - 1 > 1) {
       // Only the part of the hit that is still in view.
       PrintInWindow(v, std::string_view(v.MarkText).substr(static_cast<std::size_t>(2 - c)),
-                    v.MarkRow, 2, p.LinkColour);
+                    v.mark_row, 2, p.LinkColour);
     }
   }
   if (v.LevelTables[v.Level].LinkCount > 0) ShowSelectedLink(v);

@@ -1,6 +1,6 @@
-// The page model of the top-level document window (level 3): reading a page
-// of 20 lines, showing it from FirstColumn with its links and search mark,
-// and the frame indicators. Rows and columns are 1-based screen positions.
+// The page model of the top-level document window (kDocumentLevel):
+// reading a page of 20 lines, showing it from FirstColumn with its links
+// and search mark, and the frame indicators. Rows and columns are 1-based screen positions.
 #pragma once
 
 #include <string>

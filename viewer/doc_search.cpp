@@ -35,7 +35,7 @@ void SearchDocument(Viewer& v) {
   const int kept_page_bottom = v.PageBottom;
   int d = v.PageBottom - 19;
   // A repeated search must not find the hit at the page's top again.
-  if (v.SearchScanCode == scan::kF2 && v.FullTextSearchText.empty()) ++d;
+  if (v.search_scan_code == scan::kF2 && v.FullTextSearchText.empty()) ++d;
   // A full-text search text serves one document search only.
   v.FullTextSearchText.clear();
   std::string line;

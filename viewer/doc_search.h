@@ -10,7 +10,7 @@ namespace talemo {
 // Searches from the page's top line (one line further for a repeated F2)
 // to the document's end; a hit becomes the page's top line, or its row on
 // the last page, and is marked; no hit keeps the page and sounds the
-// not-found signal. SearchScanCode says which key started it.
+// not-found signal. search_scan_code says which key started it.
 void SearchDocument(Viewer& v);
 
 // The first place of the current entry's document where `text` (in

@@ -27,25 +27,28 @@
 namespace talemo {
 namespace {
 
-// The key that a left click on a column of the bottom bar (row 24) gives;
-// empty for columns without a key.
-std::string BarKey(int column) {
-  if (column >= 1 && column <= 10) return "\r";
-  if (column >= 11 && column <= 16) return ExtendedKey(scan::kHome);
-  if (column >= 17 && column <= 20) return ExtendedKey(scan::kEnd);
-  if (column == 24) return ExtendedKey(scan::kUp);
-  if (column == 25) return ExtendedKey(scan::kDown);
-  if (column == 26) return ExtendedKey(scan::kShiftTab);
-  if (column == 28) return "\t";
-  if ((column >= 21 && column <= 23) || column == 27 || (column >= 29 && column <= 35)) {
-    return ExtendedKey(scan::kPgUp);
-  }
-  if (column >= 36 && column <= 40) return ExtendedKey(scan::kPgDn);
-  if (column >= 41 && column <= 45) return ExtendedKey(scan::kF1);
-  if (column >= 46 && column <= 48) return ExtendedKey(scan::kF2);
-  if (column >= 57 && column <= 67) return ExtendedKey(scan::kAltH);
-  if (column >= 68 && column <= 78) return "\x1b";
-  return {};
+// The document's bottom-bar fields, left to right; columns 49 to 56, 79
+// and 80 give no key. The arrows and the two link keys (Shift-Tab, Tab)
+// sit inside the PgUp field.
+std::span<const BarField> DocumentBar() {
+  static const BarField fields[] = {
+      {1, 10, "\r"},
+      {11, 16, ExtendedKey(scan::kHome)},
+      {17, 20, ExtendedKey(scan::kEnd)},
+      {21, 23, ExtendedKey(scan::kPgUp)},
+      {24, 24, ExtendedKey(scan::kUp)},
+      {25, 25, ExtendedKey(scan::kDown)},
+      {26, 26, ExtendedKey(scan::kShiftTab)},
+      {27, 27, ExtendedKey(scan::kPgUp)},
+      {28, 28, "\t"},
+      {29, 35, ExtendedKey(scan::kPgUp)},
+      {36, 40, ExtendedKey(scan::kPgDn)},
+      {41, 45, ExtendedKey(scan::kF1)},
+      {46, 48, ExtendedKey(scan::kF2)},
+      {57, 67, ExtendedKey(scan::kAltH)},
+      {68, 78, "\x1b"},
+  };
+  return fields;
 }
 
 std::string WaitForKey(Viewer& v) {
@@ -96,8 +99,10 @@ void OpenWindow(Viewer& v, const DocStart& start) {
   v.PageRows = std::clamp(v.DocLineCount, 0, kPageRows);
   SetBorderColor(v.pc, p.DocBorder);
   std::string title;
-  DrawWindow(v.pc, 1, 1, 22, 80, p.DocColour, frame::kSingle, p.DocColour, 0, title, p.DocColour,
-             0, 0, v.cells);
+  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/22, /*right=*/80,
+             /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
+             /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
+             /*shadow_attribute=*/0, v.cells);
   PrintAt(v.pc, v.messages[msg::kDocBar], 24, 2, p.BarTextColour);
   PlaceFirstPage(v, start);
 }
@@ -113,7 +118,7 @@ void CloseWindow(Viewer& v) {
 
 // Closes every nested window above the top-level one, then that one.
 void CloseAll(Viewer& v) {
-  while (v.Level > 3) {
+  while (v.Level > kDocumentLevel) {
     MouseCursorOff(v.pc);
     PopScreen(v.pc, v.screens, v.Level);
   }
@@ -128,7 +133,7 @@ void DocumentClick(Viewer& v, int row, int column) {
     LinkHitTest(v, row, column);
     MouseCursorOn(v.pc);
   }
-  if (row == 24) StuffKeys(v.pc, BarKey(column));
+  if (row == 24) StuffKeys(v.pc, BarKey(DocumentBar(), column));
 }
 
 void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }
@@ -148,10 +153,10 @@ DocExit OpenDocuments(Viewer& v, DocStart start) {
 
 DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
   OpenWindow(v, start);
-  if (v.TopicAnchor) {
-    v.SearchKey = v.TopicAnchor->KeyText;
-    OpenKeyWindow(v, *v.TopicAnchor);
-    v.TopicAnchor.reset();
+  if (v.topic_anchor) {
+    v.SearchKey = v.topic_anchor->KeyText;
+    OpenKeyWindow(v, *v.topic_anchor);
+    v.topic_anchor.reset();
   }
   for (;;) {
     v.MarkColumn = 0;
@@ -173,7 +178,7 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
     }
     switch (key[0]) {
       case 27:
-        if (v.Level <= 3) {
+        if (v.Level <= kDocumentLevel) {
           CloseWindow(v);
           return {};
         }
@@ -189,13 +194,13 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
         }
         break;
       case 9:
-        if (v.Level == 3) {
+        if (v.Level == kDocumentLevel) {
           v.FirstColumn += 5;
           ShowPage(v);
         }
         break;
       case '7':
-        if (v.Level == 3) {
+        if (v.Level == kDocumentLevel) {
           v.FirstColumn = 1;
           ShowPage(v);
         }

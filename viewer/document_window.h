@@ -6,9 +6,10 @@
 
 namespace talemo {
 
-// Opens the current entry's document at level 3 and runs its key loop;
-// returns with the list screen restored and Level back at 2. A place that
-// links here chosen in it is opened next, as OpenDocuments does.
+// Opens the current entry's document at kDocumentLevel and runs its key
+// loop; returns with the list screen restored and Level back at kListLevel.
+// A place that links here chosen in it is opened next, as OpenDocuments
+// does.
 void DocumentWindow(Viewer& v);
 
 // Where a document window opens, and whether it may go back.

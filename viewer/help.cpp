@@ -22,7 +22,7 @@ constexpr char kLightShade = static_cast<char>(176);
 constexpr int kShadowAttribute = 8;
 
 // The level of the help screen itself: one above the window it serves.
-constexpr int kListHelpLevel = 3, kDocHelpLevel = 4;
+constexpr int kListHelpLevel = kListLevel + 1, kDocHelpLevel = kDocumentLevel + 1;
 
 std::string TwoDigits(int n) {
   char text[8];
@@ -45,14 +45,16 @@ std::string TimeText(Platform& pc) {
 void Box(Viewer& v, int top, int left, int bottom, int right, int attribute, int fill_character,
          bool shadow) {
   std::string no_title;
-  DrawWindow(v.pc, top, left, bottom, right, attribute, frame::kSingle, attribute,
-             fill_character, no_title, attribute, shadow ? 1 : 0, kShadowAttribute, v.cells);
+  DrawWindow(v.pc, top, left, bottom, right, /*fill_attribute=*/attribute, frame::kSingle,
+             /*frame_attribute=*/attribute, fill_character, no_title,
+             /*title_attribute=*/attribute, shadow ? 1 : 0, kShadowAttribute, v.cells);
 }
 
 void HelpLines(Viewer& v, int first_message, int last_message, int row) {
   v.pc.video().SetCursorPosition(row - 1, 8 - 1);
-  PrintArrayWindow(v.pc, &v.messages[first_message], last_message - first_message + 1, 1,
-                   msg::kHelpWidth, v.params.BarTextColour);
+  PrintArrayWindow(v.pc, &v.messages[first_message],
+                   /*row_count=*/last_message - first_message + 1, /*first_char=*/1,
+                   /*width=*/msg::kHelpWidth, /*attribute=*/v.params.BarTextColour);
 }
 
 // The command of a left click on the help of the top-level document: the
@@ -80,9 +82,12 @@ void ShowHelp(Viewer& v) {
   PushScreen(pc, v.screens, v.Level);
   const int w = v.Level;
 
-  Box(v, 1, 1, 22, 80, p.FrameColour, static_cast<unsigned char>(kLightShade), false);
-  Box(v, 23, 1, 25, 80, p.FrameColour, 0, false);
-  Box(v, 3, 17, 7, 68, p.BarTextColour, 0, true);
+  Box(v, /*top=*/1, /*left=*/1, /*bottom=*/22, /*right=*/80, p.FrameColour,
+      /*fill_character=*/static_cast<unsigned char>(kLightShade), /*shadow=*/false);
+  Box(v, /*top=*/23, /*left=*/1, /*bottom=*/25, /*right=*/80, p.FrameColour,
+      /*fill_character=*/0, /*shadow=*/false);
+  Box(v, /*top=*/3, /*left=*/17, /*bottom=*/7, /*right=*/68, p.BarTextColour,
+      /*fill_character=*/0, /*shadow=*/true);
 
   const std::string& bottom = v.messages[msg::kHelpBottom];
   PrintAt(pc, bottom, 24, 40 - static_cast<int>(bottom.size()) / 2, p.GlyphColour);
@@ -95,14 +100,17 @@ void ShowHelp(Viewer& v) {
   }
 
   if (w <= kListHelpLevel) {
-    Box(v, 11, 6, 18, 77, p.BarTextColour, 0, true);
+    Box(v, /*top=*/11, /*left=*/6, /*bottom=*/18, /*right=*/77, p.BarTextColour,
+        /*fill_character=*/0, /*shadow=*/true);
     HelpLines(v, msg::kListHelpFirst, msg::kListHelpLast, 12);
     SetBorderColor(pc, p.DocBorder);
   } else if (w == kDocHelpLevel) {
-    Box(v, 10, 6, 20, 77, p.BarTextColour, 0, true);
+    Box(v, /*top=*/10, /*left=*/6, /*bottom=*/20, /*right=*/77, p.BarTextColour,
+        /*fill_character=*/0, /*shadow=*/true);
     HelpLines(v, msg::kDocHelpFirst, msg::kDocHelpLast, 11);
   } else {
-    Box(v, 11, 6, 18, 77, p.BarTextColour, 0, true);
+    Box(v, /*top=*/11, /*left=*/6, /*bottom=*/18, /*right=*/77, p.BarTextColour,
+        /*fill_character=*/0, /*shadow=*/true);
     HelpLines(v, msg::kNestedHelpFirst, msg::kNestedHelpLast, 12);
     PrintAt(pc, v.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()), 17,
             8, p.BarTextColour);
@@ -144,12 +152,14 @@ std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
   const int right = left + PromptWidth - 1;
   PushScreen(pc, v.screens, v.Level);
   std::string title = PromptText;
-  DrawWindow(pc, 11, left, 13, right, attribute, frame::kSolid, attribute, 0, title, attribute, 1,
-             kShadowAttribute, v.cells);
+  DrawWindow(pc, /*top=*/11, left, /*bottom=*/13, right, /*fill_attribute=*/attribute,
+             frame::kSolid, /*frame_attribute=*/attribute, /*fill_character=*/0, title,
+             /*title_attribute=*/attribute, /*shadow=*/1, kShadowAttribute, v.cells);
   int fill = '_';
   int exit_code = 0;
-  InputField(pc, 12, 44 - PromptWidth / 2, attribute, AnswerText, PromptWidth - 4, fill, exit_code,
-             v.mouse);
+  InputField(pc, /*row=*/12, /*column=*/44 - PromptWidth / 2, attribute, /*text=*/AnswerText,
+             /*width=*/PromptWidth - 4, /*fill_character=*/fill, exit_code,
+             /*mouse_flag=*/v.mouse);
   HideCursor(pc);
   PopScreen(pc, v.screens, v.Level);
   MouseCursorOn(pc);

@@ -41,7 +41,7 @@ bool WriteHistory(Viewer& v) {
   DosFiles& files = v.pc.files();
   const std::string name = HistoryFileName(v);
   const std::string work = name.substr(0, name.size() - 1) + "$";
-  if (WriteAll(files, work, FormatHistory(v.History)) && files.Rename(work, name) == 0) return true;
+  if (WriteAll(files, work, FormatHistory(v.history)) && files.Rename(work, name) == 0) return true;
   (void)files.Delete(work);  // what is left of it is of no use
   return false;
 }
@@ -49,12 +49,12 @@ bool WriteHistory(Viewer& v) {
 PickWindow HistoryWindow(Viewer& v) {
   PickWindow w;
   w.title = "History";
-  for (const HistoryEntry& h : v.History) {
+  for (const HistoryEntry& h : v.history) {
     const std::vector<IndexRecord> record = ReadIndexRecords(v, h.entry, 1);
     w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " + RightAligned(h.line, 5));
   }
-  w.footer = v.History.empty() ? "no documents read yet"
-                               : std::to_string(v.History.size()) + " documents, newest first";
+  w.footer = v.history.empty() ? "no documents read yet"
+                               : std::to_string(v.history.size()) + " documents, newest first";
   w.list.count = static_cast<int>(w.rows.size());
   return w;
 }
@@ -100,16 +100,16 @@ std::string FormatHistory(const std::vector<HistoryEntry>& history) {
 void LoadHistory(Viewer& v) {
   std::string content;
   if (ReadWholeFile(v.pc.files(), HistoryFileName(v), &content) != 0) content.clear();
-  v.History = ParseHistory(content, v.EntryCount);
+  v.history = ParseHistory(content, v.EntryCount);
 }
 
 void RememberDocument(Viewer& v, int entry, int line) {
   if (entry < 1 || entry > v.EntryCount) return;
-  std::erase_if(v.History, [&](const HistoryEntry& h) { return h.entry == entry; });
-  v.History.insert(v.History.begin(), HistoryEntry{entry, std::clamp(line, 1, kMaxEntryLines)});
-  if (v.History.size() > kHistorySize) v.History.resize(kHistorySize);
-  if (!WriteHistory(v) && !v.HistoryWriteReported) {
-    v.HistoryWriteReported = true;
+  std::erase_if(v.history, [&](const HistoryEntry& h) { return h.entry == entry; });
+  v.history.insert(v.history.begin(), HistoryEntry{entry, std::clamp(line, 1, kMaxEntryLines)});
+  if (v.history.size() > kHistorySize) v.history.resize(kHistorySize);
+  if (!WriteHistory(v) && !v.history_write_reported) {
+    v.history_write_reported = true;
     ShowNotice(v, v.messages[kCannotWriteMessage], HistoryFileName(v));
   }
 }
@@ -121,7 +121,7 @@ void ShowHistory(Viewer& v) {
     const int chosen = RunPickWindow(v, w, v.params.ListBorder);
     ClosePickWindow(v);
     if (chosen == 0) return;
-    const HistoryEntry h = v.History[static_cast<std::size_t>(chosen - 1)];
+    const HistoryEntry h = v.history[static_cast<std::size_t>(chosen - 1)];
     ShowEntry(v, h.entry);
     DocStart start;
     start.top_line = h.line;

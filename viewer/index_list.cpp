@@ -48,8 +48,9 @@ void Step(Viewer& v, int delta) {
   } else {
     v.CurrentEntry += delta;
     ReadIndexRecord(v, v.CurrentEntry);
-    ScrollRegion(v.pc, kFirstRow, kTitleColumn, kTitleWidth, kRows, 1, v.params.ScrollFillColour,
-                 delta > 0 ? 1 : 0, v.mouse);
+    ScrollRegion(v.pc, kFirstRow, kTitleColumn, kTitleWidth, kRows, /*lines=*/1,
+                 /*attribute=*/v.params.ScrollFillColour, /*direction=*/delta > 0 ? 1 : 0,
+                 /*mouse_flag=*/v.mouse);
     PrintTitle(v, old_title, edge - delta, v.params.EntryColour);
   }
   PrintTitle(v, v.record.Title, v.HighlightRow, v.params.CurrentColour);
@@ -82,7 +83,7 @@ void DrawList(Viewer& v) {
     rows[static_cast<std::size_t>(r)] = v.record.Title;
   }
   v.pc.video().SetCursorPosition(kFirstRow - 1, kTitleColumn - 1);
-  PrintArrayWindow(v.pc, rows.data(), kRows, 1, kTitleWidth, v.params.EntryColour);
+  PrintArrayWindow(v.pc, rows.data(), kRows, /*first_char=*/1, kTitleWidth, v.params.EntryColour);
 
   if (v.EntryCount < 1) {
     // Nothing to highlight: the list stays empty and no document is open.

@@ -53,7 +53,7 @@ bool Covers(const Viewer& v, const Link& link, int row, int column) {
 }  // namespace
 
 int ShownColumn(const Viewer& v, const Link& link) {
-  return v.Level == 3 ? link.LinkColumn - v.FirstColumn + 1 : link.LinkColumn;
+  return v.Level == kDocumentLevel ? link.LinkColumn - v.FirstColumn + 1 : link.LinkColumn;
 }
 
 void ScanLinks(Viewer& v, const std::string* lines, int rows) {

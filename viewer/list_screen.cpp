@@ -13,11 +13,15 @@ namespace talemo {
 void DrawListScreen(Viewer& v) {
   const StartupParams& p = v.params;
   std::string title = v.ListTitle;
-  DrawWindow(v.pc, 1, 1, 22, 80, p.ListColour, frame::kSingle, p.ListColour, 0, title,
-             p.ListColour, 0, 0, v.cells);
+  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/22, /*right=*/80,
+             /*fill_attribute=*/p.ListColour, frame::kSingle, /*frame_attribute=*/p.ListColour,
+             /*fill_character=*/0, title, /*title_attribute=*/p.ListColour, /*shadow=*/0,
+             /*shadow_attribute=*/0, v.cells);
   std::string no_title;
-  DrawWindow(v.pc, 23, 1, 25, 80, p.BarColour, frame::kSingle, p.BarColour, 0, no_title,
-             p.BarColour, 0, 0, v.cells);
+  DrawWindow(v.pc, /*top=*/23, /*left=*/1, /*bottom=*/25, /*right=*/80,
+             /*fill_attribute=*/p.BarColour, frame::kSingle, /*frame_attribute=*/p.BarColour,
+             /*fill_character=*/0, no_title, /*title_attribute=*/p.BarColour, /*shadow=*/0,
+             /*shadow_attribute=*/0, v.cells);
   PrintAt(v.pc, v.messages[msg::kListBar], 24, 2, p.BarTextColour);
   PrintAt(v.pc, "[" + std::string(12, ' ') + "]", 1, 3, p.ListColour);
   PrintAt(v.pc, " " + v.messages[msg::kOf] + " " + std::to_string(v.EntryCount), 1, 8,

@@ -14,12 +14,14 @@ void OpenNestedWindow(Viewer& v) {
   const StartupParams& p = v.params;
   LevelTable& table = v.LevelTables[v.Level];
   table.WindowTop = 0;
-  const std::string caption =
-      "\xB4" + v.messages[msg::kLevelWord] + " " + std::to_string(v.Level - 3) + "\xC3";
+  const std::string caption = "\xB4" + v.messages[msg::kLevelWord] + " " +
+                              std::to_string(v.Level - kDocumentLevel) + "\xC3";
   const int caption_column = 41 - static_cast<int>(caption.size()) / 2;
   std::string title = v.messages[msg::kNestedTitle] + v.SearchKey;
-  DrawWindow(v.pc, 1, 1, 22, 80, p.DocColour, frame::kSingle, p.DocColour, 0, title,
-             p.LinkColour, 0, 0, v.cells);
+  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/22, /*right=*/80,
+             /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
+             /*fill_character=*/0, title, /*title_attribute=*/p.LinkColour, /*shadow=*/0,
+             /*shadow_attribute=*/0, v.cells);
   PrintAt(v.pc, caption, 22, caption_column, p.DocColour);
   ShowNestedPage(v);
 }
@@ -33,7 +35,8 @@ void ShowNestedPage(Viewer& v) {
     ReadTextLine(v, table.WindowFirst - 2 + (i - 1), v.NestedLines[i]);
   }
   v.pc.video().SetCursorPosition(1, 1);
-  PrintArrayWindow(v.pc, &v.NestedLines[1], table.WindowRows, 1, 78, p.TextColour);
+  PrintArrayWindow(v.pc, &v.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,
+                   /*width=*/78, /*attribute=*/p.TextColour);
   if (v.KeyCount > 0) ScanLinks(v, &v.NestedLines[1], table.WindowRows);
   if (table.LinkCount > 0) {
     table.SelectedLink = 1;

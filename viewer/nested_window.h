@@ -1,6 +1,7 @@
-// Nested windows (levels 4 to 17): a key record's window of lines over the
-// window below, its page, its scroll arrows and its scrolling. Page rows 2
-// to 21 show the lines from character 1.
+// Nested windows (the levels above kDocumentLevel, up to kTopLevel): a key
+// record's window of lines over the window below, its page, its scroll
+// arrows and its scrolling. Page rows 2 to 21 show the lines from
+// character 1.
 #pragma once
 
 #include "viewer/viewer_state.h"

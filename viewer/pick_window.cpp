@@ -90,8 +90,9 @@ void OpenPickWindow(Viewer& v, PickWindow& w) {
   // A title too long for the frame would be dropped whole; a cut one
   // still says what the window holds.
   std::string title = w.title.substr(0, kRight - kLeft - 12);
-  DrawWindow(v.pc, kTop, kLeft, kBottom, kRight, p.ListColour, frame::kSingle, p.ListColour, 0,
-             title, p.ListColour, 1, kShadowAttribute, v.cells);
+  DrawWindow(v.pc, kTop, kLeft, kBottom, kRight, /*fill_attribute=*/p.ListColour, frame::kSingle,
+             /*frame_attribute=*/p.ListColour, /*fill_character=*/0, title,
+             /*title_attribute=*/p.ListColour, /*shadow=*/1, kShadowAttribute, v.cells);
   ShowPickRows(v, w);
 }
 

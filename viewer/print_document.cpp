@@ -28,7 +28,7 @@ struct LineRange {
 };
 
 LineRange RangeOfLevel(const Viewer& v) {
-  if (v.Level <= 3) return {v.record.FirstLine, v.record.LineCount};
+  if (v.Level <= kDocumentLevel) return {v.record.FirstLine, v.record.LineCount};
   const LevelTable& table = v.LevelTables[v.Level];
   return {table.WindowStart - 1, table.WindowLineCount};
 }
@@ -84,10 +84,10 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
   if (files.Create(name, 0, &handle) != 0) return false;
   bool ok = true;
   std::string line, out;
-  const std::string_view line_end = v.params.ExportLf ? "\n" : "\r\n";
+  const std::string_view line_end = v.params.export_lf ? "\n" : "\r\n";
   for (int i = 0; ok && i < range.count; ++i) {
     ReadTextLine(v, range.first - 1 + i, line);
-    if (v.params.ExportUtf8)
+    if (v.params.export_utf8)
       EncodeSourceLine(Trimmed(line), &out);
     else
       out = Trimmed(line);
@@ -103,7 +103,7 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
 // batch files and pictures); a relative name the user types means the
 // directory in which the user started TALEMO.
 std::string ExportName(const Viewer& v, const std::string& typed) {
-  const std::string& start = v.params.StartDirectory;
+  const std::string& start = v.params.start_directory;
   const bool relative = !typed.empty() && typed[0] != '\\' && typed[0] != '/' &&
                         !(typed.size() >= 2 && typed[1] == ':');
   if (start.empty() || !relative) return typed;
@@ -138,8 +138,10 @@ void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
   const int left = 42 - width / 2;
   PushScreen(pc, v.screens, v.Level);
   std::string box_title = title;
-  DrawWindow(pc, 11, left, 13, left + width - 1, p.DialogColour, frame::kSolid, p.DialogColour,
-             0, box_title, p.DialogColour, -1, 8, v.cells);
+  DrawWindow(pc, /*top=*/11, left, /*bottom=*/13, /*right=*/left + width - 1,
+             /*fill_attribute=*/p.DialogColour, frame::kSolid, /*frame_attribute=*/p.DialogColour,
+             /*fill_character=*/0, box_title, /*title_attribute=*/p.DialogColour, /*shadow=*/-1,
+             /*shadow_attribute=*/8, v.cells);
   PrintAt(pc, text, 12, 44 - width / 2, p.DialogColour);
   MouseCursorOn(pc);
   for (;;) {

@@ -1,7 +1,7 @@
 // Printing the document of the active window on the first printer (Alt-P),
-// or writing it into a text file (Alt-F, ExportToFile set). At level 3 the
-// document is the current entry; in a nested window its whole window of
-// lines.
+// or writing it into a text file (Alt-F, ExportToFile set). At
+// kDocumentLevel the document is the current entry; in a nested window its
+// whole window of lines.
 #pragma once
 
 #include <string>

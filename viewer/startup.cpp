@@ -134,15 +134,15 @@ bool ParseStartupParams(std::string_view s, StartupParams& p) {
     const std::string name = line.substr(0, equals);
     const std::string value = line.substr(equals + 1);
     if (name == "SOUND") {
-      p.Sound = value != "OFF";
+      p.sound = value != "OFF";
     } else if (name == "TOPIC") {
-      p.Topic = value;
+      p.topic = value;
     } else if (name == "START") {
-      p.StartDirectory = value;
+      p.start_directory = value;
     } else if (name == "CHARSET") {
-      p.ExportUtf8 = value == "UTF-8";
+      p.export_utf8 = value == "UTF-8";
     } else if (name == "LINE_ENDS") {
-      p.ExportLf = value == "LF";
+      p.export_lf = value == "LF";
     }
   }
   return true;
@@ -195,7 +195,7 @@ void OpenDatabase(Viewer& v) {
     width = text_layout::kDefaultWidth;
   }
   v.W = width;
-  v.LineBuffer.assign(static_cast<std::size_t>(v.W), ' ');
+  v.line_buffer.assign(static_cast<std::size_t>(v.W), ' ');
 
   int64_t text_size = 0;
   v.text_file = OpenOrEnd(v, v.WorkName, text_size);

@@ -44,7 +44,7 @@ int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anch
 }
 
 void OpenTopic(Viewer& v) {
-  const std::string_view topic = TrimFill(v.params.Topic);
+  const std::string_view topic = TrimFill(v.params.topic);
   if (topic.empty()) return;
   std::optional<KeyRecord> anchor;
   const int entry = TopicEntry(v, topic, anchor);
@@ -54,7 +54,7 @@ void OpenTopic(Viewer& v) {
     return;
   }
   ShowEntry(v, entry);
-  v.TopicAnchor = anchor;
+  v.topic_anchor = anchor;
   DocumentWindow(v);
 }
 

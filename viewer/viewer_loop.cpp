@@ -16,30 +16,35 @@ namespace {
 
 constexpr char kEnter = 13, kEsc = 27;
 
-// The key of a bottom-bar column; empty for columns 79 and 80. Message 18
-// is written to label these fixed fields.
-std::string BarKey(int column) {
-  if (column >= 1 && column <= 9) return std::string(1, kEnter);
-  if (column >= 10 && column <= 15) return ExtendedKey(scan::kHome);
-  if (column >= 16 && column <= 19) return ExtendedKey(scan::kEnd);
-  if (column == 23) return ExtendedKey(scan::kUp);
-  if (column == 25) return ExtendedKey(scan::kDown);
-  if (column >= 20 && column <= 32) return ExtendedKey(scan::kPgUp);
-  if (column >= 33 && column <= 37) return ExtendedKey(scan::kPgDn);
-  if (column >= 38 && column <= 42) return ExtendedKey(scan::kF1);
-  if (column >= 43 && column <= 45) return ExtendedKey(scan::kF2);
-  if (column >= 46 && column <= 50) return ExtendedKey(scan::kF9);
-  if (column >= 51 && column <= 54) return ExtendedKey(scan::kF10);
-  if (column >= 55 && column <= 67) return ExtendedKey(scan::kAltH);
-  if (column >= 68 && column <= 78) return std::string(1, kEsc);
-  return {};
+// The list's bottom-bar fields, left to right; columns 79 and 80 give no
+// key. Message 18 is written to label these fixed fields; the arrows' two
+// columns sit inside the PgUp field.
+std::span<const BarField> ListBar() {
+  static const BarField fields[] = {
+      {1, 9, std::string(1, kEnter)},
+      {10, 15, ExtendedKey(scan::kHome)},
+      {16, 19, ExtendedKey(scan::kEnd)},
+      {20, 22, ExtendedKey(scan::kPgUp)},
+      {23, 23, ExtendedKey(scan::kUp)},
+      {24, 24, ExtendedKey(scan::kPgUp)},
+      {25, 25, ExtendedKey(scan::kDown)},
+      {26, 32, ExtendedKey(scan::kPgUp)},
+      {33, 37, ExtendedKey(scan::kPgDn)},
+      {38, 42, ExtendedKey(scan::kF1)},
+      {43, 45, ExtendedKey(scan::kF2)},
+      {46, 50, ExtendedKey(scan::kF9)},
+      {51, 54, ExtendedKey(scan::kF10)},
+      {55, 67, ExtendedKey(scan::kAltH)},
+      {68, 78, std::string(1, kEsc)},
+  };
+  return fields;
 }
 
 }  // namespace
 
 void ListClick(Viewer& v, int row, int column) {
   if (row == 24) {
-    StuffKeys(v.pc, BarKey(column));
+    StuffKeys(v.pc, BarKey(ListBar(), column));
     return;
   }
   if (row < 2 || row > 21) return;

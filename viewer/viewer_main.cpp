@@ -24,7 +24,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   CutCommandTail(v, ViewerCommandTail(args));
   ReadStartupFile(v);
   v.IdleCountdown = 60 * v.params.IdleMinutes;
-  v.Level = 1;
+  v.Level = kListLevel - 1;
   v.FirstColumn = 1;
   LoadMessages(pc, v.messages, "TAL_OVL.MSG");
   OpenDatabase(v);

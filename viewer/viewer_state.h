@@ -1,6 +1,17 @@
 // The viewer's run state: everything TAL_OVL keeps from start-up to exit,
 // shared by the list, the document window, links, help and printing. One
 // Viewer lives on TalOvlMain's stack; every viewer routine takes it first.
+//
+// Field names. A variable that the viewer's routines name (in their state
+// tables, or as a field of the parameter file) keeps that name exactly,
+// capitals and all: Level, EntryCount, W, PageLines, ListColour. A reader
+// of the routines finds each one under their name, and a capital says the
+// name is theirs. Everything else is snake_case, named for what it holds: the variables the routines describe only in
+// words (`mouse` for the mouse flag, `record` for the current record,
+// `line_buffer`, `mark_row`), the services and tables this program keeps
+// for them (`pc`, `params`, `messages`, `screens`, `cells`, the file
+// handles), and whatever this program adds (the NAME=VALUE settings, the
+// start topic, the history).
 #pragma once
 
 #include <array>
@@ -52,11 +63,11 @@ struct StartupParams {
   std::string SaverCommand;
   // Lines of the form NAME=VALUE after the three texts; a file without
   // them leaves these defaults.
-  bool Sound = true;           // SOUND=OFF: no found and not-found signals
-  std::string Topic;           // TOPIC=: the entry to open at start
-  std::string StartDirectory;  // START=: where relative export names go
-  bool ExportUtf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
-  bool ExportLf = false;       // LINE_ENDS=LF: the export's lines end with LF alone
+  bool sound = true;            // SOUND=OFF: no found and not-found signals
+  std::string topic;            // TOPIC=: the entry to open at start
+  std::string start_directory;  // START=: where relative export names go
+  bool export_utf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
+  bool export_lf = false;       // LINE_ENDS=LF: the export's lines end with LF alone
 };
 
 // Messages of TAL_OVL.MSG that the viewer uses by number.
@@ -76,6 +87,11 @@ constexpr int kCount = 30;
 constexpr int kHelpWidth = 68;
 }  // namespace msg
 
+// Window levels: the screen stack's depth while a window is active. The
+// screen the viewer found is saved below the list; the top-level document
+// window opens over the list, nested windows over it up to kTopLevel.
+constexpr int kListLevel = 2;
+constexpr int kDocumentLevel = 3;
 // The deepest window level; the per-level tables run from 0 to this.
 constexpr int kTopLevel = 17;
 constexpr int kLinksPerLevel = 100;
@@ -89,8 +105,8 @@ struct Link {
   std::string LinkText;
 };
 
-// Per-level tables of the document window (level 3) and nested windows
-// (levels 4 to 17).
+// Per-level tables of the document window (kDocumentLevel) and nested
+// windows (the levels above it, up to kTopLevel).
 struct LevelTable {
   int LinkCount = 0;
   int SelectedLink = 0;
@@ -144,7 +160,7 @@ struct Viewer {
   int EntryCount = 0;
   int KeyCount = 0;
   int W = 78;               // text-file line width
-  std::string LineBuffer;   // one text-file line, W characters
+  std::string line_buffer;  // one text-file line, W characters
   IndexRecord record;       // the current record buffer (normally CurrentEntry's)
 
   // --- The list. ---
@@ -171,23 +187,23 @@ struct Viewer {
   int PageRows = 0;
   std::array<std::string, kPageRows + 1> PageLines{};    // 1 to 20 used
   std::array<std::string, kPageRows + 1> NestedLines{};  // 1 to 20 used
-  int MarkRow = 2;
+  int mark_row = 2;  // the screen row of MarkText on the page
   int FoundLine = 0;
   std::array<LevelTable, kTopLevel + 1> LevelTables{};
   bool CommandPending = false;
   std::string PendingCommand;
   std::string SearchKey;
   bool ExportToFile = false;
-  int SearchScanCode = 0;  // the key (F1 or F2) that started SearchDocument
+  int search_scan_code = 0;  // the key (F1 or F2) that started SearchDocument
   // The anchor of a topic given at start: its window opens over the
   // document as soon as the document window is open.
-  std::optional<KeyRecord> TopicAnchor;
+  std::optional<KeyRecord> topic_anchor;
   // ======================================================================
 
   // --- Finding the way: all hits, what links here, the history. ---
-  std::string HitsText;  // the text of the last all-hits window
-  std::vector<HistoryEntry> History;  // newest first, at most kHistorySize
-  bool HistoryWriteReported = false;  // a failed write of NAME.HIS is said once a run
+  std::string hits_text;  // the text of the last all-hits window
+  std::vector<HistoryEntry> history;    // newest first, at most kHistorySize
+  bool history_write_reported = false;  // a failed write of NAME.HIS is said once a run
 };
 
 }  // namespace talemo

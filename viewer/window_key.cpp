@@ -27,4 +27,11 @@ std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse) {
   }
 }
 
+std::string BarKey(std::span<const BarField> fields, int column) {
+  for (const BarField& field : fields) {
+    if (column >= field.first && column <= field.last) return field.key;
+  }
+  return {};
+}
+
 }  // namespace talemo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "viewer/viewer_state.h"
@@ -20,5 +21,17 @@ struct WindowMouse {
 // running the idle count-down in between; `border` is the border colour
 // the saver puts back. Returns the key as the keyboard gives it.
 std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse);
+
+// One field of a bottom bar (row 24): a left click on columns `first` to
+// `last` gives `key`, as if typed.
+struct BarField {
+  int first = 0;
+  int last = 0;
+  std::string key;
+};
+
+// The key of the field that holds `column`; empty for a column outside
+// every field.
+std::string BarKey(std::span<const BarField> fields, int column);
 
 }  // namespace talemo

@@ -7,8 +7,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "authoring/database_name.h"
 #include "database/capitals.h"
-#include "database/database_name.h"
 #include "database/key_search.h"
 #include "database/link_rules.h"
 #include "database/records.h"

@@ -1,7 +1,7 @@
 // Parsing of TAL_WEB's command line.
 #include "web/web_options.h"
 
-#include "database/database_name.h"
+#include "authoring/database_name.h"
 
 namespace talemo {
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/terminal/controlling_terminal.h"
+
 namespace talemo {
 
 BatchPc::BatchPc(std::string program) : program_(std::move(program)) {
@@ -20,15 +22,6 @@ void BatchPc::Pump() {
 void BatchPc::Idle() { usleep(1000); }
 
 namespace {
-
-void WriteAll(int fd, const std::string& out) {
-  std::size_t done = 0;
-  while (done < out.size()) {
-    ssize_t n = write(fd, out.data() + done, out.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-}
 
 void WriteLine(int fd, std::string_view line) {
   std::string out(line);

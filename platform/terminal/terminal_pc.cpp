@@ -9,6 +9,7 @@
 #include <chrono>
 #include <exception>
 
+#include "platform/terminal/controlling_terminal.h"
 #include "platform/terminal/terminal_signals.h"
 
 namespace talemo {
@@ -18,16 +19,6 @@ int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-void WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
 }
 
 // How long an empty poll waits for input, so that polling loops do not spin.

@@ -18,6 +18,7 @@
 #include "level2_header.h"
 #include "lh5_encoder.h"
 #include "tests/common/foreign_archive.h"
+#include "tests/common/temporary_directory.h"
 
 namespace lha {
 namespace {
@@ -107,11 +108,9 @@ Bytes Archive(std::initializer_list<Bytes> members) {
 class ArchiverProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lha-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_TRUE(temporary_.ok());
+    root_ = temporary_.path();
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   fs::path Dir(const std::string& name) {
     fs::create_directories(root_ / name);
@@ -145,6 +144,7 @@ class ArchiverProgram : public ::testing::Test {
     return dir / "MANUAL.DBC";
   }
 
+  talemo::testing_support::TemporaryDirectory temporary_{"lha-test"};
   fs::path root_;
 };
 

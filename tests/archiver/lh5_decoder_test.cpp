@@ -23,6 +23,7 @@ extern "C" {
 #include "bit_writer.h"
 #include "lh5_block_writer.h"
 #include "lh5_encoder.h"
+#include "tests/common/temporary_directory.h"
 
 namespace lha {
 namespace {
@@ -99,9 +100,9 @@ bool JlhaPresent() { return std::system("command -v jlha >/dev/null 2>&1") == 0;
 
 // `content` packed by jlha with `method_option` (o5, o6 or o7) in a fresh directory.
 Member PackWithJlha(const Bytes& content, const std::string& method_option) {
-  std::string pattern = (fs::temp_directory_path() / "lh5-jlha-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return {};
-  const fs::path dir = pattern;
+  const talemo::testing_support::TemporaryDirectory temporary("lh5-jlha");
+  if (!temporary.ok()) return {};
+  const fs::path dir = temporary.path();
   std::ofstream(dir / "member.db", std::ios::binary).write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
   const std::string cmd = "cd '" + dir.string() + "' && jlha a" + method_option + " x.lzh member.db >/dev/null 2>&1";
   Member m;
@@ -109,7 +110,6 @@ Member PackWithJlha(const Bytes& content, const std::string& method_option) {
     std::ifstream in(dir / "x.lzh", std::ios::binary);
     m = FirstMember(Bytes(std::istreambuf_iterator<char>(in), {}));
   }
-  fs::remove_all(dir);
   return m;
 }
 

@@ -33,6 +33,9 @@ struct Case {
   std::vector<std::string> text;  // the text lines without filling; empty = not checked
 };
 
+// gtest would print the case as its raw bytes, pointers included.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+
 std::string Lines(int n, const std::string& line) {
   std::string s;
   for (int i = 0; i < n; ++i) s += line + "\r\n";

@@ -1,37 +1,27 @@
 // A fresh temporary directory that is the current directory for the life of
-// a test, for tests of code that works on host files relative to it. Shared
-// by the test folders (tests/common).
+// a test, for tests of code that works on host files relative to it, and
+// the fixture of such tests on the headless PC. Shared by the test folders
+// (tests/common).
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include "platform/headless.h"
+#include "tests/common/temporary_directory.h"
 
 namespace talemo::testing_support {
 
-class ScratchDirectory {
+class ScratchDirectory : public TemporaryDirectory {
  public:
-  ScratchDirectory() {
-    std::string pattern = ::testing::TempDir() + "talemo-XXXXXX";
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-    EXPECT_FALSE(path_.empty()) << "cannot make a temporary directory";
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
+  explicit ScratchDirectory(const std::string& prefix = "talemo")
+      : TemporaryDirectory(prefix, Enter::kYes) {
+    EXPECT_TRUE(ok()) << "cannot make a temporary directory";
   }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::string& path() const { return path_; }
 
   // Writes a host file (relative to the directory), making its parents.
   static void Write(const std::string& name, const std::string& content = "x") {
@@ -43,10 +33,21 @@ class ScratchDirectory {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+};
 
- private:
-  std::string path_;
-  std::filesystem::path previous_;
+// Each test in a fresh current directory, with a headless PC to run the
+// code under test on.
+class WorkDirTest : public ::testing::Test {
+ protected:
+  static void WriteHostFile(const std::string& name, const std::string& content) {
+    ScratchDirectory::Write(name, content);
+  }
+  static std::string ReadHostFile(const std::string& name) { return ScratchDirectory::Read(name); }
+  static bool HostFileExists(const std::string& name) { return std::filesystem::exists(name); }
+
+  ScratchDirectory scratch_;
+  const std::filesystem::path dir_{scratch_.path()};
+  HeadlessPc pc;
 };
 
 }  // namespace talemo::testing_support

@@ -1,49 +1,15 @@
-// A fresh temporary directory as the current one for each test, and small
-// host-file helpers, for tests of code that reads and writes database files
-// by DOS name on the headless PC.
+// The fixture of tests of code that reads and writes database files by DOS
+// name on the headless PC (a fresh current directory each), the reports of
+// their runs, and a full disk.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/headless.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo::testing_support {
-
-class WorkDirTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = ::testing::TempDir() + "talemo-db-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  static void WriteHostFile(const std::string& name, const std::string& content) {
-    std::ofstream(name, std::ios::binary) << content;
-  }
-  static std::string ReadHostFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static bool HostFileExists(const std::string& name) { return std::filesystem::exists(name); }
-
-  HeadlessPc pc;
-  std::filesystem::path previous_, dir_;
-};
 
 // Whether a report line of the run holds `part`, and all the lines, for
 // the tests of the programs that report in scripted runs.

@@ -9,7 +9,7 @@
 #include "dialog/config_file.h"
 #include "dialog/config_number.h"
 #include "dialog/window.h"
-#include "temp_dir.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo {
 namespace {
@@ -28,16 +28,16 @@ class DiskSpaceFiles : public ForwardingDosFiles {
   std::map<int, uint64_t> free_;
 };
 
-class ConfigFileTest : public testing_support::TempDirTest {
+class ConfigFileTest : public testing_support::WorkDirTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
+    WorkDirTest::SetUp();
     disks_.free_ = {{0, 500000}, {3, 2000000}, {4, 99999}};  // current, C: plenty, D: short
     pc.SetFiles(&disks_);
   }
   std::optional<int> Read(const std::string& content, ConfigSettings& settings,
                           std::string_view message = "Bad line in TALEMO.CFG") {
-    WriteFile("TALEMO.CFG", content);
+    WriteHostFile("TALEMO.CFG", content);
     return pc.Run([&](Platform& p) {
       ReadConfiguration(p, message, settings, cells_);
       return 0;
@@ -54,8 +54,8 @@ struct KeyCase {
 };
 
 TEST_F(ConfigFileTest, KeysTakeTheirValuesAsTheTableSays) {
-  WriteFile("EDIT.EXE", "");
-  WriteFile("blank.com", "");
+  WriteHostFile("EDIT.EXE", "");
+  WriteHostFile("blank.com", "");
   const std::vector<KeyCase> cases = {
       {"idle=7\r\n", [](auto& s) { EXPECT_EQ(s.IDLE, 7); }},
       {"IDLE=99\r\n", [](auto& s) { EXPECT_EQ(s.IDLE, 60); }},
@@ -188,7 +188,7 @@ TEST_F(ConfigFileTest, BadLineShowsErrorWindowAndEnds) {
     SCOPED_TRACE(c.label);
     HeadlessPc fresh;  // style 4 repeats nothing in a new program
     fresh.SetFiles(&disks_);
-    WriteFile("TALEMO.CFG", c.content);
+    WriteHostFile("TALEMO.CFG", c.content);
     ConfigSettings settings;
     CellBuffer cells{};
     auto status = fresh.Run([&](Platform& p) {
@@ -226,7 +226,7 @@ TEST_F(ConfigFileTest, BadLineInScriptedUseIsReported) {
 
 TEST_F(ConfigFileTest, TheDatabasesDirectoryComesRightAfterTheCurrentOne) {
   ASSERT_TRUE(std::filesystem::create_directory("DBDIR"));
-  WriteFile("DBDIR/TALEMO.CFG", "IDLE=9\r\n");
+  WriteHostFile("DBDIR/TALEMO.CFG", "IDLE=9\r\n");
   ConfigSettings settings;
   std::string read;
   auto run = [&] {
@@ -240,7 +240,7 @@ TEST_F(ConfigFileTest, TheDatabasesDirectoryComesRightAfterTheCurrentOne) {
   EXPECT_EQ(read, "DBDIR/TALEMO.CFG");
   EXPECT_EQ(ConfigurationFileWords(read), "DBDIR/TALEMO.CFG");
 
-  WriteFile("TALEMO.CFG", "IDLE=3\r\n");
+  WriteHostFile("TALEMO.CFG", "IDLE=3\r\n");
   ASSERT_EQ(run(), 0);
   EXPECT_EQ(settings.IDLE, 3) << "the current directory first";
   EXPECT_EQ(ConfigurationFileWords(read), "TALEMO.CFG (the current directory)");

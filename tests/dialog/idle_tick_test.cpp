@@ -130,7 +130,8 @@ TEST_F(IdleTickTest, MouseCursorHiddenDuringSaverOnlyWithTheFlag) {
   other.Then([] {}).Keys("x");
   other.virtual_clock().SetTime(12, 0, 30);
   auto status = other.Run([&](Platform& p) {
-    IdleTick(p, stack, depth, last, "", 1, countdown, 0, 0);
+    IdleTick(p, stack, depth, last, /*SaverCommand=*/"", /*IdleMinutes=*/1, countdown,
+             /*BorderColour=*/0, /*mouse_flag=*/0);
     return 0;
   });
   ASSERT_EQ(status, 0);
@@ -154,10 +155,12 @@ TEST_F(IdleTickTest, OneCallCountsAtMostOneSecond) {
   ScreenStack stack(4);
   pc.virtual_clock().SetTime(12, 0, 0);
   auto status = pc.Run([&](Platform& p) {
-    IdleTick(p, stack, depth, last, "", 1, countdown, 0, 0);
+    IdleTick(p, stack, depth, last, /*SaverCommand=*/"", /*IdleMinutes=*/1, countdown,
+             /*BorderColour=*/0, /*mouse_flag=*/0);
     EXPECT_EQ(countdown, 60) << "same second as last time";
     pc.virtual_clock().SetTime(12, 0, 45);
-    IdleTick(p, stack, depth, last, "", 1, countdown, 0, 0);
+    IdleTick(p, stack, depth, last, /*SaverCommand=*/"", /*IdleMinutes=*/1, countdown,
+             /*BorderColour=*/0, /*mouse_flag=*/0);
     EXPECT_EQ(countdown, 59);
     EXPECT_EQ(last, 45);
     return 0;

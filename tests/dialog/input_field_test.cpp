@@ -26,7 +26,7 @@ Result RunField(HeadlessPc& pc, int width, int fill = '.', int mouse_flag = 0, i
   Result r;
   r.fill = fill;
   r.status = pc.Run([&](Platform& p) {
-    InputField(p, kRow, column, 0x70, r.text, width, r.fill, r.exit_code, mouse_flag);
+    InputField(p, kRow, column, /*attribute=*/0x70, r.text, width, r.fill, r.exit_code, mouse_flag);
     return 0;
   });
   return r;

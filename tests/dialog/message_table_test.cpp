@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "dialog/message_table.h"
-#include "temp_dir.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo {
 namespace {
 
-class MessageFileTest : public testing_support::TempDirTest {
+class MessageFileTest : public testing_support::WorkDirTest {
  protected:
   std::optional<int> Load(MessageTable& table, std::string_view name = "TALEMO.MSG") {
     return pc.Run([&](Platform& p) {
@@ -36,7 +36,7 @@ TEST_F(MessageFileTest, LineNIsMessageN) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    WriteFile("TALEMO.MSG", c.content);
+    WriteHostFile("TALEMO.MSG", c.content);
     MessageTable table(34);
     for (int n = 1; n <= table.Capacity(); ++n) table[n] = "keep";
     ASSERT_EQ(Load(table), 0);
@@ -50,7 +50,7 @@ TEST_F(MessageFileTest, LineNIsMessageN) {
 }
 
 TEST_F(MessageFileTest, NameFollowsDosRulesInCurrentDirectory) {
-  WriteFile("tal_ovl.msg", "Viewer\r\n");
+  WriteHostFile("tal_ovl.msg", "Viewer\r\n");
   MessageTable table(30);
   ASSERT_EQ(Load(table, "TAL_OVL.MSG"), 0);
   EXPECT_EQ(table[1], "Viewer");
@@ -59,9 +59,9 @@ TEST_F(MessageFileTest, NameFollowsDosRulesInCurrentDirectory) {
 TEST_F(MessageFileTest, FoundInTheUserAndDataDirectoriesWhenNotHere) {
   std::filesystem::create_directories("config/talemo");
   std::filesystem::create_directories("data");
-  WriteFile("config/talemo/TAL_OVL.MSG", "User\r\n");
-  WriteFile("data/TAL_OVL.MSG", "Installed\r\n");
-  WriteFile("data/TALEMO.MSG", "Installed builder\r\n");
+  WriteHostFile("config/talemo/TAL_OVL.MSG", "User\r\n");
+  WriteHostFile("data/TAL_OVL.MSG", "Installed\r\n");
+  WriteHostFile("data/TALEMO.MSG", "Installed builder\r\n");
   pc.fixed_environment().variables["XDG_CONFIG_HOME"] = (dir_ / "config").string();
   pc.fixed_environment().variables["TALEMO_DATADIR"] = (dir_ / "data").string();
   MessageTable viewer(30), builder(34);
@@ -70,7 +70,7 @@ TEST_F(MessageFileTest, FoundInTheUserAndDataDirectoriesWhenNotHere) {
   EXPECT_EQ(viewer[1], "User");
   EXPECT_EQ(builder[1], "Installed builder");
   // The current directory comes first.
-  WriteFile("TAL_OVL.MSG", "Here\r\n");
+  WriteHostFile("TAL_OVL.MSG", "Here\r\n");
   ASSERT_EQ(Load(viewer, "TAL_OVL.MSG"), 0);
   EXPECT_EQ(viewer[1], "Here");
 }
@@ -79,7 +79,7 @@ TEST_F(MessageFileTest, ADataDirectoryOfA200BytePathIsNoDosName) {
   std::filesystem::path data = dir_;
   while (data.string().size() < 200) data /= "a-rather-long-directory-name";
   std::filesystem::create_directories(data);
-  WriteFile((data / "TAL_OVL.MSG").string(), "Installed\r\n");
+  WriteHostFile((data / "TAL_OVL.MSG").string(), "Installed\r\n");
   pc.fixed_environment().variables["TALEMO_DATADIR"] = data.string();
   MessageTable viewer(30);
   ASSERT_EQ(Load(viewer, "TAL_OVL.MSG"), 0);
@@ -89,7 +89,7 @@ TEST_F(MessageFileTest, ADataDirectoryOfA200BytePathIsNoDosName) {
 TEST_F(MessageFileTest, LinesBeyondTheTableAreIgnored) {
   std::string content;
   for (int n = 1; n <= 40; ++n) content += "Message " + std::to_string(n) + "\r\n";
-  WriteFile("TAL_OVL.MSG", content);
+  WriteHostFile("TAL_OVL.MSG", content);
   MessageTable table(30);
   ASSERT_EQ(Load(table, "TAL_OVL.MSG"), 0);
   EXPECT_EQ(table[30], "Message 30");
@@ -97,7 +97,7 @@ TEST_F(MessageFileTest, LinesBeyondTheTableAreIgnored) {
 }
 
 TEST_F(MessageFileTest, EmptyFileGivesOneEmptyMessage) {
-  WriteFile("TALEMO.MSG", "");
+  WriteHostFile("TALEMO.MSG", "");
   MessageTable table(35);
   table[1] = "before";
   table[2] = "before";

@@ -22,7 +22,8 @@ class ScrollRegionTest : public ::testing::Test {
 };
 
 TEST_F(ScrollRegionTest, BuilderProgressLinesScrollUpOne) {
-  ScrollRegion(pc, 4, 7, 68, 16, 1, 0x1E, 1, 0);
+  ScrollRegion(pc, /*top=*/4, /*left=*/7, /*width=*/68, /*height=*/16, /*lines=*/1,
+               /*attribute=*/0x1E, /*direction=*/1, /*mouse_flag=*/0);
   for (int r = 4; r <= 18; ++r) {
     EXPECT_EQ(At(r, 7), 'A' + r) << r;
     EXPECT_EQ(At(r, 74), 'A' + r) << r;
@@ -38,21 +39,27 @@ TEST_F(ScrollRegionTest, BuilderProgressLinesScrollUpOne) {
 }
 
 TEST_F(ScrollRegionTest, DownClearAndOddArguments) {
-  ScrollRegion(pc, 4, 7, 68, 16, 2, 0x1E, 0, 0);
+  ScrollRegion(pc, /*top=*/4, /*left=*/7, /*width=*/68, /*height=*/16, /*lines=*/2,
+               /*attribute=*/0x1E, /*direction=*/0, /*mouse_flag=*/0);
   EXPECT_EQ(At(6, 10), 'A' + 3);
   EXPECT_EQ(At(4, 10), ' ');
   EXPECT_EQ(At(19, 10), 'A' + 16);
 
-  ScrollRegion(pc, 1, 1, 10, 2, 0, 0x70, 1, 0);
+  ScrollRegion(pc, /*top=*/1, /*left=*/1, /*width=*/10, /*height=*/2, /*lines=*/0,
+               /*attribute=*/0x70, /*direction=*/1, /*mouse_flag=*/0);
   EXPECT_EQ(At(1, 1), ' ');
   EXPECT_EQ(At(2, 10), ' ');
   EXPECT_EQ(At(3, 1), 'C');
 
   const std::string before = ScreenText(pc.video());
-  ScrollRegion(pc, 10, 10, 5, 5, 1, 0x70, 2, 0);  // no such direction
-  ScrollRegion(pc, 10, 10, 0, 5, 1, 0x70, 1, 0);  // empty rectangle
+  ScrollRegion(pc, /*top=*/10, /*left=*/10, /*width=*/5, /*height=*/5, /*lines=*/1,
+               /*attribute=*/0x70, /*direction=*/2, /*mouse_flag=*/0);  // no such direction
+  ScrollRegion(pc, /*top=*/10, /*left=*/10, /*width=*/0, /*height=*/5, /*lines=*/1,
+               /*attribute=*/0x70, /*direction=*/1, /*mouse_flag=*/0);  // empty rectangle
   EXPECT_EQ(ScreenText(pc.video()), before);
-  ScrollRegion(pc, 20, 70, 40, 40, 300, 0x70, 1, -1);  // leaves the screen: clipped, cleared
+  // Leaves the screen: clipped, cleared.
+  ScrollRegion(pc, /*top=*/20, /*left=*/70, /*width=*/40, /*height=*/40, /*lines=*/300,
+               /*attribute=*/0x70, /*direction=*/1, /*mouse_flag=*/-1);
   EXPECT_EQ(At(25, 80), ' ');
   EXPECT_EQ(At(19, 80), 'A' + 18);
 }

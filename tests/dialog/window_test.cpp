@@ -19,8 +19,9 @@ class DrawWindowTest : public ::testing::Test {
   }
   void Draw(int top, int left, int bottom, int right, int style, std::string& title,
             int shadow = 0) {
-    DrawWindow(pc, top, left, bottom, right, 0x1E, style, 0x1F, ' ', title, 0x4F, shadow, 0x08,
-               cells);
+    DrawWindow(pc, top, left, bottom, right, /*fill_attribute=*/0x1E, /*frame_style=*/style,
+               /*frame_attribute=*/0x1F, /*fill_character=*/' ', title, /*title_attribute=*/0x4F,
+               shadow, /*shadow_attribute=*/0x08, cells);
   }
   std::string Row(int row) { return ScreenRow(pc.video(), row); }
   static std::string Glyphs(const std::string& cp437) { return Cp437ToUtf8(cp437); }
@@ -82,7 +83,9 @@ TEST_F(DrawWindowTest, StyleZeroFillsOnly) {
 
 TEST_F(DrawWindowTest, StyleFourAsFirstWindowWritesCharacterZeroEdges) {
   std::string title;
-  DrawWindow(pc, 1, 1, 3, 80, 95, frame::kRepeat, 0, 0, title, 0, 0, 0, cells);
+  DrawWindow(pc, /*top=*/1, /*left=*/1, /*bottom=*/3, /*right=*/80, /*fill_attribute=*/95,
+             /*frame_style=*/frame::kRepeat, /*frame_attribute=*/0, /*fill_character=*/0, title,
+             /*title_attribute=*/0, /*shadow=*/0, /*shadow_attribute=*/0, cells);
   for (int c = 0; c < 80; ++c) {
     for (int r : {0, 2}) {
       EXPECT_EQ(pc.video().Cell(r, c), c < 78 ? 0 : (95 << 8)) << r << "," << c;

@@ -5,7 +5,7 @@
 # terminal restored.
 # Usage: fakedos_e2e_test.sh PATH/TO/FAKEDOS
 PROGRAM="$1"
-. "$(dirname "$0")/../terminal/tmux_lib.sh"
+. "$(dirname "$0")/../common/tmux_lib.sh"
 [ -x "$PROGRAM" ] || { echo "no program: $PROGRAM"; exit 1; }
 PROGRAM="$(cd "$(dirname "$PROGRAM")" && pwd)/$(basename "$PROGRAM")"
 

@@ -12,22 +12,13 @@
 #include "builder/tal_cre.h"
 #include "platform/keyboard.h"
 #include "starter/startup_file.h"
+#include "tests/common/temporary_directory.h"
 #include "updater/tal_upd.h"
 #include "viewer/viewer.h"
 
 namespace talemo::fuzzing {
 
 namespace {
-
-std::string& ScratchPath() {
-  static std::string path;
-  return path;
-}
-
-void RemoveScratch() {
-  std::error_code ignored;
-  std::filesystem::remove_all(ScratchPath(), ignored);
-}
 
 // Anchors and links in the shipped settings' marks (16/17 and 174/175,
 // windows ended by a line of three 196s).
@@ -60,13 +51,10 @@ std::map<std::string, std::string> BuildDatabase() {
 }  // namespace
 
 void EnterScratchDirectory() {
-  if (!ScratchPath().empty()) return;
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/talemo-fuzz-XXXXXX";
-  if (!mkdtemp(pattern.data())) std::abort();
-  ScratchPath() = pattern;
-  std::filesystem::current_path(pattern);
-  std::atexit(RemoveScratch);
+  // One for the whole run, removed at its end.
+  using testing_support::TemporaryDirectory;
+  static const TemporaryDirectory scratch("talemo-fuzz", TemporaryDirectory::Enter::kYes);
+  if (!scratch.ok()) std::abort();
 }
 
 void WriteFile(const std::string& name, std::string_view bytes) {

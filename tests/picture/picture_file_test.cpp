@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "picture/chafa_run.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo {
 namespace {
@@ -55,19 +55,6 @@ TEST(PrintableName, ControlBytesBecomeGlyphs) {
   // ESC and BEL from a hostile database must not reach the terminal.
   std::string shown = PrintableName(std::string("A\x1b[2J\x07.GIF"));
   for (char c : shown) EXPECT_FALSE(static_cast<unsigned char>(c) < 32) << shown;
-}
-
-TEST(FindOnPath, TakesTheFirstExecutableAndSkipsTheCurrentDirectory) {
-  ScratchDirectory dir;
-  ScratchDirectory::Write("a/chafa", "not executable");
-  ScratchDirectory::Write("b/chafa", "#!/bin/sh\n");
-  ScratchDirectory::Write("chafa", "#!/bin/sh\n");
-  std::filesystem::permissions("b/chafa", std::filesystem::perms::owner_all);
-  std::filesystem::permissions("chafa", std::filesystem::perms::owner_all);
-  EXPECT_EQ(FindOnPath("chafa", "::" + dir.path() + "/a:" + dir.path() + "/b"),
-            dir.path() + "/b/chafa");
-  EXPECT_EQ(FindOnPath("chafa", ":" + dir.path() + "/a"), "");
-  EXPECT_EQ(FindOnPath("chafa", ""), "");
 }
 
 TEST(ChafaArguments, FitTheTerminalLeavingTheLastRowAndEndOptions) {

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "picture/chafa_run.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo {
 namespace {

@@ -1,7 +1,10 @@
 // Finding programs and running them on the host without a shell.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/command_interpreter.h"
@@ -80,6 +83,19 @@ TEST_F(FindProgramTest, WordWithADirectoryIsTranslatedNotSearched) {
   EXPECT_TRUE(SameFile(Find("P:\\SUB\\PROG.EXE"), "own/sub/Prog.exe"));
   EXPECT_EQ(Find("Q:\\PROG"), "");
   EXPECT_EQ(Find(""), "");
+}
+
+TEST(FindOnPath, TakesTheFirstExecutableAndSkipsTheCurrentDirectory) {
+  ScratchDirectory dir;
+  ScratchDirectory::Write("a/chafa", "not executable");
+  ScratchDirectory::Write("b/chafa", "#!/bin/sh\n");
+  ScratchDirectory::Write("chafa", "#!/bin/sh\n");
+  std::filesystem::permissions("b/chafa", std::filesystem::perms::owner_all);
+  std::filesystem::permissions("chafa", std::filesystem::perms::owner_all);
+  EXPECT_EQ(FindOnPath("chafa", "::" + dir.path() + "/a:" + dir.path() + "/b"),
+            dir.path() + "/b/chafa");
+  EXPECT_EQ(FindOnPath("chafa", ":" + dir.path() + "/a"), "");
+  EXPECT_EQ(FindOnPath("chafa", ""), "");
 }
 
 class HostRunTest : public FindProgramTest {
@@ -180,6 +196,64 @@ TEST_F(HostRunTest, WaitingIsCalledWhileASlowProgramRuns) {
   int exit_code = -1;
   ASSERT_EQ(shell.Execute("SLOW", {}, how, &exit_code), dos::kOk);
   EXPECT_GE(calls, 2);
+}
+
+TEST_F(HostRunTest, SignalsAreTheProgramsWhileItRunsAndOursAgainAfter) {
+  WriteProgram("own/SLOW", "sleep 5\n");
+  struct sigaction found[3] = {};
+  const int signals[3] = {SIGINT, SIGQUIT, SIGTERM};
+  for (int i = 0; i < 3; ++i) sigaction(signals[i], nullptr, &found[i]);
+  HostCommandInterpreter shell(files, environment);
+  int exit_code = -1;
+  ASSERT_EQ(shell.Execute("/bin/true", {}, ProgramRun{}, &exit_code), dos::kOk);
+  for (int i = 0; i < 3; ++i) {
+    struct sigaction now {};
+    sigaction(signals[i], nullptr, &now);
+    EXPECT_EQ(now.sa_handler, found[i].sa_handler) << "signal " << signals[i] << " not put back";
+  }
+  // A termination signal held before the program starts reaches it at
+  // once: the program ends by it, not after its own five seconds.
+  shell.HoldTermination();
+  ASSERT_EQ(raise(SIGTERM), 0);
+  ASSERT_EQ(shell.Execute("SLOW", {}, ProgramRun{}, &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 128 + SIGTERM);
+  EXPECT_EQ(shell.TerminationSignal(), SIGTERM);
+  for (int i = 0; i < 3; ++i) sigaction(signals[i], &found[i], nullptr);
+}
+
+volatile sig_atomic_t g_terminated = 0;
+
+TEST_F(HostRunTest, AHostProgramAlongAGivenPathOnAHandedOverTerminal) {
+  // Found only along the path given, never in the current or our own
+  // directory; the terminal is its input and output, and a signal it sends
+  // us is ours, not held or passed back to it.
+  WriteProgram("SHOWER", "touch pwned\n");
+  WriteProgram("own/SHOWER", "touch pwned\n");
+  WriteProgram("tools/SHOWER", "read key; echo \"drew for $key\"; kill -TERM $PPID\n");
+  ScratchDirectory::Write("TTY.TXT", "key\n");
+  const int terminal = ::open("TTY.TXT", O_RDWR | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  struct sigaction note {}, found {};
+  note.sa_handler = [](int) { g_terminated = 1; };
+  sigaction(SIGTERM, &note, &found);
+  HostCommandInterpreter shell(files, environment);
+  ProgramRun how;
+  how.search_path = "::" + scratch.path() + "/nothing:" + scratch.path() + "/tools";
+  how.terminal = terminal;
+  how.output_to_null = true;
+  how.signals_as_found = true;
+  int exit_code = -1;
+  ASSERT_EQ(shell.Execute("SHOWER", {}, how, &exit_code), dos::kOk);
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(ScratchDirectory::Read("TTY.TXT"), "key\ndrew for key\n");
+  EXPECT_FALSE(fs::exists("pwned"));
+  EXPECT_EQ(g_terminated, 1);
+  EXPECT_EQ(shell.TerminationSignal(), 0);
+  how.search_path = scratch.path() + "/nothing";
+  EXPECT_EQ(shell.Execute("SHOWER", {}, how, &exit_code), dos::kFileNotFound);
+  EXPECT_FALSE(fs::exists("pwned"));
+  sigaction(SIGTERM, &found, nullptr);
+  ::close(terminal);
 }
 
 TEST(RecordingShellTest, RecordsLinesAndAnswersFromItsHandler) {

@@ -78,24 +78,28 @@ class VideoBiosTest : public ::testing::Test {
 
 TEST_F(VideoBiosTest, ScrollUpAndDownInsideARectangle) {
   Fill();
-  video.ScrollUp(1, 0x1E, 2, 10, 4, 12);
+  video.ScrollUp(/*lines=*/1, /*attribute=*/0x1E, /*top=*/2, /*left=*/10, /*bottom=*/4,
+                 /*right=*/12);
   EXPECT_EQ(video.Char(2, 10), 'd');
   EXPECT_EQ(video.Char(3, 12), 'e');
   EXPECT_EQ(video.Cell(4, 11), 0x1E00 | ' ');
   EXPECT_EQ(video.Char(2, 9), 'c');  // outside the rectangle
   EXPECT_EQ(video.Char(5, 11), 'f');
-  video.ScrollDown(2, 0x70, 0, 0, 24, 79);
+  video.ScrollDown(/*lines=*/2, /*attribute=*/0x70, /*top=*/0, /*left=*/0, /*bottom=*/24,
+                   /*right=*/79);
   EXPECT_EQ(video.Cell(1, 0), 0x7000 | ' ');
   EXPECT_EQ(video.Char(2, 0), 'a');
 }
 
 TEST_F(VideoBiosTest, ScrollOfZeroLinesClearsAndRectanglesAreClipped) {
   Fill();
-  video.ScrollUp(0, 0x4F, 20, 70, 40, 100);
+  video.ScrollUp(/*lines=*/0, /*attribute=*/0x4F, /*top=*/20, /*left=*/70, /*bottom=*/40,
+                 /*right=*/100);
   EXPECT_EQ(video.Cell(24, 79), 0x4F00 | ' ');
   EXPECT_EQ(video.Cell(20, 70), 0x4F00 | ' ');
   EXPECT_EQ(video.Char(19, 70), 't');
-  video.ScrollUp(1, 0x4F, 10, 10, 5, 5);  // bottom above top: nothing
+  video.ScrollUp(/*lines=*/1, /*attribute=*/0x4F, /*top=*/10, /*left=*/10, /*bottom=*/5,
+                 /*right=*/5);  // bottom above top: nothing
   EXPECT_EQ(video.Char(5, 5), 'f');
 }
 

@@ -88,7 +88,8 @@ TEST_F(VideoOutputTest, PrintArrayWindowCutsAndPadsEachRow) {
   PrintAt(pc, "##########", 10, 20, 0x07);
   PrintAt(pc, "##########", 11, 20, 0x07);
   pc.video().SetCursorPosition(9, 21);  // row 10, column 22
-  PrintArrayWindow(pc, texts.data(), 2, 3, 5, 0x1F);
+  PrintArrayWindow(pc, texts.data(), /*row_count=*/2, /*first_char=*/3, /*width=*/5,
+                   /*attribute=*/0x1F);
   EXPECT_EQ(RowText(10).substr(19, 10), "##CDEFG###");
   EXPECT_EQ(RowText(11).substr(19, 10), "##     ###");
   EXPECT_EQ(CellAt(11, 22), 0x1F00 | ' ');
@@ -100,7 +101,8 @@ TEST_F(VideoOutputTest, PrintArrayWindowCutsAndPadsEachRow) {
 TEST_F(VideoOutputTest, PrintArrayWindowStartsAtTheGivenElement) {
   const std::vector<std::string> texts = {"zero", "one", "two", "three"};
   pc.video().SetCursorPosition(0, 0);
-  PrintArrayWindow(pc, &texts[1], 2, 1, 4, kKeepAttribute);
+  PrintArrayWindow(pc, &texts[1], /*row_count=*/2, /*first_char=*/1, /*width=*/4,
+                   /*attribute=*/kKeepAttribute);
   EXPECT_EQ(RowText(1).substr(0, 5), "one  ");
   EXPECT_EQ(RowText(2).substr(0, 5), "two  ");
   EXPECT_EQ(RowText(3).substr(0, 5), "     ");
@@ -109,20 +111,22 @@ TEST_F(VideoOutputTest, PrintArrayWindowStartsAtTheGivenElement) {
 
 TEST_F(VideoOutputTest, PrintArrayWindowFirstCharacterZeroShowsABlankFirst) {
   const std::string text = "AB";
-  PrintArrayWindow(pc, &text, 1, 0, 3, 0x07);
+  PrintArrayWindow(pc, &text, /*row_count=*/1, /*first_char=*/0, /*width=*/3, /*attribute=*/0x07);
   EXPECT_EQ(RowText(1).substr(0, 4), " AB ");
 }
 
 TEST_F(VideoOutputTest, PrintArrayWindowBelowTheScreenWritesNothing) {
   const std::vector<std::string> texts(30, std::string(200, 'q'));
   pc.video().SetCursorPosition(20, 70);
-  PrintArrayWindow(pc, texts.data(), 30, 1, 200, 0x70);
+  PrintArrayWindow(pc, texts.data(), /*row_count=*/30, /*first_char=*/1, /*width=*/200,
+                   /*attribute=*/0x70);
   EXPECT_EQ(CellAt(21, 71) & 0xFF, 'q');
   EXPECT_EQ(CellAt(25, 80), 0x7000 | 'q');
   EXPECT_EQ(CellAt(21, 70), 0x0700 | ' ');
   // A cursor off the screen (row 255, as CursorAt row 0 leaves it).
   pc.video().SetCursorPosition(255, 255);
-  PrintArrayWindow(pc, texts.data(), 3, 1, 10, 0x70);
+  PrintArrayWindow(pc, texts.data(), /*row_count=*/3, /*first_char=*/1, /*width=*/10,
+                   /*attribute=*/0x70);
   EXPECT_EQ(CellAt(1, 1), 0x0700 | ' ');
 }
 

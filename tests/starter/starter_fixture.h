@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,24 +13,17 @@
 #include "platform/headless.h"
 #include "starter/starter.h"
 #include "starter/working_set.h"
+#include "tests/common/scratch_directory.h"
 
 namespace talemo {
 
 class StarterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "starterXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ASSERT_EQ(getcwd(old_cwd_, sizeof old_cwd_), old_cwd_);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(scratch_.ok());
     pc_.fixed_environment().variables["TMPDIR"] = dir_;
     pc_.fixed_environment().variables["HOME"] = dir_;
     pc_.SetInteractive(false);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(old_cwd_), 0);
-    (void)pc_.host_files().RemoveTree(dir_);
   }
 
   // A database of `entries` one-line entries with a description.
@@ -59,9 +51,9 @@ class StarterTest : public ::testing::Test {
   }
 
   HeadlessPc pc_;
-  std::string dir_;
+  testing_support::ScratchDirectory scratch_{"starter"};
+  const std::string dir_ = scratch_.path();
   std::string text_;
-  char old_cwd_[4096];
 };
 
 }  // namespace talemo

@@ -19,6 +19,7 @@
 
 #include "tests/common/file_bytes.h"
 #include "tests/common/foreign_archive.h"
+#include "tests/common/temporary_directory.h"
 
 namespace talemo {
 namespace {
@@ -44,9 +45,8 @@ std::vector<std::string> Entries(const fs::path& dir) {
 class StarterProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "talemo-starter-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_TRUE(temporary_.ok());
+    root_ = temporary_.path();
     docs_ = root_ / "My Docs";
     for (const fs::path& d : {docs_, root_ / "bin", root_ / "tmp", root_ / "cache"}) fs::create_directories(d);
     fs::copy_file(TALEMO_DATA_DIR "/TALEMO.MSG", docs_ / "TALEMO.MSG");
@@ -66,8 +66,6 @@ class StarterProgram : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* v : {"LOG", "TMPDIR", "XDG_CACHE_HOME"}) unsetenv(v);
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   // Starts a program in the documents folder with standard input /dev/null
@@ -96,6 +94,7 @@ class StarterProgram : public ::testing::Test {
   int Run(const std::vector<std::string>& argv) { return Wait(Start(argv)); }
   std::string Log() { return Read(root_ / "program.log"); }
 
+  testing_support::TemporaryDirectory temporary_{"talemo-starter"};
   fs::path root_, docs_;
 };
 

@@ -10,7 +10,7 @@
 # Usage: scroll_e2e_test.sh BIN_DIR DATA_DIR
 . "$(dirname "$0")/system_lib.sh"
 
-db=$work/db
+db=$WORK/db
 mkdir -p "$db"
 cp "$data"/TALEMO.CFG "$data"/TALEMO.MSG "$data"/TAL_OVL.MSG "$db"/
 # 60 entries; the first one 120 lines long, with blank and repeated lines
@@ -30,8 +30,8 @@ cp "$data"/TALEMO.CFG "$data"/TALEMO.MSG "$data"/TAL_OVL.MSG "$db"/
     printf '@#$\r\n'
   done
 } >"$db/SCROLL.UPD"
-(cd "$db" && "$bin"/TAL_CRE SCROLL --description "Scroll test" </dev/null 2>"$work/build.log") ||
-  { echo "TAL_CRE failed: $(cat "$work/build.log")"; exit 1; }
+(cd "$db" && "$bin"/TAL_CRE SCROLL --description "Scroll test" </dev/null 2>"$WORK/build.log") ||
+  { echo "TAL_CRE failed: $(cat "$WORK/build.log")"; exit 1; }
 
 records() { grep -c '^screen ' "$log" 2>/dev/null || echo 0; }
 # Waits until more than $1 records were written (5 s).
@@ -50,7 +50,7 @@ last_record() {
 }
 # The pane's screen part: the margin of a larger terminal cut off.
 pane() {
-  t capture-pane -p -t main | sed -n "$((top + 1)),$((top + 25))p" | sed "s/^ \{$left\}//" | normal
+  capture main && sed -n "$((top + 1)),$((top + 25))p" "$WORK/pane" | sed "s/^ \{$left\}//" | normal
 }
 viewer_pid() { awk '/^screen /{p=$2} END{print p}' "$log"; }
 
@@ -61,13 +61,13 @@ check_step() {  # label
     diff <(last_record) <(pane) | head -20
     return
   fi
-  t capture-pane -e -p -t main >"$work/colours.before"
+  t capture-pane -e -p -t main >"$WORK/colours.before"
   before=$(records)
   kill -WINCH "$(viewer_pid)"
   wait_record "$before" || { fail "$1: no drawing after SIGWINCH"; return; }
   sleep 0.1
-  t capture-pane -e -p -t main >"$work/colours.after"
-  cmp -s "$work/colours.before" "$work/colours.after" ||
+  t capture-pane -e -p -t main >"$WORK/colours.after"
+  cmp -s "$WORK/colours.before" "$WORK/colours.after" ||
     fail "$1: the colours differ from a full drawing"
 }
 
@@ -83,10 +83,10 @@ step() {  # key label
 # A session of the given size (a larger terminal puts a margin around the
 # screen, which moves with the rows); STEPS lines of each scroll.
 session() {  # columns rows steps
-  log=$work/screens.$1
+  log=$WORK/screens.$1
   top=$((($2 - 25) / 2))
   left=$((($1 - 80) / 2))
-  t new-session -d -s main -x "$1" -y "$2" \
+  start main "$1" "$2" \
     "cd '$db' && TALEMO_SCREEN_LOG='$log' '$bin'/TALEMO SCROLL; sleep 60"
   for _ in $(seq 100); do grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null && break; sleep 0.05; done
   grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null || { fail "$1 x $2: the list did not appear"; return; }
@@ -104,8 +104,4 @@ session() {  # columns rows steps
 session 80 25 30
 session 100 30 12
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "scroll end-to-end: the pane held the cell grid after every step"
+finish "scroll end-to-end: the pane held the cell grid after every step"

@@ -1,22 +1,13 @@
 # The frame of the whole-system tests under tmux (sourced, not run): the
-# programs' directory `bin` and the shipped `data` from the arguments, a
-# work folder `work` with its own TMPDIR and cache directory (removed at
-# the end), a private tmux server reached through `t`, and `fail`, which
-# counts a failure and shows the pane. Exits 77 (skipped) when tmux is
-# missing.
+# tmux harness of tests/common, the programs' directory `bin` and the
+# shipped `data` from the arguments, and a TMPDIR and cache directory of
+# the run's own under $WORK. Keys get time to be drawn: these are whole
+# programs.
 set -u
 bin=$1
 data=$2
-command -v tmux >/dev/null || exit 77
-
-work=$(mktemp -d)
-export TMPDIR=$work/tmp
-export XDG_CACHE_HOME=$work/cache
+. "$(dirname "$0")/../common/tmux_lib.sh"
+export TMPDIR=$WORK/tmp
+export XDG_CACHE_HOME=$WORK/cache
 mkdir -p "$TMPDIR"
-socket="talemo-system-$$"
-t() { tmux -L "$socket" "$@"; }
-cleanup() { t kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; t capture-pane -p -t main 2>/dev/null; failures=$((failures + 1)); }
+KEY_PAUSE=0.3

@@ -140,7 +140,8 @@ TEST(CellLookTest, MouseCursorMasksTheCell) {
 
 TEST(CellLookTest, LastScreenKeepsTextAndTrimsBlanks) {
   VideoMemory video;
-  video.ScrollUp(0, 0x07, 0, 0, 24, 79);
+  video.ScrollUp(/*lines=*/0, /*attribute=*/0x07, /*top=*/0, /*left=*/0, /*bottom=*/24,
+                 /*right=*/79);
   const std::string top = "C:\\>dir";
   for (std::size_t i = 0; i < top.size(); ++i) {
     video.SetCell(0, static_cast<int>(i), Cell(static_cast<uint8_t>(top[i]), 0x07));

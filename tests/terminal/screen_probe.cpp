@@ -21,7 +21,8 @@ void Text(talemo::VideoMemory& video, int row, int column, const std::string& te
 
 int ProbeMain(talemo::Platform& pc) {
   auto& video = pc.video();
-  video.ScrollUp(0, 0x07, 0, 0, 24, 79);
+  video.ScrollUp(/*lines=*/0, /*attribute=*/0x07, /*top=*/0, /*left=*/0, /*bottom=*/24,
+                 /*right=*/79);
   for (int code = 0; code < 256; ++code) {
     video.SetCell(code / 32, code % 32, static_cast<uint16_t>(0x0700 | code));
   }

@@ -8,7 +8,7 @@
 # screen gets a message instead of a silent wait.
 # Usage: tmux_e2e_test.sh PATH/TO/screen_probe
 PROBE="$1"
-. "$(dirname "$0")/tmux_lib.sh"
+. "$(dirname "$0")/../common/tmux_lib.sh"
 [ -x "$PROBE" ] || { echo "no probe program: $PROBE"; exit 1; }
 PROBE="$(cd "$(dirname "$PROBE")" && pwd)/$(basename "$PROBE")"
 

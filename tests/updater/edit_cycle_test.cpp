@@ -18,6 +18,7 @@
 #include "database/records.h"
 #include "platform/cp437.h"
 #include "tests/common/file_bytes.h"
+#include "tests/common/temporary_directory.h"
 
 namespace talemo {
 namespace {
@@ -107,19 +108,16 @@ const char kSmallSource[] =
     "@#$\r\n"
     "\r\n";    // a last entry with an empty title
 
-class EditCycle : public ::testing::TestWithParam<std::tuple<const char*, bool>> {
+// The source by name and whether packing is on; a string rather than a
+// pointer, which gtest would print by its address.
+class EditCycle : public ::testing::TestWithParam<std::tuple<std::string, bool>> {
  protected:
   void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "talemo-cycle-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_TRUE(temporary_.ok());
+    root_ = temporary_.path();
     work_ = root_ / "work";
     fs::create_directories(work_);
     fs::copy_file(TALEMO_DATA_DIR "/TALEMO.MSG", work_ / "TALEMO.MSG");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
   }
 
   // The sample configuration with packing on or off, and WDW_END replaced
@@ -164,6 +162,7 @@ class EditCycle : public ::testing::TestWithParam<std::tuple<const char*, bool>>
     return text.empty() ? std::string() : Read(text);
   }
 
+  testing_support::TemporaryDirectory temporary_{"talemo-cycle"};
   fs::path root_, work_;
 };
 

@@ -19,7 +19,7 @@ class LinkUnitTest : public ViewerTest {
     v.params.LinkOpenChar = 174;
     v.params.LinkCloseChar = 175;
     v.params.LinkColour = colour::kLink;
-    v.Level = 3;
+    v.Level = kDocumentLevel;
     v.KeyCount = 1;
   }
   talemo::Viewer v{pc};
@@ -42,7 +42,7 @@ TEST_F(LinkUnitTest, ScanFindsLinksRestartingAfterEachOpenCharacter) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.line);
     ScanLinks(v, &k.line, 1);
-    const LevelTable& t = v.LevelTables[3];
+    const LevelTable& t = v.LevelTables[kDocumentLevel];
     ASSERT_EQ(t.LinkCount, static_cast<int>(k.texts.size()));
     for (int i = 1; i <= t.LinkCount; ++i) {
       EXPECT_EQ(t.Links[i].LinkText, k.texts[i - 1]);
@@ -60,7 +60,7 @@ TEST_F(LinkUnitTest, APageKeepsItsFirstHundredLinks) {
     for (int i = 0; i < 6; ++i) rows[r] += std::string(1, kOpen) + "L" + std::to_string(r * 6 + i) + kClose;
   }
   ScanLinks(v, rows.data(), 20);
-  const LevelTable& t = v.LevelTables[3];
+  const LevelTable& t = v.LevelTables[kDocumentLevel];
   EXPECT_EQ(t.LinkCount, 100);
   EXPECT_EQ(t.Links[100].LinkText, "L99");
   EXPECT_EQ(t.Links[100].LinkRow, 17);

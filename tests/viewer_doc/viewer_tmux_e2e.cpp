@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "database/records.h"
-#include "tests/viewer_common/tmux_session.h"
+#include "tests/common/tmux_session.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int main() {
     std::cout << "tmux is not installed\n";
     return kSkipped;
   }
-  ScratchDir dir("viewer_e2e");
+  TemporaryDirectory dir("viewer_e2e", TemporaryDirectory::Enter::kYes);
   if (!dir.ok()) return 1;
   WriteDatabase();
   TmuxSession tmux("vdoc");

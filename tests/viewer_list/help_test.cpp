@@ -50,9 +50,9 @@ struct LevelCase {
 
 TEST_F(HelpTest, HelpLinesByLevel) {
   const LevelCase cases[] = {
-      {2, 11, 18, 12, {1, 2, 3, 4, 5, 6}, false},
-      {3, 10, 20, 11, {7, 8, 9, 10, 11, 12, 13, 14, 15}, false},
-      {5, 11, 18, 12, {11, 12, 13, 14, 15}, true},
+      {kListLevel, 11, 18, 12, {1, 2, 3, 4, 5, 6}, false},
+      {kDocumentLevel, 10, 20, 11, {7, 8, 9, 10, 11, 12, 13, 14, 15}, false},
+      {kDocumentLevel + 2, 11, 18, 12, {11, 12, 13, 14, 15}, true},
   };
   for (const LevelCase& c : cases) {
     const std::string before = ScreenText(pc.video());
@@ -72,7 +72,8 @@ TEST_F(HelpTest, HelpLinesByLevel) {
         EXPECT_EQ(Cells(17, 8, 20), "Free memory: ");
         EXPECT_GT(std::stol(Trim(Cells(17, 21, 40))), 0);
       }
-      EXPECT_EQ(pc.video().Border(), c.level == 2 ? colour::kDocBorder : colour::kListBorder);
+      EXPECT_EQ(pc.video().Border(),
+                c.level == kListLevel ? colour::kDocBorder : colour::kListBorder);
       EXPECT_EQ(Cells(24, 34, 46), kHelpBottom);
       EXPECT_EQ(Attr(24, 34), colour::kGlyph);
       EXPECT_EQ(Cells(4, 35, 42), "Info one");
@@ -101,26 +102,26 @@ TEST_F(HelpTest, DateAndRunningClock) {
   });
   pc.Wait(1.5).Then([&] { EXPECT_EQ(Cells(4, 60, 67), "23:59:59"); });
   pc.Keys("x");
-  EXPECT_EQ(Help(2), 0);
+  EXPECT_EQ(Help(kListLevel), 0);
   pc.virtual_clock().SetDate({2004, 3, 7, 0});
   pc.Then([&] { EXPECT_EQ(Cells(4, 18, 26), "07-Mar-04"); }).Keys("x");
-  EXPECT_EQ(Help(2), 0);
+  EXPECT_EQ(Help(kListLevel), 0);
 }
 
 TEST_F(HelpTest, MouseOnTheHelpScreen) {
   // From the list a left click does nothing; a right click closes.
   ClickAt(12, 20);
-  pc.Then([&] { EXPECT_EQ(v.Level, 3); });
+  pc.Then([&] { EXPECT_EQ(v.Level, kListLevel + 1); });
   ClickAt(5, 5, MouseDriver::kRight);
-  EXPECT_EQ(Help(2), 0);
-  EXPECT_EQ(v.Level, 2);
+  EXPECT_EQ(Help(kListLevel), 0);
+  EXPECT_EQ(v.Level, kListLevel);
   // From the document window a left click off the command lines closes it
   // without a command.
   ClickAt(17, 20);
-  EXPECT_EQ(Help(3), 0);
+  EXPECT_EQ(Help(kDocumentLevel), 0);
   ClickAt(12, 43);
-  EXPECT_EQ(Help(3), 0);
-  EXPECT_EQ(v.Level, 3);
+  EXPECT_EQ(Help(kDocumentLevel), 0);
+  EXPECT_EQ(v.Level, kDocumentLevel);
   EXPECT_TRUE(pc.memory_printer().Output().empty());
 }
 
@@ -133,10 +134,10 @@ struct AskCase {
 TEST_F(HelpTest, AskTextGeometryAndAnswer) {
   const AskCase cases[] = {{40, 22, 61, 24, 59}, {20, 32, 51, 34, 49}};
   for (const AskCase& c : cases) {
-    v.Level = 2;
+    v.Level = kListLevel;
     std::string answer;
     pc.Then([&] {
-      EXPECT_EQ(v.Level, 3);
+      EXPECT_EQ(v.Level, kListLevel + 1);
       EXPECT_EQ(static_cast<unsigned char>(Cells(11, c.left, c.left)[0]), 219) << c.width;
       EXPECT_EQ(static_cast<unsigned char>(Cells(13, c.right, c.right)[0]), 219) << c.width;
       EXPECT_NE(static_cast<unsigned char>(Cells(12, c.right + 1, c.right + 1)[0]), 219);
@@ -155,7 +156,7 @@ TEST_F(HelpTest, AskTextGeometryAndAnswer) {
     }),
               0);
     EXPECT_EQ(answer, "sea map");
-    EXPECT_EQ(v.Level, 2);
+    EXPECT_EQ(v.Level, kListLevel);
     EXPECT_FALSE(pc.video().CursorVisible());
   }
 }

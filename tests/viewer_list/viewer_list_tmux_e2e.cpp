@@ -7,7 +7,7 @@
 #include <string>
 
 #include "database/records.h"
-#include "tests/viewer_common/tmux_session.h"
+#include "tests/common/tmux_session.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int main() {
     std::cout << "tmux is not installed\n";
     return kSkipped;
   }
-  ScratchDir dir("viewer_list_e2e");
+  TemporaryDirectory dir("viewer_list_e2e", TemporaryDirectory::Enter::kYes);
   if (!dir.ok()) return 1;
   WriteDatabase();
   const std::string run = std::string(TAL_OVL_PATH) + " db/x//guide/db; echo $? > status";

@@ -14,7 +14,7 @@
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 #include "tests/database/work_dir.h"
-#include "tests/platform/scratch_directory.h"
+#include "tests/common/scratch_directory.h"
 #include "tests/web/site_check.h"
 #include "web/anchor_ids.h"
 #include "web/page_line.h"

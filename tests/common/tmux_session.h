@@ -1,7 +1,7 @@
 // A detached tmux server of a test's own with one 80 x 25 session, for the
 // end-to-end runs of TAL_OVL in a real terminal: start a command, read the
-// pane, wait for a text, send keys and mouse reports; plus the scratch
-// directory and file helpers those runs share. Header-only.
+// pane, wait for a text, send keys and mouse reports; plus the file helpers
+// those runs share. Header-only; the scripts' twin is tests/common/tmux_lib.sh.
 #pragma once
 
 #include <stdlib.h>
@@ -17,7 +17,11 @@
 #include <string>
 #include <thread>
 
+#include "tests/common/temporary_directory.h"
+
 namespace talemo::testing_tmux {
+
+using testing_support::TemporaryDirectory;
 
 // The exit status that CTest reads as "skipped".
 constexpr int kSkipped = 77;
@@ -50,28 +54,6 @@ inline std::string ReadFile(const std::string& name) {
   s << in.rdbuf();
   return s.str();
 }
-
-// A fresh directory under /tmp that becomes the current directory; removed
-// again, after a change back to /, when the object goes.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& prefix) {
-    std::string pattern = "/tmp/" + prefix + "_XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr && chdir(pattern.c_str()) == 0) path_ = pattern;
-  }
-  ~ScratchDir() {
-    if (path_.empty()) return;
-    (void)chdir("/");
-    Shell("rm -rf '" + path_ + "'");
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  bool ok() const { return !path_.empty(); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // One session `name` on a private server; the server is killed by Kill()
 // and when the object goes.

@@ -1,5 +1,5 @@
 // Drawing of the database programs' shared windows, boxes and title list.
-#include "database/database_screen.h"
+#include "authoring/database_screen.h"
 
 #include <algorithm>
 
@@ -24,15 +24,18 @@ void MakeScreenColours(DatabaseScreen& screen, const ConfigSettings& config) {
 }
 
 void DrawMainWindow(Platform& pc, DatabaseScreen& screen, std::string title) {
-  DrawWindow(pc, 3, 6, 20, 75, screen.dbw, frame::kSolid, screen.dbw, 0, title, screen.dbw, 1,
-             kShadowAttribute, screen.cells);
+  DrawWindow(pc, /*top=*/3, /*left=*/6, /*bottom=*/20, /*right=*/75, /*fill_attribute=*/screen.dbw,
+             frame::kSolid, /*frame_attribute=*/screen.dbw, /*fill_character=*/0, title,
+             /*title_attribute=*/screen.dbw, /*shadow=*/1, kShadowAttribute, screen.cells);
 }
 
 int DrawCentredBox(Platform& pc, DatabaseScreen& screen, int width) {
   const int left = 41 - width / 2;
   std::string no_title;
-  DrawWindow(pc, 10, left, 12, left + width - 1, screen.ask, frame::kSolid, screen.ask, 0,
-             no_title, screen.ask, 1, kShadowAttribute, screen.cells);
+  DrawWindow(pc, /*top=*/10, left, /*bottom=*/12, /*right=*/left + width - 1,
+             /*fill_attribute=*/screen.ask, frame::kSolid, /*frame_attribute=*/screen.ask,
+             /*fill_character=*/0, no_title, /*title_attribute=*/screen.ask, /*shadow=*/1,
+             kShadowAttribute, screen.cells);
   return left;
 }
 
@@ -44,8 +47,9 @@ void ShowMessageBox(Platform& pc, DatabaseScreen& screen, std::string_view text)
 void ShowTitle(Platform& pc, DatabaseScreen& screen, std::string_view title) {
   ++screen.row;
   if (screen.row > kLastTitleRow) {
-    ScrollRegion(pc, kFirstTitleRow, kTitleColumn, kTitleWidth, kLastTitleRow - kFirstTitleRow + 1,
-                 1, screen.com, 1, 0);
+    ScrollRegion(pc, kFirstTitleRow, kTitleColumn, kTitleWidth,
+                 /*height=*/kLastTitleRow - kFirstTitleRow + 1, /*lines=*/1,
+                 /*attribute=*/screen.com, /*direction=*/1, /*mouse_flag=*/0);
     screen.row = kLastTitleRow;
   }
   // Cut or filled here rather than with FixedField: an empty title may be

@@ -1,5 +1,5 @@
 // Forming the database name from the words of a command tail.
-#include "database/database_name.h"
+#include "authoring/database_name.h"
 
 namespace talemo {
 
