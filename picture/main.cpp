@@ -1,5 +1,4 @@
 // TAL_PIC: shows a picture on the controlling terminal and waits for a key.
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +9,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   talemo::HostEnvironment environment;
   talemo::PictureOptions options;
-  if (const char* path = std::getenv("PATH")) options.search_path = path;
+  options.search_path = environment.Get("PATH").value_or("");
   return talemo::TalPicMain(args, environment, options, std::cout, std::cerr);
 }

@@ -148,6 +148,10 @@ class HostDosFiles : public DosFiles {
   // The translation alone; exposed for tests and for the command
   // interpreter's redirections.
   [[nodiscard]] int Translate(std::string_view name, std::string* path) const;
+  // The host path of a name that stands for a plain file, for handing to
+  // an outside program that wants one; false for a name that cannot be
+  // translated or names a directory, a device or nothing.
+  [[nodiscard]] bool PlainFile(std::string_view name, std::string* path) const;
 
  private:
   int FdOf(DosHandle handle) const;

@@ -160,6 +160,41 @@ int Redirect(const ProgramRun& how, bool detached_input, Redirection* redirectio
   return dos::kOk;
 }
 
+// A run's own current directory, ours again after it.
+class DirectoryChange {
+ public:
+  DirectoryChange() = default;
+  DirectoryChange(const DirectoryChange&) = delete;
+  DirectoryChange& operator=(const DirectoryChange&) = delete;
+  ~DirectoryChange() { (void)Leave(); }
+  // Makes `directory` (a DOS name) the current directory; a DOS error when
+  // it cannot be.
+  int Enter(std::string_view directory, HostDosFiles& files) {
+    std::string path;
+    if (int e = files.Translate(directory, &path)) return e;
+    here_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (here_ < 0) return DosErrorFromErrno(errno);
+    if (::chdir(path.c_str()) != 0) {
+      int e = DosErrorOfMissingName(errno, false);
+      ::close(here_);
+      here_ = -1;
+      return e;
+    }
+    return dos::kOk;
+  }
+  // Back to the directory found at Enter; a DOS error when that fails.
+  int Leave() {
+    if (here_ < 0) return dos::kOk;
+    int result = ::fchdir(here_) == 0 ? dos::kOk : DosErrorFromErrno(errno);
+    ::close(here_);
+    here_ = -1;
+    return result;
+  }
+
+ private:
+  int here_ = -1;
+};
+
 // Like system(): while a program runs, Ctrl-C and Ctrl-\ are its own (the
 // terminal sends them to it as well), and termination signals are passed
 // on to it. A program that may be interrupted has Ctrl-C passed on too.
@@ -212,6 +247,24 @@ class SignalsPassedOn {
   if (in_fd >= 0) dup2(in_fd, 0);
   execv(argv[0], argv);
   _exit(127);
+}
+
+// Forks off the program (-1 when it cannot be), the signals that
+// `signals` passes on held back until both sides know the child.
+pid_t StartProgram(std::vector<std::string>& words, int out_fd, int in_fd,
+                   SignalsPassedOn* signals) {
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  sigset_t passed, mask;
+  sigemptyset(&passed);
+  for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&passed, s);
+  pthread_sigmask(SIG_BLOCK, &passed, &mask);
+  pid_t child = fork();
+  if (child == 0) BecomeProgram(argv.data(), out_fd, in_fd, mask);
+  if (signals != nullptr) signals->PassTo(child);
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  return child;
 }
 
 // Waits for the child to end and gives its exit code (128 plus the signal
@@ -281,17 +334,9 @@ int HostCommandInterpreter::Execute(std::string_view word,
   } else if (!own.empty() && word.find_first_of("\\/:") == std::string_view::npos) {
     program = InDirectory(own, word, files_);
   }
-  int here = -1;
+  DirectoryChange change;
   if (!how.directory.empty()) {
-    std::string path;
-    if (int e = files_.Translate(how.directory, &path)) return e;
-    here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (here < 0) return DosErrorFromErrno(errno);
-    if (::chdir(path.c_str()) != 0) {
-      int e = DosErrorOfMissingName(errno, false);
-      ::close(here);
-      return e;
-    }
+    if (int e = change.Enter(how.directory, files_)) return e;
   }
   if (program.empty() && !how.search_path) program = FindProgram(word, files_, environment_);
   int result = dos::kFileNotFound;
@@ -303,10 +348,7 @@ int HostCommandInterpreter::Execute(std::string_view word,
                      redirection.in, how, exit_code);
     }
   }
-  if (here >= 0) {
-    if (::fchdir(here) != 0) result = DosErrorFromErrno(errno);
-    ::close(here);
-  }
+  if (int e = change.Leave()) result = e;
   return result;
 }
 
@@ -325,24 +367,13 @@ int HostCommandInterpreter::TerminationSignal() const {
 
 int HostCommandInterpreter::Spawn(std::vector<std::string> words, int out_fd, int in_fd,
                                   const ProgramRun& how, int* exit_code) {
-  std::vector<char*> argv;
-  for (auto& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
   if (before_) before_();
   int result = dos::kOk;
   {
     std::optional<SignalsPassedOn> signals;
     if (!how.signals_as_found) signals.emplace(how.interrupt_ends, held_);
     termination_signal_ = 0;
-    // The signals passed on wait until both sides know the child.
-    sigset_t passed, mask;
-    sigemptyset(&passed);
-    for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&passed, s);
-    pthread_sigmask(SIG_BLOCK, &passed, &mask);
-    pid_t child = fork();
-    if (child == 0) BecomeProgram(argv.data(), out_fd, in_fd, mask);
-    if (signals) signals->PassTo(child);
-    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    pid_t child = StartProgram(words, out_fd, in_fd, signals ? &*signals : nullptr);
     if (child < 0) {
       result = dos::kInsufficientMemory;
     } else {
@@ -356,18 +387,10 @@ int HostCommandInterpreter::Spawn(std::vector<std::string> words, int out_fd, in
 
 int HostCommandInterpreter::RunIn(std::string_view directory, std::string_view line,
                                   int* exit_code) {
-  std::string path;
-  if (int e = files_.Translate(directory, &path)) return e;
-  int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (here < 0) return DosErrorFromErrno(errno);
-  if (::chdir(path.c_str()) != 0) {
-    int e = DosErrorOfMissingName(errno, false);
-    ::close(here);
-    return e;
-  }
+  DirectoryChange change;
+  if (int e = change.Enter(directory, files_)) return e;
   int result = Run(line, exit_code);
-  if (::fchdir(here) != 0) result = DosErrorFromErrno(errno);
-  ::close(here);
+  if (int e = change.Leave()) result = e;
   return result;
 }
 

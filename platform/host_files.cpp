@@ -355,6 +355,15 @@ int HostDosFiles::Rename(std::string_view from, std::string_view to) {
   return dos::kOk;
 }
 
+bool HostDosFiles::PlainFile(std::string_view name, std::string* path) const {
+  std::string found;
+  if (Translate(name, &found) != dos::kOk) return false;
+  struct stat st;
+  if (stat(found.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *path = found;
+  return true;
+}
+
 int HostDosFiles::GetAttributes(std::string_view name, int* attributes) {
   std::string path;
   if (int e = Translate(name, &path)) return e;
