@@ -12,6 +12,7 @@ extern "C" {
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -162,6 +163,27 @@ bool SameNameAnyCase(const std::string& a, const std::string& b) {
   });
 }
 
+// The name a member is written under, nothing when it is skipped (with a
+// warning). Only the members asked for are written, under the name they
+// were asked by: a foreign or damaged archive cannot put anything else (the
+// user's source, a configuration) into the directory. Asked for nothing,
+// the archive gives all its members under their own names.
+std::optional<std::string> OutputName(const std::string& archive_name, const std::string& name,
+                                      const std::vector<std::string>& wanted,
+                                      std::vector<bool>& done, std::vector<std::string>& warnings) {
+  if (wanted.empty()) return name;
+  const auto it = std::find_if(wanted.begin(), wanted.end(),
+                               [&](const std::string& w) { return SameNameAnyCase(w, name); });
+  const std::size_t at = static_cast<std::size_t>(it - wanted.begin());
+  if (it == wanted.end() || done[at]) {
+    warnings.push_back(archive_name + ": warning: member \"" + Printable(name) + "\" skipped (" +
+                       (it == wanted.end() ? "not asked for" : "a second member of that name") + ")");
+    return std::nullopt;
+  }
+  done[at] = true;
+  return *it;
+}
+
 }  // namespace
 
 bool IsSafeMemberName(const std::string& name) {
@@ -194,22 +216,8 @@ Status ExtractArchive(const std::string& archive_name, const std::vector<std::st
   while (LHAFileHeader* header = lha_reader_next_file(reader.get())) {
     ++members;
     const std::string name = MemberName(*header);
-    // Only the members asked for are written, under the name they were
-    // asked by: a foreign or damaged archive cannot put anything else (the
-    // user's source, a configuration) into the directory.
-    std::string output = name;
-    if (!wanted.empty()) {
-      const auto it = std::find_if(wanted.begin(), wanted.end(),
-                                   [&](const std::string& w) { return SameNameAnyCase(w, name); });
-      const std::size_t at = static_cast<std::size_t>(it - wanted.begin());
-      if (it == wanted.end() || done[at]) {
-        warnings.push_back(archive_name + ": warning: member \"" + Printable(name) + "\" skipped (" +
-                           (it == wanted.end() ? "not asked for" : "a second member of that name") + ")");
-        continue;
-      }
-      done[at] = true;
-      output = *it;
-    }
+    const std::optional<std::string> output = OutputName(archive_name, name, wanted, done, warnings);
+    if (!output) continue;
     if (!IsSafeMemberName(name))
       return Status::Failure(*path + ": member \"" + Printable(name) + "\" would land outside the current directory; refused");
     if (std::strcmp(header->compress_method, LHA_COMPRESS_TYPE_DIR) == 0) {
@@ -221,7 +229,7 @@ Status ExtractArchive(const std::string& archive_name, const std::vector<std::st
     if (!IsAcceptedMethod(header->compress_method))
       return Status::Failure(*path + ": member \"" + Printable(name) + "\" is packed with the method " + Printable(header->compress_method) +
                              ", which this archiver does not unpack (only -lh0-, -lh5-, -lh6- and -lh7-); refused");
-    if (Status s = ExtractMember(reader.get(), archive, *header, output); !s.ok()) return s;
+    if (Status s = ExtractMember(reader.get(), archive, *header, *output); !s.ok()) return s;
   }
   if (members == 0) return Status::Failure(*path + ": not an LHA archive, or damaged");
   for (std::size_t i = 0; i < wanted.size(); ++i)

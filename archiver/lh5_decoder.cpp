@@ -277,6 +277,19 @@ struct Lh5Decoder::State {
     return Status::Failure("the data goes on past the " + std::to_string(original_size) + " bytes its header gives");
   }
 
+  // Copies a match of `length` bytes from `distance` back to `to`; the copy
+  // may run up to 7 bytes into the slack past `length`.
+  static void CopyMatch(std::uint8_t* to, std::size_t distance, std::size_t length) {
+    const std::uint8_t* from = to - distance;
+    if (distance >= 8) {
+      for (std::size_t k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+    } else if (distance == 1) {
+      std::memset(to, *from, length);
+    } else {
+      for (std::size_t k = 0; k < length; ++k) to[k] = from[k];
+    }
+  }
+
   // Decodes codes of the current block into output[out, limit) (a match may run into the slack).
   // Returns a fault, or leaves `out` at or past `limit`, or the block used up.
   Status DecodeCodes(std::size_t limit, std::size_t end) {
@@ -313,7 +326,7 @@ struct Lh5Decoder::State {
         buf[o++] = static_cast<std::uint8_t>(c);
         continue;
       }
-      const std::size_t length = static_cast<std::size_t>(c - 256 + kMinMatch);
+      const std::size_t length = static_cast<std::size_t>(c) - 256 + kMinMatch;  // c >= 256 here
       const int p = p_table.Decode(b, used);
       if (p < 0) {
         fault = Status::Failure("a bit string that is no code");
@@ -331,15 +344,7 @@ struct Lh5Decoder::State {
         fault = TooLong();
         break;
       }
-      std::uint8_t* to = buf + o;
-      const std::uint8_t* from = to - distance;
-      if (distance >= 8) {
-        for (std::size_t k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
-      } else if (distance == 1) {
-        std::memset(to, *from, length);
-      } else {
-        for (std::size_t k = 0; k < length; ++k) to[k] = from[k];
-      }
+      CopyMatch(buf + o, distance, length);
       o += length;
     }
     bits = b;

@@ -84,6 +84,18 @@ struct Lh5Encoder::State {
     return best_len;
   }
 
+  // Sends the match that starts at the position before pos (no longer one
+  // starts at pos) and enters the strings inside it into the hash chains.
+  void SendPreviousMatch(int length, std::uint32_t distance) {
+    blocks.Match(length, static_cast<int>(distance));
+    const std::uint32_t match_end = pos - 1 + static_cast<std::uint32_t>(length);
+    for (std::uint32_t p = pos + 1; p < match_end; ++p)
+      if (end - p >= static_cast<std::uint32_t>(kLh5MinMatch)) Insert(p);
+    pos = match_end;
+    match_available = false;
+    match_length = kLh5MinMatch - 1;
+  }
+
   // Parses input up to the lookahead margin, or to the end when `final`.
   void Process(bool final) {
     const std::uint32_t limit = final ? end : (end - base > kLookahead ? end - kLookahead : base);
@@ -98,13 +110,7 @@ struct Lh5Encoder::State {
         if (match_length <= prev_length) match_length = kLh5MinMatch - 1;
       }
       if (prev_length >= kLh5MinMatch && match_length <= prev_length) {
-        blocks.Match(prev_length, static_cast<int>(prev_dist));
-        const std::uint32_t match_end = pos - 1 + static_cast<std::uint32_t>(prev_length);
-        for (std::uint32_t p = pos + 1; p < match_end; ++p)
-          if (end - p >= static_cast<std::uint32_t>(kLh5MinMatch)) Insert(p);
-        pos = match_end;
-        match_available = false;
-        match_length = kLh5MinMatch - 1;
+        SendPreviousMatch(prev_length, prev_dist);
       } else if (match_available) {
         blocks.Literal(buf[pos - 1 - base]);
         ++pos;

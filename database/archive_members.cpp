@@ -80,6 +80,49 @@ bool ReadExtensions(HeaderReader& in, int64_t offset, uint32_t size, int64_t end
   return true;
 }
 
+// Reads the member header at *at into *m and moves *at past the member's
+// data; false when the header is damaged or cut short.
+bool ReadMemberHeader(HeaderReader& in, int64_t* at, ArchiveMember* m) {
+  std::string b;
+  if (!in.ReadAt(*at, 22, &b)) return false;
+  m->method = b.substr(2, 5);
+  const uint32_t packed = Little(b, 7, 4);
+  m->original_size = Little(b, 11, 4);
+  const int level = static_cast<unsigned char>(b[20]);
+  std::string file, directory;
+  if (level == 0 || level == 1) {
+    const uint32_t header = static_cast<unsigned char>(b[0]);
+    const std::size_t length = static_cast<unsigned char>(b[21]);
+    if (header < 22 + length || !in.ReadAt(*at, 2 + header, &b)) return false;
+    file = b.substr(22, length);
+    m->crc = static_cast<uint16_t>(Little(b, 22 + length, 2));
+    const int64_t data = *at + 2 + header;
+    if (level == 1) {
+      int64_t after = 0;
+      // The packed size of level 1 counts its extended headers.
+      if (!ReadExtensions(in, data, Little(b, header, 2), 0, &file, &directory, &after) ||
+          after - data > packed) {
+        return false;
+      }
+    }
+    *at = data + packed;
+  } else if (level == 2) {
+    const uint32_t header = Little(b, 0, 2);
+    if (header < 26 || !in.ReadAt(*at, 26, &b)) return false;
+    m->crc = static_cast<uint16_t>(Little(b, 21, 2));
+    int64_t after = 0;
+    if (!ReadExtensions(in, *at + 26, Little(b, 24, 2), *at + header, &file, &directory, &after)) {
+      return false;
+    }
+    *at += header + packed;
+  } else {
+    return false;
+  }
+  const std::string dir = SlashParts(directory), leaf = SlashParts(file);
+  m->name = dir.empty() ? leaf : dir + "/" + leaf;
+  return true;
+}
+
 }  // namespace
 
 bool ReadArchiveMembers(DosFiles& files, std::string_view archive,
@@ -98,54 +141,11 @@ bool ReadArchiveMembers(DosFiles& files, std::string_view archive,
   std::string b;
   while (ok) {
     if (at >= size || !in.ReadAt(at, 1, &b) || b[0] == 0) break;
-    if (members->size() >= kMaxMembers || !in.ReadAt(at, 22, &b)) {
-      ok = false;
-      break;
-    }
     ArchiveMember m;
-    m.method = b.substr(2, 5);
-    const uint32_t packed = Little(b, 7, 4);
-    m.original_size = Little(b, 11, 4);
-    const int level = static_cast<unsigned char>(b[20]);
-    std::string file, directory;
-    int64_t data = 0;
-    if (level == 0 || level == 1) {
-      const uint32_t header = static_cast<unsigned char>(b[0]);
-      const std::size_t length = static_cast<unsigned char>(b[21]);
-      if (header < 22 + length || !in.ReadAt(at, 2 + header, &b)) {
-        ok = false;
-        break;
-      }
-      file = b.substr(22, length);
-      m.crc = static_cast<uint16_t>(Little(b, 22 + length, 2));
-      data = at + 2 + header;
-      if (level == 1) {
-        int64_t after = 0;
-        ok = ReadExtensions(in, data, Little(b, header, 2), 0, &file, &directory, &after);
-        // The packed size of level 1 counts its extended headers.
-        if (!ok || after - data > packed) {
-          ok = false;
-          break;
-        }
-      }
-      at = data + packed;
-    } else if (level == 2) {
-      const uint32_t header = Little(b, 0, 2);
-      if (header < 26 || !in.ReadAt(at, 26, &b)) {
-        ok = false;
-        break;
-      }
-      m.crc = static_cast<uint16_t>(Little(b, 21, 2));
-      int64_t after = 0;
-      ok = ReadExtensions(in, at + 26, Little(b, 24, 2), at + header, &file, &directory, &after);
-      if (!ok) break;
-      at += header + packed;
-    } else {
+    if (members->size() >= kMaxMembers || !ReadMemberHeader(in, &at, &m)) {
       ok = false;
       break;
     }
-    const std::string dir = SlashParts(directory), leaf = SlashParts(file);
-    m.name = dir.empty() ? leaf : dir + "/" + leaf;
     members->push_back(std::move(m));
   }
   (void)files.Close(h);

@@ -47,6 +47,22 @@ bool SeekTo(Platform& pc, DosHandle handle, int32_t n, int width) {
   return !Failed(pc, pc.files().Seek(handle, position, SeekFrom::kStart, &reached));
 }
 
+enum class Copied { kAll, kFault, kDiskFull };
+
+// Copies the rest of from into to through buffer, the fault reported.
+Copied CopyContents(Platform& pc, DosHandle from, DosHandle to, std::string& buffer) {
+  for (;;) {
+    std::size_t got = 0, put = 0;
+    if (Failed(pc, pc.files().Read(from, buffer.data(), buffer.size(), &got))) return Copied::kFault;
+    if (got == 0) return Copied::kAll;
+    if (Failed(pc, pc.files().Write(to, buffer.data(), got, &put))) return Copied::kFault;
+    if (put < got) {
+      MapDosError(pc, dos::kDiskFull);
+      return Copied::kDiskFull;
+    }
+  }
+}
+
 }  // namespace
 
 void CreateEmptyFile(Platform& pc, std::string_view name) {
@@ -157,17 +173,9 @@ void CopyFileKeepDate(Platform& pc, std::string_view source, std::string_view de
       to = kNoHandle;
       return;
     }
-    for (;;) {
-      std::size_t got = 0, put = 0;
-      if (Failed(pc, files.Read(from, buffer.data(), buffer.size(), &got))) return;
-      if (got == 0) break;
-      if (Failed(pc, files.Write(to, buffer.data(), got, &put))) return;
-      if (put < got) {
-        MapDosError(pc, dos::kDiskFull);
-        status = 3;
-        return;
-      }
-    }
+    const Copied copied = CopyContents(pc, from, to, buffer);
+    if (copied == Copied::kDiskFull) status = 3;
+    if (copied != Copied::kAll) return;
     (void)Failed(pc, files.SetTime(to, time));
   }();
   if (from != kNoHandle) {

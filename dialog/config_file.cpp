@@ -220,7 +220,7 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
                               std::string_view database_directory) {
   // The current directory first, then the database's own, then the user's
   // and the installed data.
-  const std::string file = FindDataFile(pc, kConfigFile, database_directory);
+  std::string file = FindDataFile(pc, kConfigFile, database_directory);
   if (!HostFileExists(pc, file)) {
     ShowMissingFileNotice(pc, kConfigFile, "configuration file not found, default settings used");
     return {};

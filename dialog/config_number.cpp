@@ -14,6 +14,51 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // its own terminator and so for a letter.
 bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
+// The exponent that stands at value[i] after the mantissa, 0 when there is
+// none: an exponent counts only when digits follow its letter (and sign).
+long Exponent(std::string_view value, std::size_t i) {
+  if (i >= value.size() || !IsExponentLetter(value[i])) return 0;
+  std::size_t j = i + 1;
+  bool negative = false;
+  if (j < value.size() && (value[j] == '+' || value[j] == '-')) negative = value[j++] == '-';
+  long exponent = 0;
+  while (j < value.size() && IsDigit(value[j])) {
+    exponent = std::min(exponent * 10 + (value[j++] - '0'), 100000L);
+  }
+  return negative ? -exponent : exponent;
+}
+
+constexpr long kLimit = 32768;  // beyond every 16-bit magnitude
+
+// The magnitude of the digits, point of them before the decimal point,
+// rounded half to even; above kLimit it is only known to be above.
+long RoundedMagnitude(const std::string& digits, long point) {
+  // Whole part and the fraction that decides the rounding.
+  std::string whole, fraction;
+  if (point <= 0) {
+    fraction = std::string(static_cast<std::size_t>(std::min(-point, 100000L)), '0') + digits;
+  } else if (static_cast<std::size_t>(point) >= digits.size()) {
+    whole = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
+  } else {
+    whole = digits.substr(0, static_cast<std::size_t>(point));
+    fraction = digits.substr(static_cast<std::size_t>(point));
+  }
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+
+  long magnitude = 0;
+  if (whole.size() > 5) {
+    magnitude = kLimit + 1;
+  } else {
+    for (char c : whole) magnitude = magnitude * 10 + (c - '0');
+  }
+  if (!fraction.empty() && magnitude <= kLimit) {
+    const char first = fraction[0];
+    const bool rest_nonzero = fraction.find_first_not_of('0', 1) != std::string::npos;
+    if (first > '5' || (first == '5' && (rest_nonzero || magnitude % 2 == 1))) ++magnitude;
+  }
+  return magnitude;
+}
+
 }  // namespace
 
 int ConfigNumber(std::string_view value) {
@@ -33,45 +78,9 @@ int ConfigNumber(std::string_view value) {
     while (i < value.size() && IsDigit(value[i])) digits.push_back(value[i++]);
   }
   if (digits.empty()) return 0;
+  point += Exponent(value, i);
 
-  // An exponent counts only when digits follow its letter (and sign).
-  if (i < value.size() && IsExponentLetter(value[i])) {
-    std::size_t j = i + 1;
-    bool exp_negative = false;
-    if (j < value.size() && (value[j] == '+' || value[j] == '-')) exp_negative = value[j++] == '-';
-    if (j < value.size() && IsDigit(value[j])) {
-      long exponent = 0;
-      while (j < value.size() && IsDigit(value[j])) {
-        exponent = std::min(exponent * 10 + (value[j++] - '0'), 100000L);
-      }
-      point += exp_negative ? -exponent : exponent;
-    }
-  }
-
-  // Whole part and the fraction that decides the rounding.
-  std::string whole, fraction;
-  if (point <= 0) {
-    fraction = std::string(static_cast<std::size_t>(std::min(-point, 100000L)), '0') + digits;
-  } else if (static_cast<std::size_t>(point) >= digits.size()) {
-    whole = digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
-  } else {
-    whole = digits.substr(0, static_cast<std::size_t>(point));
-    fraction = digits.substr(static_cast<std::size_t>(point));
-  }
-  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-
-  constexpr long kLimit = 32768;  // beyond every 16-bit magnitude
-  long magnitude = 0;
-  if (whole.size() > 5) {
-    magnitude = kLimit + 1;
-  } else {
-    for (char c : whole) magnitude = magnitude * 10 + (c - '0');
-  }
-  if (!fraction.empty() && magnitude <= kLimit) {
-    const char first = fraction[0];
-    const bool rest_nonzero = fraction.find_first_not_of('0', 1) != std::string::npos;
-    if (first > '5' || (first == '5' && (rest_nonzero || magnitude % 2 == 1))) ++magnitude;
-  }
+  const long magnitude = RoundedMagnitude(digits, point);
   const long result = negative ? -magnitude : magnitude;
   return static_cast<int>(std::clamp(result, -32768L, 32767L));
 }

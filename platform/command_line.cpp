@@ -3,29 +3,56 @@
 
 namespace talemo {
 
-CommandLine ParseCommandLine(std::string_view line) {
-  CommandLine out;
-  enum class Next { kWord, kOutput, kInput } next = Next::kWord;
-  std::string word;
-  bool have_word = false;
+namespace {
 
-  auto finish = [&] {
-    if (!have_word) return;
-    switch (next) {
-      case Next::kOutput: out.output = word; break;
-      case Next::kInput: out.input = word; break;
+// Takes the words of a command line as they end, each to the place that
+// the redirection before it (if any) gives it.
+class WordTaker {
+ public:
+  enum class Next { kWord, kOutput, kInput };
+
+  explicit WordTaker(CommandLine* out) : out_(out) {}
+
+  void Add(char c) {
+    word_.push_back(c);
+    have_word_ = true;
+  }
+  // A quoted run makes a word, an empty one too.
+  void Quote() { have_word_ = true; }
+  // A redirection ends the word before it; the next word is its file.
+  void Redirect(Next next) {
+    Finish();
+    next_ = next;
+  }
+  void Finish() {
+    if (!have_word_) return;
+    switch (next_) {
+      case Next::kOutput: out_->output = word_; break;
+      case Next::kInput: out_->input = word_; break;
       case Next::kWord:
-        if (out.program.empty() && out.arguments.empty()) {
-          out.program = word;
+        if (out_->program.empty() && out_->arguments.empty()) {
+          out_->program = word_;
         } else {
-          out.arguments.push_back(word);
+          out_->arguments.push_back(word_);
         }
     }
-    next = Next::kWord;
-    word.clear();
-    have_word = false;
-  };
+    next_ = Next::kWord;
+    word_.clear();
+    have_word_ = false;
+  }
 
+ private:
+  CommandLine* out_;
+  Next next_ = Next::kWord;
+  std::string word_;
+  bool have_word_ = false;
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::string_view line) {
+  CommandLine out;
+  WordTaker words(&out);
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
@@ -33,30 +60,26 @@ CommandLine ParseCommandLine(std::string_view line) {
       if (c == '"') {
         quoted = false;
       } else {
-        word.push_back(c);
+        words.Add(c);
       }
       continue;
     }
     if (c == '"') {
       quoted = true;
-      have_word = true;
+      words.Quote();
     } else if (c == ' ' || c == '\t') {
-      finish();
-    } else if (c == '>' || c == '<') {
-      finish();
-      if (c == '>') {
-        out.append_output = i + 1 < line.size() && line[i + 1] == '>';
-        if (out.append_output) ++i;
-        next = Next::kOutput;
-      } else {
-        next = Next::kInput;
-      }
+      words.Finish();
+    } else if (c == '>') {
+      words.Redirect(WordTaker::Next::kOutput);
+      out.append_output = i + 1 < line.size() && line[i + 1] == '>';
+      if (out.append_output) ++i;
+    } else if (c == '<') {
+      words.Redirect(WordTaker::Next::kInput);
     } else {
-      word.push_back(c);
-      have_word = true;
+      words.Add(c);
     }
   }
-  finish();
+  words.Finish();
   return out;
 }
 

@@ -129,6 +129,92 @@ HostDosFiles::~HostDosFiles() {
   }
 }
 
+namespace {
+
+// Where a DOS name (its backslashes made slashes) starts on the host: a drive letter
+// names the directory of TALEMO_DRIVE_<letter>, a leading '/' the host's
+// root, anything else the current directory (an empty base). *s keeps what
+// follows; *rooted says whether ".." stops at the base.
+int NameBase(const Environment& environment, std::string* s, std::string* base, bool* rooted) {
+  if (s->size() >= 2 && std::isalpha(static_cast<unsigned char>((*s)[0])) && (*s)[1] == ':') {
+    std::string var = "TALEMO_DRIVE_";
+    var.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>((*s)[0]))));
+    auto dir = environment.Get(var);
+    if (!dir || dir->empty()) return dos::kInvalidDrive;
+    *base = *dir;
+    *rooted = true;
+    *s = s->substr(2);
+    while (!s->empty() && s->front() == '/') s->erase(0, 1);
+  } else if (!s->empty() && s->front() == '/') {
+    *base = "/";
+    *rooted = true;
+    s->erase(0, 1);
+  }
+  return dos::kOk;
+}
+
+// The components between the slashes of s, empty ones too.
+std::vector<std::string_view> Components(const std::string& s) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0; start <= s.size();) {
+    std::size_t end = s.find('/', start);
+    if (end == std::string::npos) end = s.size();
+    parts.emplace_back(s.data() + start, end - start);
+    start = end + 1;
+  }
+  return parts;
+}
+
+// A component in its spelling in the host directory dir, while the walk
+// still finds each; from the first one missing on, as written.
+std::string HostSpelling(const std::string& dir, std::string_view part, bool* resolving) {
+  if (*resolving) {
+    std::string found = FindNoCase(dir, part);
+    if (!found.empty()) return found;
+    *resolving = false;
+  }
+  return std::string(part);
+}
+
+// Walks the components of s below base, taking each existing one in its
+// host spelling. A ".." takes back the component before it; at the root of
+// a drive (or of the host) it stays there, as on DOS, so no name leaves its
+// drive.
+int WalkComponents(const std::string& s, const std::string& base, bool rooted, std::string* path) {
+  const std::vector<std::string_view> parts = Components(s);
+  std::string out = base;
+  std::vector<std::size_t> marks;  // out's length before each component
+  bool resolving = true;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string_view part = parts[i];
+    if (part.empty() || part == ".") continue;
+    if (IsNullDevice(part)) {
+      // The null device is no directory: nothing lies below it.
+      if (i + 1 < parts.size()) return dos::kPathNotFound;
+      *path = "/dev/null";
+      return dos::kOk;
+    }
+    if (part == ".." && !marks.empty()) {
+      out.resize(marks.back());
+      marks.pop_back();
+      resolving = out.empty() || Exists(out);
+      continue;
+    }
+    if (part == "..") {
+      // Above the current directory a relative name goes on up the host.
+      if (!rooted) out = Join(out, part);
+      continue;
+    }
+    std::string spelled = HostSpelling(out, part, &resolving);
+    marks.push_back(out.size());
+    out = Join(out, spelled);
+  }
+  *path = out.empty() ? "." : out;
+  return dos::kOk;
+}
+
+}  // namespace
+
 int HostDosFiles::Translate(std::string_view name, std::string* path) const {
   if (name.empty()) return dos::kBadName;
   // A DOS name ends at its first 0 byte; one with more after it would say
@@ -140,71 +226,8 @@ int HostDosFiles::Translate(std::string_view name, std::string* path) const {
   }
   std::string base;
   bool rooted = false;
-  if (s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':') {
-    std::string var = "TALEMO_DRIVE_";
-    var.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(s[0]))));
-    auto dir = environment_.Get(var);
-    if (!dir || dir->empty()) return dos::kInvalidDrive;
-    base = *dir;
-    rooted = true;
-    s = s.substr(2);
-    while (!s.empty() && s.front() == '/') s.erase(0, 1);
-  } else if (!s.empty() && s.front() == '/') {
-    base = "/";
-    rooted = true;
-    s.erase(0, 1);
-  }
-
-  // Walk the components, taking each existing one in its host spelling. A
-  // ".." takes back the component before it; at the root of a drive (or of
-  // the host) it stays there, as on DOS, so no name leaves its drive.
-  std::string out = base;
-  std::vector<std::size_t> marks;  // out's length before each component
-  bool resolving = true;
-  std::size_t start = 0;
-  while (start <= s.size()) {
-    std::size_t end = s.find('/', start);
-    if (end == std::string::npos) end = s.size();
-    std::string_view part(s.data() + start, end - start);
-    start = end + 1;
-    const bool last = end == s.size();
-    if (part.empty() || part == ".") {
-      if (last) break;
-      continue;
-    }
-    if (IsNullDevice(part)) {
-      // The null device is no directory: nothing lies below it.
-      if (!last) return dos::kPathNotFound;
-      *path = "/dev/null";
-      return dos::kOk;
-    }
-    if (part == ".." && !marks.empty()) {
-      out.resize(marks.back());
-      marks.pop_back();
-      resolving = out.empty() || Exists(out);
-      if (last) break;
-      continue;
-    }
-    if (part == ".." && rooted) {
-      if (last) break;
-      continue;
-    }
-    std::string spelled(part);
-    if (resolving && part != "..") {
-      std::string found = FindNoCase(out, part);
-      if (found.empty()) {
-        resolving = false;
-      } else {
-        spelled = found;
-      }
-    }
-    if (part != "..") marks.push_back(out.size());
-    out = Join(out, spelled);
-    if (last) break;
-  }
-  if (out.empty()) out = ".";
-  *path = out;
-  return dos::kOk;
+  if (int e = NameBase(environment_, &s, &base, &rooted)) return e;
+  return WalkComponents(s, base, rooted, path);
 }
 
 int HostDosFiles::HostPath(std::string_view name, std::string* path) {

@@ -68,6 +68,7 @@ bool HostPrinter::StartJob() {
       dup2(null_fd, 2);
     }
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());

@@ -15,7 +15,8 @@ class VideoMemory {
  public:
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
-  static constexpr std::size_t kBytes = kColumns * kRows * 2;
+  static constexpr std::size_t kCells = std::size_t{kColumns} * kRows;
+  static constexpr std::size_t kBytes = kCells * 2;
   // Linear address of the colour text memory; DOS memory copies to and from
   // it land here.
   static constexpr uint32_t kLinearAddress = 0xB8000;

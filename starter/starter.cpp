@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <csignal>
+#include <optional>
 
 #include "authoring/database_name.h"
 #include "database/records.h"
@@ -104,12 +105,17 @@ int Fail(Platform& pc, const std::string& message) {
   return 1;
 }
 
-}  // namespace
-
-int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
+// What the command line asks for.
+struct Request {
   std::string stem;
   std::string topic;
   bool titles = false;
+};
+
+// Reads the command line into *request. A status means the starter ends
+// with it at once (after --help, --version or a wrong argument).
+std::optional<int> ReadArguments(Platform& pc, const std::vector<std::string>& args,
+                                 Request* request) {
   for (const std::string& a : args) {
     if (a == "--help") {
       pc.Report(kUsage);
@@ -120,30 +126,85 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
       return 0;
     }
     if (a == "--titles") {
-      titles = true;
+      request->titles = true;
       continue;
     }
     if (a.rfind("--", 0) == 0) return Fail(pc, "unknown option " + a + " (see TALEMO --help)");
-    if (stem.empty()) {
-      stem = a;
+    if (request->stem.empty()) {
+      request->stem = a;
     } else {
       // A topic of several words comes as several arguments.
-      topic += (topic.empty() ? "" : " ") + a;
+      request->topic += (request->topic.empty() ? "" : " ") + a;
     }
   }
-  if (titles && !topic.empty()) return Fail(pc, "--titles takes a database name only (see TALEMO --help)");
-  if (stem.empty()) stem = DefaultStem(pc);
-  // A name given with its index file's extension means the database.
-  if (stem.size() > 4) {
-    std::string tail = stem.substr(stem.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (tail == ".NDX") stem.resize(stem.size() - 4);
+  if (request->titles && !request->topic.empty()) {
+    return Fail(pc, "--titles takes a database name only (see TALEMO --help)");
   }
+  if (request->stem.empty()) request->stem = DefaultStem(pc);
+  // A name given with its index file's extension means the database.
+  if (request->stem.size() > 4) {
+    std::string tail = request->stem.substr(request->stem.size() - 4);
+    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (tail == ".NDX") request->stem.resize(request->stem.size() - 4);
+  }
+  return std::nullopt;
+}
+
+// Fills the work directory with the working set and the start-up file and
+// runs the viewer there; the viewer's status, or 1 when it could not run.
+int ViewInWorkDirectory(Platform& pc, const Request& request, const DatabaseFiles& db,
+                        const Database& info, const ConfigSettings& settings,
+                        const std::string& work) {
+  std::string message;
+  std::string title = db.base;
+  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!MakeWorkingSet(pc, db, work, settings.CACHE_MB, &message)) return Fail(pc, message);
+  StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
+  values.topic = TopicInPcCharacters(request.topic);
+  // The viewer runs in the database's directory; a file the user names
+  // there (an export) belongs where the user started us.
+  if (pc.files().HostPath(".", &values.start_directory) != dos::kOk) values.start_directory.clear();
+  // So does a printer file named by a relative path.
+  if (auto printer = pc.environment().Get("TALEMO_PRINTER");
+      printer && !printer->empty() && (*printer)[0] != '|' && (*printer)[0] != '/' &&
+      !values.start_directory.empty()) {
+    pc.environment().Set("TALEMO_PRINTER", values.start_directory + "/" + *printer);
+  }
+  const HomeIndex home = PrepareHomeIndex(pc, db, work);
+  if (!home.warning.empty()) pc.Report("TALEMO: warning: " + home.warning);
+  if (int e = WriteWholeFile(pc.files(), work + "/TALEMO.TMP", FormatStartupFile(values))) {
+    return Fail(pc, work + "/TALEMO.TMP: " + DosErrorText(e));
+  }
+  std::string work_dos = TailName(pc, work);
+  // The command tail is one argument: blanks, quotes, "<" and ">" in
+  // the names stay what they are.
+  std::string tail = work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" + title + "/" +
+                     (home.stem.empty() ? std::string() : TailName(pc, home.stem));
+  int exit_code = 0;
+  // The viewer runs where the database lies, so that the batch files and
+  // pictures its links name are found next to it.
+  ProgramRun how;
+  how.directory = DirectoryOf(request.stem);
+  int run = pc.shell().Execute("TAL_OVL", {tail}, how, &exit_code);
+  if (run != dos::kOk) {
+    return Fail(pc, run == dos::kFileNotFound
+                        ? std::string("TAL_OVL not found")
+                        : std::string("cannot run TAL_OVL: ") + DosErrorText(run));
+  }
+  return exit_code;
+}
+
+}  // namespace
+
+int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
+  Request request;
+  if (std::optional<int> status = ReadArguments(pc, args, &request)) return *status;
+  const std::string& stem = request.stem;
 
   DatabaseFiles db;
   std::string message;
   if (!LocateDatabase(pc, stem, &db, &message)) return Fail(pc, message);
-  if (titles) return ListTitles(pc, stem + ".NDX");
+  if (request.titles) return ListTitles(pc, stem + ".NDX");
   Database info;
   if (!ReadDatabaseInfo(pc, stem + ".NDX", &info, &message)) return Fail(pc, message);
 
@@ -158,48 +219,7 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   if (int e = pc.files().MakePrivateDirectory("talemo-", &work)) {
     return Fail(pc, std::string("cannot make a work directory: ") + DosErrorText(e));
   }
-  int status = 1;
-  std::string title = db.base;
-  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (!MakeWorkingSet(pc, db, work, settings.CACHE_MB, &message)) {
-    status = Fail(pc, message);
-  } else {
-    StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
-    values.topic = TopicInPcCharacters(topic);
-    // The viewer runs in the database's directory; a file the user names
-    // there (an export) belongs where the user started us.
-    if (pc.files().HostPath(".", &values.start_directory) != dos::kOk) values.start_directory.clear();
-    // So does a printer file named by a relative path.
-    if (auto printer = pc.environment().Get("TALEMO_PRINTER");
-        printer && !printer->empty() && (*printer)[0] != '|' && (*printer)[0] != '/' &&
-        !values.start_directory.empty()) {
-      pc.environment().Set("TALEMO_PRINTER", values.start_directory + "/" + *printer);
-    }
-    const HomeIndex home = PrepareHomeIndex(pc, db, work);
-    if (!home.warning.empty()) pc.Report("TALEMO: warning: " + home.warning);
-    if (int e = WriteWholeFile(pc.files(), work + "/TALEMO.TMP", FormatStartupFile(values))) {
-      status = Fail(pc, work + "/TALEMO.TMP: " + DosErrorText(e));
-    } else {
-      std::string work_dos = TailName(pc, work);
-      // The command tail is one argument: blanks, quotes, "<" and ">" in
-      // the names stay what they are.
-      std::string tail = work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" + title + "/" +
-                         (home.stem.empty() ? std::string() : TailName(pc, home.stem));
-      int exit_code = 0;
-      // The viewer runs where the database lies, so that the batch files and
-      // pictures its links name are found next to it.
-      ProgramRun how;
-      how.directory = DirectoryOf(stem);
-      int run = pc.shell().Execute("TAL_OVL", {tail}, how, &exit_code);
-      if (run != dos::kOk) {
-        status = Fail(pc, run == dos::kFileNotFound
-                              ? std::string("TAL_OVL not found")
-                              : std::string("cannot run TAL_OVL: ") + DosErrorText(run));
-      } else {
-        status = exit_code;
-      }
-    }
-  }
+  const int status = ViewInWorkDirectory(pc, request, db, info, settings, work);
   if (int e = pc.files().RemoveTree(work)) {
     pc.Report("TALEMO: cannot remove " + work + ": " + DosErrorText(e));
   }

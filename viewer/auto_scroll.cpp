@@ -49,6 +49,17 @@ void Step(Viewer& v) {
   }
 }
 
+// The key a mouse click stands for: the label's "-" and "+", and the right
+// button for Esc; 0 for none.
+int ClickedKey(Platform& pc) {
+  int row = 0, column = 0, buttons = 0;
+  MouseClick(pc, row, column, buttons);
+  if (buttons == MouseDriver::kLeft && row == 24 && column == 52) return '-';
+  if (buttons == MouseDriver::kLeft && row == 24 && column == 54) return '+';
+  if (buttons == MouseDriver::kRight) return 27;
+  return 0;
+}
+
 }  // namespace
 
 void AutoScroll(Viewer& v) {
@@ -79,11 +90,7 @@ void AutoScroll(Viewer& v) {
       v.LastSecond = second;
     }
     if (v.mouse != 0) {
-      int row = 0, column = 0, buttons = 0;
-      MouseClick(pc, row, column, buttons);
-      if (buttons == MouseDriver::kLeft && row == 24 && column == 52) c = '-';
-      if (buttons == MouseDriver::kLeft && row == 24 && column == 54) c = '+';
-      if (buttons == MouseDriver::kRight) c = 27;
+      if (const int clicked = ClickedKey(pc)) c = clicked;
     }
     if (c == 0) continue;
     if (c == '-') {

@@ -125,6 +125,14 @@ void CloseAll(Viewer& v) {
   CloseWindow(v);
 }
 
+// Tab and 7 shift the document page sideways to first_column; a nested
+// window's text does not shift.
+void ShiftPage(Viewer& v, int first_column) {
+  if (v.Level != kDocumentLevel) return;
+  v.FirstColumn = first_column;
+  ShowPage(v);
+}
+
 }  // namespace
 
 void DocumentClick(Viewer& v, int row, int column) {
@@ -194,16 +202,10 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
         }
         break;
       case 9:
-        if (v.Level == kDocumentLevel) {
-          v.FirstColumn += 5;
-          ShowPage(v);
-        }
+        ShiftPage(v, v.FirstColumn + 5);
         break;
       case '7':
-        if (v.Level == kDocumentLevel) {
-          v.FirstColumn = 1;
-          ShowPage(v);
-        }
+        ShiftPage(v, 1);
         break;
       case finding_key::kBack:
         if (start.can_go_back) {

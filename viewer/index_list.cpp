@@ -57,6 +57,20 @@ void Step(Viewer& v, int delta) {
   TakeDocument(v);
 }
 
+// Asks for a title to search for and searches when one is given.
+void AskTitleSearch(Viewer& v) {
+  v.TitleSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], kSearchWidth));
+  if (!v.TitleSearchText.empty()) SearchTitles(v);
+}
+
+// Asks for a text to search all documents for, from the first hit on.
+void AskFullTextSearch(Viewer& v) {
+  v.DocSearchText.clear();
+  v.LastFullTextHit = 0;
+  v.FullTextSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], kSearchWidth));
+  if (!v.FullTextSearchText.empty()) SearchAllText(v);
+}
+
 }  // namespace
 
 void ShowEntry(Viewer& v, int entry) {
@@ -126,22 +140,13 @@ void ListKey(Viewer& v, int scan_code) {
       if (v.EntryCount > kRows) ShowEntry(v, v.EntryCount - 19);
       break;
     case scan::kF1:
-      if (v.EntryCount > kRows) {
-        v.TitleSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], kSearchWidth));
-        if (!v.TitleSearchText.empty()) SearchTitles(v);
-      }
+      if (v.EntryCount > kRows) AskTitleSearch(v);
       break;
     case scan::kF2:
       if (v.EntryCount > kRows && !v.TitleSearchText.empty()) SearchTitles(v);
       break;
     case scan::kF9:
-      if (v.CurrentEntry < v.EntryCount) {
-        v.DocSearchText.clear();
-        v.LastFullTextHit = 0;
-        v.FullTextSearchText =
-            Capitals(AskText(v, v.messages[msg::kSearchPrompt], kSearchWidth));
-        if (!v.FullTextSearchText.empty()) SearchAllText(v);
-      }
+      if (v.CurrentEntry < v.EntryCount) AskFullTextSearch(v);
       break;
     case scan::kF10:
       if (!v.FullTextSearchText.empty() && v.EntryCount > 0) SearchAllText(v);

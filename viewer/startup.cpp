@@ -93,6 +93,29 @@ void CutCommandTail(Viewer& v, std::string_view tail) {
   v.HomeName = fields[4];
 }
 
+namespace {
+
+// One NAME=value line of the settings that follow the numbers and lines.
+void TakeLaterSetting(const std::string& line, StartupParams& p) {
+  const std::size_t equals = line.find('=');
+  if (equals == std::string::npos) return;
+  const std::string name = line.substr(0, equals);
+  const std::string value = line.substr(equals + 1);
+  if (name == "SOUND") {
+    p.sound = value != "OFF";
+  } else if (name == "TOPIC") {
+    p.topic = value;
+  } else if (name == "START") {
+    p.start_directory = value;
+  } else if (name == "CHARSET") {
+    p.export_utf8 = value == "UTF-8";
+  } else if (name == "LINE_ENDS") {
+    p.export_lf = value == "LF";
+  }
+}
+
+}  // namespace
+
 bool ParseStartupParams(std::string_view s, StartupParams& p) {
   std::array<int*, 26> numbers = {
       &p.AutoScrollSeconds, &p.ListBorder,       &p.DocBorder,       &p.IdleMinutes,
@@ -127,24 +150,7 @@ bool ParseStartupParams(std::string_view s, StartupParams& p) {
   p.IdleMinutes = p.IdleMinutes > 60 ? 60 : p.IdleMinutes < 0 ? 5 : p.IdleMinutes;
   // Settings added since the file's original form; a name this viewer
   // does not know belongs to a later starter and is passed over.
-  while (pos < s.size()) {
-    const std::string line = NextLine(s, pos);
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string name = line.substr(0, equals);
-    const std::string value = line.substr(equals + 1);
-    if (name == "SOUND") {
-      p.sound = value != "OFF";
-    } else if (name == "TOPIC") {
-      p.topic = value;
-    } else if (name == "START") {
-      p.start_directory = value;
-    } else if (name == "CHARSET") {
-      p.export_utf8 = value == "UTF-8";
-    } else if (name == "LINE_ENDS") {
-      p.export_lf = value == "LF";
-    }
-  }
+  while (pos < s.size()) TakeLaterSetting(NextLine(s, pos), p);
   return true;
 }
 

@@ -124,6 +124,27 @@ void WheelNotch(int button, int column, int row, std::vector<TerminalInput>& out
   if ((button & 3) == 1) out.push_back(TerminalInput::Wheel(+1, column, row));
 }
 
+// The key of ESC [ number ; modifier ~, 0 for a number that names none.
+uint16_t TildeKey(int number, int modifier) {
+  switch (number) {
+    case 1:
+    case 7: return WithModifier(kHome, modifier);
+    case 2: return WithModifier(kIns, modifier);
+    case 3: return WithModifier(kDel, modifier);
+    case 4:
+    case 8: return WithModifier(kEnd, modifier);
+    case 5: return WithModifier(kPgUp, modifier);
+    case 6: return WithModifier(kPgDn, modifier);
+    case 11: case 12: case 13: case 14: case 15:
+      return WithModifier(FunctionKey(number - 10), modifier);
+    case 17: case 18: case 19: case 20: case 21:
+      return WithModifier(FunctionKey(number - 11), modifier);
+    case 23:
+    case 24: return WithModifier(FunctionKey(number - 12), modifier);
+    default: return 0;
+  }
+}
+
 }  // namespace
 
 uint16_t CharacterKeystroke(uint8_t code) {
@@ -227,25 +248,7 @@ std::size_t KeyDecoder::DecodeEscape(std::string_view s, std::vector<TerminalInp
 std::size_t KeyDecoder::DecodeCsi(std::string_view s, std::vector<TerminalInput>& out) {
   if (s.size() < 3) return 0;
   if (s[2] == '<') return DecodeMouse(s, out);
-  if (s[2] == 'M') {
-    // X10 mouse report: three bytes of button, column and row, offset by 32.
-    if (s.size() < 6) return 0;
-    int b = static_cast<uint8_t>(s[3]) - 32;
-    int column = static_cast<uint8_t>(s[4]) - 33;
-    int row = static_cast<uint8_t>(s[5]) - 33;
-    if ((b & 64) != 0) {
-      WheelNotch(b, column, row, out);
-    } else {
-      if ((b & 3) == 3) {
-        mouse_buttons_ = 0;
-      } else if ((b & 32) == 0) {
-        constexpr int kBit[3] = {MouseDriver::kLeft, MouseDriver::kMiddle, MouseDriver::kRight};
-        mouse_buttons_ |= kBit[b & 3];
-      }
-      out.push_back(TerminalInput::Mouse(mouse_buttons_, column, row));
-    }
-    return 6;
-  }
+  if (s[2] == 'M') return DecodeX10Mouse(s, out);
   if (s[2] == '[') {
     // The Linux console's F1 to F5: ESC [ [ A..E.
     if (s.size() < 4) return 0;
@@ -272,33 +275,30 @@ std::size_t KeyDecoder::DecodeCsi(std::string_view s, std::vector<TerminalInput>
   auto p = Parameters(params);
   int modifier = p[1];
   uint16_t key = CursorOrFunctionKey(final, modifier);
-  switch (final) {
-    case 'Z': key = keystroke::Extended(scan::kShiftTab); break;
-    case '~':
-      switch (p[0]) {
-        case 1:
-        case 7: key = WithModifier(kHome, modifier); break;
-        case 2: key = WithModifier(kIns, modifier); break;
-        case 3: key = WithModifier(kDel, modifier); break;
-        case 4:
-        case 8: key = WithModifier(kEnd, modifier); break;
-        case 5: key = WithModifier(kPgUp, modifier); break;
-        case 6: key = WithModifier(kPgDn, modifier); break;
-        case 11: case 12: case 13: case 14: case 15:
-          key = WithModifier(FunctionKey(p[0] - 10), modifier);
-          break;
-        case 17: case 18: case 19: case 20: case 21:
-          key = WithModifier(FunctionKey(p[0] - 11), modifier);
-          break;
-        case 23:
-        case 24: key = WithModifier(FunctionKey(p[0] - 12), modifier); break;
-        default: break;
-      }
-      break;
-    default: break;
-  }
+  if (final == 'Z') key = keystroke::Extended(scan::kShiftTab);
+  if (final == '~') key = TildeKey(p[0], modifier);
   if (key) out.push_back(TerminalInput::Key(key));
   return used;
+}
+
+std::size_t KeyDecoder::DecodeX10Mouse(std::string_view s, std::vector<TerminalInput>& out) {
+  // X10 mouse report: three bytes of button, column and row, offset by 32.
+  if (s.size() < 6) return 0;
+  int b = static_cast<uint8_t>(s[3]) - 32;
+  int column = static_cast<uint8_t>(s[4]) - 33;
+  int row = static_cast<uint8_t>(s[5]) - 33;
+  if ((b & 64) != 0) {
+    WheelNotch(b, column, row, out);
+  } else {
+    if ((b & 3) == 3) {
+      mouse_buttons_ = 0;
+    } else if ((b & 32) == 0) {
+      constexpr int kBit[3] = {MouseDriver::kLeft, MouseDriver::kMiddle, MouseDriver::kRight};
+      mouse_buttons_ |= kBit[b & 3];
+    }
+    out.push_back(TerminalInput::Mouse(mouse_buttons_, column, row));
+  }
+  return 6;
 }
 
 std::size_t KeyDecoder::DecodeMouse(std::string_view s, std::vector<TerminalInput>& out) {

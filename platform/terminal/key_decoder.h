@@ -70,6 +70,7 @@ class KeyDecoder {
   std::size_t DecodeEscape(std::string_view s, std::vector<TerminalInput>& out);
   std::size_t DecodeCsi(std::string_view s, std::vector<TerminalInput>& out);
   std::size_t DecodeMouse(std::string_view s, std::vector<TerminalInput>& out);
+  std::size_t DecodeX10Mouse(std::string_view s, std::vector<TerminalInput>& out);
   std::size_t DecodeUtf8(std::string_view s, std::vector<TerminalInput>& out);
   std::size_t SkipOverlongCsi(std::string_view s);
   void Drain(std::vector<TerminalInput>& out);

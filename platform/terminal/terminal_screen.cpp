@@ -36,7 +36,8 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 
 std::string Capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  // terminfo marks a capability that is not a string with (char*)-1.
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
   return s;
 }
 
@@ -304,6 +305,12 @@ void TerminalScreen::ShowNotice() {
 
 namespace {
 
+// Where a cell lies in a screen's cells, counted in size_t before the
+// multiplication.
+std::size_t CellIndex(int row, int column) {
+  return static_cast<std::size_t>(row) * VideoMemory::kColumns + static_cast<std::size_t>(column);
+}
+
 bool SameRow(const uint16_t* a, const uint16_t* b) {
   return std::memcmp(a, b, VideoMemory::kColumns * sizeof(uint16_t)) == 0;
 }
@@ -311,7 +318,7 @@ bool SameRow(const uint16_t* a, const uint16_t* b) {
 }  // namespace
 
 TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const {
-  constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
+  constexpr int kRows = VideoMemory::kRows;
   RowMove best;
   int best_gain = kMinScrollGain - 1;
   for (int by = -kMaxScrollRows; by <= kMaxScrollRows; ++by) {
@@ -321,10 +328,10 @@ TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const
     for (int r = 0; r <= kRows; ++r) {
       int from = r + by;
       bool moved = r < kRows && from >= 0 && from < kRows &&
-                   SameRow(video + r * kColumns, drawn_video_.data() + from * kColumns);
+                   SameRow(video + CellIndex(r, 0), drawn_video_.data() + CellIndex(from, 0));
       if (moved) {
         if (first < 0) first = r, gain = 0;
-        if (!SameRow(video + r * kColumns, drawn_video_.data() + r * kColumns)) ++gain;
+        if (!SameRow(video + CellIndex(r, 0), drawn_video_.data() + CellIndex(r, 0))) ++gain;
         continue;
       }
       if (first >= 0 && gain > best_gain) {
@@ -343,11 +350,10 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
     if (!notice_shown_) ShowNotice();
     return;
   }
-  constexpr int kRows = VideoMemory::kRows, kColumns = VideoMemory::kColumns;
   const bool full = !drawn_valid_ || video.Blink() != drawn_blink_;
-  std::array<uint16_t, kRows * kColumns> cells;
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) cells[static_cast<std::size_t>(r * kColumns + c)] = video.Cell(r, c);
+  std::array<uint16_t, VideoMemory::kCells> cells;
+  for (int r = 0; r < VideoMemory::kRows; ++r) {
+    for (int c = 0; c < VideoMemory::kColumns; ++c) cells[CellIndex(r, c)] = video.Cell(r, c);
   }
   if (full) {
     writer_.Clear();
@@ -363,37 +369,44 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
     }
   }
   drawn_video_ = cells;
-  const int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
-  const int mouse_column = mouse.Column();
-  // The whole terminal as it should look: the border's colour around the
-  // screen, the mouse cursor on its cell.
-  auto border = static_cast<uint16_t>(((video.Border() & 7) << 4) | ((video.Border() & 8) ? 0x80 : 0));
-  const CellLook margin = LookOfCell(static_cast<uint16_t>(border << 8 | ' '), false, depth_);
-  std::vector<CellLook> wanted(static_cast<std::size_t>(rows_ * columns_), margin);
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      uint16_t cell = cells[static_cast<std::size_t>(r * kColumns + c)];
-      if (r == mouse_row && c == mouse_column) {
-        cell = WithMouseCursor(cell, mouse.ScreenMask(), mouse.CursorMask());
-      }
-      wanted[static_cast<std::size_t>((placement_.top + r) * columns_ + placement_.left + c)] =
-          LookOfCell(cell, video.Blink(), depth_);
-    }
-  }
-  writer_.Paint(wanted);
+  writer_.Paint(Wanted(cells, video, mouse));
   drawn_valid_ = true;
   drawn_blink_ = video.Blink();
-  int row = video.CursorRow(), column = video.CursorColumn();
-  bool visible = video.CursorVisible() && row >= 0 && row < kRows && column >= 0 && column < kColumns;
+  const int row = video.CursorRow(), column = video.CursorColumn();
+  const bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows && column >= 0 &&
+                       column < VideoMemory::kColumns;
   if (visible) writer_.PlaceCursor(placement_.top + row, placement_.left + column);
   WriteOut(writer_.Take());
   // A tall cursor (start line in the upper half, as with Insert on) shows
   // as the terminal's very visible one.
-  int mode = !visible ? 0 : (video.CursorStart() & 0x1F) < 4 ? 2 : 1;
+  const int mode = !visible ? 0 : (video.CursorStart() & 0x1F) < 4 ? 2 : 1;
   if (mode != cursor_mode_) {
     if (curs_set(mode) == ERR && mode == 2) curs_set(1);
     cursor_mode_ = mode;
   }
+}
+
+std::vector<CellLook> TerminalScreen::Wanted(const std::array<uint16_t, VideoMemory::kCells>& cells,
+                                             const VideoMemory& video, const MouseDriver& mouse) const {
+  const int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
+  const int mouse_column = mouse.Column();
+  const int border = video.Border();
+  const auto margin_attribute = static_cast<uint16_t>(((border & 7) << 4) | ((border & 8) ? 0x80 : 0));
+  const CellLook margin = LookOfCell(static_cast<uint16_t>(margin_attribute << 8 | ' '), false, depth_);
+  std::vector<CellLook> wanted(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_),
+                               margin);
+  for (int r = 0; r < VideoMemory::kRows; ++r) {
+    for (int c = 0; c < VideoMemory::kColumns; ++c) {
+      uint16_t cell = cells[CellIndex(r, c)];
+      if (r == mouse_row && c == mouse_column) {
+        cell = WithMouseCursor(cell, mouse.ScreenMask(), mouse.CursorMask());
+      }
+      const auto at = static_cast<std::size_t>(placement_.top + r) * static_cast<std::size_t>(columns_) +
+                      static_cast<std::size_t>(placement_.left + c);
+      wanted[at] = LookOfCell(cell, video.Blink(), depth_);
+    }
+  }
+  return wanted;
 }
 
 }  // namespace talemo

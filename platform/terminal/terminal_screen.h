@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/mouse.h"
 #include "platform/terminal/cell_look.h"
@@ -86,6 +87,10 @@ class TerminalScreen {
   // before another program or the shell gets the terminal.
   void TakeOver();
   void HandOver();
+  // The whole terminal as it should look: the border's colour around the
+  // screen, the mouse cursor on its cell.
+  std::vector<CellLook> Wanted(const std::array<uint16_t, VideoMemory::kCells>& cells,
+                               const VideoMemory& video, const MouseDriver& mouse) const;
   void ShowNotice();
   void SetMouseReporting(bool on);
 
@@ -103,7 +108,7 @@ class TerminalScreen {
   TerminalWriter writer_;
   // The cell grid of the last drawing, without the mouse cursor: moves of
   // rows are found here, so that the cursor's cell does not break a block.
-  std::array<uint16_t, VideoMemory::kRows * VideoMemory::kColumns> drawn_video_{};
+  std::array<uint16_t, VideoMemory::kCells> drawn_video_{};
   bool drawn_valid_ = false;
   bool drawn_blink_ = true;
   int cursor_mode_ = -1;

@@ -14,26 +14,37 @@ namespace {
 
 class SourceReaderTest : public WorkDirTest {};
 
-TEST_F(SourceReaderTest, LinesAndWatchedBytesAcrossRefills) {
-  // Lines of 0 to 1200 bytes (some longer than the kept 1024), CR LF, bare
-  // LF, a lone CR inside a line, and a last line without a line end;
-  // brackets now and then, and runs of lines without any.
+// Letters with a bracket or a lone CR now and then.
+std::string RandomLine(std::mt19937& random, std::size_t length) {
+  std::string line;
+  for (std::size_t j = 0; j < length; ++j) {
+    int pick = static_cast<int>(random() % 200);
+    line += pick == 0 ? '[' : pick == 1 ? '{' : pick == 2 ? '\r' : static_cast<char>('a' + pick % 26);
+  }
+  return line;
+}
+
+// Lines of 0 to 1200 bytes (some longer than the kept 1024), CR LF, bare
+// LF, a lone CR inside a line, and a last line without a line end;
+// brackets now and then, and runs of lines without any. The lines go to
+// *lines without their ends.
+std::string RandomSource(std::vector<std::string>* lines) {
   std::mt19937 random(7);
   std::string source;
-  std::vector<std::string> lines;
   for (int i = 0; i < 3000; ++i) {
     std::size_t length = random() % 8 == 0 ? random() % 1200 : random() % 90;
-    std::string line;
-    for (std::size_t j = 0; j < length; ++j) {
-      int pick = static_cast<int>(random() % 200);
-      line += pick == 0 ? '[' : pick == 1 ? '{' : pick == 2 ? '\r' : static_cast<char>('a' + pick % 26);
-    }
+    std::string line = RandomLine(random, length);
     if (i % 500 < 40) line.assign(length, 'x');  // no watched byte for a while
     if (!line.empty() && line.back() == '\r') line.back() = 'r';  // a CR before LF is a line end
-    lines.push_back(line);
+    lines->push_back(line);
     source += line + (i == 2999 ? "" : random() % 3 == 0 ? "\n" : "\r\n");
   }
-  WriteHostFile("S.UPD", source);
+  return source;
+}
+
+TEST_F(SourceReaderTest, LinesAndWatchedBytesAcrossRefills) {
+  std::vector<std::string> lines;
+  WriteHostFile("S.UPD", RandomSource(&lines));
 
   DosHandle handle = kNoHandle;
   ASSERT_EQ(pc.files().Open("S.UPD", OpenMode::kRead, &handle), 0);

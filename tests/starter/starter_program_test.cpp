@@ -78,6 +78,7 @@ class StarterProgram : public ::testing::Test {
       FILE* out = std::freopen(log.c_str(), "w", stdout);
       if (in == nullptr || out == nullptr || ::dup2(1, 2) < 0 || ::chdir(docs_.c_str()) != 0) _exit(126);
       std::vector<char*> args;
+      args.reserve(argv.size() + 1);
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
       ::execv(args[0], args.data());

@@ -202,7 +202,8 @@ TEST(KeyDecoderTest, TheSameBytesGiveTheSameKeysHoweverTheReadsSplitThem) {
       "\x1b[<111111171111121111111M",  // found by fuzzing: 21 digits and M
       std::string("\x1bO") + std::string(10, '5') + "P",
       "\x1b[1;5D\x1b[<0;11;4M\x1b[<0;11;4mq",
-      "\x1b\x1b[A\x1b" "a\x1bO\x1b[[A",
+      // Split so that the hex escape ends before the "a".
+      "\x1b\x1b[A\x1b" "a\x1bO\x1b[[A",  // NOLINT(bugprone-suspicious-missing-comma)
       "\x1b[15~\xe2\x94\x80\xc3\xa9\x80z",
       "\x1b[?1;2cx\x1b[1!1~",
       std::string("\x1b[M") + char(32) + char(38) + char(35) + "\x1b[Z",

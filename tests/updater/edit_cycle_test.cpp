@@ -53,6 +53,7 @@ Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& argv) {
     ::dup2(out, 1);
     ::dup2(out, 2);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     ::execv(args[0], args.data());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
 
 #include "platform/dos_error.h"
 #include "tests/updater/updater_fixture.h"
@@ -96,7 +97,7 @@ TEST_F(OldSourceTest, TheClosingBoxNamesTheBackup) {
 // would for the backup.
 class FailingName : public ForwardingDosFiles {
  public:
-  FailingName(DosFiles& target, std::string name) : ForwardingDosFiles(target), name_(name) {}
+  FailingName(DosFiles& target, std::string name) : ForwardingDosFiles(target), name_(std::move(name)) {}
   int Create(std::string_view n, int a, DosHandle* h) override {
     return n == name_ ? dos::kAccessDenied : target_.Create(n, a, h);
   }

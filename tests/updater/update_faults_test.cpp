@@ -141,6 +141,7 @@ class FaultyFiles : public ForwardingDosFiles {
 TEST_F(UpdaterTest, AFailedWriteOrReadKeepsTheOldSourceFile) {
   // Big enough for several writes of the source file's buffer.
   std::vector<Entry> entries;
+  entries.reserve(40);
   for (int i = 0; i < 40; ++i)
     entries.push_back({"Entry " + std::to_string(i), std::vector<std::string>(60, std::string(60, 'w'))});
   MakeDatabase(entries);

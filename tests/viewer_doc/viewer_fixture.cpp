@@ -98,6 +98,7 @@ void ViewerTest::WriteDatabase(const std::vector<Entry>& entries, const std::vec
   WriteBytes("DOC.NDX", index);
   if (!keys.empty()) {
     std::vector<KeyRecord> records;
+    records.reserve(keys.size());
     for (const Key& k : keys) {
       records.push_back({FormKeyText(k.anchor_text), k.anchor_line + 1,
                          static_cast<int16_t>(k.window_lines)});

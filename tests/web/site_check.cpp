@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string_view>
@@ -35,10 +36,11 @@ struct Page {
   std::vector<std::string> hrefs;
 };
 
-// Parses one page; faults go to `faults` with the page's name.
-Page ParsePage(const std::string& name, const std::string& html, std::vector<std::string>& faults) {
-  Page page;
-  auto fault = [&](const std::string& what) { faults.push_back(name + ": " + what); };
+using Fault = std::function<void(const std::string&)>;
+
+// Faults of the page as a whole: its encoding, control characters and its
+// first line.
+void CheckText(const std::string& html, const Fault& fault) {
   if (!ValidUtf8(html)) fault("not valid UTF-8");
   for (char c : html) {
     if (static_cast<unsigned char>(c) < 32 && c != '\n') {
@@ -47,18 +49,69 @@ Page ParsePage(const std::string& name, const std::string& html, std::vector<std
     }
   }
   if (html.rfind("<!DOCTYPE html>\n", 0) != 0) fault("does not begin with <!DOCTYPE html>");
+}
+
+// Checks the character reference at html[i]; returns where the text goes on.
+std::size_t SkipReference(const std::string& html, std::size_t i, const Fault& fault) {
+  const std::size_t semi = html.find(';', i);
+  if (semi == std::string::npos || !kReferences.count(html.substr(i + 1, semi - i - 1))) {
+    fault("unknown character reference at byte " + std::to_string(i));
+    return i + 1;
+  }
+  return semi + 1;
+}
+
+// The end tag of element: it must close the element open last.
+void CloseElement(const std::string& element, std::vector<std::string>& open, const Fault& fault) {
+  if (open.empty() || open.back() != element) {
+    fault("</" + element + "> closes " + (open.empty() ? "nothing" : "<" + open.back() + ">"));
+  } else {
+    open.pop_back();
+  }
+}
+
+// Attributes from tag[a] on: name="value", separated by single blanks. The
+// ids and links go into page.
+void ReadAttributes(std::string_view tag, std::size_t a, const std::string& element, Page& page,
+                    const Fault& fault) {
+  std::set<std::string> seen;
+  while (a < tag.size()) {
+    if (tag[a] != ' ') {
+      fault("<" + element + "> has a stray character in its attributes");
+      return;
+    }
+    const std::size_t eq = tag.find('=', a);
+    const std::string attribute(tag.substr(a + 1, (eq == std::string_view::npos ? tag.size() : eq) - a - 1));
+    if (eq == std::string_view::npos || eq + 1 >= tag.size() || tag[eq + 1] != '"') {
+      fault("<" + element + "> attribute " + attribute + " is not quoted");
+      return;
+    }
+    const std::size_t end = tag.find('"', eq + 2);
+    if (end == std::string_view::npos) {
+      fault("<" + element + "> attribute " + attribute + " is not closed");
+      return;
+    }
+    const std::string value(tag.substr(eq + 2, end - eq - 2));
+    if (value.find_first_of("<>") != std::string::npos)
+      fault("<" + element + "> attribute " + attribute + " holds < or >");
+    if (!seen.insert(attribute).second) fault("<" + element + "> repeats " + attribute);
+    if (attribute == "id" && !page.ids.insert(value).second) fault("the id " + value + " twice");
+    if (attribute == "href") page.hrefs.push_back(value);
+    a = end + 1;
+  }
+}
+
+// Parses one page; faults go to `faults` with the page's name.
+Page ParsePage(const std::string& name, const std::string& html, std::vector<std::string>& faults) {
+  Page page;
+  const Fault fault = [&](const std::string& what) { faults.push_back(name + ": " + what); };
+  CheckText(html, fault);
   std::vector<std::string> open;
   std::size_t i = html.find('\n') + 1;
   while (i < html.size()) {
     const char c = html[i];
     if (c == '&') {
-      const std::size_t semi = html.find(';', i);
-      if (semi == std::string::npos || !kReferences.count(html.substr(i + 1, semi - i - 1))) {
-        fault("unknown character reference at byte " + std::to_string(i));
-        ++i;
-      } else {
-        i = semi + 1;
-      }
+      i = SkipReference(html, i, fault);
       continue;
     }
     if (c == '>') fault("a bare > at byte " + std::to_string(i));
@@ -74,44 +127,13 @@ Page ParsePage(const std::string& name, const std::string& html, std::vector<std
     std::string_view tag(html.data() + i + 1, close - i - 1);
     i = close + 1;
     if (!tag.empty() && tag[0] == '/') {
-      const std::string element(tag.substr(1));
-      if (open.empty() || open.back() != element) {
-        fault("</" + element + "> closes " + (open.empty() ? "nothing" : "<" + open.back() + ">"));
-      } else {
-        open.pop_back();
-      }
+      CloseElement(std::string(tag.substr(1)), open, fault);
       continue;
     }
     const std::size_t name_end = std::min(tag.find(' '), tag.size());
     const std::string element(tag.substr(0, name_end));
     if (!kElements.count(element)) fault("unknown element <" + element + ">");
-    // Attributes: name="value", separated by single blanks.
-    std::set<std::string> seen;
-    std::size_t a = name_end;
-    while (a < tag.size()) {
-      if (tag[a] != ' ') {
-        fault("<" + element + "> has a stray character in its attributes");
-        break;
-      }
-      const std::size_t eq = tag.find('=', a);
-      const std::string attribute(tag.substr(a + 1, (eq == std::string_view::npos ? tag.size() : eq) - a - 1));
-      if (eq == std::string_view::npos || eq + 1 >= tag.size() || tag[eq + 1] != '"') {
-        fault("<" + element + "> attribute " + attribute + " is not quoted");
-        break;
-      }
-      const std::size_t end = tag.find('"', eq + 2);
-      if (end == std::string_view::npos) {
-        fault("<" + element + "> attribute " + attribute + " is not closed");
-        break;
-      }
-      const std::string value(tag.substr(eq + 2, end - eq - 2));
-      if (value.find_first_of("<>") != std::string::npos)
-        fault("<" + element + "> attribute " + attribute + " holds < or >");
-      if (!seen.insert(attribute).second) fault("<" + element + "> repeats " + attribute);
-      if (attribute == "id" && !page.ids.insert(value).second) fault("the id " + value + " twice");
-      if (attribute == "href") page.hrefs.push_back(value);
-      a = end + 1;
-    }
+    ReadAttributes(tag, name_end, element, page, fault);
     if (element == "script") {
       // Its text is a program, not markup.
       const std::size_t end = html.find("</script>", i);

@@ -111,6 +111,8 @@ TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
       "<title>Links &amp; &lt;tags&gt; - Small &lt;test&gt;</title>",
       "<a href=\"e00001.html#k-SEAMAP\">Sea Map</a>",
       "<span class=\"dead\" title=\"dead link: no anchor of that name\">nowhere</span>",
+      // One element, too long for a line.
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
       "<code class=\"batch\" title=\"batch file HELLO.BAT: it runs only in the viewer\">"
       "HELLO.BAT</code>",
       "<a class=\"picture\" href=\"LOGO.GIF\" title=\"picture LOGO.GIF\">logo.gif</a>",
