@@ -357,21 +357,29 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
   }
   if (full) {
     writer_.Clear();
-  } else if (writer_.CanMove()) {
-    // Rows that moved as a block (a list or a document scrolled) are moved
-    // by the terminal, and only the rows they uncover are drawn.
-    RowMove move = FindRowMove(cells.data());
-    if (move.found) {
-      // The region holds the moved rows and the rows they leave behind.
-      const int top = move.by > 0 ? move.first : move.first + move.by;
-      const int bottom = move.by > 0 ? move.last + move.by : move.last;
-      writer_.Move(placement_.top + top, placement_.top + bottom, move.by);
-    }
+  } else {
+    MoveBlock(cells);
   }
   drawn_video_ = cells;
   writer_.Paint(Wanted(cells, video, mouse));
   drawn_valid_ = true;
   drawn_blink_ = video.Blink();
+  ShowCursor(video);
+}
+
+void TerminalScreen::MoveBlock(const std::array<uint16_t, VideoMemory::kCells>& cells) {
+  if (!writer_.CanMove()) return;
+  // Rows that moved as a block (a list or a document scrolled) are moved
+  // by the terminal, and only the rows they uncover are drawn.
+  RowMove move = FindRowMove(cells.data());
+  if (!move.found) return;
+  // The region holds the moved rows and the rows they leave behind.
+  const int top = move.by > 0 ? move.first : move.first + move.by;
+  const int bottom = move.by > 0 ? move.last + move.by : move.last;
+  writer_.Move(placement_.top + top, placement_.top + bottom, move.by);
+}
+
+void TerminalScreen::ShowCursor(const VideoMemory& video) {
   const int row = video.CursorRow(), column = video.CursorColumn();
   const bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows && column >= 0 &&
                        column < VideoMemory::kColumns;

@@ -87,6 +87,12 @@ class TerminalScreen {
   // before another program or the shell gets the terminal.
   void TakeOver();
   void HandOver();
+  // Has the terminal move the rows that moved as a block since the last
+  // drawing.
+  void MoveBlock(const std::array<uint16_t, VideoMemory::kCells>& cells);
+  // Shapes the terminal's cursor after the video cursor, puts it there and
+  // sends the drawing.
+  void ShowCursor(const VideoMemory& video);
   // The whole terminal as it should look: the border's colour around the
   // screen, the mouse cursor on its cell.
   std::vector<CellLook> Wanted(const std::array<uint16_t, VideoMemory::kCells>& cells,

@@ -24,7 +24,8 @@ constexpr int kUnknownColour = -2;
 
 std::string String(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  // terminfo marks a capability that is not a string with (char*)-1.
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
   return s;
 }
 
@@ -130,7 +131,7 @@ void TerminalWriter::Start(const TerminalStrings& strings, int height, int width
   colours_ = colours;
   CellLook unknown;
   unknown.glyph = kUnknownGlyph;
-  shown_.assign(static_cast<std::size_t>(height * width), unknown);
+  shown_.assign(static_cast<std::size_t>(height) * static_cast<std::size_t>(width), unknown);
   row_ = column_ = -1;
   attributes_known_ = false;
 }
@@ -172,26 +173,30 @@ void TerminalWriter::SetAttributes(const Attributes& wanted_in) {
   turn_on(wanted.dim, now.dim, s_.dim);
   turn_on(wanted.blink, now.blink, s_.blink);
   turn_on(wanted.reverse, now.reverse, s_.rev);
-  if (wanted.foreground < 0 || wanted.background < 0) {
-    // The terminal's own colours come only as a pair.
-    if (now.foreground != -1 || now.background != -1) pieces.push_back(s_.op);
-  } else {
-    if (now.foreground != wanted.foreground) {
-      pieces.push_back(!s_.setaf.empty() ? Param(s_.setaf, wanted.foreground)
-                                         : Param(s_.setf, OldColour(wanted.foreground)));
-    }
-    if (now.background != wanted.background) {
-      pieces.push_back(!s_.setab.empty() ? Param(s_.setab, wanted.background)
-                                         : Param(s_.setb, OldColour(wanted.background)));
-    }
-  }
+  AddColours(wanted, pieces);
   now = wanted;
   attributes_known_ = true;
   out_ += JoinSgr(pieces);
 }
 
-void TerminalWriter::MoveTo(int row, int column, const std::vector<CellLook>& wanted) {
-  if (row == row_ && column == column_) return;
+void TerminalWriter::AddColours(const Attributes& wanted, std::vector<std::string>& pieces) const {
+  const Attributes& now = attributes_;
+  if (wanted.foreground < 0 || wanted.background < 0) {
+    // The terminal's own colours come only as a pair.
+    if (now.foreground != -1 || now.background != -1) pieces.push_back(s_.op);
+    return;
+  }
+  if (now.foreground != wanted.foreground) {
+    pieces.push_back(!s_.setaf.empty() ? Param(s_.setaf, wanted.foreground)
+                                       : Param(s_.setf, OldColour(wanted.foreground)));
+  }
+  if (now.background != wanted.background) {
+    pieces.push_back(!s_.setab.empty() ? Param(s_.setab, wanted.background)
+                                       : Param(s_.setb, OldColour(wanted.background)));
+  }
+}
+
+std::string TerminalWriter::CheapestMove(int row, int column) const {
   std::string best = Param(s_.cup, row, column);
   auto consider = [&best](const std::string& way) {
     if (!way.empty() && way.size() < best.size()) best = way;
@@ -204,29 +209,40 @@ void TerminalWriter::MoveTo(int row, int column, const std::vector<CellLook>& wa
     if (column == column_ + 1) consider(s_.cuf1);
     if (column > column_) consider(Param(s_.cuf, column - column_));
     if (column == column_ - 1) consider(s_.cub1);
-    // Cells on the way that already show what they should, in the current
-    // attributes, may simply be written again.
-    if (column > column_ && column - column_ <= 8 && attributes_known_) {
-      std::string again;
-      bool fits = true;
-      for (int c = column_; c < column && fits; ++c) {
-        const CellLook& look = wanted[static_cast<std::size_t>(row * columns_ + c)];
-        Attributes a = AttributesOf(look);
-        if (!colours_) a.foreground = a.background = -1;
-        fits = a == attributes_ && Shown(row, c) == look;
-        AppendUtf8(again, look.glyph);
-      }
-      if (fits && again.size() < best.size()) {
-        // Text, not a move: the attributes stay as they are.
-        out_ += again;
-        column_ = column;
-        return;
-      }
-    }
   }
   if (row != row_ && row_ >= 0 && column == column_) consider(Param(s_.vpa, row));
   if (row != row_ && column == 0 && !s_.cr.empty() && !s_.vpa.empty()) {
     consider(s_.cr + Param(s_.vpa, row));
+  }
+  return best;
+}
+
+std::string TerminalWriter::TextOnTheWay(int row, int column, const std::vector<CellLook>& wanted) const {
+  if (row != row_ || column_ < 0 || column <= column_ || column - column_ > 8 || !attributes_known_) {
+    return {};
+  }
+  std::string again;
+  for (int c = column_; c < column; ++c) {
+    const CellLook& look = wanted[Index(row, c)];
+    Attributes a = AttributesOf(look);
+    if (!colours_) a.foreground = a.background = -1;
+    if (!(a == attributes_) || !(shown_[Index(row, c)] == look)) return {};
+    AppendUtf8(again, look.glyph);
+  }
+  return again;
+}
+
+void TerminalWriter::MoveTo(int row, int column, const std::vector<CellLook>& wanted) {
+  if (row == row_ && column == column_) return;
+  const std::string best = CheapestMove(row, column);
+  // Cells on the way that already show what they should, in the current
+  // attributes, may simply be written again: text, not a move, so the
+  // attributes stay as they are.
+  const std::string again = TextOnTheWay(row, column, wanted);
+  if (!again.empty() && (best.empty() || again.size() < best.size())) {
+    out_ += again;
+    column_ = column;
+    return;
   }
   if (best.empty()) return;
   // Without msgr, attributes must be off while the cursor moves.
@@ -254,7 +270,7 @@ void TerminalWriter::PutGlyph(int row, int column, const CellLook& look) {
   } else {
     AppendUtf8(out_, look.glyph);
   }
-  Shown(row, column) = look;
+  shown_[Index(row, column)] = look;
   if (last) {
     // At the margin the cursor waits to wrap, or has wrapped.
     row_ = column_ = -1;
@@ -282,6 +298,28 @@ CellLook TerminalWriter::Uncovered() const {
   return blank;
 }
 
+int TerminalWriter::Erase(int row, int column, const std::vector<CellLook>& wanted) {
+  const CellLook& look = wanted[Index(row, column)];
+  if (!Erases(look)) return 0;
+  int end = column + 1;
+  while (end < columns_ && wanted[Index(row, end)] == look) ++end;
+  // What writing the run costs: its cells that differ.
+  int differ = 0;
+  for (int k = column; k < end; ++k) differ += shown_[Index(row, k)] == look ? 0 : 1;
+  std::string erase;
+  if (end == columns_) erase = s_.el;
+  const std::string chars = Param(s_.ech, end - column);
+  // After erasing characters the cursor has yet to move past them.
+  if (!chars.empty() && (erase.empty() || chars.size() + 4 < erase.size())) erase = chars;
+  if (erase.empty() || erase.size() + 4 >= static_cast<std::size_t>(differ)) return 0;
+  MoveTo(row, column, wanted);
+  SetAttributes(AttributesOf(look));
+  out_ += erase;
+  std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(Index(row, column)),
+            shown_.begin() + static_cast<std::ptrdiff_t>(Index(row, end)), look);
+  return end - column;
+}
+
 void TerminalWriter::Paint(const std::vector<CellLook>& wanted_in) {
   std::vector<CellLook> wanted = wanted_in;
   if (!colours_) {
@@ -289,33 +327,11 @@ void TerminalWriter::Paint(const std::vector<CellLook>& wanted_in) {
   }
   for (int r = 0; r < rows_; ++r) {
     for (int c = 0; c < columns_; ++c) {
-      const CellLook& look = wanted[static_cast<std::size_t>(r * columns_ + c)];
-      if (Shown(r, c) == look) continue;
-      if (Erases(look)) {
-        int end = c + 1;
-        while (end < columns_ && wanted[static_cast<std::size_t>(r * columns_ + end)] == look) ++end;
-        const int n = end - c;
-        // What writing the run costs: its cells that differ.
-        int differ = 0;
-        for (int k = c; k < end; ++k) differ += Shown(r, k) == look ? 0 : 1;
-        std::string erase;
-        if (end == columns_ && !s_.el.empty()) erase = s_.el;
-        if (!s_.ech.empty()) {
-          std::string chars = Param(s_.ech, n);
-          // After erasing characters the cursor has yet to move past them.
-          if (erase.empty() || chars.size() + 4 < erase.size()) erase = chars;
-        }
-        if (!erase.empty() && erase.size() + 4 < static_cast<std::size_t>(differ)) {
-          MoveTo(r, c, wanted);
-          SetAttributes(AttributesOf(look));
-          out_ += erase;
-          for (int k = c; k < end; ++k) {
-            Shown(r, k) = look;
-            if (!colours_) Shown(r, k).foreground = Shown(r, k).background = -1;
-          }
-          c = end - 1;
-          continue;
-        }
+      const CellLook& look = wanted[Index(r, c)];
+      if (shown_[Index(r, c)] == look) continue;
+      if (int erased = Erase(r, c, wanted); erased > 0) {
+        c += erased - 1;
+        continue;
       }
       MoveTo(r, c, wanted);
       SetAttributes(AttributesOf(look));
@@ -332,48 +348,54 @@ bool TerminalWriter::CanMove() const {
   return region || edit_lines;
 }
 
+std::string TerminalWriter::Times(const std::string& one, const std::string& many, int n) {
+  if (!many.empty() && (one.empty() || n > 1)) {
+    std::string s = Param(many, n);
+    if (one.empty() || s.size() < one.size() * static_cast<std::size_t>(n)) return s;
+  }
+  return Repeat(one, n);
+}
+
+std::string TerminalWriter::RegionMove(int top, int bottom, int by) const {
+  const int n = std::abs(by);
+  const std::string step = by > 0 ? Times(s_.ind, s_.indn, n) : Times(s_.ri, s_.rin, n);
+  if (s_.csr.empty() || step.empty()) return {};
+  return Param(s_.csr, top, bottom) + Param(s_.cup, by > 0 ? bottom : top, 0) + step +
+         Param(s_.csr, 0, rows_ - 1);
+}
+
+std::string TerminalWriter::LineMove(int top, int bottom, int by, int* row) const {
+  const int n = std::abs(by);
+  const std::string remove = Times(s_.dl1, s_.dl, n), insert = Times(s_.il1, s_.il, n);
+  if (remove.empty() || insert.empty()) return {};
+  // Lines below the bottom row that the deletion pulls up are pushed back
+  // down by the insertion; at the terminal's bottom there are none.
+  const bool to_bottom = bottom == rows_ - 1;
+  if (by > 0) {
+    *row = to_bottom ? top : bottom - n + 1;
+    return Param(s_.cup, top, 0) + remove + (to_bottom ? "" : Param(s_.cup, bottom - n + 1, 0) + insert);
+  }
+  *row = top;
+  return (to_bottom ? "" : Param(s_.cup, bottom - n + 1, 0) + remove) + Param(s_.cup, top, 0) + insert;
+}
+
 void TerminalWriter::Move(int top, int bottom, int by) {
   const int n = std::abs(by);
   if (n == 0 || n > bottom - top) return;
-  auto times = [n](const std::string& one, const std::string& many) {
-    if (!many.empty() && (one.empty() || n > 1)) {
-      std::string s = Param(many, n);
-      if (one.empty() || s.size() < one.size() * static_cast<std::size_t>(n)) return s;
-    }
-    return Repeat(one, n);
-  };
-  // A scrolling region around the block...
-  std::string region;
-  if (!s_.csr.empty() && (by > 0 ? !(s_.ind.empty() && s_.indn.empty())
-                                 : !(s_.ri.empty() && s_.rin.empty()))) {
-    region = Param(s_.csr, top, bottom) + Param(s_.cup, by > 0 ? bottom : top, 0) +
-             (by > 0 ? times(s_.ind, s_.indn) : times(s_.ri, s_.rin)) +
-             Param(s_.csr, 0, rows_ - 1);
-  }
-  // ... or lines deleted on one side of it and inserted on the other.
-  std::string by_lines;
-  int row_for_lines = -1;
-  if ((!s_.il.empty() || !s_.il1.empty()) && (!s_.dl.empty() || !s_.dl1.empty())) {
-    const std::string remove = times(s_.dl1, s_.dl), insert = times(s_.il1, s_.il);
-    const bool to_bottom = bottom == rows_ - 1;
-    row_for_lines = by > 0 ? (to_bottom ? top : bottom - n + 1) : top;
-    if (by > 0) {
-      by_lines = Param(s_.cup, top, 0) + remove;
-      if (!to_bottom) by_lines += Param(s_.cup, bottom - n + 1, 0) + insert;
-    } else {
-      if (!to_bottom) by_lines = Param(s_.cup, bottom - n + 1, 0) + remove;
-      by_lines += Param(s_.cup, top, 0) + insert;
-    }
-  }
-  if (region.empty() || (!by_lines.empty() && by_lines.size() < region.size())) region = by_lines;
-  if (region.empty()) return;
-  out_ += region;
+  // A scrolling region around the block, or lines deleted on one side of
+  // it and inserted on the other, whichever is shorter.
+  int row = -1;
+  const std::string region = RegionMove(top, bottom, by);
+  const std::string edits = LineMove(top, bottom, by, &row);
+  const bool by_lines = !edits.empty() && (region.empty() || edits.size() < region.size());
+  if (!by_lines && region.empty()) return;
+  out_ += by_lines ? edits : region;
   // Inserting or deleting lines keeps the cursor's row (its column is the
   // terminal's affair); setting a scrolling region leaves it anywhere.
-  row_ = region == by_lines ? row_for_lines : -1;
+  row_ = by_lines ? row : -1;
   column_ = -1;
   const CellLook blank = Uncovered();
-  auto row_at = [this](int r) { return shown_.begin() + r * columns_; };
+  auto row_at = [this](int r) { return shown_.begin() + static_cast<std::ptrdiff_t>(Index(r, 0)); };
   if (by > 0) {
     std::move(row_at(top + n), row_at(bottom + 1), row_at(top));
     std::fill(row_at(bottom - n + 1), row_at(bottom + 1), blank);

@@ -61,14 +61,27 @@ class TerminalWriter {
     bool operator==(const Attributes&) const = default;
   };
   static Attributes AttributesOf(const CellLook& look);
-  CellLook& Shown(int row, int column) {
-    return shown_[static_cast<std::size_t>(row * columns_ + column)];
+  std::size_t Index(int row, int column) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column);
   }
   // The cheapest way there from where the cursor is, given what the
   // terminal shows (a short run of cells already right in the current
   // attributes may be written again instead of a move).
   void MoveTo(int row, int column, const std::vector<CellLook>& wanted);
+  std::string CheapestMove(int row, int column) const;
+  // The glyphs from the cursor to `column` when they may be written again.
+  std::string TextOnTheWay(int row, int column, const std::vector<CellLook>& wanted) const;
   void SetAttributes(const Attributes& wanted);
+  void AddColours(const Attributes& wanted, std::vector<std::string>& pieces) const;
+  // Erases the run of blanks from `column` when that is cheaper than
+  // writing it; the number of cells erased, 0 when not.
+  int Erase(int row, int column, const std::vector<CellLook>& wanted);
+  // `one` n times, or `many` with n.
+  static std::string Times(const std::string& one, const std::string& many, int n);
+  std::string RegionMove(int top, int bottom, int by) const;
+  // Also sets `row` to the cursor's row afterwards.
+  std::string LineMove(int top, int bottom, int by, int* row) const;
   void PutGlyph(int row, int column, const CellLook& look);
   // Whether a run of `look` can be made by erasing.
   bool Erases(const CellLook& look) const;

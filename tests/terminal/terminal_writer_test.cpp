@@ -17,13 +17,17 @@
 namespace talemo {
 namespace {
 
+std::size_t Index(int row, int column, int columns) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+}
+
 // A terminal that understands what the writer sends with the strings
 // below; anything else fails the test.
 class PlayedTerminal {
  public:
   PlayedTerminal(int rows, int columns, bool bce)
       : rows_(rows), columns_(columns), bce_(bce), bottom_(rows - 1),
-        cells_(static_cast<std::size_t>(rows * columns), CellLook{U'?', 3, 5}) {}
+        cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), CellLook{U'?', 3, 5}) {}
 
   void Play(const std::string& bytes) {
     std::size_t i = 0;
@@ -47,10 +51,10 @@ class PlayedTerminal {
     }
   }
 
-  const CellLook& At(int r, int c) const { return cells_[static_cast<std::size_t>(r * columns_ + c)]; }
+  const CellLook& At(int r, int c) const { return cells_[Index(r, c, columns_)]; }
 
  private:
-  CellLook& Cell(int r, int c) { return cells_[static_cast<std::size_t>(r * columns_ + c)]; }
+  CellLook& Cell(int r, int c) { return cells_[Index(r, c, columns_)]; }
   CellLook Blank() const {
     CellLook b{U' ', -1, -1};
     if (bce_) b.foreground = pen_.foreground, b.background = pen_.background;
@@ -125,6 +129,37 @@ class PlayedTerminal {
       }
     }
   }
+  void Csi(char f, const std::vector<int>& p) {
+    auto arg = [&p](std::size_t n, int fallback) {
+      return n < p.size() && p[n] > 0 ? p[n] : fallback;
+    };
+    if (f != 'm' && f != 'X' && f != 'K' && f != 'J') wrap_ = false;
+    switch (f) {
+      case 'H': row_ = arg(0, 1) - 1, column_ = arg(1, 1) - 1; break;
+      case 'G': column_ = arg(0, 1) - 1; break;
+      case 'd': row_ = arg(0, 1) - 1; break;
+      case 'C': column_ = std::min(columns_ - 1, column_ + arg(0, 1)); break;
+      case 'm': Sgr(p.empty() ? std::vector<int>{0} : p); break;
+      case 'X':
+        for (int c = column_; c < std::min(columns_, column_ + arg(0, 1)); ++c) Cell(row_, c) = Blank();
+        break;
+      case 'K':
+        for (int c = column_; c < columns_; ++c) Cell(row_, c) = Blank();
+        break;
+      case 'J':
+        for (int r = 0; r < rows_; ++r) Clear(r);
+        break;
+      case 'r':
+        top_ = arg(0, 1) - 1, bottom_ = arg(1, rows_) - 1, row_ = column_ = 0;
+        break;
+      case 'L':
+      case 'M':
+        if (row_ >= top_ && row_ <= bottom_) Scroll(row_, bottom_, f == 'M' ? arg(0, 1) : -arg(0, 1));
+        column_ = 0;
+        break;
+      default: ADD_FAILURE() << "CSI " << f;
+    }
+  }
   // After ESC at `i`; returns the index after the sequence.
   std::size_t Escape(const std::string& b, std::size_t i) {
     if (i < b.size() && b[i] == 'M') {  // reverse index
@@ -155,35 +190,7 @@ class PlayedTerminal {
     }
     if (any) p.push_back(number.empty() ? 0 : std::stoi(number));
     const char f = b[k];
-    auto arg = [&p](std::size_t n, int fallback) {
-      return n < p.size() && p[n] > 0 ? p[n] : fallback;
-    };
-    if (f != 'm' && f != 'X' && f != 'K' && f != 'J') wrap_ = false;
-    switch (f) {
-      case 'H': row_ = arg(0, 1) - 1, column_ = arg(1, 1) - 1; break;
-      case 'G': column_ = arg(0, 1) - 1; break;
-      case 'd': row_ = arg(0, 1) - 1; break;
-      case 'C': column_ = std::min(columns_ - 1, column_ + arg(0, 1)); break;
-      case 'm': Sgr(p.empty() ? std::vector<int>{0} : p); break;
-      case 'X':
-        for (int c = column_; c < std::min(columns_, column_ + arg(0, 1)); ++c) Cell(row_, c) = Blank();
-        break;
-      case 'K':
-        for (int c = column_; c < columns_; ++c) Cell(row_, c) = Blank();
-        break;
-      case 'J':
-        for (int r = 0; r < rows_; ++r) Clear(r);
-        break;
-      case 'r':
-        top_ = arg(0, 1) - 1, bottom_ = arg(1, rows_) - 1, row_ = column_ = 0;
-        break;
-      case 'L':
-      case 'M':
-        if (row_ >= top_ && row_ <= bottom_) Scroll(row_, bottom_, f == 'M' ? arg(0, 1) : -arg(0, 1));
-        column_ = 0;
-        break;
-      default: ADD_FAILURE() << "CSI " << f;
-    }
+    Csi(f, p);
     return k + 1;
   }
 
@@ -266,14 +273,14 @@ std::vector<CellLook> Picture(std::mt19937& random, int rows, int columns) {
   };
   std::vector<CellLook> cells;
   std::uniform_int_distribution<int> look(0, std::size(kLooks) - 1), run(1, 30);
-  while (cells.size() < static_cast<std::size_t>(rows * columns)) {
+  while (cells.size() < Index(rows, 0, columns)) {
     CellLook l = kLooks[look(random)];
     for (int n = run(random); n > 0; --n) {
       cells.push_back(l);
       if (l.glyph != U' ' && l.glyph != U'│') l.glyph = U'a' + static_cast<char32_t>(random() % 26);
     }
   }
-  cells.resize(static_cast<std::size_t>(rows * columns));
+  cells.resize(Index(rows, 0, columns));
   return cells;
 }
 
@@ -281,7 +288,7 @@ void ExpectShows(const PlayedTerminal& terminal, const std::vector<CellLook>& wa
                  int columns, bool colours, const std::string& where) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
-      CellLook want = wanted[static_cast<std::size_t>(r * columns + c)];
+      CellLook want = wanted[Index(r, c, columns)];
       CellLook got = terminal.At(r, c);
       if (!colours) want.foreground = want.background = -1;
       // A blank shows its background (and reverse) only; an erased one
@@ -295,6 +302,29 @@ void ExpectShows(const PlayedTerminal& terminal, const std::vector<CellLook>& wa
                            << got.background;
     }
   }
+}
+
+// The picture after a block of rows moved (as a list scrolls; the writer
+// is told) and a row or two changed.
+std::vector<CellLook> NextPicture(TerminalWriter& writer, const std::vector<CellLook>& picture,
+                                  std::mt19937& random, int rows, int columns) {
+  std::vector<CellLook> next = picture;
+  const int top = static_cast<int>(random() % 5), bottom = rows - 1 - static_cast<int>(random() % 5);
+  const int by = static_cast<int>(random() % 7) - 3;
+  if (by != 0 && writer.CanMove()) {
+    writer.Move(top, bottom, by);
+    for (int r = top; r <= bottom; ++r) {
+      const int from = r + by;
+      for (int c = 0; c < columns; ++c) {
+        next[Index(r, c, columns)] =
+            from >= top && from <= bottom ? picture[Index(from, c, columns)] : CellLook{U'x', 1, 2};
+      }
+    }
+  }
+  std::vector<CellLook> changes = Picture(random, 2, columns);
+  const int changed = static_cast<int>(random() % (rows - 1));
+  std::copy(changes.begin(), changes.end(), next.begin() + static_cast<std::ptrdiff_t>(Index(changed, 0, columns)));
+  return next;
 }
 
 TEST(TerminalWriterTest, TheTerminalShowsTheWantedCellsAfterEveryDrawingAndMove) {
@@ -311,24 +341,7 @@ TEST(TerminalWriterTest, TheTerminalShowsTheWantedCellsAfterEveryDrawingAndMove)
       ExpectShows(terminal, picture, rows, columns, kind.colours, std::string(kind.name) + ", first");
       for (int step = 0; step < 60; ++step) {
         const std::string where = std::string(kind.name) + ", step " + std::to_string(step);
-        std::vector<CellLook> next = picture;
-        // A block of rows moved (as a list scrolls), a row or two changed.
-        const int top = static_cast<int>(random() % 5), bottom = rows - 1 - static_cast<int>(random() % 5);
-        const int by = static_cast<int>(random() % 7) - 3;
-        if (by != 0 && writer.CanMove()) {
-          writer.Move(top, bottom, by);
-          for (int r = top; r <= bottom; ++r) {
-            const int from = r + by;
-            for (int c = 0; c < columns; ++c) {
-              next[static_cast<std::size_t>(r * columns + c)] =
-                  from >= top && from <= bottom ? picture[static_cast<std::size_t>(from * columns + c)]
-                                                : CellLook{U'x', 1, 2};
-            }
-          }
-        }
-        std::vector<CellLook> changes = Picture(random, 2, columns);
-        const int changed = static_cast<int>(random() % (rows - 1));
-        std::copy(changes.begin(), changes.end(), next.begin() + changed * columns);
+        std::vector<CellLook> next = NextPicture(writer, picture, random, rows, columns);
         writer.Paint(next);
         if (step % 5 == 0) writer.PlaceCursor(static_cast<int>(random() % rows), static_cast<int>(random() % columns));
         terminal.Play(writer.Take());
