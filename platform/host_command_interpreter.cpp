@@ -254,6 +254,7 @@ class SignalsPassedOn {
 pid_t StartProgram(std::vector<std::string>& words, int out_fd, int in_fd,
                    SignalsPassedOn* signals) {
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   sigset_t passed, mask;

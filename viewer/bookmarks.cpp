@@ -23,7 +23,8 @@ Outcome WriteRecordInPlace(Viewer& v, const std::string& name, int number,
   if (files.Open(name, OpenMode::kReadWrite, &handle) != 0) {
     return required ? Outcome::kFailed : Outcome::kSkipped;
   }
-  const int64_t offset = static_cast<int64_t>(number - 1) * index_layout::kRecordSize;
+  const int64_t offset =
+      static_cast<int64_t>(number - 1) * static_cast<int64_t>(index_layout::kRecordSize);
   int64_t size = 0;
   Outcome outcome = Outcome::kFailed;
   if (files.Size(handle, &size) != 0) {

@@ -173,7 +173,8 @@ void OpenDatabase(Viewer& v) {
     int64_t size = 0;
     if (v.pc.files().Open(key_name, OpenMode::kRead, &v.key_file) == 0 &&
         v.pc.files().Size(v.key_file, &size) == 0) {
-      v.KeyCount = static_cast<int>(std::min<int64_t>(size / key_layout::kRecordSize, kMaxKeyRecords));
+      v.KeyCount = static_cast<int>(
+          std::min<int64_t>(size / static_cast<int64_t>(key_layout::kRecordSize), kMaxKeyRecords));
     }
   }
 

@@ -331,7 +331,8 @@ class EditCycleCorner : public EditCycle {};
 
 IndexRecord EntryOf(const std::string& index, int k) {
   IndexBytes bytes{};
-  std::copy_n(index.begin() + (k - 1) * index_layout::kRecordSize, bytes.size(), bytes.begin());
+  const std::size_t at = static_cast<std::size_t>(k - 1) * index_layout::kRecordSize;
+  std::copy_n(index.data() + at, bytes.size(), bytes.begin());
   return DecodeIndexRecord(bytes);
 }
 
