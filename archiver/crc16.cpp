@@ -16,8 +16,8 @@ constexpr Table MakeTable() {
     t[0][i] = c;
   }
   for (unsigned i = 0; i < 256; ++i)
-    for (int s = 1; s < 8; ++s)
-      t[s][i] = static_cast<std::uint16_t>((t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFF]);
+    for (unsigned s = 1; s < 8; ++s)
+      t[s][i] = static_cast<std::uint16_t>((t[s - 1][i] >> 8) ^ t[0][t[s - 1][i] & 0xFFu]);
   return t;
 }
 
@@ -29,7 +29,7 @@ std::uint16_t Crc16Update(std::uint16_t crc, std::span<const std::uint8_t> bytes
   const std::uint8_t* p = bytes.data();
   std::size_t n = bytes.size();
   while (n >= 8) {
-    const unsigned a = (p[0] | (p[1] << 8)) ^ crc;
+    const unsigned a = static_cast<unsigned>(p[0] | (p[1] << 8)) ^ crc;
     crc = static_cast<std::uint16_t>(kTable[7][a & 0xFF] ^ kTable[6][a >> 8] ^ kTable[5][p[2]] ^ kTable[4][p[3]] ^
                                      kTable[3][p[4]] ^ kTable[2][p[5]] ^ kTable[1][p[6]] ^ kTable[0][p[7]]);
     p += 8;

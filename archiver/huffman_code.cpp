@@ -11,9 +11,9 @@ namespace {
 
 // Code lengths of an unlimited Huffman tree for counts sorted ascending (all non-zero, n >= 2).
 // Works in place on `weight`, as in Moffat and Katajainen's in-place method; on return weight[i]
-// holds the length of the i-th smallest symbol.
-void InPlaceLengths(std::vector<std::uint64_t>& weight) {
-  const int n = static_cast<int>(weight.size());
+// holds the length of the i-th smallest symbol. Signed subscripts, since the phases count down
+// past 0.
+void InPlaceLengths(std::uint64_t* weight, int n) {
   // Phase 1: combine, leaving parent pointers.
   int leaf = 0;
   int root = 0;
@@ -60,23 +60,24 @@ void InPlaceLengths(std::vector<std::uint64_t>& weight) {
 int BuildCodeLengths(std::span<const std::uint32_t> freq, int max_length, std::span<std::uint8_t> lengths) {
   assert(lengths.size() >= freq.size());
   std::fill(lengths.begin(), lengths.end(), std::uint8_t{0});
-  std::vector<int> symbols;
+  std::vector<std::size_t> symbols;
   for (std::size_t i = 0; i < freq.size(); ++i)
-    if (freq[i] != 0) symbols.push_back(static_cast<int>(i));
+    if (freq[i] != 0) symbols.push_back(i);
   const int n = static_cast<int>(symbols.size());
   if (n <= 1) return n;
 
   std::vector<std::uint64_t> scaled(freq.begin(), freq.end());
-  std::vector<std::uint64_t> weight(n);
+  std::vector<std::uint64_t> weight(symbols.size());
   for (;;) {
-    std::stable_sort(symbols.begin(), symbols.end(), [&](int a, int b) { return scaled[a] < scaled[b]; });
-    for (int i = 0; i < n; ++i) weight[i] = scaled[symbols[i]];
-    InPlaceLengths(weight);
+    std::stable_sort(symbols.begin(), symbols.end(),
+                     [&](std::size_t a, std::size_t b) { return scaled[a] < scaled[b]; });
+    for (std::size_t i = 0; i < symbols.size(); ++i) weight[i] = scaled[symbols[i]];
+    InPlaceLengths(weight.data(), n);
     // The smallest count gets the longest code, so weight[0] is the depth of the tree.
     if (weight[0] <= static_cast<std::uint64_t>(max_length)) break;
-    for (int s : symbols) scaled[s] = (scaled[s] >> 1) | 1;
+    for (std::size_t s : symbols) scaled[s] = (scaled[s] >> 1) | 1;
   }
-  for (int i = 0; i < n; ++i) lengths[symbols[i]] = static_cast<std::uint8_t>(weight[i]);
+  for (std::size_t i = 0; i < symbols.size(); ++i) lengths[symbols[i]] = static_cast<std::uint8_t>(weight[i]);
   return n;
 }
 

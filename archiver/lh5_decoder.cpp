@@ -149,7 +149,7 @@ struct Lh5Decoder::State {
       if (in == input_end) {
         if (Status s = FetchInput(); !s.ok()) return s;
         if (in == input_end) {
-          padding += 64 - count;
+          padding += static_cast<std::uint64_t>(64 - count);
           count = 64;
           break;
         }
@@ -266,7 +266,8 @@ struct Lh5Decoder::State {
   // Once the member's bytes are all out, the stream must end too: no codes left in the block and
   // no more data than the last byte's padding (another block would need at least two bytes).
   Status NothingFollows() const {
-    const std::uint64_t in_bits = static_cast<std::uint64_t>(count) > padding ? count - padding : 0;
+    const std::uint64_t bits_held = static_cast<std::uint64_t>(count);
+    const std::uint64_t in_bits = bits_held > padding ? bits_held - padding : 0;
     const std::uint64_t unread = in_bits + 8 * (input_end - in) + 8 * compressed_left;
     if (block_left != 0 || unread >= 16) return TooLong();
     return {};

@@ -33,7 +33,7 @@ constexpr KindWords kWords[kFindingKinds] = {
     {"anchor that no link names", "anchors that no link names"},
     {"line wider than 78 columns", "lines wider than 78 columns"},
 };
-constexpr int kFirstNote = static_cast<int>(FindingKind::kUnlinkedAnchor);
+constexpr std::size_t kFirstNote = static_cast<std::size_t>(FindingKind::kUnlinkedAnchor);
 
 bool IsByte(int code) { return code >= 0 && code <= 255; }
 
@@ -94,13 +94,13 @@ SourceCheck::SourceCheck(int anchor_open, int anchor_close, int link_open, int l
 }
 
 void SourceCheck::Warn(int64_t line, FindingKind kind, std::string text) {
-  ++counts_[static_cast<int>(kind)];
+  ++counts_[static_cast<std::size_t>(kind)];
   findings_.push_back(Finding{line, kind, std::move(text)});
 }
 
 int SourceCheck::warnings() const {
   int n = 0;
-  for (int k = 0; k < kFirstNote; ++k) n += counts_[k];
+  for (std::size_t k = 0; k < kFirstNote; ++k) n += counts_[k];
   return n;
 }
 
@@ -235,9 +235,9 @@ void SourceCheck::End() {
 }
 
 std::string SourceCheck::Summary() const {
-  const auto list = [&](int from, int to) {
+  const auto list = [&](std::size_t from, std::size_t to) {
     std::string out;
-    for (int k = from; k < to; ++k) {
+    for (std::size_t k = from; k < to; ++k) {
       if (counts_[k] == 0) continue;
       if (!out.empty()) out += ", ";
       out += std::to_string(counts_[k]) + " " + (counts_[k] == 1 ? kWords[k].one : kWords[k].many);

@@ -44,7 +44,7 @@ class SourceCheck {
   SourceCheck(int anchor_open, int anchor_close, int link_open, int link_close);
 
   void Warn(int64_t line, FindingKind kind, std::string text);
-  void Note(FindingKind kind) { ++counts_[static_cast<int>(kind)]; }
+  void Note(FindingKind kind) { ++counts_[static_cast<std::size_t>(kind)]; }
 
   // Each text line (code page 437), with its source line number: links,
   // balance of the characters, width. `marked` false: the caller knows
@@ -59,7 +59,7 @@ class SourceCheck {
   void End();
 
   [[nodiscard]] const std::vector<Finding>& findings() const { return findings_; }
-  [[nodiscard]] int Count(FindingKind kind) const { return counts_[static_cast<int>(kind)]; }
+  [[nodiscard]] int Count(FindingKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
   [[nodiscard]] int warnings() const;
   // No warning and no note.
   [[nodiscard]] bool clean() const;

@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::size_t kMaxMembers = 65536;  // far more than any database's archive holds
 
-uint32_t Little(const std::string& b, std::size_t at, int bytes) {
+uint32_t Little(const std::string& b, std::size_t at, std::size_t bytes) {
   uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+  for (std::size_t i = bytes; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
   return v;
 }
 

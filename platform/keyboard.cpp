@@ -18,21 +18,21 @@ std::string ExtendedKey(uint8_t scan_code) {
 bool KeyboardBuffer::Push(uint16_t word) {
   int next = (tail_ + 1) % kSlots;
   if (next == head_) return false;
-  ring_[tail_] = word;
+  ring_[static_cast<std::size_t>(tail_)] = word;
   tail_ = next;
   return true;
 }
 
 std::optional<uint16_t> KeyboardBuffer::Pop() {
   if (Empty()) return std::nullopt;
-  uint16_t word = ring_[head_];
+  uint16_t word = ring_[static_cast<std::size_t>(head_)];
   head_ = (head_ + 1) % kSlots;
   return word;
 }
 
 std::optional<uint16_t> KeyboardBuffer::Peek() const {
   if (Empty()) return std::nullopt;
-  return ring_[head_];
+  return ring_[static_cast<std::size_t>(head_)];
 }
 
 void KeyboardBuffer::Stuff(std::string_view keystrokes) {
@@ -49,7 +49,7 @@ void KeyboardBuffer::Stuff(std::string_view keystrokes) {
 }
 
 std::string KeystrokeText(uint16_t word) {
-  uint8_t ch = word & 0xFF;
+  uint8_t ch = static_cast<uint8_t>(word & 0xFF);
   if (ch == 0) return ExtendedKey(static_cast<uint8_t>(word >> 8));
   return std::string(1, static_cast<char>(ch));
 }

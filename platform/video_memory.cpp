@@ -4,6 +4,16 @@
 #include <algorithm>
 
 namespace talemo {
+namespace {
+
+// Byte offset of a cell that the caller has checked lies on the grid.
+std::size_t CellOffset(int row, int column) {
+  const std::size_t cell =
+      static_cast<std::size_t>(row) * VideoMemory::kColumns + static_cast<std::size_t>(column);
+  return cell * 2;
+}
+
+}  // namespace
 
 VideoMemory::VideoMemory() {
   // A freshly booted text screen: blanks in light grey on black.
@@ -27,15 +37,15 @@ void VideoMemory::Poke(std::size_t offset, uint8_t value) {
 
 uint16_t VideoMemory::Cell(int row, int column) const {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return 0;
-  std::size_t at = (static_cast<std::size_t>(row) * kColumns + column) * 2;
+  std::size_t at = CellOffset(row, column);
   return static_cast<uint16_t>(bytes_[at] | (bytes_[at + 1] << 8));
 }
 
 void VideoMemory::SetCell(int row, int column, uint16_t cell) {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
-  std::size_t at = (static_cast<std::size_t>(row) * kColumns + column) * 2;
-  Poke(at, cell & 0xFF);
-  Poke(at + 1, cell >> 8);
+  std::size_t at = CellOffset(row, column);
+  Poke(at, static_cast<uint8_t>(cell & 0xFF));
+  Poke(at + 1, static_cast<uint8_t>(cell >> 8));
 }
 
 void VideoMemory::SetCursorPosition(int row, int column) {

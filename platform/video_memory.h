@@ -36,8 +36,8 @@ class VideoMemory {
   // in the high byte.
   uint16_t Cell(int row, int column) const;
   void SetCell(int row, int column, uint16_t cell);
-  uint8_t Char(int row, int column) const { return Cell(row, column) & 0xFF; }
-  uint8_t Attr(int row, int column) const { return Cell(row, column) >> 8; }
+  uint8_t Char(int row, int column) const { return static_cast<uint8_t>(Cell(row, column) & 0xFF); }
+  uint8_t Attr(int row, int column) const { return static_cast<uint8_t>(Cell(row, column) >> 8); }
 
   // Video BIOS, service 0Fh: the mode and its column count.
   int Mode() const { return kTextMode; }

@@ -102,7 +102,8 @@ void PrintArrayWindow(Platform& pc, const std::string* first, int row_count, int
       if (offset >= static_cast<int64_t>(VideoMemory::kBytes)) break;
       const int64_t i = f + k;
       const bool inside = i >= 0 && i < static_cast<int64_t>(text.size());
-      StoreCell(video, offset, inside ? static_cast<uint8_t>(text[i]) : ' ', attribute);
+      const uint8_t c = inside ? static_cast<uint8_t>(text[static_cast<std::size_t>(i)]) : uint8_t{' '};
+      StoreCell(video, offset, c, attribute);
     }
   }
 }

@@ -44,8 +44,10 @@ void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int at
 
 std::string RightAligned(int number, int width) {
   std::string digits = std::to_string(number);
-  if (static_cast<int>(digits.size()) > width) return digits.substr(digits.size() - width);
-  return std::string(width - digits.size(), ' ') + digits;
+  // The callers' widths are small positive constants.
+  const std::size_t field = static_cast<std::size_t>(width);
+  if (static_cast<int>(digits.size()) > width) return digits.substr(digits.size() - field);
+  return std::string(field - digits.size(), ' ') + digits;
 }
 
 void NotFoundSignal(Viewer& v) {

@@ -15,6 +15,8 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -98,6 +100,21 @@ constexpr int kLinksPerLevel = 100;
 constexpr int kScreenStackSize = 20;
 constexpr int kPageRows = 20;
 
+// The per-level, per-link and per-row tables, subscripted with the int
+// numbers the routines count in (levels, link numbers, page rows), so that
+// no call site converts a number to an unsigned size.
+template <typename T, std::size_t N>
+struct NumberedArray : std::array<T, N> {
+  T& operator[](int number) {
+    assert(number >= 0 && static_cast<std::size_t>(number) < N);
+    return std::array<T, N>::operator[](static_cast<std::size_t>(number));
+  }
+  const T& operator[](int number) const {
+    assert(number >= 0 && static_cast<std::size_t>(number) < N);
+    return std::array<T, N>::operator[](static_cast<std::size_t>(number));
+  }
+};
+
 // One link of a shown page (per level).
 struct Link {
   int LinkRow = 0;     // page row, 1 to 20 (screen row - 1)
@@ -115,7 +132,7 @@ struct LevelTable {
   int WindowLineCount = 0;
   int WindowRows = 0;
   int WindowTop = 0;
-  std::array<Link, kLinksPerLevel + 1> Links{};  // 1 to 100 used
+  NumberedArray<Link, kLinksPerLevel + 1> Links{};  // 1 to 100 used
 };
 
 // One entry of the reading history: the entry's number and the document
@@ -185,11 +202,11 @@ struct Viewer {
   int PageBottom = 0;
   int32_t NextLine = 0;  // 0-based text-file line after those read
   int PageRows = 0;
-  std::array<std::string, kPageRows + 1> PageLines{};    // 1 to 20 used
-  std::array<std::string, kPageRows + 1> NestedLines{};  // 1 to 20 used
+  NumberedArray<std::string, kPageRows + 1> PageLines{};    // 1 to 20 used
+  NumberedArray<std::string, kPageRows + 1> NestedLines{};  // 1 to 20 used
   int mark_row = 2;  // the screen row of MarkText on the page
   int FoundLine = 0;
-  std::array<LevelTable, kTopLevel + 1> LevelTables{};
+  NumberedArray<LevelTable, kTopLevel + 1> LevelTables{};
   bool CommandPending = false;
   std::string PendingCommand;
   std::string SearchKey;

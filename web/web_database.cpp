@@ -60,7 +60,8 @@ bool WebDatabase::OpenIndex(const std::string& name, std::string* problem) {
   by_first_line_.resize(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) by_first_line_[i] = static_cast<int>(i) + 1;
   std::stable_sort(by_first_line_.begin(), by_first_line_.end(), [&](int a, int b) {
-    return entries_[a - 1].FirstLine < entries_[b - 1].FirstLine;
+    return entries_[static_cast<std::size_t>(a - 1)].FirstLine <
+           entries_[static_cast<std::size_t>(b - 1)].FirstLine;
   });
   return true;
 }
@@ -205,7 +206,9 @@ bool WebDatabase::ReadEntryLines(int k, std::string* block, std::vector<std::str
 
 int WebDatabase::EntryOfLine(int64_t line) const {
   auto it = std::upper_bound(by_first_line_.begin(), by_first_line_.end(), line,
-                             [&](int64_t l, int k) { return l < entries_[k - 1].FirstLine; });
+                             [&](int64_t l, int k) {
+                               return l < entries_[static_cast<std::size_t>(k - 1)].FirstLine;
+                             });
   // The entries that begin at or before the line, nearest first; empty
   // entries (LineCount 0) hold no line.
   while (it != by_first_line_.begin()) {

@@ -83,13 +83,16 @@ int main(int argc, char** argv) {
   auto text_bytes = std::filesystem::file_size("BENCH.DB");
   std::printf("source %.1f MB of real text, text file %.1f MB (identical from both), index %ju bytes, "
               "keys %ju bytes\n",
-              std::filesystem::file_size("BENCH.UPD") / 1048576.0, text_bytes / 1048576.0,
+              static_cast<double>(std::filesystem::file_size("BENCH.UPD")) / 1048576.0,
+              static_cast<double>(text_bytes) / 1048576.0,
               static_cast<uintmax_t>(std::filesystem::file_size("BENCH.NDX")),
               std::filesystem::exists("BENCH.KEY")
                   ? static_cast<uintmax_t>(std::filesystem::file_size("BENCH.KEY"))
                   : uintmax_t{0});
   std::printf("TAL_CRE median %.3f s (%.0f MB/s of text); minimal builder median %.3f s\n",
-              bench::Median(builds), text_bytes / 1048576.0 / bench::Median(builds), bench::Median(minimals));
+              bench::Median(builds),
+              static_cast<double>(text_bytes) / 1048576.0 / bench::Median(builds),
+              bench::Median(minimals));
   std::printf("ratio TAL_CRE / minimal builder over %d alternating pairs: median %.2f "
               "(lowest %.2f, highest %.2f); goal at most 1.20\n",
               pairs, bench::Median(ratios), *std::min_element(ratios.begin(), ratios.end()),

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   talemo::HeadlessPc pc;
   WriteDatabase(pc, lines);
   std::printf("text file: %lld lines of %d bytes, %.1f MB, %lld entries\n",
-              static_cast<long long>(lines), kWidth, lines * kWidth / 1e6,
+              static_cast<long long>(lines), kWidth, static_cast<double>(lines * kWidth) / 1e6,
               static_cast<long long>((lines + kLinesPerEntry - 1) / kLinesPerEntry));
   // Warm the page cache for both files, then alternate the runs.
   TimeGrep();
@@ -150,9 +150,9 @@ int main(int argc, char** argv) {
   }
   const double median_viewer = bench::Median(viewer), median_grep = bench::Median(grep);
   std::printf("viewer SearchAllText: median %.3f s (%.0f MB/s)\n", median_viewer,
-              lines * kWidth / 1e6 / median_viewer);
+              static_cast<double>(lines * kWidth) / 1e6 / median_viewer);
   std::printf("grep -c -F -i:        median %.3f s (%.0f MB/s)\n", median_grep,
-              lines * (kWidth + 1) / 1e6 / median_grep);
+              static_cast<double>(lines * (kWidth + 1)) / 1e6 / median_grep);
   std::printf("viewer / grep over 7 alternating pairs: median %.2f (lowest %.2f, highest %.2f)\n",
               bench::Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
               *std::max_element(ratios.begin(), ratios.end()));
@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
       if (t.seconds < best.seconds) best = t;
     }
     std::printf("all hits of %-9s %.3f s (%.0f MB/s), %zu entries, %lld hits\n", word, best.seconds,
-                lines * kWidth / 1e6 / best.seconds, best.entries, static_cast<long long>(best.hits));
+                static_cast<double>(lines * kWidth) / 1e6 / best.seconds, best.entries,
+                static_cast<long long>(best.hits));
   }
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);

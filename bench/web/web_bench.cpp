@@ -63,8 +63,9 @@ int main(int argc, char** argv) {
     ++files;
   }
   std::printf("source %.1f MB, text file %.1f MB; site %.1f MB in %d files\n",
-              std::filesystem::file_size("BENCH.UPD") / 1048576.0,
-              std::filesystem::file_size("BENCH.DB") / 1048576.0, site_bytes / 1048576.0, files);
+              static_cast<double>(std::filesystem::file_size("BENCH.UPD")) / 1048576.0,
+              static_cast<double>(std::filesystem::file_size("BENCH.DB")) / 1048576.0,
+              static_cast<double>(site_bytes) / 1048576.0, files);
   std::printf("TAL_CRE median %.3f s, TAL_WEB median %.3f s\n", bench::Median(builds),
               bench::Median(webs));
   std::printf("TAL_WEB / TAL_CRE: median %.2f (pairs from %.2f to %.2f); goal at most 3\n",

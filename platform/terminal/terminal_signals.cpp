@@ -70,7 +70,7 @@ void Install(const termios& shell_mode, const std::string& restore) {
   g_armed = 1;
   if (g_installed > 0) return;
   for (int s : kEndSignals) Arm(s, OnEnd, 0);
-  for (int s : kCrashSignals) Arm(s, OnCrash, SA_RESETHAND | SA_NODEFER);
+  for (int s : kCrashSignals) Arm(s, OnCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER));
   for (int s : kNoteSignals) Arm(s, s == SIGALRM ? OnAlarm : OnNote, SA_RESTART);
 }
 

@@ -136,9 +136,9 @@ TEST_P(SourceRulesTest, BuildsTheExpectedRecords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, SourceRulesTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = std::to_string(info.index) + "_";
-                           for (const char* p = info.param.what; *p; ++p)
+                         [](const ::testing::TestParamInfo<Case>& case_info) {
+                           std::string name = std::to_string(case_info.index) + "_";
+                           for (const char* p = case_info.param.what; *p; ++p)
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return name;
                          });

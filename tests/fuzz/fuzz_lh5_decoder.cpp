@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   static const char* const kMethods[] = {"-lh5-", "-lh6-", "-lh7-"};
   const int window_bits = lha::Lh5WindowBits(kMethods[data[0] % 3]);
-  const size_t claimed = data[1] | (data[2] << 8) | ((data[3] & 0x03) << 16);
+  const size_t claimed = static_cast<size_t>(data[1] | (data[2] << 8) | ((data[3] & 0x03) << 16));
   const size_t feed = 1 + (data[3] >> 2) * 1031;
   const uint8_t* stream = data + 4;
   const size_t length = size - 4;

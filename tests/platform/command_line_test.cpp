@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ShellCharactersAreWords", "P ;rm $(id) `x` a|b &", "P",
                  {";rm", "$(id)", "`x`", "a|b", "&"}, "", false, ""},
         LineCase{"EmptyLine", "   ", "", {}, "", false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
 }  // namespace talemo

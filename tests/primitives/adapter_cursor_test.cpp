@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CursorCase{"InsertOn", true, false, 2, 7},
                       CursorCase{"NormalInsertOff", false, true, 5, 7},
                       CursorCase{"NormalInsertOn", true, true, 5, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(CursorTest, HideCursorSetsTheHiddenShapeAndCursorAtShowsItAgain) {
   HeadlessPc pc;

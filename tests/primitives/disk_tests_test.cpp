@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExistsCase{"NameTooLong",
                                  "DATA\\AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
                                  0, 64}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(FileExistsTest, AHostPathTheSystemBuiltHasNoDosNameLimit) {
   std::string path = "data";

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         NextWordCase{"PositionPastTheEndIsLeft", "ab", "/", 9, {{"", 9}}},
         NextWordCase{"EmptyText", "", "/", 1, {{"", 1}}},
         NextWordCase{"TrailingDelimiter", "ab/", "/", 1, {{"ab", 4}, {"", 4}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct StripCase {
   std::string text;

@@ -215,8 +215,9 @@ TEST_P(EditCycle, RebuildingTheUpdatedSourceGivesTheSameDatabase) {
 INSTANTIATE_TEST_SUITE_P(
     SourcesAndPacking, EditCycle,
     ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Packed" : "Plain");
+    [](const auto& case_info) {
+      return std::string(std::get<0>(case_info.param)) +
+             (std::get<1>(case_info.param) ? "Packed" : "Plain");
     });
 
 // A source written in UTF-8 with LF line ends, as a modern editor keeps
@@ -294,8 +295,9 @@ TEST_P(Utf8Cycle, AUtf8SourceBuildsTheSameDatabaseAndComesBackByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     SourcesAndPacking, Utf8Cycle,
     ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Packed" : "Plain");
+    [](const auto& case_info) {
+      return std::string(std::get<0>(case_info.param)) +
+             (std::get<1>(case_info.param) ? "Packed" : "Plain");
     });
 
 // FNV-1a, 64 bits: enough to tell two files apart in a test.

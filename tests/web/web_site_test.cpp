@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "builder/tal_cre.h"
@@ -156,7 +156,11 @@ TEST_F(WebSiteTest, TheSiteHoldsNoHostPathAndOnlyPlainAsciiNames) {
       << Reports();
   for (const auto& f : std::filesystem::directory_iterator("out/site")) {
     const std::string name = f.path().filename().string();
-    EXPECT_TRUE(std::regex_match(name, std::regex("[A-Za-z0-9._-]+"))) << name;
+    // A plain search rather than std::regex, whose automaton GCC 12 warns about
+    // (maybe-uninitialized) inside libstdc++ in the sanitizer build.
+    constexpr std::string_view kPlain =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-";
+    EXPECT_TRUE(!name.empty() && name.find_first_not_of(kPlain) == std::string::npos) << name;
     const std::string content = ScratchDirectory::Read(f.path().string());
     EXPECT_EQ(content.find(dir.path()), std::string::npos) << name;
     const char* home = std::getenv("HOME");
