@@ -1,5 +1,5 @@
-// TAL_CRE's run, step by step: checks, deleting the old files, messages and
-// configuration, the measuring pass, the building pass, the description,
+// TAL_CRE's run, step by step: checks, messages and configuration, the
+// measuring pass, deleting the old files, the building pass, the description,
 // the trailer, the sorted key file and packing.
 #include "builder/tal_cre.h"
 
@@ -186,17 +186,10 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     return cre_status::kUsage;
   }
 
-  // Nothing of the old database survives; missing files are no error.
-  // Its bookmarks are read first, for BOOKMARKS=KEEP, whose value is only
-  // known once the configuration has been read below.
+  // The old database's bookmarks are read first, for BOOKMARKS=KEEP, whose
+  // value is only known once the configuration has been read below.
   KeptBookmarks kept;
   kept.Read(pc.files(), run.index_name);
-  if (!run.check_only) {
-    DeleteFile(pc, run.index_name);
-    DeleteFile(pc, run.text_name);
-    DeleteFile(pc, run.archive_name);
-    DeleteFile(pc, run.key_name);
-  }
 
   // Messages, configuration, colours; both files are looked for in the
   // database's own directory right after the current one.
@@ -226,6 +219,16 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   ShowMeasuringBox(run);
   SourceMeasure measure;
   if (!MeasureSource(run, check, &measure, &error)) return Stop(run, nullptr, error);
+  // Nothing of the old database survives the build; missing files are no
+  // error. Not before the source has been read through once: a source that
+  // cannot be built (bytes that are no UTF-8, a read error) leaves the old
+  // database as it was, rather than no database at all.
+  if (!run.check_only) {
+    DeleteFile(pc, run.index_name);
+    DeleteFile(pc, run.text_name);
+    DeleteFile(pc, run.archive_name);
+    DeleteFile(pc, run.key_name);
+  }
   Progress(run, run.source_name + ": " + std::to_string(measure.lines) + " lines, width " +
                     std::to_string(measure.width));
   if (!run.scripted) WaitTicks(pc, 36);

@@ -229,6 +229,21 @@ TEST_F(SourceCheckTest, BytesThatAreNoUtf8StopTheBuildNamingLineAndColumn) {
   EXPECT_TRUE(Reported("unknown character set latin1")) << AllReports();
 }
 
+// The old database is removed only once the new source has been read
+// through: a source that cannot be built leaves it whole.
+TEST_F(SourceCheckTest, ASourceThatIsNoUtf8LeavesTheOldDatabaseWhole) {
+  WriteConfig("END");
+  WriteHostFile("DB.UPD", "Title\r\n[a] and {a}\r\n");
+  ASSERT_EQ(Build({"db", "--description", "Old"}), cre_status::kBuilt) << AllReports();
+  std::vector<std::string> before;
+  for (const char* name : {"DB.NDX", "DB.DB", "DB.KEY"}) before.push_back(ReadHostFile(name));
+  WriteHostFile("DB.UPD", "Title\r\nab\xE2\x94x\r\n");
+  EXPECT_EQ(Build({"db", "--charset", "utf-8"}), cre_status::kBuildFailed);
+  int i = 0;
+  for (const char* name : {"DB.NDX", "DB.DB", "DB.KEY"})
+    EXPECT_EQ(ReadHostFile(name), before[i++]) << name;
+}
+
 TEST_F(SourceCheckTest, AUtf8SourceReadAsCodePage437GetsOneHint) {
   WriteConfig("END");
   const std::string source = "T\r\nplain\r\ncaf\xC3\xA9\r\n\xC2\xAE again\r\n";
