@@ -1,6 +1,10 @@
-// ncursesw drawing of the PC screen. Input is not read through curses (the
-// key decoder reads the raw bytes), so keypad translation stays off and
-// curses never looks at standard input.
+// The terminal through ncursesw: curses sets the terminal up, reads its
+// terminfo entry and gives it back; the PC screen is drawn by the terminal
+// writer, whose bytes go straight out (curses' own drawing, which resets
+// the attributes after every update and moves rows only with the cells
+// around them, costs far more per scroll). Input is not read through curses
+// (the key decoder reads the raw bytes), so keypad translation stays off
+// and curses never looks at standard input.
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
@@ -49,9 +53,10 @@ bool MouseCapable() {
   return false;
 }
 
-void WriteOut(const char* bytes) {
+void WriteOut(const std::string& text) {
   std::fflush(stdout);
-  std::size_t length = std::strlen(bytes), done = 0;
+  const char* bytes = text.data();
+  std::size_t length = text.size(), done = 0;
   while (done < length) {
     ssize_t n = write(1, bytes + done, length - done);
     if (n <= 0) break;
@@ -144,10 +149,8 @@ bool TerminalScreen::Open() {
   // Raw input, except that Ctrl-C still ends the program.
   ApplyInterruptKey();
   if (has_colors() && start_color() == OK) {
-    // Every cell is drawn in a pair of its own, so pair 0 may be the
-    // terminal's own colours: curses then clears rows it uncovers with one
-    // erase instead of a row of blanks, and resets the colours after each
-    // update with fewer bytes.
+    // Curses draws only the notice of a small terminal, in a pair of these;
+    // pair 0 stays the terminal's own colours, which curses clears with.
     use_default_colors();
     depth_ = ColourDepthOf(true, COLORS, COLOR_PAIRS);
     int n = depth_ == ColourDepth::k16 ? 16 : 8;
@@ -162,7 +165,8 @@ bool TerminalScreen::Open() {
   }
   screen_ = screen;
   open_ = true;
-  LearnScrolling();
+  strings_ = TerminalStrings::OfTerminal();
+  TakeOver();
   Relayout();
   mouse_reporting_ = MouseCapable();
   SetMouseReporting(mouse_reporting_);
@@ -174,7 +178,7 @@ void TerminalScreen::Close() {
   if (!open_) return;
   if (!suspended_) {
     SetMouseReporting(false);
-    endwin();
+    HandOver();
   }
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
@@ -186,15 +190,14 @@ void TerminalScreen::Close() {
 void TerminalScreen::Suspend() {
   if (!open_ || suspended_) return;
   SetMouseReporting(false);
-  endwin();
+  HandOver();
   suspended_ = true;
 }
 
 void TerminalScreen::Resume() {
   if (!open_ || !suspended_) return;
   suspended_ = false;
-  // The next update puts curses' terminal mode and screen back.
-  clearok(curscr, TRUE);
+  TakeOver();
   Relayout();
   SetMouseReporting(mouse_reporting_);
 }
@@ -226,8 +229,8 @@ void TerminalScreen::Relayout() {
   columns_ = COLS;
   placement_ = PlaceScreen(rows_, columns_);
   clearok(curscr, TRUE);
+  writer_.Start(strings_, rows_, columns_, depth_ != ColourDepth::kMono);
   drawn_valid_ = false;
-  drawn_border_ = -1;
   notice_shown_ = false;
   cursor_mode_ = -1;
 }
@@ -237,6 +240,23 @@ void TerminalScreen::AfterStop() {
   ApplyInterruptKey();
   Relayout();
   SetMouseReporting(mouse_reporting_);
+}
+
+void TerminalScreen::TakeOver() {
+  // Curses' first update (and the first after endwin) switches to the
+  // program's screen and mode; the picture itself is ours to draw.
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalScreen::HandOver() {
+  // The terminal's own attributes for curses' last words (it goes to the
+  // bottom left from wherever the cursor is, not knowing where that is).
+  writer_.Plain();
+  WriteOut(writer_.Take());
+  endwin();
 }
 
 void TerminalScreen::SetMouseReporting(bool on) {
@@ -252,6 +272,8 @@ void TerminalScreen::Beep() {
 }
 
 void TerminalScreen::ShowNotice() {
+  // Curses draws the notice; it does not know what our drawing left.
+  clearok(curscr, TRUE);
   // White on black, as the PC shows text it has not coloured (pair 0 is
   // the terminal's own colours).
   const chtype look = depth_ == ColourDepth::kMono
@@ -274,61 +296,11 @@ void TerminalScreen::ShowNotice() {
   cursor_mode_ = 0;
   wnoutrefresh(stdscr);
   doupdate();
-  // Rows that scrolling uncovers are blank in pair 0.
+  // Curses' next clearing (before our drawing) is in pair 0.
   wbkgdset(stdscr, ' ');
   attrset(A_NORMAL);
   notice_shown_ = true;
   drawn_valid_ = false;
-  drawn_border_ = -1;
-}
-
-void TerminalScreen::PutCell(int row, int column, uint16_t cell, bool blink) {
-  CellLook look = LookOfCell(cell, blink, depth_);
-  attr_t attributes = A_NORMAL;
-  if (look.bold) attributes |= A_BOLD;
-  if (look.dim) attributes |= A_DIM;
-  if (look.blink) attributes |= A_BLINK;
-  if (look.reverse) attributes |= A_REVERSE;
-  wchar_t text[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
-  cchar_t c;
-  setcchar(&c, text, attributes, static_cast<short>(ColourPairOf(look, depth_)), nullptr);
-  // The bottom-right cell of the terminal is written although curses
-  // reports that the cursor cannot move on from it.
-  mvwadd_wch(stdscr, row, column, &c);
-}
-
-void TerminalScreen::PaintMargin(int border) {
-  std::array<bool, VideoMemory::kRows> all;
-  all.fill(true);
-  PaintMargin(border, all);
-}
-
-void TerminalScreen::PaintMargin(int border, const std::array<bool, VideoMemory::kRows>& rows) {
-  if (rows_ == VideoMemory::kRows && columns_ == VideoMemory::kColumns) return;
-  auto attribute = static_cast<uint16_t>(((border & 7) << 4) | ((border & 8) ? 0x80 : 0));
-  auto blank = static_cast<uint16_t>(attribute << 8 | ' ');
-  const bool all = std::find(rows.begin(), rows.end(), false) == rows.end();
-  for (int r = 0; r < rows_; ++r) {
-    bool screen_row = r >= placement_.top && r < placement_.top + VideoMemory::kRows;
-    // Rows above and below the screen move only with a full painting.
-    if (!all && (!screen_row || !rows[static_cast<std::size_t>(r - placement_.top)])) continue;
-    for (int c = 0; c < columns_; ++c) {
-      if (screen_row && c >= placement_.left && c < placement_.left + VideoMemory::kColumns) {
-        c = placement_.left + VideoMemory::kColumns - 1;
-        continue;
-      }
-      PutCell(r, c, blank, false);
-    }
-  }
-}
-
-// The terminal types on which curses scrolls lines by itself when an
-// update shows them moved (forward and reverse index, or inserting and
-// deleting lines).
-void TerminalScreen::LearnScrolling() {
-  auto has = [](const char* name) { return !Capability(name).empty(); };
-  can_scroll_ = (has("ind") && has("ri")) ||
-                ((has("rin") || has("il") || has("il1")) && (has("indn") || has("dl") || has("dl1")));
 }
 
 namespace {
@@ -372,105 +344,77 @@ TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const
   return best;
 }
 
-void TerminalScreen::MoveRows(const RowMove& move) {
-  // The region holds the moved rows and the rows they leave behind.
-  const int top = move.by > 0 ? move.first : move.first + move.by;
-  const int bottom = move.by > 0 ? move.last + move.by : move.last;
-  const int n = move.by > 0 ? move.by : -move.by;
-  // First an update that shows curses the block moved and nothing else
-  // changed: its line-moving optimisation then scrolls just that region
-  // on the terminal and clears the rows it uncovers (its guess from the
-  // finished screen would also move the rows around the block, such as
-  // the list's bar, and draw them again). The real cells follow in the
-  // next update.
-  wsetscrreg(stdscr, placement_.top + top, placement_.top + bottom);
-  scrollok(stdscr, TRUE);
-  wscrl(stdscr, move.by);
-  scrollok(stdscr, FALSE);
-  wsetscrreg(stdscr, 0, rows_ - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
-  for (auto* grid : {&drawn_, &drawn_video_}) {
-    uint16_t* cells = grid->data();
-    const std::size_t bytes = CellIndex(bottom - top + 1 - n, 0) * sizeof(uint16_t);
-    if (move.by > 0) {
-      std::memmove(cells + CellIndex(top, 0), cells + CellIndex(top + n, 0), bytes);
-    } else {
-      std::memmove(cells + CellIndex(top + n, 0), cells + CellIndex(top, 0), bytes);
-    }
-  }
-  const int fresh_first = move.by > 0 ? bottom - n + 1 : top;
-  for (int r = fresh_first; r < fresh_first + n; ++r) fresh_rows_[static_cast<std::size_t>(r)] = true;
-}
-
 void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
   if (!open_ || suspended_) return;
   if (!placement_.fits) {
     if (!notice_shown_) ShowNotice();
     return;
   }
-  bool full = !drawn_valid_ || video.Blink() != drawn_blink_;
-  if (full || video.Border() != drawn_border_) PaintMargin(video.Border());
-  drawn_border_ = video.Border();
+  const bool full = !drawn_valid_ || video.Blink() != drawn_blink_;
   std::array<uint16_t, VideoMemory::kCells> cells;
   for (int r = 0; r < VideoMemory::kRows; ++r) {
-    for (int c = 0; c < VideoMemory::kColumns; ++c) {
-      cells[CellIndex(r, c)] = video.Cell(r, c);
-    }
+    for (int c = 0; c < VideoMemory::kColumns; ++c) cells[CellIndex(r, c)] = video.Cell(r, c);
   }
-  int row = video.CursorRow(), column = video.CursorColumn();
-  bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows && column >= 0 &&
-                 column < VideoMemory::kColumns;
-  // A hidden cursor can stay wherever the drawing left it.
-  leaveok(stdscr, visible ? FALSE : TRUE);
-  fresh_rows_.fill(false);
-  // Rows that moved as a block (a list or a document scrolled) are moved
-  // by the terminal, and only the rows they uncover are drawn.
-  if (!full && can_scroll_) {
-    RowMove move = FindRowMove(cells.data());
-    if (move.found) {
-      MoveRows(move);
-      PaintMargin(video.Border(), fresh_rows_);
-    }
+  if (full) {
+    writer_.Clear();
+  } else {
+    MoveBlock(cells);
   }
-  DrawCells(cells, full, mouse, video.Blink());
+  drawn_video_ = cells;
+  writer_.Paint(Wanted(cells, video, mouse));
   drawn_valid_ = true;
   drawn_blink_ = video.Blink();
-  ShowCursor(video, visible);
-  wnoutrefresh(stdscr);
-  doupdate();
+  ShowCursor(video);
 }
 
-void TerminalScreen::DrawCells(const std::array<uint16_t, VideoMemory::kCells>& cells, bool full,
-                               const MouseDriver& mouse, bool blink) {
-  int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
-  int mouse_column = mouse.Column();
-  for (int r = 0; r < VideoMemory::kRows; ++r) {
-    const bool fresh = full || fresh_rows_[static_cast<std::size_t>(r)];
-    for (int c = 0; c < VideoMemory::kColumns; ++c) {
-      const std::size_t i = CellIndex(r, c);
-      uint16_t cell = cells[i];
-      drawn_video_[i] = cell;
-      if (r == mouse_row && c == mouse_column) {
-        cell = WithMouseCursor(cell, mouse.ScreenMask(), mouse.CursorMask());
-      }
-      uint16_t& drawn = drawn_[i];
-      if (!fresh && drawn == cell) continue;
-      PutCell(placement_.top + r, placement_.left + c, cell, blink);
-      drawn = cell;
-    }
-  }
+void TerminalScreen::MoveBlock(const std::array<uint16_t, VideoMemory::kCells>& cells) {
+  if (!writer_.CanMove()) return;
+  // Rows that moved as a block (a list or a document scrolled) are moved
+  // by the terminal, and only the rows they uncover are drawn.
+  RowMove move = FindRowMove(cells.data());
+  if (!move.found) return;
+  // The region holds the moved rows and the rows they leave behind.
+  const int top = move.by > 0 ? move.first : move.first + move.by;
+  const int bottom = move.by > 0 ? move.last + move.by : move.last;
+  writer_.Move(placement_.top + top, placement_.top + bottom, move.by);
 }
 
-void TerminalScreen::ShowCursor(const VideoMemory& video, bool visible) {
+void TerminalScreen::ShowCursor(const VideoMemory& video) {
+  const int row = video.CursorRow(), column = video.CursorColumn();
+  const bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows && column >= 0 &&
+                       column < VideoMemory::kColumns;
+  if (visible) writer_.PlaceCursor(placement_.top + row, placement_.left + column);
+  WriteOut(writer_.Take());
   // A tall cursor (start line in the upper half, as with Insert on) shows
   // as the terminal's very visible one.
-  int mode = !visible ? 0 : (video.CursorStart() & 0x1F) < 4 ? 2 : 1;
+  const int mode = !visible ? 0 : (video.CursorStart() & 0x1F) < 4 ? 2 : 1;
   if (mode != cursor_mode_) {
     if (curs_set(mode) == ERR && mode == 2) curs_set(1);
     cursor_mode_ = mode;
   }
-  if (visible) wmove(stdscr, placement_.top + video.CursorRow(), placement_.left + video.CursorColumn());
+}
+
+std::vector<CellLook> TerminalScreen::Wanted(const std::array<uint16_t, VideoMemory::kCells>& cells,
+                                             const VideoMemory& video, const MouseDriver& mouse) const {
+  const int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
+  const int mouse_column = mouse.Column();
+  const int border = video.Border();
+  const auto margin_attribute = static_cast<uint16_t>(((border & 7) << 4) | ((border & 8) ? 0x80 : 0));
+  const CellLook margin = LookOfCell(static_cast<uint16_t>(margin_attribute << 8 | ' '), false, depth_);
+  std::vector<CellLook> wanted(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_),
+                               margin);
+  for (int r = 0; r < VideoMemory::kRows; ++r) {
+    for (int c = 0; c < VideoMemory::kColumns; ++c) {
+      uint16_t cell = cells[CellIndex(r, c)];
+      if (r == mouse_row && c == mouse_column) {
+        cell = WithMouseCursor(cell, mouse.ScreenMask(), mouse.CursorMask());
+      }
+      const auto at = static_cast<std::size_t>(placement_.top + r) * static_cast<std::size_t>(columns_) +
+                      static_cast<std::size_t>(placement_.left + c);
+      wanted[at] = LookOfCell(cell, video.Blink(), depth_);
+    }
+  }
+  return wanted;
 }
 
 }  // namespace talemo

@@ -1,6 +1,7 @@
 // The one place that talks to the terminal through ncursesw: draws the PC's
-// cell grid (only the cells that changed since the last drawing), the
-// border around a centred screen, the text cursor and the mouse cursor;
+// cell grid (only the cells that changed since the last drawing, rows that
+// moved as a block moved by the terminal), the border around a centred
+// screen, the text cursor and the mouse cursor;
 // switches mouse reporting; hands the terminal over to another program and
 // takes it back. Terminal rows and columns are 0-based.
 #pragma once
@@ -8,9 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/mouse.h"
 #include "platform/terminal/cell_look.h"
+#include "platform/terminal/terminal_writer.h"
 #include "platform/video_memory.h"
 
 namespace talemo {
@@ -68,10 +71,6 @@ class TerminalScreen {
 
  private:
   void ApplyInterruptKey();
-  void PutCell(int row, int column, uint16_t cell, bool blink);
-  void PaintMargin(int border);
-  // The margin cells of the chosen screen rows only.
-  void PaintMargin(int border, const std::array<bool, VideoMemory::kRows>& rows);
 
   // A block of rows that holds the cells of the last drawing `by` rows
   // further down (up when negative): rows `first` to `last` of the screen.
@@ -83,17 +82,21 @@ class TerminalScreen {
   // drawing of at least kMinScrollGain rows to be worth its bytes.
   static constexpr int kMaxScrollRows = 3;
   static constexpr int kMinScrollGain = 3;
-  void LearnScrolling();
   RowMove FindRowMove(const uint16_t* video) const;
-  // Has curses scroll that block on the terminal, moves our own picture
-  // of it the same way and marks the rows it uncovers in fresh_rows_.
-  void MoveRows(const RowMove& move);
-  // Draws the cells that differ from the drawn ones (all when full), the
-  // mouse cursor on its cell.
-  void DrawCells(const std::array<uint16_t, VideoMemory::kCells>& cells, bool full,
-                 const MouseDriver& mouse, bool blink);
-  // Shapes the terminal's cursor after the video cursor and puts it there.
-  void ShowCursor(const VideoMemory& video, bool visible);
+  // Curses' start of its turn, and our drawing's end, then curses' (endwin),
+  // before another program or the shell gets the terminal.
+  void TakeOver();
+  void HandOver();
+  // Has the terminal move the rows that moved as a block since the last
+  // drawing.
+  void MoveBlock(const std::array<uint16_t, VideoMemory::kCells>& cells);
+  // Shapes the terminal's cursor after the video cursor, puts it there and
+  // sends the drawing.
+  void ShowCursor(const VideoMemory& video);
+  // The whole terminal as it should look: the border's colour around the
+  // screen, the mouse cursor on its cell.
+  std::vector<CellLook> Wanted(const std::array<uint16_t, VideoMemory::kCells>& cells,
+                               const VideoMemory& video, const MouseDriver& mouse) const;
   void ShowNotice();
   void SetMouseReporting(bool on);
 
@@ -107,17 +110,13 @@ class TerminalScreen {
   int columns_ = 0;
   ScreenPlacement placement_;
   bool notice_shown_ = false;
-  // What the terminal shows now, mouse cursor included.
-  std::array<uint16_t, VideoMemory::kCells> drawn_{};
-  // The same without the mouse cursor, as the cell grid held it: moves of
+  TerminalStrings strings_;
+  TerminalWriter writer_;
+  // The cell grid of the last drawing, without the mouse cursor: moves of
   // rows are found here, so that the cursor's cell does not break a block.
   std::array<uint16_t, VideoMemory::kCells> drawn_video_{};
-  std::array<bool, VideoMemory::kRows> fresh_rows_{};
-  // Whether curses moves rows on this terminal by scrolling them.
-  bool can_scroll_ = false;
   bool drawn_valid_ = false;
   bool drawn_blink_ = true;
-  int drawn_border_ = -1;
   int cursor_mode_ = -1;
   bool interrupt_key_ = true;
   std::string problem_;

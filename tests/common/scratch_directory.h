@@ -39,6 +39,7 @@ class ScratchDirectory : public TemporaryDirectory {
 // code under test on.
 class WorkDirTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_TRUE(scratch_.ok()); }
   static void WriteHostFile(const std::string& name, const std::string& content) {
     ScratchDirectory::Write(name, content);
   }

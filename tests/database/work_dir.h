@@ -1,6 +1,6 @@
-// The fixture of tests of code that reads and writes database files by DOS
-// name on the headless PC (a fresh current directory each), the reports of
-// their runs, and a full disk.
+// For tests of code that reads and writes database files by DOS name on the
+// headless PC: their fixture (WorkDirTest, a fresh current directory each),
+// the reports of their runs, and a full disk.
 #pragma once
 
 #include <algorithm>
