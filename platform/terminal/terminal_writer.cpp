@@ -146,6 +146,11 @@ void TerminalWriter::Plain() { SetAttributes(Attributes{}); }
 
 void TerminalWriter::Clear() {
   Plain();
+  if (s_.clear.empty()) {
+    // Without a clear every cell is written.
+    Start(s_, rows_, columns_, colours_);
+    return;
+  }
   out_ += s_.clear;
   // Every clear string homes the cursor.
   row_ = column_ = 0;

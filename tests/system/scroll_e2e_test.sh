@@ -14,10 +14,16 @@ db=$WORK/db
 mkdir -p "$db"
 cp "$data"/TALEMO.CFG "$data"/TALEMO.MSG "$data"/TAL_OVL.MSG "$db"/
 # 60 entries; the first one 120 lines long, with blank and repeated lines
-# among its text, so that rows equal to their neighbours meet the scroll.
+# among its text, so that rows equal to their neighbours meet the scroll;
+# every third title longer than the list is wide, so that the bar and the
+# rows it leaves have text to their edge next to short ones.
 {
   for e in $(seq 60); do
-    printf 'Title %d of the scroll test\r\n' "$e"
+    if [ $((e % 3)) = 0 ]; then
+      printf 'Title %d of the scroll test, long enough to reach past the right edge of the list window\r\n' "$e"
+    else
+      printf 'Title %d of the scroll test\r\n' "$e"
+    fi
     n=8
     [ "$e" = 1 ] && n=120
     for l in $(seq "$n"); do
