@@ -45,7 +45,7 @@ int StrLen(std::string_view text) { return static_cast<int>(text.size()); }
 std::string MonthName(int month) {
   const int m = month & 0xFF;
   if (m < 1 || m > 12) return {};
-  return std::string(kMonths.substr(static_cast<std::size_t>(3 * (m - 1)), 3));
+  return std::string(kMonths.substr(3 * static_cast<std::size_t>(m - 1), 3));
 }
 
 }  // namespace talemo

@@ -334,7 +334,7 @@ class EditCycleCorner : public EditCycle {};
 IndexRecord EntryOf(const std::string& index, int k) {
   IndexBytes bytes{};
   const std::size_t at = static_cast<std::size_t>(k - 1) * index_layout::kRecordSize;
-  std::copy_n(index.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), bytes.begin());
+  std::copy_n(index.data() + at, bytes.size(), bytes.begin());
   return DecodeIndexRecord(bytes);
 }
 
