@@ -322,7 +322,7 @@ std::vector<CellLook> NextPicture(TerminalWriter& writer, const std::vector<Cell
     }
   }
   std::vector<CellLook> changes = Picture(random, 2, columns);
-  const int changed = static_cast<int>(random() % (rows - 1));
+  const int changed = static_cast<int>(random() % static_cast<unsigned>(rows - 1));
   std::copy(changes.begin(), changes.end(), next.begin() + static_cast<std::ptrdiff_t>(Index(changed, 0, columns)));
   return next;
 }
@@ -343,7 +343,10 @@ TEST(TerminalWriterTest, TheTerminalShowsTheWantedCellsAfterEveryDrawingAndMove)
         const std::string where = std::string(kind.name) + ", step " + std::to_string(step);
         std::vector<CellLook> next = NextPicture(writer, picture, random, rows, columns);
         writer.Paint(next);
-        if (step % 5 == 0) writer.PlaceCursor(static_cast<int>(random() % rows), static_cast<int>(random() % columns));
+        if (step % 5 == 0) {
+          writer.PlaceCursor(static_cast<int>(random() % static_cast<unsigned>(rows)),
+                             static_cast<int>(random() % static_cast<unsigned>(columns)));
+        }
         terminal.Play(writer.Take());
         ExpectShows(terminal, next, rows, columns, kind.colours, where);
         picture = next;
