@@ -1,4 +1,5 @@
-// CRC-16 as LHA archives use it (polynomial 0xA001 reflected, start 0), for member data and level-2 headers.
+// CRC-16 as LHA archives use it (polynomial 0xA001 reflected, start 0), for member data and level-2
+// headers.
 #pragma once
 
 #include <cstddef>

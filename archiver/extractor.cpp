@@ -40,7 +40,9 @@ struct ArchiveStream {
 int StreamRead(void* handle, void* buf, std::size_t len) {
   auto* stream = static_cast<ArchiveStream*>(handle);
   std::size_t got = 0;
-  if (!stream->file.ReadAt(stream->offset, std::span(static_cast<std::uint8_t*>(buf), len), got).ok()) return -1;
+  if (!stream->file.ReadAt(stream->offset, std::span(static_cast<std::uint8_t*>(buf), len), got)
+           .ok())
+    return -1;
   stream->offset += got;
   return static_cast<int>(got);
 }
@@ -56,13 +58,16 @@ constexpr LHAInputStreamType kArchiveStreamType = {StreamRead, StreamSkip, Strea
 
 // The methods an LHA archiver of our family writes for text; any other is refused before a
 // decoder sees its data.
-bool IsAcceptedMethod(std::string_view method) { return method == "-lh0-" || Lh5WindowBits(method) != 0; }
+bool IsAcceptedMethod(std::string_view method) {
+  return method == "-lh0-" || Lh5WindowBits(method) != 0;
+}
 
 using PieceSink = std::function<Status(std::span<const std::uint8_t>)>;
 
 // Hands the member's original bytes to `sink`; stops with a fault as soon as more come than the
 // header gives. A fault names the damage, not the member.
-Status UnpackData(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader& header, const PieceSink& sink) {
+Status UnpackData(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader& header,
+                  const PieceSink& sink) {
   if (const int window_bits = Lh5WindowBits(header.compress_method); window_bits != 0) {
     const std::uint64_t start = stream.offset;
     std::uint64_t taken = 0;
@@ -82,7 +87,8 @@ Status UnpackData(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader&
   // Stored data is as long as the member; liblhasa would stop at the header's length and leave
   // the rest unseen.
   if (header.compressed_length > header.length)
-    return Status::Failure("the data goes on past the " + std::to_string(header.length) + " bytes its header gives");
+    return Status::Failure("the data goes on past the " + std::to_string(header.length) +
+                           " bytes its header gives");
   std::vector<std::uint8_t> buffer(1U << 16);
   std::uint64_t length = 0;
   for (;;) {
@@ -90,11 +96,13 @@ Status UnpackData(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader&
     if (got == 0) break;
     length += got;
     if (length > header.length)
-      return Status::Failure("the data goes on past the " + std::to_string(header.length) + " bytes its header gives");
+      return Status::Failure("the data goes on past the " + std::to_string(header.length) +
+                             " bytes its header gives");
     if (Status s = sink(std::span<const std::uint8_t>(buffer.data(), got)); !s.ok()) return s;
   }
   if (length != header.length)
-    return Status::Failure(std::to_string(length) + " of " + std::to_string(header.length) + " bytes could be unpacked");
+    return Status::Failure(std::to_string(length) + " of " + std::to_string(header.length) +
+                           " bytes could be unpacked");
   return {};
 }
 
@@ -136,7 +144,8 @@ Status MakeParents(const std::string& name) {
   return {};
 }
 
-Status ExtractMember(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader& header, const std::string& name) {
+Status ExtractMember(LHAReader* reader, ArchiveStream& stream, const LHAFileHeader& header,
+                     const std::string& name) {
   if (Status s = MakeParents(name); !s.ok()) return s;
   const auto target = TargetPath(name);
   if (!target) return Status::Failure(Printable(name) + ": cannot find its directory");
@@ -144,13 +153,15 @@ Status ExtractMember(LHAReader* reader, ArchiveStream& stream, const LHAFileHead
   if (Status s = out.Create(*target); !s.ok()) return s;
   std::uint16_t crc = 0;
   Status write_fault;
-  const Status unpacked = UnpackData(reader, stream, header, [&](std::span<const std::uint8_t> piece) {
-    crc = Crc16Update(crc, piece);
-    write_fault = out.Write(piece);
-    return write_fault.ok() ? Status() : Status::Failure("write");
-  });
+  const Status unpacked =
+      UnpackData(reader, stream, header, [&](std::span<const std::uint8_t> piece) {
+        crc = Crc16Update(crc, piece);
+        write_fault = out.Write(piece);
+        return write_fault.ok() ? Status() : Status::Failure("write");
+      });
   if (!write_fault.ok()) return write_fault;
-  if (!unpacked.ok()) return Status::Failure(Printable(name) + ": archive damaged (" + unpacked.message() + ")");
+  if (!unpacked.ok())
+    return Status::Failure(Printable(name) + ": archive damaged (" + unpacked.message() + ")");
   if (crc != header.crc) return Status::Failure(Printable(name) + ": archive damaged (CRC error)");
   if (Status s = out.Commit(); !s.ok()) return s;
   if (header.timestamp != 0) SetModificationTime(*target, header.timestamp);
@@ -159,7 +170,8 @@ Status ExtractMember(LHAReader* reader, ArchiveStream& stream, const LHAFileHead
 
 bool SameNameAnyCase(const std::string& a, const std::string& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
   });
 }
 
@@ -177,7 +189,8 @@ std::optional<std::string> OutputName(const std::string& archive_name, const std
   const std::size_t at = static_cast<std::size_t>(it - wanted.begin());
   if (it == wanted.end() || done[at]) {
     warnings.push_back(archive_name + ": warning: member \"" + Printable(name) + "\" skipped (" +
-                       (it == wanted.end() ? "not asked for" : "a second member of that name") + ")");
+                       (it == wanted.end() ? "not asked for" : "a second member of that name") +
+                       ")");
     return std::nullopt;
   }
   done[at] = true;
@@ -205,7 +218,8 @@ Status ExtractArchive(const std::string& archive_name, const std::vector<std::st
   if (!path) return Status::Failure(archive_name + ": archive not found");
   ArchiveStream archive;
   if (Status s = archive.file.Open(*path); !s.ok()) return s;
-  std::unique_ptr<LHAInputStream, StreamDeleter> stream(lha_input_stream_new(&kArchiveStreamType, &archive));
+  std::unique_ptr<LHAInputStream, StreamDeleter> stream(
+      lha_input_stream_new(&kArchiveStreamType, &archive));
   if (!stream) return Status::Failure(*path + ": cannot read the archive");
   std::unique_ptr<LHAReader, ReaderDeleter> reader(lha_reader_new(stream.get()));
   if (!reader) return Status::Failure(*path + ": cannot read the archive");
@@ -216,19 +230,25 @@ Status ExtractArchive(const std::string& archive_name, const std::vector<std::st
   while (LHAFileHeader* header = lha_reader_next_file(reader.get())) {
     ++members;
     const std::string name = MemberName(*header);
-    const std::optional<std::string> output = OutputName(archive_name, name, wanted, done, warnings);
+    const std::optional<std::string> output =
+        OutputName(archive_name, name, wanted, done, warnings);
     if (!output) continue;
     if (!IsSafeMemberName(name))
-      return Status::Failure(*path + ": member \"" + Printable(name) + "\" would land outside the current directory; refused");
+      return Status::Failure(*path + ": member \"" + Printable(name) +
+                             "\" would land outside the current directory; refused");
     if (std::strcmp(header->compress_method, LHA_COMPRESS_TYPE_DIR) == 0) {
       if (header->symlink_target != nullptr)
-        return Status::Failure(*path + ": member \"" + Printable(name) + "\" is a symbolic link; refused");
-      warnings.push_back(archive_name + ": warning: member \"" + Printable(name) + "\" is a directory entry; skipped");
+        return Status::Failure(*path + ": member \"" + Printable(name) +
+                               "\" is a symbolic link; refused");
+      warnings.push_back(archive_name + ": warning: member \"" + Printable(name) +
+                         "\" is a directory entry; skipped");
       continue;
     }
     if (!IsAcceptedMethod(header->compress_method))
-      return Status::Failure(*path + ": member \"" + Printable(name) + "\" is packed with the method " + Printable(header->compress_method) +
-                             ", which this archiver does not unpack (only -lh0-, -lh5-, -lh6- and -lh7-); refused");
+      return Status::Failure(
+          *path + ": member \"" + Printable(name) + "\" is packed with the method " +
+          Printable(header->compress_method) +
+          ", which this archiver does not unpack (only -lh0-, -lh5-, -lh6- and -lh7-); refused");
     if (Status s = ExtractMember(reader.get(), archive, *header, *output); !s.ok()) return s;
   }
   if (members == 0) return Status::Failure(*path + ": not an LHA archive, or damaged");

@@ -142,7 +142,8 @@ Status InputFile::Read(std::span<std::uint8_t> buffer, std::size_t& got) {
 Status InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer, std::size_t& got) {
   got = 0;
   while (got < buffer.size()) {
-    const ssize_t n = ::pread(fd_, buffer.data() + got, buffer.size() - got, static_cast<off_t>(offset + got));
+    const ssize_t n =
+        ::pread(fd_, buffer.data() + got, buffer.size() - got, static_cast<off_t>(offset + got));
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -158,7 +159,8 @@ PendingFile::~PendingFile() { Discard(); }
 Status PendingFile::Create(const std::string& final_path) {
   final_path_ = final_path;
   const std::size_t slash = final_path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : final_path.substr(0, slash + 1);
+  const std::string dir =
+      slash == std::string::npos ? std::string() : final_path.substr(0, slash + 1);
   std::string pattern = dir + ".lha-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -218,7 +220,8 @@ void PendingFile::Discard() {
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa;
   struct stat sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 Status RemoveFile(const std::string& path) {

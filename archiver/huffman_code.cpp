@@ -1,5 +1,5 @@
-// Canonical Huffman codes with a length limit: two-queue construction over sorted counts; counts are
-// flattened and the tree rebuilt in the rare case that it grows deeper than the limit.
+// Canonical Huffman codes with a length limit: two-queue construction over sorted counts; counts
+// are flattened and the tree rebuilt in the rare case that it grows deeper than the limit.
 #include "huffman_code.h"
 
 #include <algorithm>
@@ -57,7 +57,8 @@ void InPlaceLengths(std::uint64_t* weight, int n) {
 
 }  // namespace
 
-int BuildCodeLengths(std::span<const std::uint32_t> freq, int max_length, std::span<std::uint8_t> lengths) {
+int BuildCodeLengths(std::span<const std::uint32_t> freq, int max_length,
+                     std::span<std::uint8_t> lengths) {
   assert(lengths.size() >= freq.size());
   std::fill(lengths.begin(), lengths.end(), std::uint8_t{0});
   std::vector<std::size_t> symbols;
@@ -77,7 +78,8 @@ int BuildCodeLengths(std::span<const std::uint32_t> freq, int max_length, std::s
     if (weight[0] <= static_cast<std::uint64_t>(max_length)) break;
     for (std::size_t s : symbols) scaled[s] = (scaled[s] >> 1) | 1;
   }
-  for (std::size_t i = 0; i < symbols.size(); ++i) lengths[symbols[i]] = static_cast<std::uint8_t>(weight[i]);
+  for (std::size_t i = 0; i < symbols.size(); ++i)
+    lengths[symbols[i]] = static_cast<std::uint8_t>(weight[i]);
   return n;
 }
 

@@ -12,7 +12,8 @@ inline constexpr int kMaxCodeLength = 16;
 // Sets lengths[i] to the code length of symbol i for the counts in `freq` (0 for unused symbols),
 // none longer than `max_length`. With a single used symbol its length is 0: lh5 sends such a
 // table as "always this symbol", with no bits per code. Returns the number of used symbols.
-int BuildCodeLengths(std::span<const std::uint32_t> freq, int max_length, std::span<std::uint8_t> lengths);
+int BuildCodeLengths(std::span<const std::uint32_t> freq, int max_length,
+                     std::span<std::uint8_t> lengths);
 
 // Assigns canonical codes (shorter codes first, equal lengths in symbol order), as lh5 decoders
 // rebuild them from the lengths alone.

@@ -8,11 +8,11 @@
 namespace lha {
 
 struct MemberInfo {
-  std::string name;               // file name only, no drive or directory
+  std::string name;  // file name only, no drive or directory
   std::uint32_t compressed_size = 0;
   std::uint32_t original_size = 0;
-  std::uint32_t mtime = 0;        // seconds since 1970, UTC
-  std::uint16_t data_crc = 0;     // CRC-16 of the original data
+  std::uint32_t mtime = 0;     // seconds since 1970, UTC
+  std::uint16_t data_crc = 0;  // CRC-16 of the original data
 };
 
 // The bytes of the header. Layout (little-endian):

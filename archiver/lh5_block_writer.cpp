@@ -1,7 +1,7 @@
 // One lh5 block: 16-bit code count, the table for the c lengths (5-bit count, 3-bit or unary
 // lengths, a 2-bit skip after the third), the c lengths (9-bit count, zero runs folded into three
-// run symbols), the offset table (4-bit count), then the codes. A table with one used symbol is sent
-// as a zero count followed by that symbol, and its codes then take no bits.
+// run symbols), the offset table (4-bit count), then the codes. A table with one used symbol is
+// sent as a zero count followed by that symbol, and its codes then take no bits.
 #include "lh5_block_writer.h"
 
 #include <algorithm>
@@ -93,7 +93,8 @@ void Lh5BlockWriter::SendBlock() {
       AssignCanonicalCodes(pt_len_, pt_code_);
       WritePtLengths(pt_len_, kNT, kTBits, 3);
     } else {
-      const int root = static_cast<int>(std::find_if(t_freq, t_freq + kNT, [](std::uint32_t f) { return f != 0; }) - t_freq);
+      const int root = static_cast<int>(
+          std::find_if(t_freq, t_freq + kNT, [](std::uint32_t f) { return f != 0; }) - t_freq);
       std::fill(std::begin(pt_code_), std::end(pt_code_), std::uint16_t{0});
       out_.Put(kTBits, 0);
       out_.Put(kTBits, static_cast<std::uint32_t>(root));
@@ -113,7 +114,11 @@ void Lh5BlockWriter::SendBlock() {
     AssignCanonicalCodes(std::span(pt_len_, kNP), std::span(pt_code_, kNP));
     WritePtLengths(pt_len_, kNP, kPBits, -1);
   } else {
-    const int root = p_used == 0 ? 0 : static_cast<int>(std::find_if(p_freq_, p_freq_ + kNP, [](std::uint32_t f) { return f != 0; }) - p_freq_);
+    const int root = p_used == 0
+                         ? 0
+                         : static_cast<int>(std::find_if(p_freq_, p_freq_ + kNP,
+                                                         [](std::uint32_t f) { return f != 0; }) -
+                                            p_freq_);
     std::fill(std::begin(pt_code_), std::end(pt_code_), std::uint16_t{0});
     out_.Put(kPBits, 0);
     out_.Put(kPBits, static_cast<std::uint32_t>(root));

@@ -16,10 +16,10 @@
 namespace lha {
 namespace {
 
-constexpr int kNC = 510;      // literal and length symbols: 256 bytes, lengths 3 to 256
-constexpr int kNT = 19;       // symbols of the table that codes the literal/length code lengths
-constexpr int kTBits = 5;     // width of that table's count
-constexpr int kCBits = 9;     // width of the literal/length table's count
+constexpr int kNC = 510;   // literal and length symbols: 256 bytes, lengths 3 to 256
+constexpr int kNT = 19;    // symbols of the table that codes the literal/length code lengths
+constexpr int kTBits = 5;  // width of that table's count
+constexpr int kCBits = 9;  // width of the literal/length table's count
 constexpr int kMaxLength = 16;
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 256;
@@ -167,7 +167,8 @@ struct Lh5Decoder::State {
     in = 0;
     input_end = keep;
     while (input_end < kInputChunk && compressed_left > 0) {
-      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kInputChunk - input_end, compressed_left));
+      const std::size_t want = static_cast<std::size_t>(
+          std::min<std::uint64_t>(kInputChunk - input_end, compressed_left));
       std::size_t got = 0;
       if (Status s = source(std::span(input.data() + input_end, want), got); !s.ok()) return s;
       if (got == 0) {
@@ -196,10 +197,14 @@ struct Lh5Decoder::State {
   Status ReadLengthCount(int symbols, int count_bits, CodeTable& table, int& n) {
     if (Status s = Refill(); !s.ok()) return s;
     n = static_cast<int>(Take(count_bits));
-    if (n > symbols) return Status::Failure("a table sends " + std::to_string(n) + " lengths for " + std::to_string(symbols) + " symbols");
+    if (n > symbols)
+      return Status::Failure("a table sends " + std::to_string(n) + " lengths for " +
+                             std::to_string(symbols) + " symbols");
     if (n != 0) return {};
     const int only = static_cast<int>(Take(count_bits));
-    if (only >= symbols) return Status::Failure("a table names symbol " + std::to_string(only) + " of " + std::to_string(symbols));
+    if (only >= symbols)
+      return Status::Failure("a table names symbol " + std::to_string(only) + " of " +
+                             std::to_string(symbols));
     table.Single(only);
     return {};
   }
@@ -224,7 +229,8 @@ struct Lh5Decoder::State {
         for (int zeros = static_cast<int>(Take(2)); zeros > 0 && i < symbols; --zeros) len[i++] = 0;
       }
     }
-    if (!table.Build(len, symbols)) return Status::Failure("a Huffman table with more codes than fit");
+    if (!table.Build(len, symbols))
+      return Status::Failure("a Huffman table with more codes than fit");
     return {};
   }
 
@@ -243,11 +249,14 @@ struct Lh5Decoder::State {
         len[i++] = static_cast<std::uint8_t>(c - 2);
         continue;
       }
-      const int zeros = c == 0 ? 1 : c == 1 ? static_cast<int>(Take(4)) + 3 : static_cast<int>(Take(kCBits)) + 20;
+      const int zeros = c == 0   ? 1
+                        : c == 1 ? static_cast<int>(Take(4)) + 3
+                                 : static_cast<int>(Take(kCBits)) + 20;
       if (zeros > kNC - i) return Status::Failure("a run of zero lengths past the last symbol");
       i += zeros;  // len[] starts all zero
     }
-    if (!c_table.Build(len, kNC)) return Status::Failure("a Huffman table with more codes than fit");
+    if (!c_table.Build(len, kNC))
+      return Status::Failure("a Huffman table with more codes than fit");
     return {};
   }
 
@@ -275,7 +284,8 @@ struct Lh5Decoder::State {
 
   static Status EndedEarly() { return Status::Failure("the compressed data ends early"); }
   Status TooLong() const {
-    return Status::Failure("the data goes on past the " + std::to_string(original_size) + " bytes its header gives");
+    return Status::Failure("the data goes on past the " + std::to_string(original_size) +
+                           " bytes its header gives");
   }
 
   // Copies a match of `length` bytes from `distance` back to `to`; the copy
@@ -370,7 +380,9 @@ struct Lh5Decoder::State {
       if (block_left == 0)
         if (Status s = StartBlock(); !s.ok()) return s;
       // Beyond `original_left` no byte is made; a match that would reach past it is a fault.
-      if (Status s = DecodeCodes(end, history + std::min<std::uint64_t>(original_left, kPiece + kMaxMatch)); !s.ok())
+      if (Status s = DecodeCodes(
+              end, history + std::min<std::uint64_t>(original_left, kPiece + kMaxMatch));
+          !s.ok())
         return s;
     }
     // A match may have run past this piece into the slack; those bytes belong to the next piece.
@@ -407,8 +419,10 @@ struct Lh5Decoder::State {
   CodeTable p_table{kPLookupBits};
 };
 
-Lh5Decoder::Lh5Decoder(int window_bits, std::uint64_t compressed_size, std::uint64_t original_size, CompressedSource source)
-    : state_(std::make_unique<State>(window_bits, compressed_size, original_size, std::move(source))) {
+Lh5Decoder::Lh5Decoder(int window_bits, std::uint64_t compressed_size, std::uint64_t original_size,
+                       CompressedSource source)
+    : state_(
+          std::make_unique<State>(window_bits, compressed_size, original_size, std::move(source))) {
   assert(window_bits >= 13 && window_bits <= 16);
 }
 

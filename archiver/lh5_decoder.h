@@ -24,7 +24,8 @@ class Lh5Decoder {
  public:
   // Reads at most `compressed_size` bytes from `source` and gives exactly `original_size` bytes,
   // or a fault. `window_bits` comes from Lh5WindowBits.
-  Lh5Decoder(int window_bits, std::uint64_t compressed_size, std::uint64_t original_size, CompressedSource source);
+  Lh5Decoder(int window_bits, std::uint64_t compressed_size, std::uint64_t original_size,
+             CompressedSource source);
   ~Lh5Decoder();
   Lh5Decoder(const Lh5Decoder&) = delete;
   Lh5Decoder& operator=(const Lh5Decoder&) = delete;

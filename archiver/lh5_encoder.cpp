@@ -47,7 +47,8 @@ inline int CommonLength(const std::uint8_t* a, const std::uint8_t* b, int limit)
 }  // namespace
 
 struct Lh5Encoder::State {
-  explicit State(Lh5Tuning t) : tuning(t), buf(kBufferSize + kSlack), head(1U << kHashBits), prev(kLh5WindowSize) {}
+  explicit State(Lh5Tuning t)
+      : tuning(t), buf(kBufferSize + kSlack), head(1U << kHashBits), prev(kLh5WindowSize) {}
 
   std::uint32_t Insert(std::uint32_t p) {
     const std::uint32_t h = Hash3(&buf[p - base]);
@@ -58,7 +59,8 @@ struct Lh5Encoder::State {
   }
 
   // Longest match at `cur` longer than `best_len`, following the chain from `cand`.
-  int LongestMatch(std::uint32_t cur, std::uint32_t cand, int best_len, std::uint32_t& best_dist) const {
+  int LongestMatch(std::uint32_t cur, std::uint32_t cand, int best_len,
+                   std::uint32_t& best_dist) const {
     const int max_len = static_cast<int>(std::min<std::uint32_t>(kLh5MaxMatch, end - cur));
     if (best_len >= max_len) return best_len;
     int chain = best_len >= tuning.good_length ? tuning.max_chain >> 2 : tuning.max_chain;
@@ -106,7 +108,8 @@ struct Lh5Encoder::State {
       const std::uint32_t prev_dist = match_dist;
       match_length = kLh5MinMatch - 1;
       if (hash_head != kNone && prev_length < tuning.max_lazy) {
-        match_length = LongestMatch(pos, hash_head, std::max(prev_length, kLh5MinMatch - 1), match_dist);
+        match_length =
+            LongestMatch(pos, hash_head, std::max(prev_length, kLh5MinMatch - 1), match_dist);
         if (match_length <= prev_length) match_length = kLh5MinMatch - 1;
       }
       if (prev_length >= kLh5MinMatch && match_length <= prev_length) {
@@ -141,12 +144,12 @@ struct Lh5Encoder::State {
   std::vector<std::uint8_t> buf;
   std::vector<std::uint32_t> head;
   std::vector<std::uint32_t> prev;
-  std::uint32_t base = 0;  // absolute position of buf[0]
-  std::uint32_t end = 0;   // absolute end of the input read so far
-  std::uint32_t pos = 0;   // next position to parse
+  std::uint32_t base = 0;               // absolute position of buf[0]
+  std::uint32_t end = 0;                // absolute end of the input read so far
+  std::uint32_t pos = 0;                // next position to parse
   int match_length = kLh5MinMatch - 1;  // match found at pos - 1, pending a look one byte further
   std::uint32_t match_dist = 0;
-  bool match_available = false;         // the byte at pos - 1 is not yet sent
+  bool match_available = false;  // the byte at pos - 1 is not yet sent
 };
 
 Lh5Encoder::Lh5Encoder(Lh5Tuning tuning) : state_(std::make_unique<State>(tuning)) {}

@@ -1,5 +1,6 @@
 // The lh5 compressor: LZ77 over an 8 KiB window (hash chains, lazy matching) feeding the block
-// writer. Input arrives in pieces of any size; the compressed bytes can be taken out after each one.
+// writer. Input arrives in pieces of any size; the compressed bytes can be taken out after each
+// one.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,7 @@ class Lh5Encoder {
 };
 
 // Compresses a whole buffer at once.
-[[nodiscard]] std::vector<std::uint8_t> Lh5Compress(std::span<const std::uint8_t> data, Lh5Tuning tuning = {});
+[[nodiscard]] std::vector<std::uint8_t> Lh5Compress(std::span<const std::uint8_t> data,
+                                                    Lh5Tuning tuning = {});
 
 }  // namespace lha

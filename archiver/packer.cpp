@@ -27,7 +27,8 @@ Status PackFile(const std::string& archive_name, const std::string& file_name) {
 
   const auto archive = TargetPath(HostPath(archive_name));
   if (!archive) return Status::Failure(archive_name + ": no such directory for the archive");
-  if (SameFile(*archive, *source)) return Status::Failure(archive_name + ": the archive cannot be the file being packed");
+  if (SameFile(*archive, *source))
+    return Status::Failure(archive_name + ": the archive cannot be the file being packed");
 
   MemberInfo member;
   member.name = BaseName(*source);

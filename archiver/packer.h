@@ -1,4 +1,5 @@
-// The move command: packs one file into a new archive and removes the file once the archive is in place.
+// The move command: packs one file into a new archive and removes the file once the archive is in
+// place.
 #pragma once
 
 #include <string>

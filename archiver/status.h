@@ -14,7 +14,8 @@ class [[nodiscard]] Status {
   [[nodiscard]] const std::string& message() const { return message_; }
 
  private:
-  explicit Status(std::string message) : message_(message.empty() ? "failed" : std::move(message)) {}
+  explicit Status(std::string message)
+      : message_(message.empty() ? "failed" : std::move(message)) {}
   std::string message_;
 };
 

@@ -14,7 +14,9 @@ std::string BuilderUsage(const std::string& configuration) {
          "entries of the same title. TALEMO.MSG and TALEMO.CFG are read from the\n"
          "current directory, else from the database's own directory, else from the\n"
          "user's and the installed data directories.\n"
-         "Here that is: " + configuration + "\n"
+         "Here that is: " +
+         configuration +
+         "\n"
          "\n"
          "  --description TEXT  the database's description (at most 32 characters),\n"
          "                      used when not run from a terminal\n"
@@ -46,12 +48,12 @@ bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* optio
       words.push_back(a);
       continue;
     }
-    const int description = OptionValue(args, &i, "--description", "a text",
-                                        &options->description, error);
-    const int charset = description != 0 ? 0
-                                         : OptionValue(args, &i, "--charset",
-                                                       "a name (CP437 or UTF-8)",
-                                                       &options->charset, error);
+    const int description =
+        OptionValue(args, &i, "--description", "a text", &options->description, error);
+    const int charset = description != 0
+                            ? 0
+                            : OptionValue(args, &i, "--charset", "a name (CP437 or UTF-8)",
+                                          &options->charset, error);
     if (description < 0 || charset < 0) return false;
     if (description > 0 || charset > 0) continue;
     if (a == "--help") {

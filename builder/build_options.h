@@ -11,11 +11,11 @@
 namespace talemo {
 
 struct BuildOptions {
-  std::string database;     // leading blanks removed, a to z in capitals
+  std::string database;                    // leading blanks removed, a to z in capitals
   std::optional<std::string> description;  // for scripted runs
   std::optional<std::string> charset;      // overrides CHARSET; checked later
-  bool check = false;   // read the source, report, write nothing
-  bool strict = false;  // a warning fails the build
+  bool check = false;                      // read the source, report, write nothing
+  bool strict = false;                     // a warning fails the build
   bool help = false;
   bool version = false;
 };

@@ -51,7 +51,8 @@ std::string AskDescription(BuildRun& run) {
              run.screen.ask, 1, 8, run.screen.cells);
   std::string text;
   int fill = 95, exit_code = 0;
-  InputField(run.pc, 11, 25, run.screen.ask, text, index_layout::kDescriptionWidth, fill, exit_code, 0);
+  InputField(run.pc, 11, 25, run.screen.ask, text, index_layout::kDescriptionWidth, fill, exit_code,
+             0);
   if (exit_code != 0) return {};
   std::size_t start = text.find_first_not_of(' ');
   if (start == std::string::npos) return {};

@@ -25,13 +25,13 @@ struct BuildRun {
 
   Platform& pc;
   bool scripted = false;
-  bool check_only = false;  // --check: nothing is written
+  bool check_only = false;            // --check: nothing is written
   Charset charset = Charset::kCp437;  // CHARSET, or --charset
 
   std::string name;  // the database name
   std::string source_name, index_name, text_name, key_name, archive_name, old_name;
-  std::string log_name;  // NAME.LOG: the findings of a build on a terminal
-  std::string directory;  // the database's own directory, empty for none
+  std::string log_name;     // NAME.LOG: the findings of a build on a terminal
+  std::string directory;    // the database's own directory, empty for none
   std::string config_file;  // the TALEMO.CFG read, empty for none
 
   MessageTable messages{cre_msg::kCount};

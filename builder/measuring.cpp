@@ -45,8 +45,7 @@ bool DecodeLine(const BuildRun& run, int64_t number, std::string_view line, int6
   return true;
 }
 
-bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure,
-                   std::string* error) {
+bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, std::string* error) {
   DosFiles& files = run.pc.files();
   DosHandle handle = kNoHandle;
   if (int e = files.Open(run.source_name, OpenMode::kRead, &handle)) {

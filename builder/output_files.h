@@ -18,8 +18,7 @@ namespace talemo {
 
 class OutputFiles {
  public:
-  OutputFiles(Platform& pc, std::string index_name, std::string text_name,
-              std::string key_name);
+  OutputFiles(Platform& pc, std::string index_name, std::string text_name, std::string key_name);
   ~OutputFiles();  // closes what is still open
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;

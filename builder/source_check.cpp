@@ -49,8 +49,8 @@ bool HoldsAnyOf(std::string_view text, const std::array<uint8_t, 4>& bytes) {
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word = 0;
     std::memcpy(&word, text.data() + i, 8);
-    if (zero_byte(word ^ spread[0]) || zero_byte(word ^ spread[1]) ||
-        zero_byte(word ^ spread[2]) || zero_byte(word ^ spread[3]))
+    if (zero_byte(word ^ spread[0]) || zero_byte(word ^ spread[1]) || zero_byte(word ^ spread[2]) ||
+        zero_byte(word ^ spread[3]))
       return true;
   }
   for (; i < text.size(); ++i) {
@@ -220,8 +220,8 @@ void SourceCheck::End() {
       if (k == opened) continue;
       const std::string other = std::to_string((opened ? opened : group.front())->line);
       Warn(k->line, FindingKind::kSameKey,
-           "the anchor " + Quoted(k->anchor_text) + " has the same key " +
-               Quoted(TrimFill(text)) + " as the anchor at line " + other +
+           "the anchor " + Quoted(k->anchor_text) + " has the same key " + Quoted(TrimFill(text)) +
+               " as the anchor at line " + other +
                (opened ? ", which is the one a link opens: no link can reach this one"
                        : "; no link can reach either"));
     }
@@ -247,8 +247,8 @@ std::string SourceCheck::Summary() const {
   const int n = warnings();
   const std::string notes = list(kFirstNote, kFindingKinds);
   if (n == 0) return notes.empty() ? "nothing to report" : "nothing to warn of; notes: " + notes;
-  std::string out = std::to_string(n) + (n == 1 ? " warning (" : " warnings (") +
-                    list(0, kFirstNote) + ")";
+  std::string out =
+      std::to_string(n) + (n == 1 ? " warning (" : " warnings (") + list(0, kFirstNote) + ")";
   if (!notes.empty()) out += "; notes: " + notes;
   return out;
 }

@@ -59,7 +59,9 @@ class SourceCheck {
   void End();
 
   [[nodiscard]] const std::vector<Finding>& findings() const { return findings_; }
-  [[nodiscard]] int Count(FindingKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
+  [[nodiscard]] int Count(FindingKind kind) const {
+    return counts_[static_cast<std::size_t>(kind)];
+  }
   [[nodiscard]] int warnings() const;
   // No warning and no note.
   [[nodiscard]] bool clean() const;
@@ -81,8 +83,7 @@ class SourceCheck {
     std::string lookup;    // the same without its filling, as a link finds it
     bool linked = false;
   };
-  void CheckBalance(int64_t line, std::string_view text, char open, char close,
-                    const char* what);
+  void CheckBalance(int64_t line, std::string_view text, char open, char close, const char* what);
 
   int anchor_open_, anchor_close_, link_open_, link_close_;
   std::array<uint8_t, 4> marks_{};  // the four as bytes, for a first look

@@ -55,7 +55,8 @@ void SourcePass::AnchorOpening(std::string_view line, std::size_t p) {
   std::size_t q = FindCode(line, syntax_.anchor_close, p + 1);
   if (q == std::string_view::npos) return;
   // The window still open is dropped by this anchor (window rule 3).
-  if (window_counter_ != 0 && check_) check_->AnchorDropped(anchor_physical_, anchor_text_, physical_);
+  if (window_counter_ != 0 && check_)
+    check_->AnchorDropped(anchor_physical_, anchor_text_, physical_);
   anchor_text_ = std::string(line.substr(p + 1, q - p - 1));
   anchor_physical_ = physical_;
   line_after_anchor_ = last_line_ + 1;
@@ -133,8 +134,7 @@ bool SourcePass::LinesOf(SourceReader& reader, int64_t width, int64_t* longer_li
 bool SourcePass::Marker(std::string_view line) {
   bool further_line = physical_ < source_lines_;
   if (!AppendEntry()) return false;
-  if (syntax_.window_end == kEntryMarker && further_line &&
-      !WindowStep(line, false, true))
+  if (syntax_.window_end == kEntryMarker && further_line && !WindowStep(line, false, true))
     return false;
   if (!further_line) {
     ended_by_marker_ = true;
@@ -156,8 +156,8 @@ inline bool SourcePass::TextLine(std::string_view line, std::size_t anchor_open_
   if (check_) check_->TextLine(physical_, line, marked);
   // A final marker line is read as if it were not there, so the text line
   // before it is the source's last.
-  bool further_line = !(physical_ >= source_lines_ ||
-                        (physical_ == source_lines_ - 1 && last_is_marker_));
+  bool further_line =
+      !(physical_ >= source_lines_ || (physical_ == source_lines_ - 1 && last_is_marker_));
   ScanStep(line, anchor_open_at, link_open_at);
   return WindowStep(line, true, further_line);
 }
@@ -225,9 +225,8 @@ bool SourcePass::AppendEntry() {
 
 bool SourcePass::End() {
   if (physical_ != source_lines_)
-    return Refuse("the source file shrank while it was being built (" +
-                  std::to_string(physical_) + " of " + std::to_string(source_lines_) +
-                  " lines)");
+    return Refuse("the source file shrank while it was being built (" + std::to_string(physical_) +
+                  " of " + std::to_string(source_lines_) + " lines)");
   if (physical_ == 0 || ended_by_marker_) return true;
   return AppendEntry();
 }

@@ -41,8 +41,8 @@ class SourcePass {
  public:
   // `check`, when given, hears of every line, anchor and key, and is told
   // what a rule dropped, cut or capped.
-  SourcePass(const SourceSyntax& syntax, int64_t source_lines, bool last_is_marker,
-             PassSink sink, SourceCheck* check = nullptr);
+  SourcePass(const SourceSyntax& syntax, int64_t source_lines, bool last_is_marker, PassSink sink,
+             SourceCheck* check = nullptr);
   // Feeds the next source line (at most 999 bytes). False when the build
   // must stop: a limit of the formats (see error) or a failed file (error
   // empty).
@@ -87,9 +87,9 @@ class SourcePass {
   PassSink sink_;
   SourceCheck* check_;
 
-  int64_t physical_ = 0;      // number of the source line being handled
-  bool first_line_ = true;    // the next line is the source's first
-  bool title_next_ = false;   // the next line follows a marker line
+  int64_t physical_ = 0;     // number of the source line being handled
+  bool first_line_ = true;   // the next line is the source's first
+  bool title_next_ = false;  // the next line follows a marker line
   bool ended_by_marker_ = false;
 
   // The current entry.

@@ -62,8 +62,8 @@ bool SourceReader::LongLine(std::string_view& line, int64_t& length) {
     const char* start = buffer_.data() + position_;
     std::size_t available = end_ - position_;
     const void* found = std::memchr(start, '\n', available);
-    std::size_t take = found ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
-                             : available;
+    std::size_t take =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - start) : available;
     if (take > 0) last_cr = start[take - 1] == '\r';
     length += static_cast<int64_t>(take);
     position_ += take;

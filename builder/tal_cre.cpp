@@ -43,7 +43,6 @@ void NameFiles(BuildRun& run) {
   run.directory = DatabaseDirectory(run.name);
 }
 
-
 std::string Trimmed(std::string_view text) {
   std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return {};
@@ -63,8 +62,8 @@ int Stop(BuildRun& run, OutputFiles* out, std::string_view problem) {
 
 // The building pass: the text and index files from the second pass (none
 // for a check).
-bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out,
-               SourcePass& pass, std::string* error) {
+bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out, SourcePass& pass,
+               std::string* error) {
   if (out && !out->Open(measure.width)) {
     *error = out->error();
     return false;
@@ -74,8 +73,7 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out,
     *error = ReportText(run.source_name) + ": cannot be opened again: " + DosErrorText(e);
     return false;
   }
-  SourceReader reader(run.pc.files(), handle, SourceReader::kBufferBytes,
-                      KeptBytesOf(run.charset));
+  SourceReader reader(run.pc.files(), handle, SourceReader::kBufferBytes, KeptBytesOf(run.charset));
   int64_t longer_line = 0;
   bool ok = true;
   if (run.charset == Charset::kUtf8) {
@@ -213,8 +211,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
                     (run.charset == Charset::kUtf8 ? "UTF-8" : "code page 437"));
 
   // Measuring: the first pass over the source finds its lines and width.
-  SourceCheck check(run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT,
-                    run.config.SKD_RGT);
+  SourceCheck check(run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT, run.config.SKD_RGT);
   DrawMainWindow(run);
   ShowMeasuringBox(run);
   SourceMeasure measure;

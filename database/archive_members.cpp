@@ -64,8 +64,8 @@ class HeaderReader {
 // Follows a chain of extended headers that starts at `offset` with one of
 // `size` bytes, taking the file and directory names. `end` is where the
 // chain must stop (level 2: the header's end); 0 for no such limit.
-bool ReadExtensions(HeaderReader& in, int64_t offset, uint32_t size, int64_t end,
-                    std::string* file, std::string* directory, int64_t* after) {
+bool ReadExtensions(HeaderReader& in, int64_t offset, uint32_t size, int64_t end, std::string* file,
+                    std::string* directory, int64_t* after) {
   std::string b;
   for (int n = 0; size != 0; ++n) {
     if (size < 3 || n > 256 || (end != 0 && offset + size > end)) return false;
@@ -153,8 +153,9 @@ bool ReadArchiveMembers(DosFiles& files, std::string_view archive,
     *problem = name + ": not an LHA archive, or damaged (no member)";
     return false;
   }
-  if (!ok) *problem = name + ": not an LHA archive, or damaged (header " +
-                      std::to_string(members->size() + 1) + " cannot be read)";
+  if (!ok)
+    *problem = name + ": not an LHA archive, or damaged (header " +
+               std::to_string(members->size() + 1) + " cannot be read)";
   return ok;
 }
 

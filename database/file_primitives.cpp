@@ -53,7 +53,8 @@ enum class Copied { kAll, kFault, kDiskFull };
 Copied CopyContents(Platform& pc, DosHandle from, DosHandle to, std::string& buffer) {
   for (;;) {
     std::size_t got = 0, put = 0;
-    if (Failed(pc, pc.files().Read(from, buffer.data(), buffer.size(), &got))) return Copied::kFault;
+    if (Failed(pc, pc.files().Read(from, buffer.data(), buffer.size(), &got)))
+      return Copied::kFault;
     if (got == 0) return Copied::kAll;
     if (Failed(pc, pc.files().Write(to, buffer.data(), got, &put))) return Copied::kFault;
     if (put < got) {

@@ -18,8 +18,7 @@ bool Redirects(std::string_view text) { return text.find_first_of("<>|") != std:
 
 }  // namespace
 
-std::vector<MarkedRun> FindLinks(std::string_view line, char open, char close,
-                                 std::size_t limit) {
+std::vector<MarkedRun> FindLinks(std::string_view line, char open, char close, std::size_t limit) {
   std::vector<MarkedRun> links;
   std::size_t p = 0;  // start of the next search
   while (links.size() < limit) {

@@ -18,8 +18,8 @@ DbResult DosFault(const char* what, int error) {
 }
 
 // Reads `count` bytes at `offset`; `done` gets how many came.
-DbResult ReadAt(DosFiles& files, DosHandle handle, int64_t offset, void* buffer,
-                std::size_t count, std::size_t* done) {
+DbResult ReadAt(DosFiles& files, DosHandle handle, int64_t offset, void* buffer, std::size_t count,
+                std::size_t* done) {
   *done = 0;
   int64_t position = 0;
   if (int e = files.Seek(handle, offset, SeekFrom::kStart, &position)) return DosFault("seek", e);
@@ -73,9 +73,9 @@ DbResult ReadIndexShape(DosFiles& files, DosHandle handle, IndexShape* shape) {
   if (DbResult r = ReadIndexBytes(files, handle, static_cast<int32_t>(entries + 1), &bytes);
       !r.ok())
     return r;
-  bool filler = std::all_of(bytes.begin() + kFillerOffset,
-                            bytes.begin() + kFillerOffset + kFillerWidth,
-                            [](char c) { return c == kFillerChar; });
+  bool filler =
+      std::all_of(bytes.begin() + kFillerOffset, bytes.begin() + kFillerOffset + kFillerWidth,
+                  [](char c) { return c == kFillerChar; });
   if (!filler) return Fault("the last record is not a trailer record");
   TrailerRecord trailer = DecodeTrailerRecord(bytes);
   int width = 0;
@@ -98,12 +98,11 @@ DbResult ReadIndexRecord(DosFiles& files, DosHandle handle, int32_t k, IndexReco
   return r;
 }
 
-DbResult WriteIndexRecord(DosFiles& files, DosHandle handle, int32_t k,
-                          const IndexRecord& record) {
+DbResult WriteIndexRecord(DosFiles& files, DosHandle handle, int32_t k, const IndexRecord& record) {
   if (k < 1) return Fault("index record " + std::to_string(k) + " does not exist");
   IndexBytes bytes = EncodeIndexRecord(record);
-  return WriteAt(files, handle, int64_t{k - 1} * int64_t{index_layout::kRecordSize},
-                 bytes.data(), bytes.size());
+  return WriteAt(files, handle, int64_t{k - 1} * int64_t{index_layout::kRecordSize}, bytes.data(),
+                 bytes.size());
 }
 
 DbResult CheckEntry(const IndexRecord& record, int64_t text_lines) {
@@ -149,8 +148,7 @@ DbResult CountTextLines(DosFiles& files, DosHandle handle, int width, int64_t* l
   return {};
 }
 
-DbResult ReadTextLine(DosFiles& files, DosHandle handle, int width, int64_t n,
-                      std::string* line) {
+DbResult ReadTextLine(DosFiles& files, DosHandle handle, int width, int64_t n, std::string* line) {
   if (width < 1 || width > text_layout::kMaxWidth)
     return Fault("line width " + std::to_string(width) + " is out of range");
   line->assign(static_cast<std::size_t>(width), ' ');

@@ -52,8 +52,7 @@ struct IndexShape {
 // --- Text file. ---
 // The number of whole lines of width W; a size that is not a multiple of
 // W is reported, with `lines` still set to the whole lines.
-[[nodiscard]] DbResult CountTextLines(DosFiles& files, DosHandle handle, int width,
-                                      int64_t* lines);
+[[nodiscard]] DbResult CountTextLines(DosFiles& files, DosHandle handle, int width, int64_t* lines);
 // Line n (from 1) of width W into `line` (exactly W bytes; what lies past
 // the end of the file reads as spaces and is reported).
 [[nodiscard]] DbResult ReadTextLine(DosFiles& files, DosHandle handle, int width, int64_t n,

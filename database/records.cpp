@@ -31,8 +31,8 @@ int16_t GetInt16(const char* bytes) {
 
 int32_t GetInt32(const char* bytes) {
   auto b = reinterpret_cast<const unsigned char*>(bytes);
-  uint32_t v = uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
-               (uint32_t{b[3]} << 24);
+  uint32_t v =
+      uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24);
   return static_cast<int32_t>(v);
 }
 

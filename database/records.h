@@ -58,8 +58,8 @@ inline constexpr std::size_t kWindowLinesOffset = 44;
 
 // Text file: line n (from 1) is the W bytes at byte (n - 1) * W.
 namespace text_layout {
-inline constexpr int kMaxWidth = 999;      // TextWidth has three digits
-inline constexpr int kDefaultWidth = 78;   // what readers use for "  0"
+inline constexpr int kMaxWidth = 999;     // TextWidth has three digits
+inline constexpr int kDefaultWidth = 78;  // what readers use for "  0"
 }  // namespace text_layout
 
 // What the 16-bit counts of the formats can hold.
@@ -74,8 +74,8 @@ using IndexBytes = std::array<char, index_layout::kRecordSize>;
 using KeyBytes = std::array<char, key_layout::kRecordSize>;
 
 struct IndexRecord {
-  std::string Title;       // encoded cut or space-filled to 78
-  int32_t FirstLine = 1;   // the entry's title line in the text file
+  std::string Title;      // encoded cut or space-filled to 78
+  int32_t FirstLine = 1;  // the entry's title line in the text file
   int16_t LineCount = 0;
   int16_t Bookmark = 1;
   int16_t Reserved = 0;

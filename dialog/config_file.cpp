@@ -59,7 +59,8 @@ bool Megabytes(const std::string& value) {
 }
 
 Store Number(int ConfigSettings::*field) {
-  return [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
+  return
+      [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
 }
 
 // The 31 keys of the original list, then the settings added since.
@@ -96,14 +97,10 @@ const std::array<Key, kKeyCount>& Keys() {
       {"SKD_RGT", Number(&ConfigSettings::SKD_RGT)},
       {"TKD_LFT", Number(&ConfigSettings::TKD_LFT)},
       {"TKD_RGT", Number(&ConfigSettings::TKD_RGT)},
-      {"EDITOR",
-       [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
-         s.EDITOR = ExistingCommand(pc, v);
-       }},
-      {"COMPRESSION",
-       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-         s.COMPRESSION = Upper(v.substr(0, 2));
-       }},
+      {"EDITOR", [](Platform& pc, ConfigSettings& s, const std::string& v,
+                    int) { s.EDITOR = ExistingCommand(pc, v); }},
+      {"COMPRESSION", [](Platform&, ConfigSettings& s, const std::string& v,
+                         int) { s.COMPRESSION = Upper(v.substr(0, 2)); }},
       {"TMP_DEV",
        [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
          s.TMP_DEV.clear();
@@ -111,14 +108,12 @@ const std::array<Key, kKeyCount>& Keys() {
          const std::string drive = Upper(v.substr(0, 1));
          if (DiskFree(pc, drive) >= kLeastWorkSpace) s.TMP_DEV = drive + ":\\";
        }},
-      {"IDLE",
-       [](Platform&, ConfigSettings& s, const std::string&, int number) {
-         s.IDLE = number > 60 ? 60 : number < 0 ? 5 : number;
-       }},
-      {"SAVER",
-       [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
-         s.SAVER = ExistingCommand(pc, v);
-       }},
+      {"IDLE", [](Platform&, ConfigSettings& s, const std::string&,
+                  int number) { s.IDLE = number > 60  ? 60
+                                         : number < 0 ? 5
+                                                      : number; }},
+      {"SAVER", [](Platform& pc, ConfigSettings& s, const std::string& v,
+                   int) { s.SAVER = ExistingCommand(pc, v); }},
       {"M_AND", Number(&ConfigSettings::M_AND)},
       {"M_OR", Number(&ConfigSettings::M_OR)},
       {"BOOKMARKS",
@@ -227,7 +222,8 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
   }
   std::string content;
   if (ReadWholeFile(pc.files(), file, &content) != 0) {
-    ShowMissingFileNotice(pc, kConfigFile, "configuration file cannot be read, default settings used");
+    ShowMissingFileNotice(pc, kConfigFile,
+                          "configuration file cannot be read, default settings used");
     return {};
   }
   int line_number = 0;

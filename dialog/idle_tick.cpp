@@ -48,7 +48,8 @@ void IdleTick(Platform& pc, ScreenStack& stack, int& depth, int& LastSecond,
     PushScreen(pc, stack, depth);
     // A screen that could not be saved is not blanked, as nothing could
     // bring it back.
-    const bool saved = depth == depth_before + 1 && stack.table[static_cast<std::size_t>(depth)] != 0;
+    const bool saved =
+        depth == depth_before + 1 && stack.table[static_cast<std::size_t>(depth)] != 0;
     if (saved) {
       RunSaver(pc, SaverCommand);
       SetBorderColor(pc, BorderColour);

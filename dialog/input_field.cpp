@@ -35,21 +35,14 @@ class Field {
 
   // Returns false when the key ends the input (exit code set).
   bool Handle(const std::string& key, int& exit_code) {
-    if (key.size() == 2 && key[0] == '\0') return HandleExtended(static_cast<uint8_t>(key[1]), exit_code);
+    if (key.size() == 2 && key[0] == '\0')
+      return HandleExtended(static_cast<uint8_t>(key[1]), exit_code);
     const char ch = key[0];
     switch (static_cast<uint8_t>(ch)) {
-      case kEnter:
-        exit_code = 0;
-        return false;
-      case kEsc:
-        exit_code = -1;
-        return false;
-      case kBackspace:
-        Backspace();
-        return true;
-      default:
-        Type(ch);
-        return true;
+      case kEnter: exit_code = 0; return false;
+      case kEsc: exit_code = -1; return false;
+      case kBackspace: Backspace(); return true;
+      default: Type(ch); return true;
     }
   }
 
@@ -71,18 +64,10 @@ class Field {
  private:
   bool HandleExtended(uint8_t code, int& exit_code) {
     switch (code) {
-      case scan::kHome:
-        pos_ = 1;
-        return true;
-      case scan::kEnd:
-        pos_ = len_ + 1;
-        return true;
-      case scan::kLeft:
-        pos_ = std::max(1, pos_ - 1);
-        return true;
-      case scan::kRight:
-        pos_ = std::min(len_ + 1, pos_ + 1);
-        return true;
+      case scan::kHome: pos_ = 1; return true;
+      case scan::kEnd: pos_ = len_ + 1; return true;
+      case scan::kLeft: pos_ = std::max(1, pos_ - 1); return true;
+      case scan::kRight: pos_ = std::min(len_ + 1, pos_ + 1); return true;
       case scan::kIns:
         insert_ = !insert_;
         pc_.video().SetCursorShape(insert_ ? kInsertStart : kOverwriteStart, kShapeEnd);
@@ -167,8 +152,8 @@ void InputField(Platform& pc, int row, int column, int attribute, std::string& t
   if (fill_character < 1 || fill_character > 255) fill_character = 32;
   // A field never runs past its row: the places that would not show are
   // not offered.
-  const bool on_screen = row >= 1 && row <= VideoMemory::kRows && column >= 1 &&
-                         column <= VideoMemory::kColumns;
+  const bool on_screen =
+      row >= 1 && row <= VideoMemory::kRows && column >= 1 && column <= VideoMemory::kColumns;
   width = on_screen ? std::clamp(width, 0, VideoMemory::kColumns - column + 1) : 0;
 
   Field field(pc, row, column, attribute, width, static_cast<char>(fill_character));

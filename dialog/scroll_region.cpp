@@ -9,8 +9,8 @@ namespace talemo {
 // BIOS rows and columns are 0-based and the rectangle inclusive; the video
 // memory clips a rectangle that leaves the screen, and a line count of 0
 // or at least the rectangle's height clears it.
-void ScrollRegion(Platform& pc, int top, int left, int width, int height, int lines,
-                  int attribute, int direction, int mouse_flag) {
+void ScrollRegion(Platform& pc, int top, int left, int width, int height, int lines, int attribute,
+                  int direction, int mouse_flag) {
   if (direction != 0 && direction != 1) return;
   if (width < 1 || height < 1) return;
   if (mouse_flag != 0) MouseHide(pc);

@@ -6,7 +6,7 @@
 namespace talemo {
 
 // Direction 1 scrolls up, 0 down; 0 lines clears the rectangle.
-void ScrollRegion(Platform& pc, int top, int left, int width, int height, int lines,
-                  int attribute, int direction, int mouse_flag);
+void ScrollRegion(Platform& pc, int top, int left, int width, int height, int lines, int attribute,
+                  int direction, int mouse_flag);
 
 }  // namespace talemo

@@ -61,8 +61,9 @@ void PrintClipped(Platform& pc, std::string_view text, int row, int column, int 
   const int begin = std::max(column, first);
   const int end = std::min(column + static_cast<int>(text.size()) - 1, last);
   if (begin > end) return;
-  PrintAt(pc, text.substr(static_cast<std::size_t>(begin - column),
-                          static_cast<std::size_t>(end - begin + 1)),
+  PrintAt(pc,
+          text.substr(static_cast<std::size_t>(begin - column),
+                      static_cast<std::size_t>(end - begin + 1)),
           row, begin, attribute);
 }
 
@@ -126,8 +127,8 @@ void DrawWindow(Platform& pc, int top, int left, int bottom, int right, int fill
   PrintClipped(pc, edge, top, left, frame_attribute, left, right);
   if (n > 0) PrintClipped(pc, title, top, c, title_attribute, left, right);
 
-  PrintClipped(pc, chars.bottom_left + Repeat(chars.bottom, width - 2) + chars.bottom_right,
-               bottom, left, frame_attribute, left, right);
+  PrintClipped(pc, chars.bottom_left + Repeat(chars.bottom, width - 2) + chars.bottom_right, bottom,
+               left, frame_attribute, left, right);
 }
 
 }  // namespace talemo

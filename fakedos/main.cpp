@@ -8,5 +8,6 @@
 int main(int argc, char** argv) {
   auto pc = talemo::MakeHostPc(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
-  return talemo::RunProgram(*pc, [&](talemo::Platform& p) { return talemo::fakedos::FakeDosMain(p, args); });
+  return talemo::RunProgram(
+      *pc, [&](talemo::Platform& p) { return talemo::fakedos::FakeDosMain(p, args); });
 }

@@ -9,11 +9,8 @@ namespace talemo {
 std::vector<std::string> ChafaArguments(const std::string& picture, TerminalSize size) {
   const int rows = std::max(1, size.rows - 1);
   const int columns = std::max(1, size.columns);
-  return {"--clear",
-          "--animate=off",
-          "--size=" + std::to_string(columns) + "x" + std::to_string(rows),
-          "--",
-          picture};
+  return {"--clear", "--animate=off",
+          "--size=" + std::to_string(columns) + "x" + std::to_string(rows), "--", picture};
 }
 
 int RunChafa(CommandInterpreter& shell, const std::string& picture, ControllingTerminal& terminal,

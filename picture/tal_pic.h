@@ -14,10 +14,10 @@ namespace talemo {
 // Exit statuses of TAL_PIC.
 namespace picture_status {
 constexpr int kShown = 0;
-constexpr int kNoTerminal = 1;   // nothing to draw on: said on standard error
-constexpr int kNoPicture = 2;    // the file is missing or not a plain file
-constexpr int kNoViewer = 3;     // chafa is not installed, or it failed
-constexpr int kUsage = 4;        // no file named
+constexpr int kNoTerminal = 1;  // nothing to draw on: said on standard error
+constexpr int kNoPicture = 2;   // the file is missing or not a plain file
+constexpr int kNoViewer = 3;    // chafa is not installed, or it failed
+constexpr int kUsage = 4;       // no file named
 }  // namespace picture_status
 
 struct PictureOptions {

@@ -20,8 +20,8 @@ struct TimeOfDay {
 
 struct Date {
   int year = 1980;
-  int month = 1;  // 1..12
-  int day = 1;    // 1..31
+  int month = 1;    // 1..12
+  int day = 1;      // 1..31
   int weekday = 0;  // 0 = Sunday
 };
 

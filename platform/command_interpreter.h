@@ -19,8 +19,8 @@ namespace talemo {
 
 // How a program started with a list of arguments runs.
 struct ProgramRun {
-  std::string directory;         // its current directory (a DOS name); empty: ours
-  bool output_to_null = false;   // standard output to the null device
+  std::string directory;        // its current directory (a DOS name); empty: ours
+  bool output_to_null = false;  // standard output to the null device
   // Whether SIGINT ends the program (and is held for us like a termination
   // signal) rather than being the program's own, as it is for a viewer.
   bool interrupt_ends = false;
@@ -71,8 +71,7 @@ class CommandInterpreter {
 // programs win over a host program of the same name), then along PATH.
 // Letter case is ignored, and the word matches with or without a .EXE,
 // .COM or .BAT ending. Empty when nothing matches.
-std::string FindProgram(std::string_view word, HostDosFiles& files,
-                        const Environment& environment);
+std::string FindProgram(std::string_view word, HostDosFiles& files, const Environment& environment);
 
 // The executable host file `program` in one of the directories of
 // `search_path` (a PATH value), the first that has one; empty when none

@@ -9,11 +9,11 @@
 namespace talemo {
 
 struct CommandLine {
-  std::string program;             // as written, e.g. LHA.EXE or C:\BIN\TOOL
+  std::string program;  // as written, e.g. LHA.EXE or C:\BIN\TOOL
   std::vector<std::string> arguments;
-  std::string output;              // ">FILE" target, empty for none
-  bool append_output = false;      // ">>FILE"
-  std::string input;               // "<FILE" source, empty for none
+  std::string output;          // ">FILE" target, empty for none
+  bool append_output = false;  // ">>FILE"
+  std::string input;           // "<FILE" source, empty for none
 };
 
 // Splits at blanks and tabs; a double-quoted run keeps its blanks (the

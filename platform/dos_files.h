@@ -24,8 +24,8 @@ enum class SeekFrom { kStart = 0, kCurrent = 1, kEnd = 2 };
 
 // File attribute bits.
 namespace attr {
-constexpr int kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08,
-              kDirectory = 0x10, kArchive = 0x20;
+constexpr int kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolume = 0x08, kDirectory = 0x10,
+              kArchive = 0x20;
 }
 
 struct FoundFile {
@@ -142,8 +142,8 @@ class HostDosFiles : public DosFiles {
   int RemoveTree(std::string_view name) override;
   int ReadExactFile(std::string_view directory, std::string_view file,
                     std::string* content) override;
-  int WriteExactFile(std::string_view directory, std::string_view file,
-                     std::string_view content, bool replace) override;
+  int WriteExactFile(std::string_view directory, std::string_view file, std::string_view content,
+                     bool replace) override;
 
   // The translation alone; exposed for tests and for the command
   // interpreter's redirections.
@@ -202,8 +202,7 @@ class ForwardingDosFiles : public DosFiles {
   int ReadExactFile(std::string_view d, std::string_view f, std::string* c) override {
     return target_.ReadExactFile(d, f, c);
   }
-  int WriteExactFile(std::string_view d, std::string_view f, std::string_view c,
-                     bool r) override {
+  int WriteExactFile(std::string_view d, std::string_view f, std::string_view c, bool r) override {
     return target_.WriteExactFile(d, f, c, r);
   }
 

@@ -19,7 +19,8 @@ HeadlessPc& HeadlessPc::Keys(std::string_view keys) {
       script_.push_back(KeyStep{static_cast<uint16_t>(static_cast<uint8_t>(keys[++i]) << 8)});
     } else {
       // A typed character carries its key's scan code, as from the keyboard.
-      script_.push_back(KeyStep{static_cast<uint16_t>(c | (LetterScanCode(static_cast<char>(c)) << 8))});
+      script_.push_back(
+          KeyStep{static_cast<uint16_t>(c | (LetterScanCode(static_cast<char>(c)) << 8))});
     }
   }
   return *this;

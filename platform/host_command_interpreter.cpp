@@ -202,7 +202,8 @@ class DirectoryChange {
 class SignalsPassedOn {
  public:
   SignalsPassedOn(bool interrupt_ends, bool held) {
-    struct sigaction ignore {}, forward {};
+    struct sigaction ignore {
+    }, forward{};
     ignore.sa_handler = SIG_IGN;
     forward.sa_handler = ForwardSignal;
     sigaction(SIGINT, interrupt_ends ? &forward : &ignore, &old_int_);
@@ -229,7 +230,8 @@ class SignalsPassedOn {
   }
 
  private:
-  struct sigaction old_int_ {}, old_quit_ {}, old_term_ {}, old_hup_ {};
+  struct sigaction old_int_ {
+  }, old_quit_{}, old_term_{}, old_hup_{};
 };
 
 // The child's end of the fork: its standard output and input (-1: ours)
@@ -278,7 +280,9 @@ int WaitForExit(pid_t child, const std::function<void()>& waiting) {
     if (done < 0 && errno != EINTR) break;
     if (done == 0) {
       waiting();
-      struct timespec pause {0, 50'000'000};
+      struct timespec pause {
+        0, 50'000'000
+      };
       nanosleep(&pause, nullptr);
     }
   }
@@ -319,8 +323,8 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
   if (program.empty()) return dos::kFileNotFound;
   Redirection redirection;
   if (int e = Redirect(command, detached_input_, files_, &redirection)) return e;
-  return Spawn(ProgramWords(std::move(program), command.arguments), redirection.out,
-               redirection.in, ProgramRun{}, exit_code);
+  return Spawn(ProgramWords(std::move(program), command.arguments), redirection.out, redirection.in,
+               ProgramRun{}, exit_code);
 }
 
 int HostCommandInterpreter::Execute(std::string_view word,
@@ -345,8 +349,8 @@ int HostCommandInterpreter::Execute(std::string_view word,
     Redirection redirection;
     result = Redirect(how, detached_input_, &redirection);
     if (result == dos::kOk) {
-      result = Spawn(ProgramWords(std::move(program), arguments), redirection.out,
-                     redirection.in, how, exit_code);
+      result = Spawn(ProgramWords(std::move(program), arguments), redirection.out, redirection.in,
+                     how, exit_code);
     }
   }
   if (int e = change.Leave()) result = e;

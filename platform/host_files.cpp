@@ -330,7 +330,9 @@ int HostDosFiles::Write(DosHandle handle, const void* buffer, std::size_t count,
 int HostDosFiles::Seek(DosHandle handle, int64_t offset, SeekFrom from, int64_t* position) {
   int fd = FdOf(handle);
   if (fd < 0) return dos::kInvalidHandle;
-  int whence = from == SeekFrom::kStart ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
+  int whence = from == SeekFrom::kStart     ? SEEK_SET
+               : from == SeekFrom::kCurrent ? SEEK_CUR
+                                            : SEEK_END;
   off_t at = ::lseek(fd, static_cast<off_t>(offset), whence);
   if (at < 0) return DosErrorFromErrno(errno);
   if (position != nullptr) *position = at;
@@ -568,7 +570,7 @@ int HostDosFiles::ReadExactFile(std::string_view directory, std::string_view fil
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return ErrorFor(path);
   struct stat st;
-  int result = fstat(fd, &st) != 0 ? DosErrorFromErrno(errno)
+  int result = fstat(fd, &st) != 0   ? DosErrorFromErrno(errno)
                : S_ISREG(st.st_mode) ? dos::kOk
                                      : dos::kAccessDenied;
   content->clear();

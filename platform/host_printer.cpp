@@ -37,12 +37,14 @@ uint8_t HostPrinter::Status() {
   if (failed_) return printer_status::kOutOfPaper;
   auto target = environment_.Get("TALEMO_PRINTER");
   if (!target || target->empty()) return printer_status::kOutOfPaper;
-  if ((*target)[0] == '|') return SplitBlanks(target->substr(1)).empty() ? printer_status::kOutOfPaper
-                                                                          : printer_status::kReady;
+  if ((*target)[0] == '|')
+    return SplitBlanks(target->substr(1)).empty() ? printer_status::kOutOfPaper
+                                                  : printer_status::kReady;
   if (fd_ >= 0) return printer_status::kReady;
   // A file that can be appended to, or created in a writable directory.
   if (access(target->c_str(), W_OK) == 0) return printer_status::kReady;
-  std::string dir = target->substr(0, target->rfind('/') == std::string::npos ? 0 : target->rfind('/'));
+  std::string dir =
+      target->substr(0, target->rfind('/') == std::string::npos ? 0 : target->rfind('/'));
   if (access(target->c_str(), F_OK) != 0 && access(dir.empty() ? "." : dir.c_str(), W_OK) == 0)
     return printer_status::kReady;
   return printer_status::kOutOfPaper;

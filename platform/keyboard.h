@@ -15,10 +15,9 @@ namespace talemo {
 // Scan codes of the extended keys that the programs handle.
 namespace scan {
 constexpr uint8_t kShiftTab = 15, kAltP = 25, kAltA = 30, kAltF = 33, kAltH = 35, kAltJ = 36,
-                  kAltM = 50, kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64,
-                  kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68, kHome = 71, kUp = 72, kPgUp = 73,
-                  kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82,
-                  kDel = 83;
+                  kAltM = 50, kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
+                  kF8 = 66, kF9 = 67, kF10 = 68, kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75,
+                  kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 }  // namespace scan
 
 // The PC's scan code of a letter key (A..Z, either case); 0 for others.

@@ -23,9 +23,7 @@ VideoMemory::VideoMemory() {
   }
 }
 
-uint8_t VideoMemory::Peek(std::size_t offset) const {
-  return offset < kBytes ? bytes_[offset] : 0;
-}
+uint8_t VideoMemory::Peek(std::size_t offset) const { return offset < kBytes ? bytes_[offset] : 0; }
 
 void VideoMemory::Poke(std::size_t offset, uint8_t value) {
   if (offset >= kBytes) return;
@@ -78,7 +76,8 @@ void VideoMemory::ScrollUp(int lines, uint8_t attribute, int top, int left, int 
   Scroll(true, lines, attribute, top, left, bottom, right);
 }
 
-void VideoMemory::ScrollDown(int lines, uint8_t attribute, int top, int left, int bottom, int right) {
+void VideoMemory::ScrollDown(int lines, uint8_t attribute, int top, int left, int bottom,
+                             int right) {
   Scroll(false, lines, attribute, top, left, bottom, right);
 }
 
@@ -116,17 +115,12 @@ bool VideoMemory::Teletype(uint8_t ch) {
   int row = cursor_row_;
   int column = cursor_column_;
   switch (ch) {
-    case 7:
-      return true;
+    case 7: return true;
     case 8:
       if (column > 0) --column;
       break;
-    case 10:
-      ++row;
-      break;
-    case 13:
-      column = 0;
-      break;
+    case 10: ++row; break;
+    case 13: column = 0; break;
     default:
       SetCell(row, column, static_cast<uint16_t>(ch | (Attr(row, column) << 8)));
       if (++column >= kColumns) {

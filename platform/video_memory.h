@@ -29,7 +29,10 @@ class VideoMemory {
   // (reads give 0), so no caller can reach memory beyond the screen.
   uint8_t Peek(std::size_t offset) const;
   void Poke(std::size_t offset, uint8_t value);
-  uint8_t* Bytes() { ++generation_; return bytes_.data(); }
+  uint8_t* Bytes() {
+    ++generation_;
+    return bytes_.data();
+  }
   const uint8_t* Bytes() const { return bytes_.data(); }
 
   // Cell at a 0-based row and column: character in the low byte, attribute

@@ -8,9 +8,8 @@ namespace talemo {
 
 // Adapter codes of DetectAdapter.
 namespace adapter {
-constexpr int kMonochrome = 1, kHercules = 2, kCga = 3, kEgaMono = 4, kEgaColour = 5,
-              kVgaMono = 6, kVgaColour = 7, kMcgaMono = 8, kMcga = 9, kEgaSwitches = 10,
-              kVgaMonoInColour = 11;
+constexpr int kMonochrome = 1, kHercules = 2, kCga = 3, kEgaMono = 4, kEgaColour = 5, kVgaMono = 6,
+              kVgaColour = 7, kMcgaMono = 8, kMcga = 9, kEgaSwitches = 10, kVgaMonoInColour = 11;
 }
 
 int DetectAdapter(Platform& pc);

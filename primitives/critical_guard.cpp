@@ -22,9 +22,9 @@ GuardState& Guard(Platform& pc) { return pc.State<GuardState>(); }
 
 // Program error number of each DOS code 0..33 (33 stands for anything
 // above), including the codes the programs give their own meaning.
-constexpr std::array<int, 34> kDosTable = {
-    0,   127, 53,  76,  78,  75,  52,  127, 127, 127, 127, 127, 127, 127, 127, 77, 75,
-    74,  53,  64,  58,  61,  67,  62,  80,  81,  82,  83,  84,  73,  85,  86,  87, 127};
+constexpr std::array<int, 34> kDosTable = {0,   127, 53,  76, 78, 75, 52, 127, 127, 127, 127, 127,
+                                           127, 127, 127, 77, 75, 74, 53, 64,  58,  61,  67,  62,
+                                           80,  81,  82,  83, 84, 73, 85, 86,  87,  127};
 
 // Program error number of each critical-error code 0..13 (13 stands for
 // anything above).
@@ -103,8 +103,6 @@ int RefineFunctionError(Platform& pc, int code) {
   return sharing ? extended : dos::kAccessDenied;
 }
 
-bool ToAsciiz(std::string_view name) {
-  return !name.empty() && name.size() <= kMaxAsciizName;
-}
+bool ToAsciiz(std::string_view name) { return !name.empty() && name.size() <= kMaxAsciizName; }
 
 }  // namespace talemo

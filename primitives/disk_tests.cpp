@@ -37,8 +37,8 @@ uint32_t DiskBytes(Platform& pc, std::string_view drive, bool total) {
     } else {
       // The PC's answer is a 32-bit count; a larger host disk reports the
       // most it can say rather than a wrapped small number.
-      result = static_cast<uint32_t>(std::min<uint64_t>(total ? total_bytes : free_bytes,
-                                                        UINT32_MAX));
+      result =
+          static_cast<uint32_t>(std::min<uint64_t>(total ? total_bytes : free_bytes, UINT32_MAX));
     }
   }
   GuardEnd(pc);

@@ -102,7 +102,8 @@ void PrintArrayWindow(Platform& pc, const std::string* first, int row_count, int
       if (offset >= static_cast<int64_t>(VideoMemory::kBytes)) break;
       const int64_t i = f + k;
       const bool inside = i >= 0 && i < static_cast<int64_t>(text.size());
-      const uint8_t c = inside ? static_cast<uint8_t>(text[static_cast<std::size_t>(i)]) : uint8_t{' '};
+      const uint8_t c =
+          inside ? static_cast<uint8_t>(text[static_cast<std::size_t>(i)]) : uint8_t{' '};
       StoreCell(video, offset, c, attribute);
     }
   }
@@ -111,20 +112,18 @@ void PrintArrayWindow(Platform& pc, const std::string* first, int row_count, int
 void SaveScreenRect(Platform& pc, int top, int left, int bottom, int right,
                     std::span<uint16_t> buffer) {
   const VideoMemory& video = pc.video();
-  ForEachRectCell(pc, top, left, bottom, right, buffer.size(),
-                  [&](std::size_t at, std::size_t n) {
-                    buffer[n] = static_cast<uint16_t>(video.Peek(at) | (video.Peek(at + 1) << 8));
-                  });
+  ForEachRectCell(pc, top, left, bottom, right, buffer.size(), [&](std::size_t at, std::size_t n) {
+    buffer[n] = static_cast<uint16_t>(video.Peek(at) | (video.Peek(at + 1) << 8));
+  });
 }
 
 void RestoreScreenRect(Platform& pc, int top, int left, int bottom, int right,
                        std::span<const uint16_t> buffer) {
   VideoMemory& video = pc.video();
-  ForEachRectCell(pc, top, left, bottom, right, buffer.size(),
-                  [&](std::size_t at, std::size_t n) {
-                    video.Poke(at, static_cast<uint8_t>(buffer[n] & 0xFF));
-                    video.Poke(at + 1, static_cast<uint8_t>(buffer[n] >> 8));
-                  });
+  ForEachRectCell(pc, top, left, bottom, right, buffer.size(), [&](std::size_t at, std::size_t n) {
+    video.Poke(at, static_cast<uint8_t>(buffer[n] & 0xFF));
+    video.Poke(at + 1, static_cast<uint8_t>(buffer[n] >> 8));
+  });
 }
 
 }  // namespace talemo

@@ -55,7 +55,8 @@ bool SameEntries(const std::string& database, const std::string& copy) {
   constexpr std::size_t kSize = index_layout::kRecordSize;
   if (copy.size() != database.size() || database.size() % kSize != 0) return false;
   for (std::size_t at = 0; at + kSize < database.size(); at += kSize) {
-    if (database.compare(at, index_layout::kTitleWidth, copy, at, index_layout::kTitleWidth) != 0) return false;
+    if (database.compare(at, index_layout::kTitleWidth, copy, at, index_layout::kTitleWidth) != 0)
+      return false;
   }
   return true;
 }
@@ -64,7 +65,8 @@ bool SameEntries(const std::string& database, const std::string& copy) {
 std::string WithBookmarks(std::string database, const std::string& copy) {
   constexpr std::size_t kSize = index_layout::kRecordSize;
   for (std::size_t at = 0; at + kSize < database.size(); at += kSize) {
-    database.replace(at + index_layout::kBookmarkOffset, 2, copy, at + index_layout::kBookmarkOffset, 2);
+    database.replace(at + index_layout::kBookmarkOffset, 2, copy,
+                     at + index_layout::kBookmarkOffset, 2);
   }
   return database;
 }
@@ -84,8 +86,8 @@ HomeIndex PrepareHomeIndex(Platform& pc, const DatabaseFiles& db, const std::str
 
   const std::string stem = home + "/" + db.base + "-" + PlaceMark(place);
   std::string copy;
-  const bool matches = ReadWholeFile(pc.files(), stem + ".NDX", &copy) == dos::kOk &&
-                       SameEntries(database, copy);
+  const bool matches =
+      ReadWholeFile(pc.files(), stem + ".NDX", &copy) == dos::kOk && SameEntries(database, copy);
   const std::string current = matches ? WithBookmarks(database, copy) : database;
   if (int e = WriteWholeFile(pc.files(), stem + ".NDX", current)) {
     return {{}, lost + stem + ".NDX: " + DosErrorText(e)};

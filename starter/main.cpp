@@ -11,7 +11,8 @@
 int main(int argc, char** argv) {
   talemo::BatchPc pc("TALEMO");
   std::vector<std::string> args(argv + 1, argv + argc);
-  int status = talemo::RunProgram(pc, [&](talemo::Platform& p) { return talemo::TalemoMain(p, args); });
+  int status =
+      talemo::RunProgram(pc, [&](talemo::Platform& p) { return talemo::TalemoMain(p, args); });
   // A termination signal that reached us or the viewer ends us the same
   // way, now that the work directory is gone.
   if (int sig = pc.shell().TerminationSignal()) {

@@ -22,8 +22,8 @@ struct StartupValues {
   bool sound = true;            // SOUND=OFF in TALEMO.CFG: no signals
   std::string topic;            // the entry to open at once; empty for none
   std::string start_directory;  // where the user started TALEMO (host path)
-  bool export_utf8 = false;  // CHARSET=UTF-8: the export is written in UTF-8
-  bool export_lf = false;    // LINE_ENDS=LF: the export's lines end with LF
+  bool export_utf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
+  bool export_lf = false;       // LINE_ENDS=LF: the export's lines end with LF
 };
 
 // The start-up values from the configuration (the colour pairs of each

@@ -109,10 +109,9 @@ std::string CacheEntryName(const std::string& archive_path, const CacheStamp& st
     if (!plain) c = '_';
   }
   base = base.substr(0, 32);
-  const std::string figures = std::to_string(stamp.archive_size) + " " +
-                              std::to_string(stamp.archive_time) + " " +
-                              std::to_string(stamp.member_size) + " " +
-                              std::to_string(stamp.member_crc);
+  const std::string figures =
+      std::to_string(stamp.archive_size) + " " + std::to_string(stamp.archive_time) + " " +
+      std::to_string(stamp.member_size) + " " + std::to_string(stamp.member_crc);
   return base + "-" + Hex(Fnv1a(archive_path)) + "-" + Hex(Fnv1a(figures)) +
          std::string(kEntryEnding);
 }
@@ -142,7 +141,8 @@ void TrimCache(Platform& pc, const std::string& directory, const std::string& ke
   const std::string keep_path = PathPart(keep_name);
   for (const std::string& name : names) {
     if (name.rfind("unpack-", 0) == 0) {
-      if (IsLeftoverUnpack(pc, directory + "/" + name)) (void)files.RemoveTree(directory + "/" + name);
+      if (IsLeftoverUnpack(pc, directory + "/" + name))
+        (void)files.RemoveTree(directory + "/" + name);
       continue;
     }
     if (name.size() < kEntryEnding.size() ||

@@ -95,7 +95,8 @@ bool UnpackMember(Platform& pc, const std::string& archive, const std::string& m
     return false;
   }
   if (status != 0 || !Readable(pc, directory + "/" + member)) {
-    *message = "could not unpack " + archive + " (LHA.EXE exit status " + std::to_string(status) + ")";
+    *message =
+        "could not unpack " + archive + " (LHA.EXE exit status " + std::to_string(status) + ")";
     return false;
   }
   return true;
@@ -128,7 +129,6 @@ bool StampOf(Platform& pc, const std::string& archive, const std::string& text_n
   stamp->member_crc = text->crc;
   return ok;
 }
-
 
 // The text of the packed database in the cache, unpacked there first when
 // needed; `entry` receives its name. False with an empty `message` when

@@ -16,8 +16,8 @@ namespace talemo {
 // (a path may come before it), e.g. DATA\MANUAL.
 struct DatabaseFiles {
   std::string stem;
-  std::string base;    // the name without its directory, e.g. MANUAL
-  bool packed = false; // only NAME.DBC holds the text
+  std::string base;     // the name without its directory, e.g. MANUAL
+  bool packed = false;  // only NAME.DBC holds the text
   bool has_keys = false;
 };
 
@@ -42,7 +42,6 @@ struct DatabaseFiles {
 // when the cache does not hold it yet; members of the archive other than
 // the text file are named as skipped and never unpacked.
 [[nodiscard]] bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db,
-                                  const std::string& directory, int cache_mb,
-                                  std::string* message);
+                                  const std::string& directory, int cache_mb, std::string* message);
 
 }  // namespace talemo

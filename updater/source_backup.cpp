@@ -108,8 +108,8 @@ DbResult KeepOldSource(DosFiles& files, const std::string& source, const std::st
   return {};
 }
 
-std::string OldSourceNote(const OldSource& old, const std::string& source,
-                          const std::string& index, const std::string& backup) {
+std::string OldSourceNote(const OldSource& old, const std::string& source, const std::string& index,
+                          const std::string& backup) {
   if (!old.kept) return {};
   if (old.unbuilt_edits)
     return "the old " + source + " is kept as " + backup + ": it is newer than " + index +

@@ -27,7 +27,7 @@ struct OldSource {
 
 // What the closing message adds about the old source ("" when none was
 // there).
-std::string OldSourceNote(const OldSource& old, const std::string& source,
-                          const std::string& index, const std::string& backup);
+std::string OldSourceNote(const OldSource& old, const std::string& source, const std::string& index,
+                          const std::string& backup);
 
 }  // namespace talemo

@@ -47,7 +47,7 @@ class SourceFile {
   std::unique_ptr<RecordWriter> writer_;
   std::string line_end_;
   bool utf8_;
-  std::string encoded_;  // the line in UTF-8
+  std::string encoded_;    // the line in UTF-8
   bool finished_ = false;  // the work file is closed and complete
 };
 

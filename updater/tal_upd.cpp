@@ -99,14 +99,12 @@ int OpenIndex(Run& run, int32_t* entries, int* width) {
     return Fail(run, name + ": cannot read (" + DosErrorText(e) + ")", upd_status::kBadDatabase);
   constexpr int64_t kRecord = index_layout::kRecordSize;
   if (size < kRecord)
-    return Fail(run, name + ": not a database (shorter than one record)",
-                upd_status::kBadDatabase);
+    return Fail(run, name + ": not a database (shorter than one record)", upd_status::kBadDatabase);
   const int64_t records = size / kRecord;
   if (records - 1 > INT32_MAX)
     return Fail(run, name + ": not a database (too large)", upd_status::kBadDatabase);
   IndexBytes bytes{};
-  if (DbResult r = ReadIndexBytes(files, run.index, static_cast<int32_t>(records), &bytes);
-      !r.ok())
+  if (DbResult r = ReadIndexBytes(files, run.index, static_cast<int32_t>(records), &bytes); !r.ok())
     return Fail(run, name + ": " + r.problem, upd_status::kBadDatabase);
   const std::string text_width = DecodeTrailerRecord(bytes).TextWidth;
   if (!ParseTextWidth(text_width, width))
@@ -138,11 +136,11 @@ void ReportSkippedMembers(Run& run) {
     return;
   }
   const std::string count = std::to_string(lines.size());
-  ShowMessageBox(pc, run.screen,
-                 std::string_view(run.names.archive + ": " + count + " other member" +
-                                  (lines.size() == 1 ? "" : "s") + " skipped, only " + text +
-                                  " is unpacked")
-                     .substr(0, 76));
+  ShowMessageBox(
+      pc, run.screen,
+      std::string_view(run.names.archive + ": " + count + " other member" +
+                       (lines.size() == 1 ? "" : "s") + " skipped, only " + text + " is unpacked")
+          .substr(0, 76));
   Pause(pc, kClosingTicks);
 }
 
@@ -185,8 +183,8 @@ std::string_view WithoutTrailingSpaces(std::string_view line) {
 // work file. `short_text` is set when a line lay beyond the text file.
 int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   Platform& pc = run.pc;
-  SourceFile source(pc.files(), run.names.source, run.names.work,
-                    LineEndOf(run.settings.LINE_ENDS), run.settings.CHARSET == Charset::kUtf8);
+  SourceFile source(pc.files(), run.names.source, run.names.work, LineEndOf(run.settings.LINE_ENDS),
+                    run.settings.CHARSET == Charset::kUtf8);
   if (DbResult r = source.Create(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
   DrawMainWindow(pc, run.screen, run.names.source);
 
@@ -232,9 +230,9 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   CloseHandle(pc, run.text);
   run.text = kNoHandle;
   if (DbResult r = source.Finish(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
-  if (DbResult r = KeepOldSource(pc.files(), run.names.source, run.names.backup,
-                                 run.names.backup_work, run.names.index, source.work_name(),
-                                 &run.old_source);
+  if (DbResult r =
+          KeepOldSource(pc.files(), run.names.source, run.names.backup, run.names.backup_work,
+                        run.names.index, source.work_name(), &run.old_source);
       !r.ok()) {
     source.Abandon();
     return Fail(run, r.problem, upd_status::kWriteFailed);
@@ -272,14 +270,13 @@ int Update(Platform& pc, const std::string& database, std::optional<Charset> cha
   // database's own directory right after the current one.
   const std::string directory = DatabaseDirectory(database);
   LoadMessages(pc, run.messages, "TALEMO.MSG", directory);
-  const std::string config_file = ReadConfiguration(pc, run.messages[kBadLineMessage],
-                                                    run.settings, run.screen.cells, directory);
+  const std::string config_file = ReadConfiguration(pc, run.messages[kBadLineMessage], run.settings,
+                                                    run.screen.cells, directory);
   MakeScreenColours(run.screen, run.settings);
   if (charset) run.settings.CHARSET = *charset;
   Progress(pc, "configuration: " + ConfigurationFileWords(config_file) + "; source written in " +
-                   (run.settings.CHARSET == Charset::kUtf8 ? "UTF-8" : "code page 437") +
-                   " with " + (run.settings.LINE_ENDS == LineEnds::kLf ? "LF" : "CR LF") +
-                   " line ends");
+                   (run.settings.CHARSET == Charset::kUtf8 ? "UTF-8" : "code page 437") + " with " +
+                   (run.settings.LINE_ENDS == LineEnds::kLf ? "LF" : "CR LF") + " line ends");
 
   // The index file must exist before anything is read or written.
   if (!FileExists(pc, run.names.index)) return Missing(run, run.names.index, "file not found");

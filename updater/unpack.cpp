@@ -6,8 +6,7 @@
 namespace talemo {
 
 std::vector<std::string> ArchiverArguments(const std::string& work_drive,
-                                           const std::string& archive,
-                                           const std::string& member) {
+                                           const std::string& archive, const std::string& member) {
   return {"e", "/n2", "/m", "/w" + work_drive, archive, member};
 }
 
@@ -22,22 +21,22 @@ SplitName SplitDosName(const std::string& name) {
   return {name.substr(0, root ? cut + 1 : cut), name.substr(cut + 1)};
 }
 
-UnpackResult UnpackArchive(Platform& pc, const std::string& work_drive,
-                           const std::string& archive, const std::string& text) {
+UnpackResult UnpackArchive(Platform& pc, const std::string& work_drive, const std::string& archive,
+                           const std::string& text) {
   const SplitName split = SplitDosName(archive);
   ProgramRun how;
   how.directory = split.directory;
   how.output_to_null = true;
   int exit_code = 0;
-  const int error =
-      pc.shell().Execute("LHA.EXE", ArchiverArguments(work_drive, split.file, SplitDosName(text).file),
-                         how, &exit_code);
+  const int error = pc.shell().Execute(
+      "LHA.EXE", ArchiverArguments(work_drive, split.file, SplitDosName(text).file), how,
+      &exit_code);
   UnpackResult result;
   if (error != dos::kOk) {
     result.problem = std::string("LHA.EXE cannot be run: ") + DosErrorText(error);
   } else if (exit_code != 0) {
-    result.problem = "LHA.EXE could not unpack " + archive + " (exit status " +
-                     std::to_string(exit_code) + ")";
+    result.problem =
+        "LHA.EXE could not unpack " + archive + " (exit status " + std::to_string(exit_code) + ")";
   } else {
     result.ok = true;
   }

@@ -14,8 +14,7 @@ namespace talemo {
 // archive file `archive`: e /n2 /m /w + the work drive, the archive and the
 // member. Its standard output goes to the null device.
 std::vector<std::string> ArchiverArguments(const std::string& work_drive,
-                                           const std::string& archive,
-                                           const std::string& member);
+                                           const std::string& archive, const std::string& member);
 
 // The directory part of a DOS name ("" for none; "\" and "X:" kept as they
 // stand) and the name without it.

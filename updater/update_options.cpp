@@ -13,7 +13,9 @@ std::string UpdaterUsage(const std::string& configuration) {
          "rebuild the database with TAL_CRE NAME. TALEMO.MSG and TALEMO.CFG are read\n"
          "from the current directory, else from the database's own directory, else\n"
          "from the user's and the installed data directories. Here that is:\n"
-         "  " + configuration + "\n"
+         "  " +
+         configuration +
+         "\n"
          "An existing NAME.UPD is replaced only when the new one is complete, and\n"
          "kept as NAME.BAK. The source is written in CHARSET (CP437 or UTF-8) with\n"
          "LINE_ENDS (CRLF or LF) from TALEMO.CFG.\n"

@@ -10,14 +10,14 @@
 namespace talemo {
 
 struct UpdateOptions {
-  std::string database;  // leading blanks removed, a to z in capitals
+  std::string database;                // leading blanks removed, a to z in capitals
   std::optional<std::string> charset;  // overrides CHARSET; checked later
   bool help = false;
   bool version = false;
 };
 
-[[nodiscard]] bool ParseUpdateOptions(const std::vector<std::string>& args,
-                                      UpdateOptions* options, std::string* error);
+[[nodiscard]] bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* options,
+                                      std::string* error);
 
 // The usage text; `configuration` says which TALEMO.CFG a run started
 // here without a directory in the database name would read.
@@ -26,7 +26,7 @@ std::string UpdaterUsage(const std::string& configuration);
 // The files of one database, each the database name and its extension.
 struct UpdateNames {
   std::string index, archive, text, source;
-  std::string work;  // the new source file while it is written, next to it
+  std::string work;         // the new source file while it is written, next to it
   std::string backup;       // the old source file, kept
   std::string backup_work;  // the backup while it is copied
 };

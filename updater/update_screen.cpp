@@ -10,8 +10,7 @@
 
 namespace talemo {
 
-void ShowUnpackBox(Platform& pc, DatabaseScreen& screen, std::string_view text,
-                   int border_colour) {
+void ShowUnpackBox(Platform& pc, DatabaseScreen& screen, std::string_view text, int border_colour) {
   // Placed from column 40, not 41 like the message box: one column further
   // left for the same text.
   const int length = static_cast<int>(text.size());

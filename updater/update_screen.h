@@ -12,8 +12,7 @@ namespace talemo {
 
 // The box with `text` centred around column 40 while the archive is
 // unpacked; the border takes `border_colour` before the text is written.
-void ShowUnpackBox(Platform& pc, DatabaseScreen& screen, std::string_view text,
-                   int border_colour);
+void ShowUnpackBox(Platform& pc, DatabaseScreen& screen, std::string_view text, int border_colour);
 
 // A cleared screen, the bell, and the file name with "?" on row 1; the
 // cursor waits on row 2.

@@ -16,8 +16,8 @@ enum class Outcome { kWritten, kSkipped, kFailed };
 // Writes `bytes` as record `number` of an index file that already holds
 // that record. With `required` false, a missing file or one too short for
 // the record is skipped.
-Outcome WriteRecordInPlace(Viewer& v, const std::string& name, int number,
-                           const IndexBytes& bytes, bool required) {
+Outcome WriteRecordInPlace(Viewer& v, const std::string& name, int number, const IndexBytes& bytes,
+                           bool required) {
   DosFiles& files = v.pc.files();
   DosHandle handle = kNoHandle;
   if (files.Open(name, OpenMode::kReadWrite, &handle) != 0) {
@@ -49,7 +49,8 @@ void SetBookmark(Viewer& v) {
   v.record.Bookmark = static_cast<int16_t>(v.PageBottom - 19);
   const IndexBytes bytes = EncodeIndexRecord(v.record);
   std::string failed;
-  if (WriteRecordInPlace(v, v.WorkName + ".NDX", v.CurrentEntry, bytes, true) != Outcome::kWritten) {
+  if (WriteRecordInPlace(v, v.WorkName + ".NDX", v.CurrentEntry, bytes, true) !=
+      Outcome::kWritten) {
     failed = v.WorkName + ".NDX";
   }
   if (!v.HomeName.empty() && HostFileExists(v.pc, v.HomeName + ".NDX") != 0) {

@@ -7,8 +7,8 @@
 
 #include "platform/keyboard.h"
 #include "viewer/auto_scroll.h"
-#include "viewer/capitals.h"
 #include "viewer/bookmarks.h"
+#include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/doc_search.h"
 #include "viewer/document_window.h"
@@ -28,15 +28,11 @@ void Reread(Viewer& v, int page_bottom) {
 
 void TopLevelMove(Viewer& v, int scan_code) {
   switch (scan_code) {
-    case scan::kDown:
-      DocLineDown(v);
-      break;
+    case scan::kDown: DocLineDown(v); break;
     case scan::kUp:
       if (v.PageBottom > kPageRows) Reread(v, v.PageBottom - 21);
       break;
-    case scan::kPgDn:
-      DocPageDown(v);
-      break;
+    case scan::kPgDn: DocPageDown(v); break;
     case scan::kPgUp:
       if (v.PageBottom > kPageRows) Reread(v, v.PageBottom - 40 > 0 ? v.PageBottom - 40 : 0);
       break;
@@ -48,8 +44,7 @@ void TopLevelMove(Viewer& v, int scan_code) {
         Reread(v, v.DocLineCount - kPageRows);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -106,12 +101,8 @@ void DocKey(Viewer& v, int scan_code) {
         ScrollNested(v, scan_code);
       }
       break;
-    case scan::kRight:
-      NextLink(v);
-      break;
-    case scan::kLeft:
-      PreviousLink(v);
-      break;
+    case scan::kRight: NextLink(v); break;
+    case scan::kLeft: PreviousLink(v); break;
     case scan::kShiftTab:
       if (top_level) {
         v.FirstColumn = v.FirstColumn - 5 < 1 ? 1 : v.FirstColumn - 5;
@@ -131,21 +122,14 @@ void DocKey(Viewer& v, int scan_code) {
     case scan::kAltJ:
       if (top_level) GoToBookmark(v);
       break;
-    case scan::kAltA:
-      AutoScroll(v);
-      break;
-    case scan::kAltP:
-      PrintDocument(v);
-      break;
+    case scan::kAltA: AutoScroll(v); break;
+    case scan::kAltP: PrintDocument(v); break;
     case scan::kAltF:
       v.ExportToFile = true;
       PrintDocument(v);
       break;
-    case scan::kAltH:
-      ShowHelp(v);
-      break;
-    default:
-      break;
+    case scan::kAltH: ShowHelp(v); break;
+    default: break;
   }
 }
 

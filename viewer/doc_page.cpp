@@ -39,7 +39,8 @@ int VisibleLength(int column, int length) {
 
 void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int attribute) {
   const int shown = VisibleLength(column, static_cast<int>(text.size()));
-  if (shown > 0) PrintAt(v.pc, text.substr(0, static_cast<std::size_t>(shown)), row, column, attribute);
+  if (shown > 0)
+    PrintAt(v.pc, text.substr(0, static_cast<std::size_t>(shown)), row, column, attribute);
 }
 
 std::string RightAligned(int number, int width) {
@@ -116,7 +117,8 @@ void ShowDocIndicators(Viewer& v) {
   Indicator(v, 22, 3, v.FirstColumn > 1, kArrowLeft);
   if (v.W > 78) {
     int longest = 0;
-    for (int i = 1; i <= v.PageRows; ++i) longest = std::max(longest, TrimmedLength(v.PageLines[i]));
+    for (int i = 1; i <= v.PageRows; ++i)
+      longest = std::max(longest, TrimmedLength(v.PageLines[i]));
     Indicator(v, 22, 76, v.FirstColumn + 77 < longest, kArrowRight);
   }
   if (v.DocLineCount > kPageRows) {

@@ -16,8 +16,8 @@ void SearchDocument(Viewer& v);
 // The first place of the current entry's document where `text` (in
 // capitals) is found as SearchDocument finds it.
 struct DocHit {
-  int line = 0;    // 1-based document line, 0 = no hit
-  int column = 0;  // 1-based position in the line
+  int line = 0;      // 1-based document line, 0 = no hit
+  int column = 0;    // 1-based position in the line
   std::string text;  // the hit's characters as stored
 };
 DocHit FirstHit(Viewer& v, const std::string& text);

@@ -201,12 +201,8 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
           FollowLink(v);
         }
         break;
-      case 9:
-        ShiftPage(v, v.FirstColumn + 5);
-        break;
-      case '7':
-        ShiftPage(v, 1);
-        break;
+      case 9: ShiftPage(v, v.FirstColumn + 5); break;
+      case '7': ShiftPage(v, 1); break;
       case finding_key::kBack:
         if (start.can_go_back) {
           v.CommandPending = false;
@@ -214,8 +210,7 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
           return {DocExit::Kind::kBack};
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

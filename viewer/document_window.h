@@ -14,9 +14,9 @@ void DocumentWindow(Viewer& v);
 
 // Where a document window opens, and whether it may go back.
 struct DocStart {
-  int top_line = 1;     // document line at the top of the first page
-  DocHit hit;           // a hit to open at and mark (line 0: none)
-  int link_column = 0;  // the link at this LinkColumn of top_line is selected
+  int top_line = 1;          // document line at the top of the first page
+  DocHit hit;                // a hit to open at and mark (line 0: none)
+  int link_column = 0;       // the link at this LinkColumn of top_line is selected
   bool can_go_back = false;  // Backspace goes back to the window it came from
 };
 

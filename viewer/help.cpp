@@ -112,8 +112,8 @@ void ShowHelp(Viewer& v) {
     Box(v, /*top=*/11, /*left=*/6, /*bottom=*/18, /*right=*/77, p.BarTextColour,
         /*fill_character=*/0, /*shadow=*/true);
     HelpLines(v, msg::kNestedHelpFirst, msg::kNestedHelpLast, 12);
-    PrintAt(pc, v.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()), 17,
-            8, p.BarTextColour);
+    PrintAt(pc, v.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()), 17, 8,
+            p.BarTextColour);
   }
 
   MouseCursorOn(pc);

@@ -29,8 +29,8 @@ bool WriteAll(DosFiles& files, const std::string& name, const std::string& conte
   DosHandle handle = kNoHandle;
   if (files.Create(name, 0, &handle) != 0) return false;
   std::size_t done = 0;
-  bool ok = files.Write(handle, content.data(), content.size(), &done) == 0 &&
-            done == content.size();
+  bool ok =
+      files.Write(handle, content.data(), content.size(), &done) == 0 && done == content.size();
   if (files.Close(handle) != 0) ok = false;
   return ok;
 }
@@ -51,7 +51,8 @@ PickWindow HistoryWindow(Viewer& v) {
   w.title = "History";
   for (const HistoryEntry& h : v.history) {
     const std::vector<IndexRecord> record = ReadIndexRecords(v, h.entry, 1);
-    w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " + RightAligned(h.line, 5));
+    w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " +
+                     RightAligned(h.line, 5));
   }
   w.footer = v.history.empty() ? "no documents read yet"
                                : std::to_string(v.history.size()) + " documents, newest first";

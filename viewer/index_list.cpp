@@ -133,9 +133,7 @@ void ListKey(Viewer& v, int scan_code) {
     case scan::kPgUp:
       if (top >= 2) ShowEntry(v, v.CurrentEntry - kRows > 0 ? v.CurrentEntry - kRows : 1);
       break;
-    case scan::kHome:
-      ShowEntry(v, 1);
-      break;
+    case scan::kHome: ShowEntry(v, 1); break;
     case scan::kEnd:
       if (v.EntryCount > kRows) ShowEntry(v, v.EntryCount - 19);
       break;
@@ -151,17 +149,10 @@ void ListKey(Viewer& v, int scan_code) {
     case scan::kF10:
       if (!v.FullTextSearchText.empty() && v.EntryCount > 0) SearchAllText(v);
       break;
-    case scan::kAltH:
-      ShowHelp(v);
-      break;
-    case finding_key::kAllHits:
-      ShowAllHits(v);
-      break;
-    case finding_key::kHistory:
-      ShowHistory(v);
-      break;
-    default:
-      break;
+    case scan::kAltH: ShowHelp(v); break;
+    case finding_key::kAllHits: ShowAllHits(v); break;
+    case finding_key::kHistory: ShowHistory(v); break;
+    default: break;
   }
 }
 

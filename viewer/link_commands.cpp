@@ -13,12 +13,9 @@ namespace talemo {
 
 std::string LinkCommand(std::string_view link_text) {
   switch (KindOfLink(link_text)) {
-    case LinkKind::kBatch:
-      return std::string(link_text);
-    case LinkKind::kPicture:
-      return "TAL_PIC>NUL " + std::string(link_text);
-    case LinkKind::kPlain:
-      break;
+    case LinkKind::kBatch: return std::string(link_text);
+    case LinkKind::kPicture: return "TAL_PIC>NUL " + std::string(link_text);
+    case LinkKind::kPlain: break;
   }
   return {};
 }

@@ -24,7 +24,8 @@ bool ReadKeyRecord(Viewer& v, int n, KeyRecord& record) {
   if (v.key_file == kNoHandle || n < 1 || n > v.KeyCount) return false;
   DosFiles& files = v.pc.files();
   int64_t position = 0;
-  const int64_t offset = static_cast<int64_t>(n - 1) * static_cast<int64_t>(key_layout::kRecordSize);
+  const int64_t offset =
+      static_cast<int64_t>(n - 1) * static_cast<int64_t>(key_layout::kRecordSize);
   if (files.Seek(v.key_file, offset, SeekFrom::kStart, &position) != 0) {
     return false;
   }

@@ -147,8 +147,9 @@ std::optional<LinkPlace> ShowLinksHere(Viewer& v) {
     const std::vector<IndexRecord> from = ReadIndexRecords(v, place.entry, 1);
     w.rows.push_back(Fit(std::string(TrimFill(from[0].Title)), 38) + "  " + place.text);
   }
-  w.footer = places.empty() ? "no link leads here"
-                            : std::to_string(places.size()) + (places.size() == 1 ? " link" : " links");
+  w.footer = places.empty()
+                 ? "no link leads here"
+                 : std::to_string(places.size()) + (places.size() == 1 ? " link" : " links");
   w.list.count = static_cast<int>(w.rows.size());
   OpenPickWindow(v, w);
   const int chosen = RunPickWindow(v, w, v.params.DocBorder);

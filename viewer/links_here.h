@@ -15,11 +15,11 @@ namespace talemo {
 
 // One link: where it is and what it reads.
 struct LinkPlace {
-  int entry = 0;       // the linking entry
-  int32_t line = 0;    // 1-based text-file line of the link
-  int doc_line = 0;    // the same line within the linking entry's document
-  int column = 0;      // LinkColumn: the link-open character's position + 2
-  std::string text;    // LinkText, as stored
+  int entry = 0;     // the linking entry
+  int32_t line = 0;  // 1-based text-file line of the link
+  int doc_line = 0;  // the same line within the linking entry's document
+  int column = 0;    // LinkColumn: the link-open character's position + 2
+  std::string text;  // LinkText, as stored
   bool operator==(const LinkPlace&) const = default;
 };
 

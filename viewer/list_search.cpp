@@ -1,7 +1,5 @@
 // The searches of the index list: titles (F1, F2) and the text of all
 // documents from the current one on (F9, F10).
-#include "viewer/index_list.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "primitives/video_output.h"
 #include "viewer/capitals.h"
 #include "viewer/doc_page.h"
+#include "viewer/index_list.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_files.h"
 

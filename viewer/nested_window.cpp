@@ -94,8 +94,7 @@ void ScrollNested(Viewer& v, int scan_code) {
       if (lines <= kPageRows) return;
       top = lines - kPageRows;
       break;
-    default:
-      return;
+    default: return;
   }
   table.WindowFirst += top - table.WindowTop;
   table.WindowTop = top;

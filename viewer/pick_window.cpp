@@ -26,7 +26,8 @@ constexpr char kEnter = 13, kEsc = 27;
 
 void PrintRow(Viewer& v, const PickWindow& w, int n, int attribute) {
   const int row = kFirstRow + n - w.list.top;
-  const std::string& text = n <= static_cast<int>(w.rows.size()) ? w.rows[static_cast<std::size_t>(n - 1)] : "";
+  const std::string& text =
+      n <= static_cast<int>(w.rows.size()) ? w.rows[static_cast<std::size_t>(n - 1)] : "";
   PrintAt(v.pc, " " + Fit(text, kTextWidth - 2) + " ", row, kTextColumn, attribute);
 }
 
@@ -34,7 +35,8 @@ std::string WaitForKey(Viewer& v, PickWindow& w, int border) {
   return WaitForWindowKey(v, border,
                           {[&](int row, int column) {
                              MouseCursorOff(v.pc);
-                             if (!PickClick(v, w, row, column)) StuffKeys(v.pc, std::string(1, kEnter));
+                             if (!PickClick(v, w, row, column))
+                               StuffKeys(v.pc, std::string(1, kEnter));
                              MouseCursorOn(v.pc);
                            },
                            [&](int notches) { PickWheel(v, w, notches); }});

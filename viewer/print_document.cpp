@@ -151,8 +151,8 @@ void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
       if (buttons != 0) break;
     }
     if (!pc.PollKey().empty()) break;
-    IdleTick(pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
-             v.IdleCountdown, p.DocBorder, v.mouse);
+    IdleTick(pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes, v.IdleCountdown,
+             p.DocBorder, v.mouse);
   }
   v.IdleCountdown = 60 * p.IdleMinutes;
   MouseCursorOff(pc);

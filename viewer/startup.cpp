@@ -76,7 +76,7 @@ std::string ViewerCommandTail(const std::vector<std::string>& args) {
     tail += args[i];
   }
   tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size()
-                                                                  : tail.find_first_not_of(' '));
+                                                                 : tail.find_first_not_of(' '));
   for (char& c : tail) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
@@ -118,12 +118,12 @@ void TakeLaterSetting(const std::string& line, StartupParams& p) {
 
 bool ParseStartupParams(std::string_view s, StartupParams& p) {
   std::array<int*, 26> numbers = {
-      &p.AutoScrollSeconds, &p.ListBorder,       &p.DocBorder,       &p.IdleMinutes,
-      &p.MouseScreenMask,   &p.MouseCursorMask,  &p.ListColour,      &p.EntryColour,
-      &p.CurrentColour,     &p.BarTextColour,    &p.ArrowColour,     &p.FrameColour,
-      &p.TextColour,        &p.DialogColour,     &p.ScrollFillColour, &p.TitleMarkColour,
-      &p.LinkColour,        &p.SelectedLinkColour, &p.PositionColour, &p.GlyphColour,
-      &p.InfoColour,        &p.BarColour,        &p.NoteColour,      &p.DocColour,
+      &p.AutoScrollSeconds, &p.ListBorder,         &p.DocBorder,        &p.IdleMinutes,
+      &p.MouseScreenMask,   &p.MouseCursorMask,    &p.ListColour,       &p.EntryColour,
+      &p.CurrentColour,     &p.BarTextColour,      &p.ArrowColour,      &p.FrameColour,
+      &p.TextColour,        &p.DialogColour,       &p.ScrollFillColour, &p.TitleMarkColour,
+      &p.LinkColour,        &p.SelectedLinkColour, &p.PositionColour,   &p.GlyphColour,
+      &p.InfoColour,        &p.BarColour,          &p.NoteColour,       &p.DocColour,
       &p.LinkOpenChar,      &p.LinkCloseChar};
   std::size_t pos = 0;
   for (int* number : numbers) {
@@ -191,7 +191,8 @@ void OpenDatabase(Viewer& v) {
   IndexBytes trailer{};
   int64_t position = 0;
   std::size_t done = 0;
-  if (v.pc.files().Seek(v.index_file, (records - 1) * static_cast<int64_t>(index_layout::kRecordSize),
+  if (v.pc.files().Seek(v.index_file,
+                        (records - 1) * static_cast<int64_t>(index_layout::kRecordSize),
                         SeekFrom::kStart, &position) != 0 ||
       v.pc.files().Read(v.index_file, trailer.data(), trailer.size(), &done) != 0 ||
       done != trailer.size()) {

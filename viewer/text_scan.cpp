@@ -14,7 +14,8 @@ namespace {
 int Rarity(char byte) {
   static constexpr std::string_view kCommonFirst = " ETAOINSHRDLCUMWFGYPBVKJXQZ";
   const std::size_t rank = kCommonFirst.find(byte);
-  return rank == std::string_view::npos ? static_cast<int>(kCommonFirst.size()) : static_cast<int>(rank);
+  return rank == std::string_view::npos ? static_cast<int>(kCommonFirst.size())
+                                        : static_cast<int>(rank);
 }
 
 }  // namespace
@@ -89,7 +90,8 @@ TextScanner::Result TextScanner::Walk(int64_t first, int64_t count, OnHit on_hit
     const std::ptrdiff_t limit =
         (stop - buffer_first_) * static_cast<std::ptrdiff_t>(width_) - length + rare + 1;
     while (from < limit) {
-      const void* found = std::memchr(base + from, text_[rare_], static_cast<std::size_t>(limit - from));
+      const void* found =
+          std::memchr(base + from, text_[rare_], static_cast<std::size_t>(limit - from));
       if (found == nullptr) break;
       const std::ptrdiff_t at = static_cast<const char*>(found) - base;
       const std::ptrdiff_t start = at - rare;

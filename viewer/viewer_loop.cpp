@@ -21,20 +21,13 @@ constexpr char kEnter = 13, kEsc = 27;
 // columns sit inside the PgUp field.
 std::span<const BarField> ListBar() {
   static const BarField fields[] = {
-      {1, 9, std::string(1, kEnter)},
-      {10, 15, ExtendedKey(scan::kHome)},
-      {16, 19, ExtendedKey(scan::kEnd)},
-      {20, 22, ExtendedKey(scan::kPgUp)},
-      {23, 23, ExtendedKey(scan::kUp)},
-      {24, 24, ExtendedKey(scan::kPgUp)},
-      {25, 25, ExtendedKey(scan::kDown)},
-      {26, 32, ExtendedKey(scan::kPgUp)},
-      {33, 37, ExtendedKey(scan::kPgDn)},
-      {38, 42, ExtendedKey(scan::kF1)},
-      {43, 45, ExtendedKey(scan::kF2)},
-      {46, 50, ExtendedKey(scan::kF9)},
-      {51, 54, ExtendedKey(scan::kF10)},
-      {55, 67, ExtendedKey(scan::kAltH)},
+      {1, 9, std::string(1, kEnter)},     {10, 15, ExtendedKey(scan::kHome)},
+      {16, 19, ExtendedKey(scan::kEnd)},  {20, 22, ExtendedKey(scan::kPgUp)},
+      {23, 23, ExtendedKey(scan::kUp)},   {24, 24, ExtendedKey(scan::kPgUp)},
+      {25, 25, ExtendedKey(scan::kDown)}, {26, 32, ExtendedKey(scan::kPgUp)},
+      {33, 37, ExtendedKey(scan::kPgDn)}, {38, 42, ExtendedKey(scan::kF1)},
+      {43, 45, ExtendedKey(scan::kF2)},   {46, 50, ExtendedKey(scan::kF9)},
+      {51, 54, ExtendedKey(scan::kF10)},  {55, 67, ExtendedKey(scan::kAltH)},
       {68, 78, std::string(1, kEsc)},
   };
   return fields;
@@ -67,14 +60,15 @@ void ViewerLoop(Viewer& v) {
       MouseTextCursor(pc, p.MouseScreenMask, p.MouseCursorMask);
       MouseCursorOn(pc);
     }
-    const std::string key = ReaderKey(WaitForWindowKey(v, p.ListBorder,
-                                                       {[&](int row, int column) {
-                                                          MouseCursorOff(pc);
-                                                          ListClick(v, row, column);
-                                                          MouseCursorOn(pc);
-                                                        },
-                                                        [&](int notches) { ListWheel(v, notches); }}),
-                                      ReaderWindow::kList);
+    const std::string key =
+        ReaderKey(WaitForWindowKey(v, p.ListBorder,
+                                   {[&](int row, int column) {
+                                      MouseCursorOff(pc);
+                                      ListClick(v, row, column);
+                                      MouseCursorOn(pc);
+                                    },
+                                    [&](int notches) { ListWheel(v, notches); }}),
+                  ReaderWindow::kList);
     v.IdleCountdown = 60 * p.IdleMinutes;
     if (key.size() == 1) {
       if (key[0] == kEsc) break;

@@ -6,8 +6,8 @@
 // tables, or as a field of the parameter file) keeps that name exactly,
 // capitals and all: Level, EntryCount, W, PageLines, ListColour. A reader
 // of the routines finds each one under their name, and a capital says the
-// name is theirs. Everything else is snake_case, named for what it holds: the variables the routines describe only in
-// words (`mouse` for the mouse flag, `record` for the current record,
+// name is theirs. Everything else is snake_case, named for what it holds: the variables the
+// routines describe only in words (`mouse` for the mouse flag, `record` for the current record,
 // `line_buffer`, `mark_row`), the services and tables this program keeps
 // for them (`pc`, `params`, `messages`, `screens`, `cells`, the file
 // handles), and whatever this program adds (the NAME=VALUE settings, the
@@ -218,7 +218,7 @@ struct Viewer {
   // ======================================================================
 
   // --- Finding the way: all hits, what links here, the history. ---
-  std::string hits_text;  // the text of the last all-hits window
+  std::string hits_text;                // the text of the last all-hits window
   std::vector<HistoryEntry> history;    // newest first, at most kHistorySize
   bool history_write_reported = false;  // a failed write of NAME.HIS is said once a run
 };

@@ -22,8 +22,8 @@ std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse) {
     }
     std::string key = v.pc.PollKey();
     if (!key.empty()) return key;
-    IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes,
-             v.IdleCountdown, border, v.mouse);
+    IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes, v.IdleCountdown,
+             border, v.mouse);
   }
 }
 

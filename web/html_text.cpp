@@ -48,7 +48,8 @@ std::array<bool, 256> MakePlain() {
   const auto& forms = Forms();
   for (int code = 0; code < 256; ++code) {
     const HtmlForm& form = forms[static_cast<std::size_t>(code)];
-    plain[static_cast<std::size_t>(code)] = form.length == 1 && form.bytes[0] == static_cast<char>(code);
+    plain[static_cast<std::size_t>(code)] =
+        form.length == 1 && form.bytes[0] == static_cast<char>(code);
   }
   return plain;
 }

@@ -23,25 +23,19 @@ void OpenLink(std::string& out, const LinkTarget& target) {
       if (!target.href.empty()) out += "<a href=\"" + EscapeHtml(target.href) + "\">";
       out += "<code class=\"batch\"" + note + ">";
       break;
-    case LinkTarget::Kind::kDead:
-      out += "<span class=\"dead\"" + note + ">";
-      break;
+    case LinkTarget::Kind::kDead: out += "<span class=\"dead\"" + note + ">"; break;
   }
 }
 
 void CloseLink(std::string& out, const LinkTarget& target) {
   switch (target.kind) {
     case LinkTarget::Kind::kAnchor:
-    case LinkTarget::Kind::kPicture:
-      out += "</a>";
-      break;
+    case LinkTarget::Kind::kPicture: out += "</a>"; break;
     case LinkTarget::Kind::kBatch:
       out += "</code>";
       if (!target.href.empty()) out += "</a>";
       break;
-    case LinkTarget::Kind::kDead:
-      out += "</span>";
-      break;
+    case LinkTarget::Kind::kDead: out += "</span>"; break;
   }
 }
 

@@ -14,10 +14,10 @@ namespace talemo {
 // What a link becomes on the page.
 struct LinkTarget {
   enum class Kind {
-    kAnchor,     // <a href> to the page and line of its anchor
-    kDead,       // plain text; `note` says why
-    kBatch,      // shown as code; a link to its anchor when `href` is set
-    kPicture,    // <a href> to the copied picture
+    kAnchor,   // <a href> to the page and line of its anchor
+    kDead,     // plain text; `note` says why
+    kBatch,    // shown as code; a link to its anchor when `href` is set
+    kPicture,  // <a href> to the copied picture
   };
   Kind kind = Kind::kDead;
   std::string href;  // plain ASCII

@@ -96,8 +96,9 @@ std::string IndexPageHtml(std::string_view heading, const std::vector<std::strin
   std::string out = Head(heading, "index");
   out += "<h1>";
   out += heading;
-  out += "</h1>\n<p class=\"search\"><label for=\"filter\">Titles with</label> "
-         "<input type=\"search\" id=\"filter\" autocomplete=\"off\"> <span id=\"shown\">";
+  out +=
+      "</h1>\n<p class=\"search\"><label for=\"filter\">Titles with</label> "
+      "<input type=\"search\" id=\"filter\" autocomplete=\"off\"> <span id=\"shown\">";
   out += std::to_string(titles.size()) + " titles</span></p>\n<ul id=\"titles\">\n";
   for (std::size_t i = 0; i < titles.size(); ++i) {
     out += "<li><a href=\"" + EntryPageName(static_cast<int>(i) + 1) + "\">" + titles[i] +

@@ -42,8 +42,8 @@ std::string SiteNameOf(std::string_view dos_name) {
   std::string name(cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1));
   for (char& c : name) {
     const auto b = static_cast<unsigned char>(c);
-    const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
-                       (b >= '0' && b <= '9') || c == '.' || c == '-' || c == '_';
+    const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+                       c == '.' || c == '-' || c == '_';
     if (!plain) c = '_';
   }
   if (name.empty() || name[0] == '.') name.insert(0, "picture");
@@ -53,8 +53,7 @@ std::string SiteNameOf(std::string_view dos_name) {
 // A picture name that stays inside the database's directory: no drive, no
 // root, no ".." part.
 bool StaysInside(std::string_view name) {
-  if (name.empty() || name.find(':') != std::string_view::npos || name[0] == '\\' ||
-      name[0] == '/')
+  if (name.empty() || name.find(':') != std::string_view::npos || name[0] == '\\' || name[0] == '/')
     return false;
   std::size_t start = 0;
   while (start <= name.size()) {
@@ -93,14 +92,14 @@ class Run {
   WebDatabase db_;
   SiteFiles site_;
   LineMarkers markers_;
-  std::unordered_map<int64_t, std::string> ids_;  // text-file line -> id
+  std::unordered_map<int64_t, std::string> ids_;             // text-file line -> id
   std::vector<std::pair<int64_t, std::string>> anchor_ids_;  // the same in line order
-  std::string block_;                             // one page's text
+  std::string block_;                                        // one page's text
   std::vector<std::string_view> lines_;
-  std::vector<std::string> key_hrefs_;            // by record number - 1; empty = none
-  std::vector<std::string> key_faults_;           // why a key has no href
-  std::vector<std::string_view> key_texts_;       // without trailing blanks
-  std::map<std::string, std::string> pictures_;   // DOS name -> site name, "" = not copied
+  std::vector<std::string> key_hrefs_;                  // by record number - 1; empty = none
+  std::vector<std::string> key_faults_;                 // why a key has no href
+  std::vector<std::string_view> key_texts_;             // without trailing blanks
+  std::map<std::string, std::string> pictures_;         // DOS name -> site name, "" = not copied
   std::map<std::string, std::string> picture_sources_;  // site name -> DOS name
   int links_ = 0, dead_ = 0;
 };
@@ -111,7 +110,8 @@ void Run::PlaceAnchors() {
   key_texts_.clear();
   for (const KeyRecord& key : keys) key_texts_.push_back(TrimFill(key.KeyText));
   key_faults_.assign(keys.size(), {});
-  for (int k : db_.bad_keys()) key_faults_[static_cast<std::size_t>(k - 1)] = "its window lies outside the text file";
+  for (int k : db_.bad_keys())
+    key_faults_[static_cast<std::size_t>(k - 1)] = "its window lies outside the text file";
   std::vector<AnchorLine> anchors;
   std::vector<int> entry_of(keys.size(), 0);
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -153,8 +153,8 @@ LinkTarget Run::Picture(const std::string& name, int entry, int line) {
       // Pictures of other directories may share a file name.
       const std::string plain = SiteNameOf(name);
       site_name = plain;
-      for (int n = 2; picture_sources_.count(site_name) || site_name == kIndexPage ||
-                      site_name == kStyleSheet;
+      for (int n = 2;
+           picture_sources_.count(site_name) || site_name == kIndexPage || site_name == kStyleSheet;
            ++n) {
         const std::size_t dot = plain.rfind('.');
         site_name = plain.substr(0, dot) + "-" + std::to_string(n) +
@@ -188,8 +188,8 @@ LinkTarget Run::Resolve(std::string_view link_text, int entry, int line) {
   ++dead_;
   const std::string why =
       n > 0 ? key_faults_[static_cast<std::size_t>(n - 1)] : std::string("no anchor of that name");
-  Warn(Place(entry, line), "link \"" + ReportText(link_text) + "\": " + why +
-                               "; shown as plain text");
+  Warn(Place(entry, line),
+       "link \"" + ReportText(link_text) + "\": " + why + "; shown as plain text");
   return {LinkTarget::Kind::kDead, "", "dead link: " + why};
 }
 
@@ -296,10 +296,9 @@ int Run::Finish() {
   for (const std::string& name : site_.refused())
     pc_.Report("TAL_WEB: " + name + ": holds other content; not replaced (use --force)");
   const int pictures = static_cast<int>(picture_sources_.size());
-  pc_.Report("TAL_WEB: " + Plural(static_cast<int>(db_.entries().size()), "page", "pages") +
-             ", " + Plural(links_, "link", "links") + ", " +
-             Plural(dead_, "dead link", "dead links") + ", " +
-             Plural(pictures, "picture", "pictures") + "; " +
+  pc_.Report("TAL_WEB: " + Plural(static_cast<int>(db_.entries().size()), "page", "pages") + ", " +
+             Plural(links_, "link", "links") + ", " + Plural(dead_, "dead link", "dead links") +
+             ", " + Plural(pictures, "picture", "pictures") + "; " +
              Plural(site_.written(), "file", "files") + " written, " +
              std::to_string(site_.unchanged()) + " unchanged, " +
              std::to_string(site_.refused().size()) + " refused");

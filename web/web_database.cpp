@@ -123,8 +123,8 @@ bool WebDatabase::Unpack(const std::string& archive, const std::string& member,
     return false;
   }
   if (exit_code != 0) {
-    *problem = "LHA.EXE could not unpack " + archive + " (exit status " +
-               std::to_string(exit_code) + ")";
+    *problem =
+        "LHA.EXE could not unpack " + archive + " (exit status " + std::to_string(exit_code) + ")";
     return false;
   }
   return true;
@@ -205,10 +205,9 @@ bool WebDatabase::ReadEntryLines(int k, std::string* block, std::vector<std::str
 }
 
 int WebDatabase::EntryOfLine(int64_t line) const {
-  auto it = std::upper_bound(by_first_line_.begin(), by_first_line_.end(), line,
-                             [&](int64_t l, int k) {
-                               return l < entries_[static_cast<std::size_t>(k - 1)].FirstLine;
-                             });
+  auto it = std::upper_bound(
+      by_first_line_.begin(), by_first_line_.end(), line,
+      [&](int64_t l, int k) { return l < entries_[static_cast<std::size_t>(k - 1)].FirstLine; });
   // The entries that begin at or before the line, nearest first; empty
   // entries (LineCount 0) hold no line.
   while (it != by_first_line_.begin()) {

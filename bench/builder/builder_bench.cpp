@@ -42,14 +42,15 @@ bool SameFile(const std::string& a, const std::string& b) {
 int main(int argc, char** argv) {
   uint64_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
   int pairs = argc > 2 ? std::atoi(argv[2]) : 7;
-  std::filesystem::path dir =
-      argc > 3 ? std::filesystem::path(argv[3])
-               : std::filesystem::temp_directory_path() / ("tal_cre_bench_" + std::to_string(getpid()));
+  std::filesystem::path dir = argc > 3 ? std::filesystem::path(argv[3])
+                                       : std::filesystem::temp_directory_path() /
+                                             ("tal_cre_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::filesystem::current_path(dir);
 
   bench::WriteBenchSettings();
-  if (!bench::WriteDatabaseSource("BENCH.UPD", megabytes << 20, bench::ShapeForSize(megabytes << 20))) {
+  if (!bench::WriteDatabaseSource("BENCH.UPD", megabytes << 20,
+                                  bench::ShapeForSize(megabytes << 20))) {
     std::fprintf(stderr, "no real text under /usr/share/doc, or BENCH.UPD cannot be written\n");
     return 1;
   }
@@ -81,22 +82,24 @@ int main(int argc, char** argv) {
     ratios.push_back(b / m);
   }
   auto text_bytes = std::filesystem::file_size("BENCH.DB");
-  std::printf("source %.1f MB of real text, text file %.1f MB (identical from both), index %ju bytes, "
-              "keys %ju bytes\n",
-              static_cast<double>(std::filesystem::file_size("BENCH.UPD")) / 1048576.0,
-              static_cast<double>(text_bytes) / 1048576.0,
-              static_cast<uintmax_t>(std::filesystem::file_size("BENCH.NDX")),
-              std::filesystem::exists("BENCH.KEY")
-                  ? static_cast<uintmax_t>(std::filesystem::file_size("BENCH.KEY"))
-                  : uintmax_t{0});
+  std::printf(
+      "source %.1f MB of real text, text file %.1f MB (identical from both), index %ju bytes, "
+      "keys %ju bytes\n",
+      static_cast<double>(std::filesystem::file_size("BENCH.UPD")) / 1048576.0,
+      static_cast<double>(text_bytes) / 1048576.0,
+      static_cast<uintmax_t>(std::filesystem::file_size("BENCH.NDX")),
+      std::filesystem::exists("BENCH.KEY")
+          ? static_cast<uintmax_t>(std::filesystem::file_size("BENCH.KEY"))
+          : uintmax_t{0});
   std::printf("TAL_CRE median %.3f s (%.0f MB/s of text); minimal builder median %.3f s\n",
               bench::Median(builds),
               static_cast<double>(text_bytes) / 1048576.0 / bench::Median(builds),
               bench::Median(minimals));
-  std::printf("ratio TAL_CRE / minimal builder over %d alternating pairs: median %.2f "
-              "(lowest %.2f, highest %.2f); goal at most 1.20\n",
-              pairs, bench::Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-              *std::max_element(ratios.begin(), ratios.end()));
+  std::printf(
+      "ratio TAL_CRE / minimal builder over %d alternating pairs: median %.2f "
+      "(lowest %.2f, highest %.2f); goal at most 1.20\n",
+      pairs, bench::Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+      *std::max_element(ratios.begin(), ratios.end()));
 
   std::filesystem::current_path("/");
   if (argc <= 3) std::filesystem::remove_all(dir);

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   buffer.reserve(kBuffer + width);
   bool failed = false;
   auto flush = [&] {
-    if (!buffer.empty() && write(out, buffer.data(), buffer.size()) != static_cast<ssize_t>(buffer.size()))
+    if (!buffer.empty() &&
+        write(out, buffer.data(), buffer.size()) != static_cast<ssize_t>(buffer.size()))
       failed = true;
     buffer.clear();
   };

@@ -78,8 +78,10 @@ void AddLines(const std::string& bytes, std::size_t width, std::vector<std::stri
       case '\n': flush(); break;
       case '\r': break;
       case '\t': line.append(8 - line.size() % 8, ' '); break;
-      case '[': case '{': line += '('; break;
-      case ']': case '}': line += ')'; break;
+      case '[':
+      case '{': line += '('; break;
+      case ']':
+      case '}': line += ')'; break;
       default: line += c < 0x20 ? ' ' : static_cast<char>(c);
     }
   }

@@ -9,7 +9,8 @@
 // the time until its first screen holds the source's first line (shown
 // in the PC character set, so that it asks nothing of binary bytes).
 //
-// Usage: startup_bench [largest MB (default 100; 1024 adds the 1 GB rows)] [rounds] [work directory]
+// Usage: startup_bench [largest MB (default 100; 1024 adds the 1 GB rows)] [rounds] [work
+// directory]
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,8 +24,8 @@
 #include <vector>
 
 #include "bench/corpus/real_text.h"
-#include "bench/terminal/pty_run.h"
 #include "bench/corpus/timing.h"
+#include "bench/terminal/pty_run.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ double StartOnce(const Case& c, const fs::path& cache) {
 }
 
 double LessOnce(const Case& c) {
-  bench::PtyRun run({"/usr/bin/less", c.name + ".UPD"}, c.dir.string(), {"LESS=", "LESSOPEN=", "LESSCHARSET=dos"});
+  bench::PtyRun run({"/usr/bin/less", c.name + ".UPD"}, c.dir.string(),
+                    {"LESS=", "LESSOPEN=", "LESSCHARSET=dos"});
   Clock::time_point shown;
   if (!run.WaitForOutput(c.first, &shown, std::chrono::seconds(20))) {
     std::fprintf(stderr, "%s: less did not show \"%s\"\n", c.label.c_str(), c.first.c_str());
@@ -134,8 +136,9 @@ std::string Figure(double ms) {
 int main(int argc, char** argv) {
   const int largest = argc > 1 ? std::atoi(argv[1]) : 100;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-  fs::path work = argc > 3 ? fs::path(argv[3])
-                           : fs::temp_directory_path() / ("startup_bench_" + std::to_string(getpid()));
+  fs::path work = argc > 3
+                      ? fs::path(argv[3])
+                      : fs::temp_directory_path() / ("startup_bench_" + std::to_string(getpid()));
   fs::create_directories(work / "tmp");
   work = fs::canonical(work);
   const fs::path cache = work / "cache";
@@ -148,8 +151,11 @@ int main(int argc, char** argv) {
     cases.push_back({label, dir, name, first, packed, false, {}, {}});
     if (packed) cases.push_back({label + ", second start", dir, name, first, true, true, {}, {}});
   };
-  const std::map<std::string, std::string> corpus_syntax = {
-      {"TKD_LFT", "91"}, {"TKD_RGT", "93"}, {"SKD_LFT", "123"}, {"SKD_RGT", "125"}, {"WDW_END", "END"}};
+  const std::map<std::string, std::string> corpus_syntax = {{"TKD_LFT", "91"},
+                                                            {"TKD_RGT", "93"},
+                                                            {"SKD_LFT", "123"},
+                                                            {"SKD_RGT", "125"},
+                                                            {"WDW_END", "END"}};
   for (bool packed : {false, true}) {
     std::string on = packed ? "ON" : "OFF";
     fs::path guide = work / (packed ? "guide_packed" : "guide");
@@ -159,8 +165,8 @@ int main(int argc, char** argv) {
     std::printf("building the user guide%s\n", packed ? ", packed" : "");
     std::fflush(stdout);
     Build(guide, "TALEMO");
-    add(std::string("user guide") + (packed ? ", packed" : ""), guide, "TALEMO", "Welcome to Talemo",
-        packed);
+    add(std::string("user guide") + (packed ? ", packed" : ""), guide, "TALEMO",
+        "Welcome to Talemo", packed);
     std::map<std::string, std::string> settings = corpus_syntax;
     settings["COMPRESSION"] = on;
     for (int mb : {10, 100, 1024}) {
@@ -171,7 +177,8 @@ int main(int argc, char** argv) {
       std::printf("building the %s source%s\n", size.c_str(), packed ? ", packed" : "");
       std::fflush(stdout);
       const uint64_t bytes = uint64_t(mb) << 20;
-      if (!bench::WriteDatabaseSource((dir / "BENCH.UPD").string(), bytes, bench::ShapeForSize(bytes))) {
+      if (!bench::WriteDatabaseSource((dir / "BENCH.UPD").string(), bytes,
+                                      bench::ShapeForSize(bytes))) {
         std::fprintf(stderr, "no real text installed, or %s cannot be written\n", dir.c_str());
         return 1;
       }
@@ -189,16 +196,18 @@ int main(int argc, char** argv) {
   }
 
   const double guide = bench::Median(cases.front().ms);
-  std::printf("\nTALEMO from its start to the first screen, median of %d rounds "
-              "(terminal: a pseudo-terminal of 80 x 25)\n\n",
-              rounds);
-  std::printf("| open with `TALEMO` | time | against the user guide | `less` on the same source |\n");
+  std::printf(
+      "\nTALEMO from its start to the first screen, median of %d rounds "
+      "(terminal: a pseudo-terminal of 80 x 25)\n\n",
+      rounds);
+  std::printf(
+      "| open with `TALEMO` | time | against the user guide | `less` on the same source |\n");
   std::printf("|---|---|---|---|\n");
   for (const Case& c : cases) {
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%.2fx", bench::Median(c.ms) / guide);
-    std::printf("| %s | %s | %s | %s |\n", c.label.c_str(), Figure(bench::Median(c.ms)).c_str(), ratio,
-                c.less_ms.empty() ? "-" : Figure(bench::Median(c.less_ms)).c_str());
+    std::printf("| %s | %s | %s | %s |\n", c.label.c_str(), Figure(bench::Median(c.ms)).c_str(),
+                ratio, c.less_ms.empty() ? "-" : Figure(bench::Median(c.less_ms)).c_str());
   }
   std::size_t left = 0;
   for (const auto& entry : fs::directory_iterator(work / "tmp")) {

@@ -25,7 +25,8 @@ namespace {
 }
 
 int Remaining(PtyRun::Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PtyRun::Clock::now());
+  auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PtyRun::Clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), 100));
 }
 
@@ -56,7 +57,8 @@ PtyRun::PtyRun(const std::vector<std::string>& argv, const std::string& director
   std::vector<std::string> env_strings = {"TERM=" + term, "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                                           "TALEMO_SCREEN_LOG=" + log_path_};
   for (const char* keep : {"PATH", "HOME", "TMPDIR", "XDG_CACHE_HOME"}) {
-    if (const char* value = std::getenv(keep)) env_strings.push_back(std::string(keep) + "=" + value);
+    if (const char* value = std::getenv(keep))
+      env_strings.push_back(std::string(keep) + "=" + value);
   }
   env_strings.insert(env_strings.end(), environment.begin(), environment.end());
   std::vector<char*> args, env;

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "bench/corpus/real_text.h"
-#include "bench/terminal/pty_run.h"
 #include "bench/corpus/timing.h"
+#include "bench/terminal/pty_run.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ Steps Walk(bench::PtyRun& run, std::string& screen, const std::string& label, co
 
 void Print(const std::string& term, const Steps& s) {
   std::printf("| %s | %s | %zu | %.0f | %.0f | %.0f |\n", term.c_str(), s.label.c_str(),
-              s.bytes.size(), bench::Median(s.bytes), *std::min_element(s.bytes.begin(), s.bytes.end()),
+              s.bytes.size(), bench::Median(s.bytes),
+              *std::min_element(s.bytes.begin(), s.bytes.end()),
               *std::max_element(s.bytes.begin(), s.bytes.end()));
 }
 
@@ -137,8 +138,8 @@ void Measure(const std::string& term, const fs::path& dir, const std::string& na
     Walk(run, screen, "mouse report", "\x1b[<35;41;13M", 1);
   }
   // The list holds 20 titles (rows 2 to 21); the bar starts on the first.
-  const std::string what = std::string(whole_walk ? "list" : "guide's list") +
-                           (mouse_moved ? " (mouse reported)" : "");
+  const std::string what =
+      std::string(whole_walk ? "list" : "guide's list") + (mouse_moved ? " (mouse reported)" : "");
   const int scrolls = whole_walk ? 30 : 20;
   Steps bar = Walk(run, screen, what + ": bar one down", kDown, 19);
   Steps list = Walk(run, screen, what + ": one-line scroll down", kDown, scrolls, 1, 20, 1);
@@ -192,19 +193,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no real text installed\n");
     return 1;
   }
-  if (std::system(("cd '" + dir.string() + "' && '" BIN_DIR "/TAL_CRE' BENCH --description bench"
-                   " </dev/null >/dev/null 2>build.log").c_str()) != 0) {
+  if (std::system(("cd '" + dir.string() +
+                   "' && '" BIN_DIR "/TAL_CRE' BENCH --description bench"
+                   " </dev/null >/dev/null 2>build.log")
+                      .c_str()) != 0) {
     std::fprintf(stderr, "TAL_CRE failed in %s\n", dir.c_str());
     return 1;
   }
-  std::printf("| terminal | step | steps | median bytes | fewest | most |\n|---|---|---|---|---|---|\n");
+  std::printf(
+      "| terminal | step | steps | median bytes | fewest | most |\n|---|---|---|---|---|---|\n");
   const fs::path guide = dir / "guide";
   fs::create_directories(guide);
   for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG", "TALEMO.UPD"}) {
     fs::copy_file(fs::path(DATA_DIR) / file, guide / file, fs::copy_options::overwrite_existing);
   }
-  if (std::system(("cd '" + guide.string() + "' && '" BIN_DIR "/TAL_CRE' TALEMO --description guide"
-                   " </dev/null >/dev/null 2>build.log").c_str()) != 0) {
+  if (std::system(("cd '" + guide.string() +
+                   "' && '" BIN_DIR "/TAL_CRE' TALEMO --description guide"
+                   " </dev/null >/dev/null 2>build.log")
+                      .c_str()) != 0) {
     std::fprintf(stderr, "TAL_CRE failed in %s\n", guide.c_str());
     return 1;
   }

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "bench/corpus/real_text.h"
+#include "bench/corpus/timing.h"
 #include "database/record_files.h"
 #include "platform/headless.h"
 #include "viewer/all_hits.h"
 #include "viewer/index_list.h"
 #include "viewer/startup.h"
-#include "bench/corpus/timing.h"
 
 namespace {
 
@@ -110,8 +110,8 @@ AllHitsTime TimeAllHits(talemo::HeadlessPc& pc, const std::string& text) {
 
 double TimeGrep() {
   const auto start = Clock::now();
-  const std::string command = std::string("LC_ALL=C grep -c -F -i ") + kAbsentWord +
-                              " BENCH.TXT > GREP.OUT";
+  const std::string command =
+      std::string("LC_ALL=C grep -c -F -i ") + kAbsentWord + " BENCH.TXT > GREP.OUT";
   const int status = std::system(command.c_str());
   const double seconds = Seconds(start);
   if (WEXITSTATUS(status) != 1) std::fprintf(stderr, "grep found the word?\n");

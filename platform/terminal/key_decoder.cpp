@@ -135,10 +135,16 @@ uint16_t TildeKey(int number, int modifier) {
     case 8: return WithModifier(kEnd, modifier);
     case 5: return WithModifier(kPgUp, modifier);
     case 6: return WithModifier(kPgDn, modifier);
-    case 11: case 12: case 13: case 14: case 15:
-      return WithModifier(FunctionKey(number - 10), modifier);
-    case 17: case 18: case 19: case 20: case 21:
-      return WithModifier(FunctionKey(number - 11), modifier);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return WithModifier(FunctionKey(number - 10), modifier);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return WithModifier(FunctionKey(number - 11), modifier);
     case 23:
     case 24: return WithModifier(FunctionKey(number - 12), modifier);
     default: return 0;
@@ -343,7 +349,8 @@ std::size_t KeyDecoder::DecodeUtf8(std::string_view s, std::vector<TerminalInput
     if ((c & 0xC0) != 0x80) return k;  // broken: drop what came so far
     cp = cp << 6 | (c & 0x3F);
   }
-  if (uint8_t code = UnicodeToCp437(cp)) out.push_back(TerminalInput::Key(CharacterKeystroke(code)));
+  if (uint8_t code = UnicodeToCp437(cp))
+    out.push_back(TerminalInput::Key(CharacterKeystroke(code)));
   return length;
 }
 

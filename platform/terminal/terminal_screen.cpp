@@ -37,7 +37,8 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 std::string Capability(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   // terminfo marks a capability that is not a string with (char*)-1.
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return s;
 }
 
@@ -157,8 +158,9 @@ bool TerminalScreen::Open() {
     if (depth_ != ColourDepth::kMono) {
       for (int bg = 0; bg < n; ++bg) {
         for (int fg = 0; fg < n; ++fg) {
-          if (fg != bg) init_pair(static_cast<short>(fg + n * bg), static_cast<short>(fg),
-                                  static_cast<short>(bg));
+          if (fg != bg)
+            init_pair(static_cast<short>(fg + n * bg), static_cast<short>(fg),
+                      static_cast<short>(bg));
         }
       }
     }
@@ -381,8 +383,8 @@ void TerminalScreen::MoveBlock(const std::array<uint16_t, VideoMemory::kCells>& 
 
 void TerminalScreen::ShowCursor(const VideoMemory& video) {
   const int row = video.CursorRow(), column = video.CursorColumn();
-  const bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows && column >= 0 &&
-                       column < VideoMemory::kColumns;
+  const bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows &&
+                       column >= 0 && column < VideoMemory::kColumns;
   if (visible) writer_.PlaceCursor(placement_.top + row, placement_.left + column);
   WriteOut(writer_.Take());
   // A tall cursor (start line in the upper half, as with Insert on) shows
@@ -395,12 +397,15 @@ void TerminalScreen::ShowCursor(const VideoMemory& video) {
 }
 
 std::vector<CellLook> TerminalScreen::Wanted(const std::array<uint16_t, VideoMemory::kCells>& cells,
-                                             const VideoMemory& video, const MouseDriver& mouse) const {
+                                             const VideoMemory& video,
+                                             const MouseDriver& mouse) const {
   const int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
   const int mouse_column = mouse.Column();
   const int border = video.Border();
-  const auto margin_attribute = static_cast<uint16_t>(((border & 7) << 4) | ((border & 8) ? 0x80 : 0));
-  const CellLook margin = LookOfCell(static_cast<uint16_t>(margin_attribute << 8 | ' '), false, depth_);
+  const auto margin_attribute =
+      static_cast<uint16_t>(((border & 7) << 4) | ((border & 8) ? 0x80 : 0));
+  const CellLook margin =
+      LookOfCell(static_cast<uint16_t>(margin_attribute << 8 | ' '), false, depth_);
   std::vector<CellLook> wanted(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_),
                                margin);
   for (int r = 0; r < VideoMemory::kRows; ++r) {
@@ -409,8 +414,9 @@ std::vector<CellLook> TerminalScreen::Wanted(const std::array<uint16_t, VideoMem
       if (r == mouse_row && c == mouse_column) {
         cell = WithMouseCursor(cell, mouse.ScreenMask(), mouse.CursorMask());
       }
-      const auto at = static_cast<std::size_t>(placement_.top + r) * static_cast<std::size_t>(columns_) +
-                      static_cast<std::size_t>(placement_.left + c);
+      const auto at =
+          static_cast<std::size_t>(placement_.top + r) * static_cast<std::size_t>(columns_) +
+          static_cast<std::size_t>(placement_.left + c);
       wanted[at] = LookOfCell(cell, video.Blink(), depth_);
     }
   }

@@ -25,7 +25,8 @@ constexpr int kUnknownColour = -2;
 std::string String(const char* name) {
   char* s = tigetstr(const_cast<char*>(name));
   // terminfo marks a capability that is not a string with (char*)-1.
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return s;
 }
 
@@ -137,7 +138,8 @@ void TerminalWriter::Start(const TerminalStrings& strings, int height, int width
 }
 
 TerminalWriter::Attributes TerminalWriter::AttributesOf(const CellLook& look) {
-  return Attributes{look.foreground, look.background, look.bold, look.dim, look.blink, look.reverse};
+  return Attributes{look.foreground, look.background, look.bold,
+                    look.dim,        look.blink,      look.reverse};
 }
 
 void TerminalWriter::ForgetAttributes() { attributes_known_ = false; }
@@ -222,8 +224,10 @@ std::string TerminalWriter::CheapestMove(int row, int column) const {
   return best;
 }
 
-std::string TerminalWriter::TextOnTheWay(int row, int column, const std::vector<CellLook>& wanted) const {
-  if (row != row_ || column_ < 0 || column <= column_ || column - column_ > 8 || !attributes_known_) {
+std::string TerminalWriter::TextOnTheWay(int row, int column,
+                                         const std::vector<CellLook>& wanted) const {
+  if (row != row_ || column_ < 0 || column <= column_ || column - column_ > 8 ||
+      !attributes_known_) {
     return {};
   }
   std::string again;
@@ -348,8 +352,8 @@ void TerminalWriter::Paint(const std::vector<CellLook>& wanted_in) {
 bool TerminalWriter::CanMove() const {
   const bool region = !s_.csr.empty() && !s_.cup.empty() && (!s_.ind.empty() || !s_.indn.empty()) &&
                       (!s_.ri.empty() || !s_.rin.empty());
-  const bool edit_lines = !s_.cup.empty() && (!s_.il.empty() || !s_.il1.empty()) &&
-                     (!s_.dl.empty() || !s_.dl1.empty());
+  const bool edit_lines =
+      !s_.cup.empty() && (!s_.il.empty() || !s_.il1.empty()) && (!s_.dl.empty() || !s_.dl1.empty());
   return region || edit_lines;
 }
 
@@ -378,10 +382,12 @@ std::string TerminalWriter::LineMove(int top, int bottom, int by, int* row) cons
   const bool to_bottom = bottom == rows_ - 1;
   if (by > 0) {
     *row = to_bottom ? top : bottom - n + 1;
-    return Param(s_.cup, top, 0) + remove + (to_bottom ? "" : Param(s_.cup, bottom - n + 1, 0) + insert);
+    return Param(s_.cup, top, 0) + remove +
+           (to_bottom ? "" : Param(s_.cup, bottom - n + 1, 0) + insert);
   }
   *row = top;
-  return (to_bottom ? "" : Param(s_.cup, bottom - n + 1, 0) + remove) + Param(s_.cup, top, 0) + insert;
+  return (to_bottom ? "" : Param(s_.cup, bottom - n + 1, 0) + remove) + Param(s_.cup, top, 0) +
+         insert;
 }
 
 void TerminalWriter::Move(int top, int bottom, int by) {

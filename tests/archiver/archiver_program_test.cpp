@@ -1,7 +1,6 @@
 // LHA.EXE end to end, run as the builder and the updater run it: our archives against Debian's
 // lhasa, jlha's archives against our extractor, and the failures that must leave no half file.
 #include <gtest/gtest.h>
-
 #include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +31,9 @@ struct Outcome {
   std::string output;  // standard output: the warnings
 };
 
-bool ToolPresent(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
+bool ToolPresent(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 Bytes ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -66,8 +67,8 @@ void SetHeaderCrc(Bytes& header) {
 }
 
 // One level-2 member with any method: our header with the method put in and its CRC made again.
-Bytes Level2Member(const std::string& method, const std::string& name, const Bytes& data, std::uint32_t original_size,
-                   std::uint16_t data_crc) {
+Bytes Level2Member(const std::string& method, const std::string& name, const Bytes& data,
+                   std::uint32_t original_size, std::uint16_t data_crc) {
   MemberInfo m;
   m.name = name;
   m.compressed_size = static_cast<std::uint32_t>(data.size());
@@ -157,7 +158,8 @@ TEST_F(ArchiverProgram, OurArchivesUnpackIdenticallyWithLhasaAndWithOurselves) {
       {"empty", {}},
       {"one byte", {'x'}},
       {"exactly one window", TestText(8192, 1)},
-      {"several blocks", [] {
+      {"several blocks",
+       [] {
          Bytes b(300000);
          std::mt19937 rng(2);
          for (auto& c : b) c = static_cast<std::uint8_t>(rng());
@@ -173,7 +175,10 @@ TEST_F(ArchiverProgram, OurArchivesUnpackIdenticallyWithLhasaAndWithOurselves) {
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"MANUAL.DBC"});
 
     const fs::path by_lhasa = Dir(std::string("lhasa-") + c.name);
-    ASSERT_EQ(std::system(("cd '" + by_lhasa.string() + "' && lhasa xq '" + archive.string() + "' >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system(("cd '" + by_lhasa.string() + "' && lhasa xq '" + archive.string() +
+                           "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
     const fs::path lhasa_file = FindNoCase(by_lhasa, "MANUAL.DB");
     ASSERT_FALSE(lhasa_file.empty());
     EXPECT_TRUE(ReadBytes(lhasa_file) == c.content);
@@ -208,7 +213,10 @@ TEST_F(ArchiverProgram, ExtractsJlhaArchivesOfEveryMethod) {
     const fs::path src = Dir(std::string("src-") + options);
     WriteBytes(src / "manual.db", text);
     WriteBytes(src / "empty.db", {});
-    ASSERT_EQ(std::system(("cd '" + src.string() + "' && jlha " + options + " x.lzh manual.db empty.db >/dev/null 2>&1").c_str()), 0);
+    ASSERT_EQ(std::system(("cd '" + src.string() + "' && jlha " + options +
+                           " x.lzh manual.db empty.db >/dev/null 2>&1")
+                              .c_str()),
+              0);
     const fs::path out = Dir(std::string("out-") + options);
     const Outcome o = Run(out, "e /n2 /m /w '" + (src / "x.lzh").string() + "'");
     ASSERT_EQ(o.code, 0) << o.error;
@@ -248,7 +256,8 @@ TEST_F(ArchiverProgram, AFailedPackKeepsTheFileAndLeavesNoArchive) {
 
 TEST_F(ArchiverProgram, RejectsCommandLinesItDoesNotKnow) {
   const fs::path dir = Dir("c");
-  for (const char* tail : {"", "a /n2 X.DBC X.DB", "m /n2 /m ONLY.DBC", "e /n2 /m /w A.DBC B.DBC", "m /x A B"}) {
+  for (const char* tail :
+       {"", "a /n2 X.DBC X.DB", "m /n2 /m ONLY.DBC", "e /n2 /m /w A.DBC B.DBC", "m /x A B"}) {
     SCOPED_TRACE(tail);
     ExpectOneLineError(Run(dir, tail));
   }
@@ -263,13 +272,15 @@ TEST_F(ArchiverProgram, ADamagedOrForeignArchiveWritesNothing) {
   WriteBytes(archive, damaged);
   WriteBytes(dir / "PLAIN.TXT", TestText(1000, 9));
   WriteBytes(dir / "SHORT.DBC", Bytes(damaged.begin(), damaged.begin() + 30));
-  WriteBytes(dir / "CUT.DBC", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
+  WriteBytes(dir / "CUT.DBC",
+             Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)));
 
   for (const char* name : {"MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC", "CUT.DBC", "NONE.DBC"}) {
     SCOPED_TRACE(name);
     ExpectOneLineError(Run(dir, std::string("e /n2 /m /w ") + name));
   }
-  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"CUT.DBC", "MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC"}));
+  EXPECT_EQ(Entries(dir),
+            (std::vector<std::string>{"CUT.DBC", "MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC"}));
 }
 
 TEST_F(ArchiverProgram, ExtractsOnlyTheMembersAskedForUnderTheNameAsked) {
@@ -278,7 +289,9 @@ TEST_F(ArchiverProgram, ExtractsOnlyTheMembersAskedForUnderTheNameAsked) {
   // members of three of ours one after the other.
   Bytes archive;
   const std::vector<std::pair<std::string, Bytes>> members = {
-      {"DB.UPD", {'f', 'o', 'r', 'e', 'i', 'g', 'n'}}, {"db.db", TestText(5000, 3)}, {"TALEMO.CFG", {'X', '=', '1'}}};
+      {"DB.UPD", {'f', 'o', 'r', 'e', 'i', 'g', 'n'}},
+      {"db.db", TestText(5000, 3)},
+      {"TALEMO.CFG", {'X', '=', '1'}}};
   for (const auto& [name, content] : members) {
     const fs::path one = Dir("m-" + name);
     WriteBytes(one / name, content);
@@ -320,8 +333,9 @@ TEST_F(ArchiverProgram, RefusesMemberNamesThatLeaveTheCurrentDirectory) {
   const fs::path outside = root_ / "abs-target";
   // The last name also holds an escape sequence: the refusal shows it escaped, never as a
   // control code that the user's terminal would act on.
-  for (const std::string& name : {std::string("../escaped.db"), outside.string(), std::string("sub/../../escaped.db"),
-                                  std::string("../\x1b[2Jescaped.db")}) {
+  for (const std::string& name :
+       {std::string("../escaped.db"), outside.string(), std::string("sub/../../escaped.db"),
+        std::string("../\x1b[2Jescaped.db")}) {
     SCOPED_TRACE(name);
     MemberInfo m;
     m.name = name;
@@ -354,11 +368,12 @@ TEST_F(ArchiverProgram, RefusesMethodsItNeverWritesNamingThem) {
   const struct {
     const char* method;
     const char* shown;
-  } others[] = {{"-lh1-", "-lh1-"}, {"-lh4-", "-lh4-"}, {"-lzs-", "-lzs-"}, {"-lz5-", "-lz5-"}, {"-pm0-", "-pm0-"},
-                {"-lh\xe9-", "-lh\\xE9-"}};
+  } others[] = {{"-lh1-", "-lh1-"}, {"-lh4-", "-lh4-"}, {"-lzs-", "-lzs-"},
+                {"-lz5-", "-lz5-"}, {"-pm0-", "-pm0-"}, {"-lh\xe9-", "-lh\\xE9-"}};
   int archives = 1;
   for (const auto& other : others)
-    WriteBytes(dir / (std::to_string(archives++) + ".DBC"), Archive({Level2Member(other.method, "DB.DB", noise, 4096, 0)}));
+    WriteBytes(dir / (std::to_string(archives++) + ".DBC"),
+               Archive({Level2Member(other.method, "DB.DB", noise, 4096, 0)}));
 
   for (int i = 0; i < archives; ++i) {
     const std::string shown = i == 0 ? "-pm2-" : others[i - 1].shown;
@@ -374,9 +389,10 @@ TEST_F(ArchiverProgram, SkipsADirectoryEntryWithAWarningAndUnpacksTheRest) {
   const fs::path dir = Dir("dirs");
   const Bytes text = TestText(20000, 10);
   const Bytes packed = Lh5Compress(text);
-  WriteBytes(dir / "X.DBC", Archive({DirectoryMember("sub"),
-                                     Level2Member("-lh5-", "manual.db", packed, static_cast<std::uint32_t>(text.size()),
-                                                  Crc16Update(0, text))}));
+  WriteBytes(dir / "X.DBC",
+             Archive({DirectoryMember("sub"), Level2Member("-lh5-", "manual.db", packed,
+                                                           static_cast<std::uint32_t>(text.size()),
+                                                           Crc16Update(0, text))}));
   const Outcome o = Run(dir, "e /n2 /m /w X.DBC");
   ASSERT_EQ(o.code, 0) << o.error;
   EXPECT_EQ(o.output, "LHA.EXE: X.DBC: warning: member \"sub\" is a directory entry; skipped\n");
@@ -391,8 +407,10 @@ TEST_F(ArchiverProgram, AMemberThatGoesOnPastItsSizeStopsThereAndLeavesNothing) 
   // the size can tell.
   const Bytes zeros(16 << 20, 0);
   const std::uint16_t crc = Crc16Update(0, std::span(zeros.data(), 1000));
-  WriteBytes(dir / "LH5.DBC", Archive({Level2Member("-lh5-", "manual.db", Lh5Compress(zeros), 1000, crc)}));
-  WriteBytes(dir / "LH0.DBC", Archive({Level2Member("-lh0-", "manual.db", Bytes(100000, 0), 1000, crc)}));
+  WriteBytes(dir / "LH5.DBC",
+             Archive({Level2Member("-lh5-", "manual.db", Lh5Compress(zeros), 1000, crc)}));
+  WriteBytes(dir / "LH0.DBC",
+             Archive({Level2Member("-lh0-", "manual.db", Bytes(100000, 0), 1000, crc)}));
   for (const char* archive : {"LH5.DBC", "LH0.DBC"}) {
     SCOPED_TRACE(archive);
     const Outcome o = Run(dir, std::string("e /n2 /m /w ") + archive);

@@ -30,8 +30,9 @@ std::size_t ReadSource(void* buf, std::size_t len, void* user) {
 }  // namespace
 
 std::vector<std::uint8_t> TestText(std::size_t n, unsigned seed) {
-  static const char* const kWords[] = {"index", "of", "the", "manual", "shows", "each", "entry", "title",
-                                       "and", "its", "first", "line", "with", "links", "to", "anchors"};
+  static const char* const kWords[] = {"index", "of",    "the", "manual", "shows", "each",
+                                       "entry", "title", "and", "its",    "first", "line",
+                                       "with",  "links", "to",  "anchors"};
   std::mt19937 rng(seed);
   std::vector<std::uint8_t> out;
   while (out.size() < n) {
@@ -45,11 +46,13 @@ std::vector<std::uint8_t> TestText(std::size_t n, unsigned seed) {
   return out;
 }
 
-std::vector<std::uint8_t> LhasaDecode(const std::string& method, const std::vector<std::uint8_t>& packed, std::size_t length) {
+std::vector<std::uint8_t> LhasaDecode(const std::string& method,
+                                      const std::vector<std::uint8_t>& packed, std::size_t length) {
   Source src{&packed};
   std::vector<char> name(method.begin(), method.end());
   name.push_back('\0');
-  LHADecoder* decoder = lha_decoder_new(lha_decoder_for_name(name.data()), ReadSource, &src, length);
+  LHADecoder* decoder =
+      lha_decoder_new(lha_decoder_for_name(name.data()), ReadSource, &src, length);
   std::vector<std::uint8_t> out(length + 1);
   std::size_t got = 0;
   while (got < out.size()) {
@@ -62,14 +65,16 @@ std::vector<std::uint8_t> LhasaDecode(const std::string& method, const std::vect
   return out;
 }
 
-OwnDecoded OwnDecode(const std::string& method, const std::vector<std::uint8_t>& packed, std::size_t length, std::size_t feed) {
+OwnDecoded OwnDecode(const std::string& method, const std::vector<std::uint8_t>& packed,
+                     std::size_t length, std::size_t feed) {
   std::size_t at = 0;
-  Lh5Decoder decoder(Lh5WindowBits(method), packed.size(), length, [&](std::span<std::uint8_t> buffer, std::size_t& got) {
-    got = std::min({buffer.size(), feed, packed.size() - at});
-    std::memcpy(buffer.data(), packed.data() + at, got);
-    at += got;
-    return Status();
-  });
+  Lh5Decoder decoder(Lh5WindowBits(method), packed.size(), length,
+                     [&](std::span<std::uint8_t> buffer, std::size_t& got) {
+                       got = std::min({buffer.size(), feed, packed.size() - at});
+                       std::memcpy(buffer.data(), packed.data() + at, got);
+                       at += got;
+                       return Status();
+                     });
   OwnDecoded result;
   for (;;) {
     std::span<const std::uint8_t> piece;

@@ -16,7 +16,8 @@ namespace lha {
 
 // liblhasa's decoder for `method` ("-lh5-", "-lh6-", "-lh7-") over `packed`, asked for at most
 // `length` + 1 bytes so that a stream going on past `length` shows.
-[[nodiscard]] std::vector<std::uint8_t> LhasaDecode(const std::string& method, const std::vector<std::uint8_t>& packed,
+[[nodiscard]] std::vector<std::uint8_t> LhasaDecode(const std::string& method,
+                                                    const std::vector<std::uint8_t>& packed,
                                                     std::size_t length);
 
 // Our decoder over `packed`, fed through a source that hands out `feed` bytes at a time.
@@ -24,7 +25,8 @@ struct OwnDecoded {
   Status status;
   std::vector<std::uint8_t> bytes;
 };
-[[nodiscard]] OwnDecoded OwnDecode(const std::string& method, const std::vector<std::uint8_t>& packed, std::size_t length,
+[[nodiscard]] OwnDecoded OwnDecode(const std::string& method,
+                                   const std::vector<std::uint8_t>& packed, std::size_t length,
                                    std::size_t feed = 1U << 16);
 
 }  // namespace lha

@@ -20,7 +20,8 @@ TEST(Crc16, MatchesTheCheckValueOfThisCrc) {
 
 TEST(Crc16, SplitInputGivesTheSameSumAsWholeInput) {
   std::vector<std::uint8_t> data(1000);
-  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7 + (i >> 3));
+  for (std::size_t i = 0; i < data.size(); ++i)
+    data[i] = static_cast<std::uint8_t>(i * 7 + (i >> 3));
   const std::uint16_t whole = Crc16Update(0, data);
   for (std::size_t cut : {1u, 7u, 8u, 9u, 500u, 999u}) {
     const std::span<const std::uint8_t> all(data);

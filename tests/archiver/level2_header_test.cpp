@@ -10,8 +10,12 @@
 namespace lha {
 namespace {
 
-unsigned U16(const std::vector<std::uint8_t>& h, std::size_t at) { return static_cast<unsigned>(h[at] | (h[at + 1] << 8)); }
-std::uint32_t U32(const std::vector<std::uint8_t>& h, std::size_t at) { return U16(h, at) | (U16(h, at + 2) << 16); }
+unsigned U16(const std::vector<std::uint8_t>& h, std::size_t at) {
+  return static_cast<unsigned>(h[at] | (h[at + 1] << 8));
+}
+std::uint32_t U32(const std::vector<std::uint8_t>& h, std::size_t at) {
+  return U16(h, at) | (U16(h, at + 2) << 16);
+}
 
 TEST(Level2Header, LaysOutEveryFieldWhereReadersLookForIt) {
   MemberInfo m;

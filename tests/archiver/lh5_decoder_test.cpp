@@ -41,7 +41,9 @@ Bytes RandomBytes(std::size_t n, unsigned seed, unsigned alphabet = 256) {
 // Random blocks repeated `distance` bytes later: matches that only a window that wide can reach.
 Bytes RepeatsAt(std::size_t distance, std::size_t n, unsigned seed) {
   Bytes v = RandomBytes(distance, seed, 100);
-  while (v.size() < n) v.insert(v.end(), v.end() - static_cast<std::ptrdiff_t>(distance), v.end() - static_cast<std::ptrdiff_t>(distance / 2));
+  while (v.size() < n)
+    v.insert(v.end(), v.end() - static_cast<std::ptrdiff_t>(distance),
+             v.end() - static_cast<std::ptrdiff_t>(distance / 2));
   v.resize(n);
   return v;
 }
@@ -86,10 +88,12 @@ Member FirstMember(const Bytes& archive) {
     m.length = h->length;
     const std::size_t start = std::min(stream.at, archive.size());
     const std::size_t stop = std::min(start + h->compressed_length, archive.size());
-    m.packed.assign(archive.begin() + static_cast<std::ptrdiff_t>(start), archive.begin() + static_cast<std::ptrdiff_t>(stop));
+    m.packed.assign(archive.begin() + static_cast<std::ptrdiff_t>(start),
+                    archive.begin() + static_cast<std::ptrdiff_t>(stop));
     Bytes buffer(1U << 16);
     while (const std::size_t got = lha_reader_read(reader, buffer.data(), buffer.size()))
-      m.lhasa.insert(m.lhasa.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+      m.lhasa.insert(m.lhasa.end(), buffer.begin(),
+                     buffer.begin() + static_cast<std::ptrdiff_t>(got));
   }
   lha_reader_free(reader);
   lha_input_stream_free(in);
@@ -103,8 +107,11 @@ Member PackWithJlha(const Bytes& content, const std::string& method_option) {
   const talemo::testing_support::TemporaryDirectory temporary("lh5-jlha");
   if (!temporary.ok()) return {};
   const fs::path dir = temporary.path();
-  std::ofstream(dir / "member.db", std::ios::binary).write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-  const std::string cmd = "cd '" + dir.string() + "' && jlha a" + method_option + " x.lzh member.db >/dev/null 2>&1";
+  std::ofstream(dir / "member.db", std::ios::binary)
+      .write(reinterpret_cast<const char*>(content.data()),
+             static_cast<std::streamsize>(content.size()));
+  const std::string cmd =
+      "cd '" + dir.string() + "' && jlha a" + method_option + " x.lzh member.db >/dev/null 2>&1";
   Member m;
   if (std::system(cmd.c_str()) == 0) {
     std::ifstream in(dir / "x.lzh", std::ios::binary);
@@ -119,7 +126,8 @@ TEST(Lh5Decoder, GivesWhatLhasaGivesOnJlhaStreamsOfEachWindow) {
     const char* name;
     Bytes content;
   } inputs[] = {
-      {"a few bytes", {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b'}},
+      {"a few bytes",
+       {'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b', 'a', 'b'}},
       {"prose over several output pieces", TestText(1500000, 1)},
       {"hardly compressible", RandomBytes(200000, 2, 100)},
       {"one long run", Bytes(300000, ' ')},
@@ -169,7 +177,9 @@ TEST(Lh5Decoder, AStreamCutShortIsAFaultAtEveryLength) {
     ASSERT_FALSE(packed.empty());
     for (std::size_t cut = 0; cut < packed.size(); cut += cut < 64 ? 1 : 37) {
       SCOPED_TRACE(method + " cut to " + std::to_string(cut));
-      const OwnDecoded own = OwnDecode(method, Bytes(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(cut)), original.size());
+      const OwnDecoded own = OwnDecode(
+          method, Bytes(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(cut)),
+          original.size());
       EXPECT_FALSE(own.status.ok());
       EXPECT_LT(own.bytes.size(), original.size());
     }
@@ -228,39 +238,47 @@ TEST(Lh5Decoder, TablesNoEncoderWritesAreNamedFaults) {
   } cases[] = {
       {"block of no codes", Stream().Put(16, 0).Done(), "a block of no codes"},
       {"length table too long", Stream().Put(16, 1).Put(5, 20).Done(), "20 lengths for 19 symbols"},
-      {"length table's one symbol out of range", Stream().Put(16, 1).Put(5, 0).Put(5, 19).Done(), "symbol 19 of 19"},
-      {"literal table too long", [] {
+      {"length table's one symbol out of range", Stream().Put(16, 1).Put(5, 0).Put(5, 19).Done(),
+       "symbol 19 of 19"},
+      {"literal table too long",
+       [] {
          Stream s;
          return OneSymbolTable(s, 1, 3).Put(9, 511).Done();
        }(),
        "511 lengths for 510 symbols"},
-      {"literal table's one symbol out of range", [] {
+      {"literal table's one symbol out of range",
+       [] {
          Stream s;
          return OneSymbolTable(s, 1, 0).Put(9, 0).Put(9, 510).Done();
        }(),
        "symbol 510 of 510"},
-      {"three codes of one bit", [] {
+      {"three codes of one bit",
+       [] {
          Stream s;
          return OneSymbolTable(s, 1, 3).Put(9, 3).Done();
        }(),
        "more codes than fit"},
-      {"zero run past the last symbol", [] {
+      {"zero run past the last symbol",
+       [] {
          Stream s;
          return OneSymbolTable(s, 1, 2).Put(9, 510).Put(9, 511).Done();
        }(),
        "past the last symbol"},
       {"code length 17", Stream().Put(16, 1).Put(5, 1).Put(3, 7).Put(11, 0x7FE).Done(), "over 16"},
-      {"offset table too long for lh5", [] {
+      {"offset table too long for lh5",
+       [] {
          Stream s;
          return OneSymbolTable(s, 1, 0).Put(9, 0).Put(9, 'A').Put(4, 15).Done();
        }(),
        "15 lengths for 14 symbols"},
-      {"offset table's one symbol out of range", [] {
+      {"offset table's one symbol out of range",
+       [] {
          Stream s;
          return OneSymbolTable(s, 1, 0).Put(9, 0).Put(9, 'A').Put(4, 0).Put(4, 14).Done();
        }(),
        "symbol 14 of 14"},
-      {"a code the table leaves unused", [] {
+      {"a code the table leaves unused",
+       [] {
          // Length table: symbols 0 ("0") and 3 ("1"); literal table: 'A' alone, one bit long.
          Stream s;
          s.Put(16, 2).Put(5, 4).Put(3, 1).Put(3, 0).Put(3, 0).Put(2, 0).Put(3, 1);
@@ -286,7 +304,8 @@ TEST(Lh5Decoder, StopsAtTheHeadersSizeWhenTheDataGoesOn) {
     SCOPED_TRACE(claimed);
     const OwnDecoded own = OwnDecode("-lh5-", packed, claimed);
     ASSERT_FALSE(own.status.ok());
-    EXPECT_NE(own.status.message().find("goes on past the " + std::to_string(claimed) + " bytes"), std::string::npos)
+    EXPECT_NE(own.status.message().find("goes on past the " + std::to_string(claimed) + " bytes"),
+              std::string::npos)
         << own.status.message();
     EXPECT_LE(own.bytes.size(), claimed);
   }
@@ -302,7 +321,8 @@ TEST(Lh5Decoder, StopsAtTheHeadersSizeWhenTheDataGoesOn) {
     SCOPED_TRACE(claimed);
     const OwnDecoded own = OwnDecode("-lh5-", bits.Bytes(), claimed);
     ASSERT_FALSE(own.status.ok());
-    EXPECT_NE(own.status.message().find("goes on past the " + std::to_string(claimed) + " bytes"), std::string::npos)
+    EXPECT_NE(own.status.message().find("goes on past the " + std::to_string(claimed) + " bytes"),
+              std::string::npos)
         << own.status.message();
   }
   const OwnDecoded whole = OwnDecode("-lh5-", bits.Bytes(), std::strlen("first blocksecond block"));

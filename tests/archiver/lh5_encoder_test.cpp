@@ -1,5 +1,6 @@
-// The compressor against liblhasa's lh5 decoder and our own, on inputs that reach the edges of the format:
-// the 8 KiB window, the longest match, block boundaries, incompressible data, piecewise input.
+// The compressor against liblhasa's lh5 decoder and our own, on inputs that reach the edges of the
+// format: the 8 KiB window, the longest match, block boundaries, incompressible data, piecewise
+// input.
 #include "lh5_encoder.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,9 @@ std::vector<std::uint8_t> RandomBytes(std::size_t n, unsigned seed, int alphabet
 }
 
 std::vector<std::uint8_t> TextLines(std::size_t n) {
-  static const char* const kWords[] = {"the", "archive", "holds", "a", "text", "of", "lines", "and", "every",
-                                       "entry", "is", "packed", "with", "care", "before", "window", "moves"};
+  static const char* const kWords[] = {"the",   "archive", "holds",  "a",      "text", "of",
+                                       "lines", "and",     "every",  "entry",  "is",   "packed",
+                                       "with",  "care",    "before", "window", "moves"};
   std::mt19937 rng(7);
   std::string text;
   while (text.size() < n) {

@@ -11,9 +11,18 @@ TEST(MemberName, OnlyNamesBelowTheCurrentDirectoryAreSafe) {
     const char* name;
     bool safe;
   } cases[] = {
-      {"MANUAL.DB", true},     {"sub/manual.db", true}, {"a..b", true},          {"..x/y", true},
-      {"", false},             {"/etc/passwd", false},  {"../manual.db", false}, {"sub/../../x", false},
-      {"sub/..", false},       {"..", false},           {"\\abs", false},        {"sub\\..\\..\\x", false},
+      {"MANUAL.DB", true},
+      {"sub/manual.db", true},
+      {"a..b", true},
+      {"..x/y", true},
+      {"", false},
+      {"/etc/passwd", false},
+      {"../manual.db", false},
+      {"sub/../../x", false},
+      {"sub/..", false},
+      {"..", false},
+      {"\\abs", false},
+      {"sub\\..\\..\\x", false},
       {"C:MANUAL.DB", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafeMemberName(c.name), c.safe) << '"' << c.name << '"';

@@ -26,8 +26,11 @@ class BuilderTest : public WorkDirTest {
     WorkDirTest::SetUp();
     std::string messages;
     for (int n = 1; n <= 34; ++n) {
-      const char* text = n == 23 ? "Measuring:" : n == 24 ? "Describe it" : n == 25 ? "Sorting"
-                         : n == 26 ? "Packing" : "message";
+      const char* text = n == 23   ? "Measuring:"
+                         : n == 24 ? "Describe it"
+                         : n == 25 ? "Sorting"
+                         : n == 26 ? "Packing"
+                                   : "message";
       messages += std::string(text) + "\r\n";
     }
     WriteHostFile("TALEMO.MSG", messages);
@@ -36,8 +39,9 @@ class BuilderTest : public WorkDirTest {
 
   // Anchors are [ ], links { }; `window_end` is WDW_END (absent when null).
   static void WriteConfig(const char* window_end = "END", const char* compression = "OFF") {
-    std::string config = "F_DBW=15\r\nB_DBW=1\r\nF_ASK=15\r\nB_ASK=3\r\nF_COM=11\r\n"
-                         "TKD_LFT=91\r\nTKD_RGT=93\r\nSKD_LFT=123\r\nSKD_RGT=125\r\n";
+    std::string config =
+        "F_DBW=15\r\nB_DBW=1\r\nF_ASK=15\r\nB_ASK=3\r\nF_COM=11\r\n"
+        "TKD_LFT=91\r\nTKD_RGT=93\r\nSKD_LFT=123\r\nSKD_RGT=125\r\n";
     if (window_end) config += std::string("WDW_END=") + window_end + "\r\n";
     config += std::string("COMPRESSION=") + compression + "\r\n";
     WriteHostFile("TALEMO.CFG", config);

@@ -23,12 +23,12 @@ TEST_F(BuilderProgramTest, ShowsTitlesAndTakesTheTypedDescription) {
   WriteHostFile("DB.UPD", source);
   pc.SetInteractive(true);
   pc.Then([&] {
-    // The list scrolled: the last 16 titles on rows 4 to 19.
-    EXPECT_NE(ScreenRow(pc.video(), 4).find("Entry 5 "), std::string::npos);
-    EXPECT_NE(ScreenRow(pc.video(), 19).find("Entry 20 "), std::string::npos);
-    EXPECT_NE(ScreenRow(pc.video(), 3).find("DB.DB"), std::string::npos);
-    EXPECT_NE(ScreenRow(pc.video(), 10).find("Describe it"), std::string::npos);
-  }).Keys("  My guide \r");
+      // The list scrolled: the last 16 titles on rows 4 to 19.
+      EXPECT_NE(ScreenRow(pc.video(), 4).find("Entry 5 "), std::string::npos);
+      EXPECT_NE(ScreenRow(pc.video(), 19).find("Entry 20 "), std::string::npos);
+      EXPECT_NE(ScreenRow(pc.video(), 3).find("DB.DB"), std::string::npos);
+      EXPECT_NE(ScreenRow(pc.video(), 10).find("Describe it"), std::string::npos);
+    }).Keys("  My guide \r");
   EXPECT_EQ(Build({"db"}), 0);
   EXPECT_EQ(ReadIndex().trailer.Description, "My guide" + std::string(24, ' '));
   EXPECT_EQ(ReadIndex().entries.size(), 20u);
@@ -115,7 +115,8 @@ TEST_F(PackingTest, OffMeansNoPacking) {
 // on standard error, the description from the command line.
 TEST_F(BuilderProgramTest, TheProgramBuildsFromAScript) {
   WriteConfig("END");
-  WriteHostFile("GUIDE.UPD", "Start\r\nsee {here}\r\n@#$\r\nMore\r\n[here] it is\r\nEND\r\ntail\r\n");
+  WriteHostFile("GUIDE.UPD",
+                "Start\r\nsee {here}\r\n@#$\r\nMore\r\n[here] it is\r\nEND\r\ntail\r\n");
   std::string command = std::string("'") + TAL_CRE_PATH +
                         "' guide --description 'From a script' </dev/null >out.txt 2>err.txt";
   int status = std::system(command.c_str());

@@ -28,8 +28,8 @@ class KeptBookmarksTest : public testing_support::BuilderTest {
   // An old index whose entries and bookmarks the viewer left behind.
   void OldIndex() {
     const std::vector<IndexRecord> old = {
-        {"First", 1, 3, 2, 0},  {"Second", 4, 9, 4, 0}, {"Second", 13, 9, 2, 0},
-        {"Gone", 22, 4, 3, 0},  {"Third", 26, 20, 9, 0}, {"Plain", 46, 3, 1, 0},
+        {"First", 1, 3, 2, 0}, {"Second", 4, 9, 4, 0},  {"Second", 13, 9, 2, 0},
+        {"Gone", 22, 4, 3, 0}, {"Third", 26, 20, 9, 0}, {"Plain", 46, 3, 1, 0},
     };
     ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", old, MakeTrailer(7, "old")).ok());
   }
@@ -62,13 +62,15 @@ TEST_F(KeptBookmarksTest, KeepCarriesThemByTitleWithinTheNewLines) {
     // two lines now, and Third two instead of twenty.
     EXPECT_EQ(Bookmarks(), (std::vector<int>{2, 4, 1, 1}));
     EXPECT_TRUE(Reported("TAL_CRE: DB.NDX: 2 bookmarks carried over")) << AllReports();
-    EXPECT_TRUE(Reported("DB.NDX: warning: the bookmark at line 4 of \"Second\" is dropped: the "
-                         "entry now has 2 lines"))
+    EXPECT_TRUE(
+        Reported("DB.NDX: warning: the bookmark at line 4 of \"Second\" is dropped: the "
+                 "entry now has 2 lines"))
         << AllReports();
     EXPECT_TRUE(Reported("DB.NDX: warning: the bookmark at line 9 of \"Third\" is dropped"))
         << AllReports();
-    EXPECT_TRUE(Reported("DB.NDX: warning: the bookmark at line 3 of \"Gone\" is dropped: no entry "
-                         "has that title now"))
+    EXPECT_TRUE(
+        Reported("DB.NDX: warning: the bookmark at line 3 of \"Gone\" is dropped: no entry "
+                 "has that title now"))
         << AllReports();
     EXPECT_FALSE(Reported("\"Plain\"")) << "a bookmark of 1 is no bookmark to drop";
   }
@@ -83,8 +85,9 @@ TEST_F(KeptBookmarksTest, WithoutAnUsableOldIndexNothingIsCarried) {
   WriteHostFile("DB.NDX", std::string(100, 'x'));  // no index
   EXPECT_EQ(Build(), 0) << AllReports();
   EXPECT_EQ(Bookmarks(), (std::vector<int>{1, 1, 1, 1}));
-  EXPECT_TRUE(Reported("DB.NDX: warning: the old index not read: size 100 is not a multiple of 88: "
-                       "every bookmark is reset to 1"))
+  EXPECT_TRUE(
+      Reported("DB.NDX: warning: the old index not read: size 100 is not a multiple of 88: "
+               "every bookmark is reset to 1"))
       << AllReports();
 }
 
@@ -93,7 +96,8 @@ TEST_F(KeptBookmarksTest, AnUnknownValueIsNamed) {
   OldIndex();
   EXPECT_EQ(Build(), 0);
   EXPECT_EQ(Bookmarks(), (std::vector<int>{1, 1, 1, 1}));
-  EXPECT_TRUE(Reported("TALEMO.CFG: warning: BOOKMARKS=KEPP is neither KEEP nor RESET")) << AllReports();
+  EXPECT_TRUE(Reported("TALEMO.CFG: warning: BOOKMARKS=KEPP is neither KEEP nor RESET"))
+      << AllReports();
 }
 
 }  // namespace

@@ -64,26 +64,33 @@ const CheckCase kCases[] = {
      "T\r\n[first]\r\nx\r\n[second]\r\nEND\r\n{second}\r\n",
      {"DB.UPD:2: warning: the anchor \"first\" gives no key: the anchor at line 4 comes before"},
      "1 warning (1 anchor without a key)"},
-    {"a dead link", "T\r\n[a]\r\nEND\r\n{a} {nowhere}\r\n",
+    {"a dead link",
+     "T\r\n[a]\r\nEND\r\n{a} {nowhere}\r\n",
      {"DB.UPD:4: warning: the link \"nowhere\" reaches no key: no anchor gives \"NOWHERE\""},
      "1 warning (1 dead link)"},
     {"links that run a batch file or show a picture need no key",
-     "T\r\n[a]\r\nEND\r\n{a} {hello.bat} {logo.gif}\r\n", {}, "nothing to report"},
+     "T\r\n[a]\r\nEND\r\n{a} {hello.bat} {logo.gif}\r\n",
+     {},
+     "nothing to report"},
     {"two anchors with the same key",
      "T\r\n[Same Key]\r\nEND\r\n[samekey]\r\nEND\r\n{same key}\r\n",
      {"DB.UPD:4: warning: the anchor \"samekey\" has the same key \"SAMEKEY\" as the anchor at "
       "line 2, which is the one a link opens"},
      "1 warning (1 equal key); notes: 1 anchor that no link names"},
-    {"an opening character without its closing one", "T\r\n[a]\r\nEND\r\n{a} and { alone\r\n",
+    {"an opening character without its closing one",
+     "T\r\n[a]\r\nEND\r\n{a} and { alone\r\n",
      {"DB.UPD:4: warning: column 9: a link opening character that is not closed on its line"},
      "1 warning (1 unbalanced line)"},
-    {"a closing character without an opening one", "T\r\nx ] [a]\r\nEND\r\n{a}\r\n",
+    {"a closing character without an opening one",
+     "T\r\nx ] [a]\r\nEND\r\n{a}\r\n",
      {"DB.UPD:2: warning: column 3: an anchor closing character without an opening one"},
      "1 warning (1 unbalanced line)"},
-    {"a closing character alone on its line", "T\r\n[a]\r\nEND\r\n{a}\r\nonly } here\r\n",
+    {"a closing character alone on its line",
+     "T\r\n[a]\r\nEND\r\n{a}\r\nonly } here\r\n",
      {"DB.UPD:5: warning: column 6: a link closing character without an opening one"},
      "1 warning (1 unbalanced line)"},
-    {"an entry with an empty title", "T\r\n[a]\r\nEND\r\n@#$\r\n   \r\n{a}\r\n",
+    {"an entry with an empty title",
+     "T\r\n[a]\r\nEND\r\n@#$\r\n   \r\n{a}\r\n",
      {"DB.UPD:5: warning: the entry that begins here has an empty title"},
      "1 warning (1 empty title)"},
     {"a title and a key cut by their fields",
@@ -92,7 +99,9 @@ const CheckCase kCases[] = {
      {"DB.UPD:1: warning: the title is cut to 78 characters",
       "DB.UPD:2: warning: the key of the anchor \"kkkk"},
      "2 warnings (2 cut texts); notes: 1 line wider than 78 columns"},
-    {"notes are counted only", "T\r\n[a] [b]\r\nEND\r\n" + std::string(79, 'w') + "\r\n", {},
+    {"notes are counted only",
+     "T\r\n[a] [b]\r\nEND\r\n" + std::string(79, 'w') + "\r\n",
+     {},
      "nothing to warn of; notes: 1 anchor that no link names, 1 line wider than 78 columns"},
     {"a manual in miniature: one anchor per entry, no window-end line",
      Entries(4, "text of the page\r\n[p"),
@@ -168,8 +177,9 @@ TEST_F(SourceCheckTest, AWindowOfMoreThan32767LinesIsCappedAndBuilt) {
   EXPECT_EQ(Build(), cre_status::kBuilt) << AllReports();
   std::vector<std::string> got = Warnings();
   ASSERT_EQ(got.size(), 1u) << AllReports();
-  EXPECT_TRUE(got[0].starts_with("DB.UPD:2: warning: the window of the anchor \"big\" has 40002 "
-                                 "lines; it is cut to 32767"))
+  EXPECT_TRUE(
+      got[0].starts_with("DB.UPD:2: warning: the window of the anchor \"big\" has 40002 "
+                         "lines; it is cut to 32767"))
       << got[0];
   std::vector<KeyRecord> keys = ReadKeys();
   ASSERT_EQ(keys.size(), 1u);
@@ -185,8 +195,7 @@ TEST_F(SourceCheckTest, OnATerminalTheCountsAreShownAndTheListGoesToTheLog) {
   EXPECT_NE(ScreenRow(pc.video(), 11).find("1 warning: see DB.LOG"), std::string::npos)
       << ScreenRow(pc.video(), 11);
   const std::string log = ReadHostFile("DB.LOG");
-  EXPECT_NE(log.find("DB.UPD:4: warning: the link \"b\" reaches no key"), std::string::npos)
-      << log;
+  EXPECT_NE(log.find("DB.UPD:4: warning: the link \"b\" reaches no key"), std::string::npos) << log;
   EXPECT_NE(log.find("TAL_CRE: DB.UPD: 1 warning (1 dead link)"), std::string::npos) << log;
   EXPECT_NE(log.find("TAL_CRE: configuration: TALEMO.CFG (the current directory)"),
             std::string::npos)
@@ -209,8 +218,9 @@ TEST_F(SourceCheckTest, Utf8SourcesAreReadAsTheirGlyphs) {
   EXPECT_EQ(Build({"db", "--charset", "UTF-8", "--description", "x"}), 0) << AllReports();
   std::vector<std::string> got = Warnings();
   ASSERT_EQ(got.size(), 1u) << AllReports();
-  EXPECT_EQ(got[0], "DB.UPD:2: warning: column 15: U+2026 has no glyph in code page 437 and "
-                    "is written as ?");
+  EXPECT_EQ(got[0],
+            "DB.UPD:2: warning: column 15: U+2026 has no glyph in code page 437 and "
+            "is written as ?");
   testing_support::BuiltIndex index = ReadIndex();
   ASSERT_EQ(index.entries.size(), 1u);
   EXPECT_EQ(index.entries[0].Title, "Caf\x82");
@@ -265,8 +275,9 @@ TEST_F(SourceCheckTest, AUtf8SourceReadAsCodePage437GetsOneHint) {
 TEST_F(SourceCheckTest, TheDatabasesOwnDirectoryGivesItsConfiguration) {
   // No TALEMO.CFG here; the one beside the database uses < > for anchors.
   ASSERT_TRUE(std::filesystem::create_directory("SUB"));
-  WriteHostFile("SUB/TALEMO.CFG", "TKD_LFT=60\r\nTKD_RGT=62\r\nSKD_LFT=123\r\nSKD_RGT=125\r\n"
-                                  "WDW_END=END\r\n");
+  WriteHostFile("SUB/TALEMO.CFG",
+                "TKD_LFT=60\r\nTKD_RGT=62\r\nSKD_LFT=123\r\nSKD_RGT=125\r\n"
+                "WDW_END=END\r\n");
   WriteHostFile("SUB/DB.UPD", "T\r\n<a>\r\nEND\r\n{a}\r\n");
   EXPECT_EQ(Build({"sub/db", "--description", "x"}), 0) << AllReports();
   EXPECT_TRUE(Reported("configuration: SUB/TALEMO.CFG")) << AllReports();

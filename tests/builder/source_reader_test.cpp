@@ -2,11 +2,12 @@
 // bytes' places cross many refills: each line, its true length and the
 // first place of each watched byte must be what a plain search of the
 // line gives.
+#include "builder/source_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "builder/source_reader.h"
 #include "tests/database/work_dir.h"
 
 namespace talemo::testing_support {
@@ -19,7 +20,10 @@ std::string RandomLine(std::mt19937& random, std::size_t length) {
   std::string line;
   for (std::size_t j = 0; j < length; ++j) {
     int pick = static_cast<int>(random() % 200);
-    line += pick == 0 ? '[' : pick == 1 ? '{' : pick == 2 ? '\r' : static_cast<char>('a' + pick % 26);
+    line += pick == 0   ? '['
+            : pick == 1 ? '{'
+            : pick == 2 ? '\r'
+                        : static_cast<char>('a' + pick % 26);
   }
   return line;
 }
@@ -34,7 +38,7 @@ std::string RandomSource(std::vector<std::string>* lines) {
   for (int i = 0; i < 3000; ++i) {
     std::size_t length = random() % 8 == 0 ? random() % 1200 : random() % 90;
     std::string line = RandomLine(random, length);
-    if (i % 500 < 40) line.assign(length, 'x');  // no watched byte for a while
+    if (i % 500 < 40) line.assign(length, 'x');                   // no watched byte for a while
     if (!line.empty() && line.back() == '\r') line.back() = 'r';  // a CR before LF is a line end
     lines->push_back(line);
     source += line + (i == 2999 ? "" : random() % 3 == 0 ? "\n" : "\r\n");
@@ -74,11 +78,13 @@ TEST_F(SourceReaderTest, LinesAndWatchedBytesAcrossRefills) {
 }
 
 TEST_F(SourceReaderTest, ACodeThatIsNoByteIsNeverFound) {
-  WriteHostFile("S.UPD", std::string("a\xff" "b\r\n\0c\r\n", 8));
+  WriteHostFile("S.UPD", std::string("a\xff"
+                                     "b\r\n\0c\r\n",
+                                     8));
   DosHandle handle = kNoHandle;
   ASSERT_EQ(pc.files().Open("S.UPD", OpenMode::kRead, &handle), 0);
   SourceReader reader(pc.files(), handle);
-  reader.Watch(0, -1);   // an unset code: never found
+  reader.Watch(0, -1);  // an unset code: never found
   reader.Watch(1, 255);
   std::string_view line;
   int64_t length = 0;

@@ -29,7 +29,7 @@ struct Case {
   std::string source;
   int width;
   std::vector<Entry> entries;
-  std::vector<Key> keys;  // in key order; empty = no key file
+  std::vector<Key> keys;          // in key order; empty = no key file
   std::vector<std::string> text;  // the text lines without filling; empty = not checked
 };
 
@@ -42,6 +42,8 @@ std::string Lines(int n, const std::string& line) {
   return s;
 }
 
+// A table of cases reads best with several fields a line.
+// clang-format off
 const Case kCases[] = {
     {"no marker line: one entry", "END", "Alpha\r\nb\r\nc", 5, {{"Alpha", 1, 3}}, {},
      {"Alpha", "b", "c"}},
@@ -91,6 +93,7 @@ const Case kCases[] = {
      {{"T", 1, 6}}, {{"k", 3, 1}, {"k", 5, 1}}, {}},
     {"all lines empty: W is 0 and no text is written", "END", "\r\n\r\n", 0, {{"", 1, 2}}, {}, {}},
 };
+// clang-format on
 
 class SourceRulesTest : public BuilderTest, public ::testing::WithParamInterface<Case> {};
 

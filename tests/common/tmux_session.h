@@ -113,8 +113,8 @@ class TmuxSession {
   // released at (row, column), as the terminal reports it in SGR mode: the
   // viewer's MouseClick sees a button only while it is down.
   void Click(int row, int column, int button = 0) const {
-    const std::string at = std::to_string(button) + ";" + std::to_string(column) + ";" +
-                           std::to_string(row);
+    const std::string at =
+        std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row);
     Tmux("send-keys -t " + name_ + " -l '\x1b[<" + at + "M'");
     Pause(200);
     Tmux("send-keys -t " + name_ + " -l '\x1b[<" + at + "m'");

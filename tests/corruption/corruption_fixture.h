@@ -31,7 +31,8 @@ inline std::string SourceFile() {
   for (int i = 0; i < 30; ++i) s += "alpha line " + std::to_string(i) + " of the first\r\n";
   s += "@#$\r\nSecond entry\r\n\x10second place\x11 is here\r\nbeta words\r\n\xC4\xC4\xC4\r\n";
   s += "@#$\r\nThird entry\r\n\x10third\x11\r\ngamma\r\n\xAEsecond place\xAF again\r\n";
-  for (int i = 4; i <= 6; ++i) s += "@#$\r\nEntry " + std::to_string(i) + "\r\ntext " + std::to_string(i) + "\r\n";
+  for (int i = 4; i <= 6; ++i)
+    s += "@#$\r\nEntry " + std::to_string(i) + "\r\ntext " + std::to_string(i) + "\r\n";
   return s;
 }
 
@@ -40,14 +41,15 @@ class CorruptionTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"TALEMO.MSG", "TALEMO.CFG", "TAL_OVL.MSG"})
       std::filesystem::copy_file(std::string(TALEMO_DATA_DIR "/") + name, name);
-    ScratchDirectory::Write("TALEMO.TMP",
-                            FormatStartupFile(MakeStartupValues(DefaultSettings(), "Test", "DB", 6)));
+    ScratchDirectory::Write(
+        "TALEMO.TMP", FormatStartupFile(MakeStartupValues(DefaultSettings(), "Test", "DB", 6)));
     ScratchDirectory::Write("DB.UPD", SourceFile());
     HeadlessPc builder;
     builder.SetInteractive(false);
     const std::vector<std::string> args = {"DB", "--description", "Test"};
     ASSERT_EQ(builder.Run([&](Platform& p) { return TalCreMain(p, args); }), 0);
-    for (const char* name : {"DB.NDX", "DB.KEY", "DB.DB", "DB.UPD"}) pristine[name] = ScratchDirectory::Read(name);
+    for (const char* name : {"DB.NDX", "DB.KEY", "DB.DB", "DB.UPD"})
+      pristine[name] = ScratchDirectory::Read(name);
     ASSERT_GT(pristine["DB.KEY"].size(), 0u) << "the source made no anchors";
   }
 

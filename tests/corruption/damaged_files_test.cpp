@@ -4,7 +4,6 @@
 // program refuses is named in what it shows or reports. Every case comes
 // from fixed seeds, so a failure repeats.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -109,10 +108,11 @@ TEST_F(DamagedFilesTest, TheScriptReachesDocumentsLinksPrintsAndTheSearch) {
   auto shows = [&pc](const std::string& text) {
     return ScreenText(pc.video()).find(text) != std::string::npos;
   };
-  ReadingScript(pc, {[&] { EXPECT_TRUE(shows("alpha line 0 of the first")) << ScreenText(pc.video()); },
-                     [&] { EXPECT_TRUE(shows("Link: THIRD")) << ScreenText(pc.video()); },
-                     [&] { EXPECT_TRUE(shows("[   3 of 6   ]")) << ScreenText(pc.video()); },
-                     [&] { EXPECT_TRUE(shows("Link: SECONDPLACE")) << ScreenText(pc.video()); }});
+  ReadingScript(pc,
+                {[&] { EXPECT_TRUE(shows("alpha line 0 of the first")) << ScreenText(pc.video()); },
+                 [&] { EXPECT_TRUE(shows("Link: THIRD")) << ScreenText(pc.video()); },
+                 [&] { EXPECT_TRUE(shows("[   3 of 6   ]")) << ScreenText(pc.video()); },
+                 [&] { EXPECT_TRUE(shows("Link: SECONDPLACE")) << ScreenText(pc.video()); }});
   const std::vector<std::string> args = {"DB/X//LIST/DB"};
   EXPECT_EQ(pc.Run([&](Platform& p) { return TalOvlMain(p, args); }), std::nullopt);
   // Both prints: the whole first document, then the link's window.
@@ -134,8 +134,9 @@ TEST_F(DamagedFilesTest, FlippedBytesAnywhere) {
       // Some cases damage a run of bytes, the way a bad sector would.
       const std::size_t run = k % 3 == 0 ? std::min<std::size_t>(8, good.size() - offset) : 1;
       for (std::size_t i = 0; i < run; ++i) bytes[offset + i] = value;
-      RunAll({file, bytes, std::string(file) + " byte " + std::to_string(offset) + " = " +
-                               std::to_string(static_cast<unsigned char>(value))});
+      RunAll({file, bytes,
+              std::string(file) + " byte " + std::to_string(offset) + " = " +
+                  std::to_string(static_cast<unsigned char>(value))});
     }
   }
 }
@@ -148,7 +149,8 @@ TEST_F(DamagedFilesTest, IndexFieldsAtTheirExtremes) {
   const std::size_t second = index_layout::kRecordSize;
   std::vector<Damage> cases;
   for (int32_t first : {0, -1, L::min(), L::max(), 1 << 24, 99999})
-    cases.push_back({"DB.NDX", With("DB.NDX", second + index_layout::kFirstLineOffset, Int32(first)),
+    cases.push_back({"DB.NDX",
+                     With("DB.NDX", second + index_layout::kFirstLineOffset, Int32(first)),
                      "FirstLine " + std::to_string(first)});
   for (int16_t count : {int16_t{-1}, S::min(), S::max(), int16_t{0}})
     cases.push_back({"DB.NDX", With("DB.NDX", index_layout::kLineCountOffset, Int16(count)),
@@ -161,8 +163,10 @@ TEST_F(DamagedFilesTest, IndexFieldsAtTheirExtremes) {
     // Every entry claims the most lines, from near the end of the numbers.
     std::string bytes = pristine["DB.NDX"];
     for (std::size_t r = 0; r + 1 < records; ++r) {
-      PutInt32(bytes.data() + r * index_layout::kRecordSize + index_layout::kFirstLineOffset, L::max() - 5);
-      PutInt16(bytes.data() + r * index_layout::kRecordSize + index_layout::kLineCountOffset, S::max());
+      PutInt32(bytes.data() + r * index_layout::kRecordSize + index_layout::kFirstLineOffset,
+               L::max() - 5);
+      PutInt16(bytes.data() + r * index_layout::kRecordSize + index_layout::kLineCountOffset,
+               S::max());
     }
     cases.push_back({"DB.NDX", bytes, "every entry at the end of the numbers, 32767 lines"});
   }
@@ -180,8 +184,9 @@ TEST_F(DamagedFilesTest, KeyFieldsAtTheirExtremes) {
   for (int16_t lines : {int16_t{-1}, int16_t{0}, S::min(), S::max()})
     cases.push_back({"DB.KEY", With("DB.KEY", key_layout::kWindowLinesOffset, Int16(lines)),
                      "WindowLines " + std::to_string(lines)});
-  cases.push_back({"DB.KEY", With("DB.KEY", 0, std::string("\x1b[2J\x07\x00\r\n", 8) + std::string(32, '\x9b')),
-                   "KeyText of control codes"});
+  cases.push_back(
+      {"DB.KEY", With("DB.KEY", 0, std::string("\x1b[2J\x07\x00\r\n", 8) + std::string(32, '\x9b')),
+       "KeyText of control codes"});
   cases.push_back({"DB.KEY", With("DB.KEY", 0, std::string(40, '\xff')), "KeyText out of order"});
   for (const Damage& d : cases) RunAll(d);
 }
@@ -190,13 +195,15 @@ TEST_F(DamagedFilesTest, FilesCutShort) {
   std::vector<Damage> cases;
   auto cut = [&](const std::string& file, std::size_t length) {
     if (length <= pristine[file].size())
-      cases.push_back({file, pristine[file].substr(0, length), file + " cut at " + std::to_string(length)});
+      cases.push_back(
+          {file, pristine[file].substr(0, length), file + " cut at " + std::to_string(length)});
   };
   for (std::size_t n : {0u, 1u, 87u, 88u, 89u, 175u, 176u, 177u}) cut("DB.NDX", n);
   cut("DB.NDX", pristine["DB.NDX"].size() - 1);
   for (std::size_t n : {0u, 1u, 45u, 46u, 47u}) cut("DB.KEY", n);
   cut("DB.KEY", pristine["DB.KEY"].size() - 1);
-  for (std::size_t n : {std::size_t{0}, std::size_t{1}, pristine["DB.DB"].size() / 2, pristine["DB.DB"].size() - 1})
+  for (std::size_t n :
+       {std::size_t{0}, std::size_t{1}, pristine["DB.DB"].size() / 2, pristine["DB.DB"].size() - 1})
     cut("DB.DB", n);
   for (const Damage& d : cases) RunAll(d);
 }

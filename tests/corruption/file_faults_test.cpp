@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "platform/dos_error.h"
-#include "tests/corruption/corruption_fixture.h"
 #include "starter/starter.h"
+#include "tests/corruption/corruption_fixture.h"
 #include "updater/tal_upd.h"
 #include "viewer/viewer.h"
 
@@ -25,7 +25,8 @@ enum class Call { kOpen, kRead, kWrite, kShortWrite, kSeek, kClose, kCreate, kRe
 // first, as a disk that fills up); counts the calls of that kind.
 class NthCallFails : public ForwardingDosFiles {
  public:
-  NthCallFails(DosFiles& target, Call call, int nth) : ForwardingDosFiles(target), call_(call), nth_(nth) {}
+  NthCallFails(DosFiles& target, Call call, int nth)
+      : ForwardingDosFiles(target), call_(call), nth_(nth) {}
   int Open(std::string_view n, OpenMode m, DosHandle* h) override {
     return Hit(Call::kOpen) ? dos::kAccessDenied : target_.Open(n, m, h);
   }
@@ -38,7 +39,8 @@ class NthCallFails : public ForwardingDosFiles {
     return Hit(Call::kRead) ? dos::kCritical + dos::kReadFault : target_.Read(h, b, c, d);
   }
   int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {
-    if (!Hit(call_ == Call::kShortWrite ? Call::kShortWrite : Call::kWrite)) return target_.Write(h, b, c, d);
+    if (!Hit(call_ == Call::kShortWrite ? Call::kShortWrite : Call::kWrite))
+      return target_.Write(h, b, c, d);
     const int e = target_.Write(h, b, c / 2, d);
     return call_ == Call::kShortWrite ? e : dos::kDiskFull;
   }
@@ -64,12 +66,14 @@ class NthCallFails : public ForwardingDosFiles {
 };
 
 const char* Name(Call c) {
-  const char* names[] = {"Open", "Read", "Write", "short Write", "Seek", "Close", "Create", "Rename", "Delete"};
+  const char* names[] = {"Open",  "Read",   "Write",  "short Write", "Seek",
+                         "Close", "Create", "Rename", "Delete"};
   return names[static_cast<int>(c)];
 }
 
-constexpr Call kCalls[] = {Call::kOpen,  Call::kRead,   Call::kWrite,  Call::kShortWrite, Call::kSeek,
-                           Call::kClose, Call::kCreate, Call::kRename, Call::kDelete};
+constexpr Call kCalls[] = {Call::kOpen,       Call::kRead,   Call::kWrite,
+                           Call::kShortWrite, Call::kSeek,   Call::kClose,
+                           Call::kCreate,     Call::kRename, Call::kDelete};
 constexpr int kMostCalls = 400;  // far more than either run makes
 
 // Runs `one` on a fresh scripted PC whose Nth call of one kind fails, for
@@ -105,7 +109,8 @@ TEST_F(FileFaultsTest, BuilderFailsLoudlyOrBuildsTheSameDatabase) {
                             Said(pc).find("default settings used") != std::string::npos;
       for (const char* built : {"DB.NDX", "DB.KEY", "DB.DB"}) {
         if (defaults) continue;
-        EXPECT_EQ(ScratchDirectory::Read(built), pristine[built]) << built << " differs after success";
+        EXPECT_EQ(ScratchDirectory::Read(built), pristine[built])
+            << built << " differs after success";
       }
       EXPECT_TRUE(std::filesystem::exists("DB.NDX") && std::filesystem::exists("DB.DB"));
     } else {

@@ -1,8 +1,9 @@
 // The member headers of an archive file, read without unpacking: the three
 // header levels, directory parts, and archives that are not archives.
+#include "database/archive_members.h"
+
 #include <gtest/gtest.h>
 
-#include "database/archive_members.h"
 #include "tests/common/foreign_archive.h"
 #include "tests/common/scratch_directory.h"
 
@@ -46,10 +47,11 @@ std::string OldMember(int level, const std::string& name, uint32_t size, uint16_
 TEST(ArchiveMembersTest, ReadsEveryHeaderLevel) {
   ScratchDirectory dir;
   ScratchDirectory::Write(
-      "A.DBC", OldMember(0, "DOC\\MANUAL.DB", 100, 0xBEEF) +
-                   OldMember(1, "", 7, 0x0102, {std::string("\x02") + "SUB\xFF" + "DIR", "\x01X.TXT"}) +
-                   testing_support::Level2Member("manual.db", 123456, 0xCAFE) +
-                   OldMember(0, "\x1b[2J", 1, 0) + '\0');
+      "A.DBC",
+      OldMember(0, "DOC\\MANUAL.DB", 100, 0xBEEF) +
+          OldMember(1, "", 7, 0x0102, {std::string("\x02") + "SUB\xFF" + "DIR", "\x01X.TXT"}) +
+          testing_support::Level2Member("manual.db", 123456, 0xCAFE) +
+          OldMember(0, "\x1b[2J", 1, 0) + '\0');
   FixedEnvironment environment;
   HostDosFiles files(environment);
   std::vector<ArchiveMember> members;

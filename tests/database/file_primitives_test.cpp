@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "platform/dos_error.h"
-
 #include "primitives/critical_guard.h"
 #include "primitives/disk_tests.h"
 #include "tests/database/work_dir.h"
@@ -18,8 +17,8 @@ using testing_support::FullDisk;
 using testing_support::WorkDirTest;
 
 // Program error numbers of the DOS table.
-constexpr int kNotFound = 53, kInvalidHandle = 52, kBadName = 64, kDiskFull = 61,
-              kShortRead = 62, kOutOfRange = 83;
+constexpr int kNotFound = 53, kInvalidHandle = 52, kBadName = 64, kDiskFull = 61, kShortRead = 62,
+              kOutOfRange = 83;
 
 class FilePrimitivesTest : public WorkDirTest {};
 

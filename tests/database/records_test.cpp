@@ -94,7 +94,7 @@ TEST(KeyTextTest, FormsTheKeyTextOfAnAnchor) {
 TEST(KeyTextTest, OrdersAsUnsignedBytesOfTheFilledText) {
   EXPECT_LT(CompareKeyText("A", "B"), 0);
   EXPECT_LT(CompareKeyText("AB", "ABC"), 0);
-  EXPECT_LT(CompareKeyText("Z", "\x80"), 0);  // unsigned: 128 sorts after Z
+  EXPECT_LT(CompareKeyText("Z", "\x80"), 0);   // unsigned: 128 sorts after Z
   EXPECT_LT(CompareKeyText("A\x01", "A"), 0);  // below the filling space
   EXPECT_EQ(CompareKeyText("AB", "AB" + std::string(38, ' ')), 0);
   EXPECT_TRUE(KeyLess({FormKeyText("a"), 9, 0}, {FormKeyText("b"), 1, 0}));

@@ -32,15 +32,31 @@ TEST(SourceCharset, DecodesGlyphsTabsAndWhatHasNoGlyph) {
   };
   const Case cases[] = {
       {"ASCII stays", "plain text", "plain text", {}},
-      {"glyphs of the markers", "\xE2\x96\xBA" "a\xE2\x97\x84 \xC2\xAB" "b\xC2\xBB \xE2\x94\x80",
-       "\x10" "a\x11 \xAE" "b\xAF \xC4", {}},
-      {"tabs stop every 8 columns", "\tx\tyz\t", std::string(8, ' ') + "x" + std::string(7, ' ') +
-                                                      "yz" + std::string(6, ' '), {}},
-      {"a tab after a wide character counts it as one column", "\xC3\xA9\tx",
-       "\x82" + std::string(7, ' ') + "x", {}},
-      {"control characters stand for themselves", std::string("a\x01\x1F\x7F", 4),
-       std::string("a\x01\x1F\x7F", 4), {}},
-      {"no glyph: ? and its column", "a\xE2\x80\xA6" "b\xC2\xAE", "a?b?", {2, 4}},
+      {"glyphs of the markers",
+       "\xE2\x96\xBA"
+       "a\xE2\x97\x84 \xC2\xAB"
+       "b\xC2\xBB \xE2\x94\x80",
+       "\x10"
+       "a\x11 \xAE"
+       "b\xAF \xC4",
+       {}},
+      {"tabs stop every 8 columns",
+       "\tx\tyz\t",
+       std::string(8, ' ') + "x" + std::string(7, ' ') + "yz" + std::string(6, ' '),
+       {}},
+      {"a tab after a wide character counts it as one column",
+       "\xC3\xA9\tx",
+       "\x82" + std::string(7, ' ') + "x",
+       {}},
+      {"control characters stand for themselves",
+       std::string("a\x01\x1F\x7F", 4),
+       std::string("a\x01\x1F\x7F", 4),
+       {}},
+      {"no glyph: ? and its column",
+       "a\xE2\x80\xA6"
+       "b\xC2\xAE",
+       "a?b?",
+       {2, 4}},
   };
   for (const Case& c : cases) {
     std::string out;

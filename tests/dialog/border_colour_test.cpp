@@ -1,7 +1,8 @@
 // TALINTER: the border colour is set only by a request with BH = 0.
+#include "dialog/border_colour.h"
+
 #include <gtest/gtest.h>
 
-#include "dialog/border_colour.h"
 #include "platform/headless.h"
 
 namespace talemo {

@@ -1,12 +1,13 @@
 // ReadConfiguration: the keys table with its edge cases, the numeric
 // reading, the error window of a bad line and the missing-file notice.
+#include "dialog/config_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <map>
 
-#include "dialog/config_file.h"
 #include "dialog/config_number.h"
 #include "dialog/window.h"
 #include "tests/common/scratch_directory.h"
@@ -73,15 +74,18 @@ TEST_F(ConfigFileTest, KeysTakeTheirValuesAsTheTableSays) {
       {"WDW_END=## ' end\r\n", [](auto& s) { EXPECT_EQ(s.WDW_END, "## ' end"); }},
       {"wdw_end==x=\r\n", [](auto& s) { EXPECT_EQ(s.WDW_END, "=x="); }},
       {"F_DBW=1\r\nF_DBW=4\r\n", [](auto& s) { EXPECT_EQ(s.F_DBW, 4); }},
-      {"'F_DBW=1\r\n\r\nB_DBW=3\r\n", [](auto& s) {
+      {"'F_DBW=1\r\n\r\nB_DBW=3\r\n",
+       [](auto& s) {
          EXPECT_EQ(s.F_DBW, 0);
          EXPECT_EQ(s.B_DBW, 3);
        }},
-      {"SKD_LFT=174\nSKD_RGT=175\n", [](auto& s) {
+      {"SKD_LFT=174\nSKD_RGT=175\n",
+       [](auto& s) {
          EXPECT_EQ(s.SKD_LFT, 174);
          EXPECT_EQ(s.SKD_RGT, 175);
        }},
-      {"M_AND=30719\r\nM_OR=-30976\r\n", [](auto& s) {
+      {"M_AND=30719\r\nM_OR=-30976\r\n",
+       [](auto& s) {
          EXPECT_EQ(s.M_AND, 30719);
          EXPECT_EQ(s.M_OR, -30976);
        }},
@@ -99,13 +103,15 @@ TEST_F(ConfigFileTest, KeysTakeTheirValuesAsTheTableSays) {
       {"IDLE=7\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 1024) << "the default when not set"; }},
       {"cache_mb=300 ' MB\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 300); }},
       {"CACHE_MB=0\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 0); }},
-      {"F_IDX=1\r\n", [](auto& s) {
+      {"F_IDX=1\r\n",
+       [](auto& s) {
          EXPECT_EQ(s.CHARSET, Charset::kCp437) << "the default";
          EXPECT_EQ(s.LINE_ENDS, LineEnds::kCrLf) << "the default";
        }},
       {"CHARSET=UTF-8\r\n", [](auto& s) { EXPECT_EQ(s.CHARSET, Charset::kUtf8); }},
       {"charset=utf8\r\n", [](auto& s) { EXPECT_EQ(s.CHARSET, Charset::kUtf8); }},
-      {"CHARSET=UTF-8\r\nCHARSET=cp437\r\n", [](auto& s) { EXPECT_EQ(s.CHARSET, Charset::kCp437); }},
+      {"CHARSET=UTF-8\r\nCHARSET=cp437\r\n",
+       [](auto& s) { EXPECT_EQ(s.CHARSET, Charset::kCp437); }},
       {"LINE_ENDS=LF\r\n", [](auto& s) { EXPECT_EQ(s.LINE_ENDS, LineEnds::kLf); }},
       {"LINE_ENDS=crlf\r\n", [](auto& s) { EXPECT_EQ(s.LINE_ENDS, LineEnds::kCrLf); }},
   };
@@ -127,10 +133,10 @@ TEST_F(ConfigFileTest, EveryKeyNamesItsOwnField) {
       "TKD_LFT=23\r\nTKD_RGT=24\r\nIDLE=28\r\nM_AND=30\r\nM_OR=31\r\n";
   ConfigSettings s;
   ASSERT_EQ(Read(content, s), 0);
-  const std::vector<int> got = {s.SCROLL_SPEED, s.F_IDX, s.B_IDX, s.F_TDX, s.B_TDX, s.F_REV,
-                                s.B_REV, s.F_BOT, s.B_BOT, s.F_DBW, s.B_DBW, s.F_DOC, s.B_DOC,
-                                s.F_FND, s.F_ASK, s.B_ASK, s.F_COM, s.F_HIG, s.SKD_LFT,
-                                s.SKD_RGT, s.TKD_LFT, s.TKD_RGT, s.IDLE, s.M_AND, s.M_OR};
+  const std::vector<int> got = {
+      s.SCROLL_SPEED, s.F_IDX,   s.B_IDX,   s.F_TDX,   s.B_TDX, s.F_REV, s.B_REV, s.F_BOT, s.B_BOT,
+      s.F_DBW,        s.B_DBW,   s.F_DOC,   s.B_DOC,   s.F_FND, s.F_ASK, s.B_ASK, s.F_COM, s.F_HIG,
+      s.SKD_LFT,      s.SKD_RGT, s.TKD_LFT, s.TKD_RGT, s.IDLE,  s.M_AND, s.M_OR};
   const std::vector<int> want = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                  14, 15, 16, 17, 18, 21, 22, 23, 24, 28, 30, 31};
   EXPECT_EQ(got, want);
@@ -138,15 +144,35 @@ TEST_F(ConfigFileTest, EveryKeyNamesItsOwnField) {
 
 TEST(ConfigNumberTest, ReadsLikeTheRunTimesVal) {
   const std::vector<std::pair<const char*, int>> cases = {
-      {"7", 7},        {"  12", 12},      {"12abc", 12},    {"7 ' comment", 7},
-      {"", 0},         {"abc", 0},        {"-", 0},         {"-4", -4},
-      {"+4", 4},       {"2.5", 2},        {"3.5", 4},       {"-2.5", -2},
-      {"2.51", 3},     {"0.5", 0},        {"1.4999", 1},    {".7", 1},
-      {"1e2", 100},    {"1E", 1},         {"25D-1", 2},     {"32767", 32767},
-      {"32768", 32767}, {"-32768", -32768}, {"-99999", -32768}, {"1 2", 1},
-      {"000000000042", 42}, {"1e99999999", 32767},
+      {"7", 7},
+      {"  12", 12},
+      {"12abc", 12},
+      {"7 ' comment", 7},
+      {"", 0},
+      {"abc", 0},
+      {"-", 0},
+      {"-4", -4},
+      {"+4", 4},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"-2.5", -2},
+      {"2.51", 3},
+      {"0.5", 0},
+      {"1.4999", 1},
+      {".7", 1},
+      {"1e2", 100},
+      {"1E", 1},
+      {"25D-1", 2},
+      {"32767", 32767},
+      {"32768", 32767},
+      {"-32768", -32768},
+      {"-99999", -32768},
+      {"1 2", 1},
+      {"000000000042", 42},
+      {"1e99999999", 32767},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(ConfigNumber(text), value) << '"' << text << '"';
+  for (const auto& [text, value] : cases)
+    EXPECT_EQ(ConfigNumber(text), value) << '"' << text << '"';
 }
 
 // A 0 byte in a value is no exponent letter: fuzzing found "5", 0, "1"
@@ -154,14 +180,31 @@ TEST(ConfigNumberTest, ReadsLikeTheRunTimesVal) {
 TEST(ConfigNumberTest, AZeroByteEndsTheNumber) {
   using namespace std::string_literals;
   const std::vector<std::pair<std::string, int>> cases = {
-      {"5\0" "1"s, 5}, {"49\0" "9"s, 49}, {"5\0"s, 5}, {"2.5\0" "3"s, 2}, {"-7\0" "-2"s, -7},
+      {"5\0"
+       "1"s,
+       5},
+      {"49\0"
+       "9"s,
+       49},
+      {"5\0"s, 5},
+      {"2.5\0"
+       "3"s,
+       2},
+      {"-7\0"
+       "-2"s,
+       -7},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ConfigNumber(text), value) << text.size();
 }
 
 TEST_F(ConfigFileTest, AZeroByteInANumericValueEndsItsNumber) {
   ConfigSettings s;
-  ASSERT_EQ(Read(std::string("IDLE=5\0" "1\r\nF_IDX=49\0" "9\r\n", 22), s), 0);
+  ASSERT_EQ(Read(std::string("IDLE=5\0"
+                             "1\r\nF_IDX=49\0"
+                             "9\r\n",
+                             22),
+                 s),
+            0);
   EXPECT_EQ(s.IDLE, 5);
   EXPECT_EQ(s.F_IDX, 49);
 }

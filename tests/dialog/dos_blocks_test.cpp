@@ -1,10 +1,11 @@
 // MEMORYQ: blocks of whole paragraphs, 64 KB and more, and the failures
 // of a double free and of a full memory.
+#include "dialog/dos_blocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "dialog/dos_blocks.h"
 #include "platform/headless.h"
 
 namespace talemo {

@@ -1,8 +1,9 @@
 // IdleTick in a key loop on the virtual clock: when the saver starts, how
 // it ends, and what is restored afterwards.
+#include "dialog/idle_tick.h"
+
 #include <gtest/gtest.h>
 
-#include "dialog/idle_tick.h"
 #include "dialog/mouse_services.h"
 #include "dialog/screen_stack.h"
 #include "platform/headless.h"
@@ -15,7 +16,8 @@ constexpr int kBorder = 3;
 class IdleTickTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int c = 0; c < 80; ++c) pc.video().SetCell(7, c, static_cast<uint16_t>('0' + c % 10) | (0x4E << 8));
+    for (int c = 0; c < 80; ++c)
+      pc.video().SetCell(7, c, static_cast<uint16_t>('0' + c % 10) | (0x4E << 8));
     pc.video().SetBorder(kBorder);
     pc.video().SetCursorShape(0x20, 0x20);
     before_ = ScreenText(pc.video());
@@ -142,10 +144,12 @@ TEST_F(IdleTickTest, MouseCursorHiddenDuringSaverOnlyWithTheFlag) {
 
 TEST_F(IdleTickTest, ScreenThatCannotBeSavedIsNotBlanked) {
   pc.memory().SetLimit(0);
-  pc.Wait(61).Then([&] {
-    EXPECT_FALSE(Blank());
-    EXPECT_EQ(pc.recording_speaker().Tones().size(), 1u) << "the failed save's bell";
-  }).Keys("q");
+  pc.Wait(61)
+      .Then([&] {
+        EXPECT_FALSE(Blank());
+        EXPECT_EQ(pc.recording_speaker().Tones().size(), 1u) << "the failed save's bell";
+      })
+      .Keys("q");
   ASSERT_EQ(RunLoop(1), 0);
   ExpectRestored();
 }

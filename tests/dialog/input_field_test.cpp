@@ -1,8 +1,9 @@
 // InputField: key scripts and what the field holds, where the cursor is
 // and how the input ends.
+#include "dialog/input_field.h"
+
 #include <gtest/gtest.h>
 
-#include "dialog/input_field.h"
 #include "platform/headless.h"
 
 namespace talemo {
@@ -22,7 +23,8 @@ struct Result {
   int fill = 0;
 };
 
-Result RunField(HeadlessPc& pc, int width, int fill = '.', int mouse_flag = 0, int column = kColumn) {
+Result RunField(HeadlessPc& pc, int width, int fill = '.', int mouse_flag = 0,
+                int column = kColumn) {
   Result r;
   r.fill = fill;
   r.status = pc.Run([&](Platform& p) {
@@ -35,11 +37,11 @@ Result RunField(HeadlessPc& pc, int width, int fill = '.', int mouse_flag = 0, i
 struct EditCase {
   const char* label;
   int width;
-  std::string keys;    // typed before the check
-  std::string shown;   // the field on screen then
-  int cursor;          // cursor place then (1-based within the field)
-  bool insert;         // cursor shape of insert mode then
-  std::string last;    // the key that ends the input
+  std::string keys;   // typed before the check
+  std::string shown;  // the field on screen then
+  int cursor;         // cursor place then (1-based within the field)
+  bool insert;        // cursor shape of insert mode then
+  std::string last;   // the key that ends the input
   std::string text;
   int exit_code;
 };
@@ -53,13 +55,13 @@ TEST(InputFieldTest, KeyScripts) {
       {"Up empties", 5, "ABC", "ABC..", 4, false, Ext(scan::kUp), "", 72},
       {"full field", 5, "ABCDEFG", "ABCDE", 6, false, kEnter, "ABCDE", 0},
       {"insert at home", 5, "AB" + kIns + kHome + "X", "XAB..", 2, true, kEnter, "XAB", 0},
-      {"insert into full field", 5, "ABCDE" + kIns + kHome + "X", "ABCDE", 1, true, kEnter,
-       "ABCDE", 0},
-      {"insert keeps the buffer width", 5, "ABC" + kIns + kHome + "XY", "XYABC", 3, true,
-       kEnter, "XYABC", 0},
+      {"insert into full field", 5, "ABCDE" + kIns + kHome + "X", "ABCDE", 1, true, kEnter, "ABCDE",
+       0},
+      {"insert keeps the buffer width", 5, "ABC" + kIns + kHome + "XY", "XYABC", 3, true, kEnter,
+       "XYABC", 0},
       {"overwrite", 5, "ABC" + kHome + "X", "XBC..", 2, false, kEnter, "XBC", 0},
-      {"Del under the cursor", 5, "ABC" + kHome + kRight + kDel, "AC...", 2, false, kEnter,
-       "AC", 0},
+      {"Del under the cursor", 5, "ABC" + kHome + kRight + kDel, "AC...", 2, false, kEnter, "AC",
+       0},
       {"Del after the text", 5, "ABC" + kDel, "ABC..", 4, false, kEnter, "ABC", 0},
       {"Backspace at the end", 5, "ABC" + kBs, "AB...", 3, false, kEnter, "AB", 0},
       {"Backspace in a full field", 5, "ABCDE" + kBs, "ABCD.", 5, false, kEnter, "ABCD", 0},
@@ -68,10 +70,10 @@ TEST(InputFieldTest, KeyScripts) {
       {"Backspace restarts in overwrite", 5, "A" + kIns + kBs, ".....", 1, false, kEnter, "", 0},
       {"Backspace inside the text", 5, "ABC" + kLeft + kBs, "AC...", 2, false, kEnter, "AC", 0},
       {"Backspace at place 1", 5, "ABC" + kHome + kBs, "ABC..", 1, false, kEnter, "ABC", 0},
-      {"Left stops at place 1", 5, "AB" + kLeft + kLeft + kLeft, "AB...", 1, false, kEnter,
-       "AB", 0},
-      {"Right stops after the text", 5, "AB" + kHome + kRight + kRight + kRight, "AB...", 3,
-       false, kEnter, "AB", 0},
+      {"Left stops at place 1", 5, "AB" + kLeft + kLeft + kLeft, "AB...", 1, false, kEnter, "AB",
+       0},
+      {"Right stops after the text", 5, "AB" + kHome + kRight + kRight + kRight, "AB...", 3, false,
+       kEnter, "AB", 0},
       {"End", 5, "ABC" + kHome + kEnd, "ABC..", 4, false, kEnter, "ABC", 0},
       {"Ins twice", 5, "A" + kIns + kIns, "A....", 2, false, kEnter, "A", 0},
       {"width 0", 0, "AB", "", 1, false, kEnter, "", 0},
@@ -82,7 +84,8 @@ TEST(InputFieldTest, KeyScripts) {
     pc.Keys(c.keys).Then([&] {
       const VideoMemory& v = pc.video();
       std::string shown;
-      for (int i = 0; i < c.width; ++i) shown.push_back(static_cast<char>(v.Char(kRow - 1, kColumn - 1 + i)));
+      for (int i = 0; i < c.width; ++i)
+        shown.push_back(static_cast<char>(v.Char(kRow - 1, kColumn - 1 + i)));
       EXPECT_EQ(shown, c.shown);
       EXPECT_EQ(v.Attr(kRow - 1, kColumn - 1), c.width ? 0x70 : 0x07);
       EXPECT_EQ(v.CursorRow(), kRow - 1);
@@ -104,7 +107,9 @@ TEST(InputFieldTest, KeyScripts) {
 TEST(InputFieldTest, FillCharacterOutsideRangeBecomesBlank) {
   for (int fill : {0, 256, -1}) {
     HeadlessPc pc;
-    pc.Then([&] { EXPECT_EQ(ScreenRow(pc.video(), kRow).substr(kColumn - 1, 4), "    "); }).Keys("X\r");
+    pc.Then([&] {
+        EXPECT_EQ(ScreenRow(pc.video(), kRow).substr(kColumn - 1, 4), "    ");
+      }).Keys("X\r");
     Result r = RunField(pc, 4, fill);
     EXPECT_EQ(r.fill, 32) << fill;
     EXPECT_EQ(r.text, "X");
@@ -133,11 +138,13 @@ TEST(InputFieldTest, MouseIgnoredWithoutTheFlag) {
 
 TEST(InputFieldTest, FieldNeverRunsPastItsRow) {
   HeadlessPc pc;
-  pc.Keys("ABCDEF").Then([&] {
-    EXPECT_EQ(ScreenRow(pc.video(), kRow).substr(77), "ABC");
-    EXPECT_EQ(pc.video().Char(kRow, 0), ' ') << "nothing wraps to the next row";
-    EXPECT_EQ(pc.video().CursorColumn(), 79);
-  }).Keys("\r");
+  pc.Keys("ABCDEF")
+      .Then([&] {
+        EXPECT_EQ(ScreenRow(pc.video(), kRow).substr(77), "ABC");
+        EXPECT_EQ(pc.video().Char(kRow, 0), ' ') << "nothing wraps to the next row";
+        EXPECT_EQ(pc.video().CursorColumn(), 79);
+      })
+      .Keys("\r");
   Result r = RunField(pc, 10, '.', 0, 78);
   EXPECT_EQ(r.text, "ABC");
 }

@@ -1,8 +1,9 @@
 // LoadMessages: line n of the message file is message n, whatever the line
 // ends; a missing file ends the program with its notice.
+#include "dialog/message_table.h"
+
 #include <gtest/gtest.h>
 
-#include "dialog/message_table.h"
 #include "tests/common/scratch_directory.h"
 
 namespace talemo {

@@ -1,7 +1,8 @@
 // MYMOUSE: clicks reported after release, and the driver set-up.
+#include "dialog/mouse_services.h"
+
 #include <gtest/gtest.h>
 
-#include "dialog/mouse_services.h"
 #include "platform/headless.h"
 
 namespace talemo {

@@ -1,7 +1,8 @@
 // PushScreen and PopScreen on DOS blocks, and their failure paths.
+#include "dialog/screen_stack.h"
+
 #include <gtest/gtest.h>
 
-#include "dialog/screen_stack.h"
 #include "platform/headless.h"
 #include "primitives/video_output.h"
 

@@ -1,10 +1,11 @@
 // TALINTER: rectangle scrolling up and down, clearing, and arguments
 // that leave the screen or make no sense.
+#include "dialog/scroll_region.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "dialog/scroll_region.h"
 #include "platform/headless.h"
 
 namespace talemo {
@@ -14,7 +15,8 @@ class ScrollRegionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int r = 0; r < 25; ++r) {
-      for (int c = 0; c < 80; ++c) pc.video().SetCell(r, c, static_cast<uint16_t>('A' + r) | (0x07 << 8));
+      for (int c = 0; c < 80; ++c)
+        pc.video().SetCell(r, c, static_cast<uint16_t>('A' + r) | (0x07 << 8));
     }
   }
   char At(int row, int column) { return static_cast<char>(pc.video().Char(row - 1, column - 1)); }

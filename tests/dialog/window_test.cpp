@@ -1,8 +1,9 @@
 // DrawWindow: title placement, frame styles and the remembered style, the
 // shadow's geometry, and clipping of rectangles that leave the screen.
+#include "dialog/window.h"
+
 #include <gtest/gtest.h>
 
-#include "dialog/window.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 
@@ -14,7 +15,8 @@ class DrawWindowTest : public ::testing::Test {
   void SetUp() override {
     // A screen of known characters in an attribute with the top bit set.
     for (int r = 0; r < 25; ++r) {
-      for (int c = 0; c < 80; ++c) pc.video().SetCell(r, c, static_cast<uint16_t>('a' + (r + c) % 26) | (0x9F << 8));
+      for (int c = 0; c < 80; ++c)
+        pc.video().SetCell(r, c, static_cast<uint16_t>('a' + (r + c) % 26) | (0x9F << 8));
     }
   }
   void Draw(int top, int left, int bottom, int right, int style, std::string& title,
@@ -25,7 +27,9 @@ class DrawWindowTest : public ::testing::Test {
   }
   std::string Row(int row) { return ScreenRow(pc.video(), row); }
   static std::string Glyphs(const std::string& cp437) { return Cp437ToUtf8(cp437); }
-  static std::string Times(int n, char code) { return std::string(static_cast<std::size_t>(n), code); }
+  static std::string Times(int n, char code) {
+    return std::string(static_cast<std::size_t>(n), code);
+  }
 
   HeadlessPc pc;
   CellBuffer cells{};
@@ -34,7 +38,8 @@ class DrawWindowTest : public ::testing::Test {
 TEST_F(DrawWindowTest, TitleOfTenOnFullWidthStartsAtColumn35) {
   std::string title = "0123456789";
   Draw(1, 1, 10, 80, frame::kSingle, title);
-  const std::string top = "\xDA" + Times(31, '\xC4') + "\xB4 0123456789 \xC3" + Times(33, '\xC4') + "\xBF";
+  const std::string top =
+      "\xDA" + Times(31, '\xC4') + "\xB4 0123456789 \xC3" + Times(33, '\xC4') + "\xBF";
   EXPECT_EQ(Row(1), Glyphs(top));
   EXPECT_EQ(title, "0123456789");
   EXPECT_EQ(pc.video().Attr(0, 34), 0x4F) << "title in its attribute";
@@ -135,8 +140,9 @@ TEST_F(DrawWindowTest, RectanglesLeavingTheScreenAreClipped) {
   EXPECT_EQ(pc.video().Attr(8, 8), 0x9F) << "shadow ends two columns left of the right edge";
 
   const std::vector<std::array<int, 4>> wild = {
-      {0, -5, 30, 100}, {-40, -40, -30, -30}, {24, 79, 40, 200}, {10, 10, 5, 5},
-      {-32768, -32768, 32767, 32767}, {12, 40, 12, 40}, {3, 3, 9, 4}};
+      {0, -5, 30, 100}, {-40, -40, -30, -30},           {24, 79, 40, 200},
+      {10, 10, 5, 5},   {-32768, -32768, 32767, 32767}, {12, 40, 12, 40},
+      {3, 3, 9, 4}};
   for (const auto& r : wild) {
     std::string t = "Wild title";
     Draw(r[0], r[1], r[2], r[3], frame::kDouble, t, 1);

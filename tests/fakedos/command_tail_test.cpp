@@ -40,8 +40,7 @@ TEST(CommandTailTest, RulesOfTheCommandLine) {
       {"/V is no switch", "/V", dos, "/V", false},
       {"upper case of a-z only", "\"\x82t\xe9\"", "\x82T\xe9", "pelu", false},
       {"cut to 80 bytes", std::string(85, 'x'), dos, std::string(80, 'x'), false},
-      {"/v beyond byte 80 unseen", std::string(80, 'y') + " /v", dos, std::string(80, 'y'),
-       false},
+      {"/v beyond byte 80 unseen", std::string(80, 'y') + " /v", dos, std::string(80, 'y'), false},
   };
   for (const TailCase& c : cases) {
     Settings s = ReadCommandTail(c.tail);

@@ -102,10 +102,11 @@ TEST_F(PromptTest, ExitWordInAnotherCaseIsAnswered) {
 }
 
 TEST_F(PromptTest, BangFirstHidesTheLine) {
-  pc.Keys("!pel").Then([&] {
-      EXPECT_EQ(Row(2), "C:\\>");
-      EXPECT_EQ(pc.video().CursorColumn(), 4);
-    })
+  pc.Keys("!pel")
+      .Then([&] {
+        EXPECT_EQ(Row(2), "C:\\>");
+        EXPECT_EQ(pc.video().CursorColumn(), 4);
+      })
       // Backspace does nothing in a hidden line: the word stays whole.
       .Keys("\b")
       .Keys("u\r");
@@ -164,10 +165,12 @@ TEST_F(PromptTest, ScrollsAtTheBottomRow) {
 
 TEST_F(PromptTest, LongLineWrapsAndKeepsEightyBytes) {
   std::string word(80, 'x');
-  pc.Keys(std::string(85, 'x')).Then([&] {
-    EXPECT_EQ(Row(2), "C:\\>" + std::string(76, 'x'));
-    EXPECT_EQ(Row(3), std::string(9, 'x'));
-  }).Keys("\r");
+  pc.Keys(std::string(85, 'x'))
+      .Then([&] {
+        EXPECT_EQ(Row(2), "C:\\>" + std::string(76, 'x'));
+        EXPECT_EQ(Row(3), std::string(9, 'x'));
+      })
+      .Keys("\r");
   EXPECT_EQ(Run({word}), 0);
 }
 

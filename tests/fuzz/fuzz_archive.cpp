@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ignored;
   for (const auto& entry : fs::directory_iterator(fs::current_path()))
     fs::remove_all(entry.path(), ignored);
-  talemo::fuzzing::WriteFile("DB.DBC",
-                             std::string_view(reinterpret_cast<const char*>(data), size));
+  talemo::fuzzing::WriteFile("DB.DBC", std::string_view(reinterpret_cast<const char*>(data), size));
   std::vector<std::string> warnings;
   (void)lha::ExtractArchive("DB.DBC", {"DB.DB"}, warnings);
   (void)lha::ExtractArchive("DB.DBC", {}, warnings);

@@ -18,12 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* stream = data + 4;
   const size_t length = size - 4;
   size_t at = 0;
-  lha::Lh5Decoder decoder(window_bits, length, claimed, [&](std::span<uint8_t> buffer, size_t& got) {
-    got = std::min({buffer.size(), length - at, feed});
-    std::memcpy(buffer.data(), stream + at, got);
-    at += got;
-    return lha::Status();
-  });
+  lha::Lh5Decoder decoder(window_bits, length, claimed,
+                          [&](std::span<uint8_t> buffer, size_t& got) {
+                            got = std::min({buffer.size(), length - at, feed});
+                            std::memcpy(buffer.data(), stream + at, got);
+                            at += got;
+                            return lha::Status();
+                          });
   size_t made = 0;
   for (;;) {
     std::span<const uint8_t> piece;

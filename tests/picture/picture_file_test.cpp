@@ -25,9 +25,9 @@ TEST(FindPicture, FindsTheFileWhateverItsCase) {
       {"PICS\\LOGO.GIF", "pics/Logo.gif"},
       {"pics/logo.GIF", "pics/Logo.gif"},
       {"PICS\\NONE.GIF", nullptr},
-      {"PICS", nullptr},             // a directory is no picture
-      {"PICS\\NUL", nullptr},        // nor is the null device
-      {"Q:\\LOGO.GIF", nullptr},     // an undefined drive
+      {"PICS", nullptr},          // a directory is no picture
+      {"PICS\\NUL", nullptr},     // nor is the null device
+      {"Q:\\LOGO.GIF", nullptr},  // an undefined drive
   };
   for (const Case& c : cases) {
     std::string path;
@@ -48,7 +48,8 @@ TEST(FindPicture, DriveLettersMapThroughTheEnvironment) {
   env.variables["TALEMO_DRIVE_D"] = dir.path() + "/drive";
   std::string path;
   ASSERT_TRUE(FindPicture("D:\\IMG\\PHOTO.PNG", env, &path));
-  EXPECT_EQ(std::filesystem::path(path), std::filesystem::path(dir.path() + "/drive/IMG/photo.png"));
+  EXPECT_EQ(std::filesystem::path(path),
+            std::filesystem::path(dir.path() + "/drive/IMG/photo.png"));
 }
 
 TEST(PrintableName, ControlBytesBecomeGlyphs) {

@@ -3,16 +3,16 @@
 #include "picture/tal_pic.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <mutex>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -59,7 +59,9 @@ class PseudoTerminal {
   const std::string& name() const { return slave_name_; }
   // A line typed ahead: the canonical line discipline holds it until the
   // program switches to raw mode, which makes it readable at once.
-  void Type(std::string_view keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size())); }
+  void Type(std::string_view keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
   std::string Output() {
     // Let the reader catch up with what the program wrote.
     for (int i = 0; i < 10; ++i) {
@@ -91,7 +93,7 @@ struct RunResult {
 };
 
 RunResult RunPic(const std::vector<std::string>& args, const PictureOptions& options,
-              const Environment& env) {
+                 const Environment& env) {
   std::ostringstream out, err;
   int status = TalPicMain(args, env, options, out, err);
   return {status, out.str(), err.str()};

@@ -1,4 +1,6 @@
 // Finding programs and running them on the host without a shell.
+#include "platform/command_interpreter.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +9,6 @@
 #include <csignal>
 #include <filesystem>
 
-#include "platform/command_interpreter.h"
 #include "platform/dos_error.h"
 #include "tests/common/scratch_directory.h"
 
@@ -120,8 +121,7 @@ TEST_F(HostRunTest, BatchFileRunsWithItsArgumentAndRedirection) {
 TEST_F(HostRunTest, NoShellInterpretsTheLine) {
   ScratchDirectory::Write("SHOW.BAT", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n");
   int exit_code = -1;
-  ASSERT_EQ(Run("SHOW ;touch pwned $(id) `touch pwned2` a|b &x >ARGS.TXT", &exit_code),
-            dos::kOk);
+  ASSERT_EQ(Run("SHOW ;touch pwned $(id) `touch pwned2` a|b &x >ARGS.TXT", &exit_code), dos::kOk);
   EXPECT_EQ(exit_code, 0);
   EXPECT_EQ(ScratchDirectory::Read("ARGS.TXT"), ";touch\npwned\n$(id)\n`touch\npwned2`\na|b\n&x\n");
   EXPECT_FALSE(fs::exists("pwned"));
@@ -160,14 +160,15 @@ TEST_F(HostRunTest, MissingProgramAndBadRedirection) {
 TEST_F(HostRunTest, ArgumentListsReachTheProgramExactly) {
   // Our own programs come from our own directory first, even when the
   // current directory holds one of the same name.
-  WriteProgram("own/SHOW", "[ /proc/$$/fd/1 -ef /dev/null ] && echo null >WHERE.TXT\n"
-                           "for a in \"$@\"; do printf '[%s]' \"$a\"; done >\"$OUT\"\n");
+  WriteProgram("own/SHOW",
+               "[ /proc/$$/fd/1 -ef /dev/null ] && echo null >WHERE.TXT\n"
+               "for a in \"$@\"; do printf '[%s]' \"$a\"; done >\"$OUT\"\n");
   WriteProgram("SHOW", "touch pwned\n");
   fs::create_directories("sub dir");
   environment.variables["OUT"] = scratch.path() + "/ARGS.TXT";
   setenv("OUT", (scratch.path() + "/ARGS.TXT").c_str(), 1);
-  const std::vector<std::string> args = {"a b", "  two  blanks", "tab\there", "x>y", "<in",
-                                         "say \"hi\"", "caf\xc3\xa9", ";rm -rf x", ""};
+  const std::vector<std::string> args = {"a b",        "  two  blanks", "tab\there", "x>y", "<in",
+                                         "say \"hi\"", "caf\xc3\xa9",   ";rm -rf x", ""};
   HostCommandInterpreter shell(files, environment);
   shell.SetDetachedInput(true);
   ProgramRun how;
@@ -233,7 +234,8 @@ TEST_F(HostRunTest, AHostProgramAlongAGivenPathOnAHandedOverTerminal) {
   ScratchDirectory::Write("TTY.TXT", "key\n");
   const int terminal = ::open("TTY.TXT", O_RDWR | O_CLOEXEC);
   ASSERT_GE(terminal, 0);
-  struct sigaction note {}, found {};
+  struct sigaction note {
+  }, found{};
   note.sa_handler = [](int) { g_terminated = 1; };
   sigaction(SIGTERM, &note, &found);
   HostCommandInterpreter shell(files, environment);

@@ -1,7 +1,7 @@
 // Taking DOS command lines apart: program, arguments, redirections.
-#include <gtest/gtest.h>
-
 #include "platform/command_line.h"
+
+#include <gtest/gtest.h>
 
 namespace talemo {
 namespace {
@@ -33,21 +33,39 @@ TEST_P(ParseCommandLineTest, Parts) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ParseCommandLineTest,
     ::testing::Values(
-        LineCase{"ArchiverGluedRedirection", "LHA.EXE>NUL m /n2 /m X.DBC X.DB", "LHA.EXE",
-                 {"m", "/n2", "/m", "X.DBC", "X.DB"}, "NUL", false, ""},
-        LineCase{"QuotesKeepBlanks", "TAL_PIC \"My Pic.PCX\" /s", "TAL_PIC",
-                 {"My Pic.PCX", "/s"}, "", false, ""},
+        LineCase{"ArchiverGluedRedirection",
+                 "LHA.EXE>NUL m /n2 /m X.DBC X.DB",
+                 "LHA.EXE",
+                 {"m", "/n2", "/m", "X.DBC", "X.DB"},
+                 "NUL",
+                 false,
+                 ""},
+        LineCase{"QuotesKeepBlanks",
+                 "TAL_PIC \"My Pic.PCX\" /s",
+                 "TAL_PIC",
+                 {"My Pic.PCX", "/s"},
+                 "",
+                 false,
+                 ""},
         LineCase{"QuoteInsideAWord", "P a\"b c\"d", "P", {"ab cd"}, "", false, ""},
         LineCase{"EmptyQuotedArgument", "P \"\" x", "P", {"", "x"}, "", false, ""},
-        LineCase{"AppendAndInput", "TAL_SORT < IN.KEY >> LOG.TXT k", "TAL_SORT", {"k"},
-                 "LOG.TXT", true, "IN.KEY"},
+        LineCase{"AppendAndInput",
+                 "TAL_SORT < IN.KEY >> LOG.TXT k",
+                 "TAL_SORT",
+                 {"k"},
+                 "LOG.TXT",
+                 true,
+                 "IN.KEY"},
         LineCase{"AppendGlued", "A>>B", "A", {}, "B", true, ""},
-        LineCase{"QuotedRedirectionIsAnArgument", "ECHO \">x\"", "ECHO", {">x"}, "", false,
+        LineCase{"QuotedRedirectionIsAnArgument", "ECHO \">x\"", "ECHO", {">x"}, "", false, ""},
+        LineCase{"BlanksAndTabs", "  prog\targ   two  ", "prog", {"arg", "two"}, "", false, ""},
+        LineCase{"ShellCharactersAreWords",
+                 "P ;rm $(id) `x` a|b &",
+                 "P",
+                 {";rm", "$(id)", "`x`", "a|b", "&"},
+                 "",
+                 false,
                  ""},
-        LineCase{"BlanksAndTabs", "  prog\targ   two  ", "prog", {"arg", "two"}, "", false,
-                 ""},
-        LineCase{"ShellCharactersAreWords", "P ;rm $(id) `x` a|b &", "P",
-                 {";rm", "$(id)", "`x`", "a|b", "&"}, "", false, ""},
         LineCase{"EmptyLine", "   ", "", {}, "", false, ""}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 

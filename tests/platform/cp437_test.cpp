@@ -38,8 +38,8 @@ TEST(Cp437, TheMarkersOfASourceAreTheirGlyphs) {
     char32_t cp;
     int code;
   };
-  for (const Case& k : {Case{0x25BA, 16}, Case{0x25C4, 17}, Case{0x00AB, 174},
-                        Case{0x00BB, 175}, Case{0x2500, 196}, Case{0x00E9, 130}}) {
+  for (const Case& k : {Case{0x25BA, 16}, Case{0x25C4, 17}, Case{0x00AB, 174}, Case{0x00BB, 175},
+                        Case{0x2500, 196}, Case{0x00E9, 130}}) {
     uint8_t code = 0;
     ASSERT_TRUE(UnicodeToCp437(k.cp, &code));
     EXPECT_EQ(code, k.code);

@@ -1,11 +1,11 @@
 // The headless PC's script engine: keys, waits on the virtual clock, mouse
 // clicks, checks, and the end of the script.
+#include "platform/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/headless.h"
 
 namespace talemo {
 namespace {

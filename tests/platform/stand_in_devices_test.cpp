@@ -188,17 +188,16 @@ class ScreenTextTest : public ::testing::TestWithParam<GlyphCase> {};
 TEST_P(ScreenTextTest, CellShowsItsPcGlyph) {
   VideoMemory video;
   video.SetCell(2, 0, static_cast<uint16_t>(GetParam().code | 0x0700));
-  EXPECT_EQ(ScreenRow(video, 3).substr(0, std::string(GetParam().glyph).size()),
-            GetParam().glyph);
+  EXPECT_EQ(ScreenRow(video, 3).substr(0, std::string(GetParam().glyph).size()), GetParam().glyph);
 }
 
 INSTANTIATE_TEST_SUITE_P(Glyphs, ScreenTextTest,
-                         ::testing::Values(GlyphCase{0, " "}, GlyphCase{32, " "},
-                                           GlyphCase{1, "☺"}, GlyphCase{176, "░"},
-                                           GlyphCase{196, "─"}, GlyphCase{7, "•"},
-                                           GlyphCase{10, "◙"}, GlyphCase{27, "←"},
-                                           GlyphCase{127, "⌂"}, GlyphCase{219, "█"},
-                                           GlyphCase{'A', "A"}, GlyphCase{255, "\u00A0"}));
+                         ::testing::Values(GlyphCase{0, " "}, GlyphCase{32, " "}, GlyphCase{1, "☺"},
+                                           GlyphCase{176, "░"}, GlyphCase{196, "─"},
+                                           GlyphCase{7, "•"}, GlyphCase{10, "◙"},
+                                           GlyphCase{27, "←"}, GlyphCase{127, "⌂"},
+                                           GlyphCase{219, "█"}, GlyphCase{'A', "A"},
+                                           GlyphCase{255, "\u00A0"}));
 
 TEST(ScreenTextTest, WholeScreenIs25LinesOf80GlyphsAndAttributesInHex) {
   VideoMemory video;

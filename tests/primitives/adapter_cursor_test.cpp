@@ -1,8 +1,9 @@
 // Adapter detection, cursor shapes and positions, blink.
+#include "primitives/adapter_cursor.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
-#include "primitives/adapter_cursor.h"
 #include "primitives/video_output.h"
 
 namespace talemo {
@@ -70,13 +71,12 @@ TEST_P(CursorShapeTest, ShapeFollowsInsertUnlessNormal) {
   EXPECT_EQ(pc.video().CursorColumn(), 39);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, CursorShapeTest,
-    ::testing::Values(CursorCase{"InsertOff", false, false, 5, 7},
-                      CursorCase{"InsertOn", true, false, 2, 7},
-                      CursorCase{"NormalInsertOff", false, true, 5, 7},
-                      CursorCase{"NormalInsertOn", true, true, 5, 7}),
-    [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, CursorShapeTest,
+                         ::testing::Values(CursorCase{"InsertOff", false, false, 5, 7},
+                                           CursorCase{"InsertOn", true, false, 2, 7},
+                                           CursorCase{"NormalInsertOff", false, true, 5, 7},
+                                           CursorCase{"NormalInsertOn", true, true, 5, 7}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(CursorTest, HideCursorSetsTheHiddenShapeAndCursorAtShowsItAgain) {
   HeadlessPc pc;

@@ -1,12 +1,13 @@
 // The critical-error guard: the two error tables, GuardedDos and the
 // refinements of access denied.
+#include "primitives/critical_guard.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/headless.h"
-#include "primitives/critical_guard.h"
 #include "tests/common/scratch_directory.h"
 
 namespace talemo {
@@ -43,17 +44,15 @@ constexpr bool kDos = false, kCrit = true;
 
 INSTANTIATE_TEST_SUITE_P(
     DosTable, ErrorTableTest,
-    ::testing::Values(MapCase{kDos, 0, 0}, MapCase{kDos, 1, 127}, MapCase{kDos, 2, 53},
-                      MapCase{kDos, 3, 76}, MapCase{kDos, 4, 78}, MapCase{kDos, 5, 75},
-                      MapCase{kDos, 6, 52}, MapCase{kDos, 7, 127}, MapCase{kDos, 14, 127},
-                      MapCase{kDos, 15, 77}, MapCase{kDos, 16, 75}, MapCase{kDos, 17, 74},
-                      MapCase{kDos, 18, 53}, MapCase{kDos, 19, 64}, MapCase{kDos, 20, 58},
-                      MapCase{kDos, 21, 61}, MapCase{kDos, 22, 67}, MapCase{kDos, 23, 62},
-                      MapCase{kDos, 24, 80}, MapCase{kDos, 25, 81}, MapCase{kDos, 26, 82},
-                      MapCase{kDos, 27, 83}, MapCase{kDos, 28, 84}, MapCase{kDos, 29, 73},
-                      MapCase{kDos, 30, 85}, MapCase{kDos, 31, 86}, MapCase{kDos, 32, 87},
-                      MapCase{kDos, 33, 127}, MapCase{kDos, 34, 127}, MapCase{kDos, 500, 127},
-                      MapCase{kDos, -1, 127}));
+    ::testing::Values(
+        MapCase{kDos, 0, 0}, MapCase{kDos, 1, 127}, MapCase{kDos, 2, 53}, MapCase{kDos, 3, 76},
+        MapCase{kDos, 4, 78}, MapCase{kDos, 5, 75}, MapCase{kDos, 6, 52}, MapCase{kDos, 7, 127},
+        MapCase{kDos, 14, 127}, MapCase{kDos, 15, 77}, MapCase{kDos, 16, 75}, MapCase{kDos, 17, 74},
+        MapCase{kDos, 18, 53}, MapCase{kDos, 19, 64}, MapCase{kDos, 20, 58}, MapCase{kDos, 21, 61},
+        MapCase{kDos, 22, 67}, MapCase{kDos, 23, 62}, MapCase{kDos, 24, 80}, MapCase{kDos, 25, 81},
+        MapCase{kDos, 26, 82}, MapCase{kDos, 27, 83}, MapCase{kDos, 28, 84}, MapCase{kDos, 29, 73},
+        MapCase{kDos, 30, 85}, MapCase{kDos, 31, 86}, MapCase{kDos, 32, 87}, MapCase{kDos, 33, 127},
+        MapCase{kDos, 34, 127}, MapCase{kDos, 500, 127}, MapCase{kDos, -1, 127}));
 
 INSTANTIATE_TEST_SUITE_P(
     CriticalTable, ErrorTableTest,

@@ -1,5 +1,7 @@
 // DiskFree, DiskTotal and FileExists: drive numbers, the 32-bit result,
 // existence rules and the failures they record in LastError.
+#include "primitives/disk_tests.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 #include "primitives/critical_guard.h"
-#include "primitives/disk_tests.h"
 #include "tests/common/scratch_directory.h"
 
 namespace talemo {
@@ -135,19 +136,17 @@ TEST_P(FileExistsTest, ResultAndLastError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, FileExistsTest,
-    ::testing::Values(ExistsCase{"CaseIgnored", "DATA\\MANUAL.NDX", -1, 0},
-                      ExistsCase{"Wildcard", "data\\*.NDX", -1, 0},
-                      ExistsCase{"WildcardAll", "DATA\\*.*", -1, 0},
-                      ExistsCase{"HiddenHostFile", ".HIDDEN", -1, 0},
-                      ExistsCase{"DirectoryNeverMatches", "ONLYDIR", 0, 0},
-                      ExistsCase{"DirectoryNeverMatchesByWildcard", "only*", 0, 0},
-                      ExistsCase{"Missing", "DATA\\MANUAL.KEY", 0, 0},
-                      ExistsCase{"EmptyName", "", 0, 64},
-                      ExistsCase{"MissingDirectory", "NODIR\\MANUAL.NDX", 0, 76},
-                      ExistsCase{"UndefinedDrive", "Q:\\MANUAL.NDX", 0, 77},
-                      ExistsCase{"NameTooLong",
-                                 "DATA\\AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA",
-                                 0, 64}),
+    ::testing::Values(
+        ExistsCase{"CaseIgnored", "DATA\\MANUAL.NDX", -1, 0},
+        ExistsCase{"Wildcard", "data\\*.NDX", -1, 0}, ExistsCase{"WildcardAll", "DATA\\*.*", -1, 0},
+        ExistsCase{"HiddenHostFile", ".HIDDEN", -1, 0},
+        ExistsCase{"DirectoryNeverMatches", "ONLYDIR", 0, 0},
+        ExistsCase{"DirectoryNeverMatchesByWildcard", "only*", 0, 0},
+        ExistsCase{"Missing", "DATA\\MANUAL.KEY", 0, 0}, ExistsCase{"EmptyName", "", 0, 64},
+        ExistsCase{"MissingDirectory", "NODIR\\MANUAL.NDX", 0, 76},
+        ExistsCase{"UndefinedDrive", "Q:\\MANUAL.NDX", 0, 77},
+        ExistsCase{"NameTooLong",
+                   "DATA\\AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", 0, 64}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST_F(FileExistsTest, AHostPathTheSystemBuiltHasNoDosNameLimit) {

@@ -1,4 +1,6 @@
 // DOS memory blocks, far copies and fills by linear address.
+#include "primitives/far_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 
 #include "platform/dos_error.h"
 #include "platform/headless.h"
-#include "primitives/far_memory.h"
 
 namespace talemo {
 namespace {

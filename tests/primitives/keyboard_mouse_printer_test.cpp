@@ -1,10 +1,11 @@
 // StuffKeys, the mouse cursor operations and PrinterStatus.
+#include "primitives/keyboard_mouse_printer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/headless.h"
-#include "primitives/keyboard_mouse_printer.h"
 
 namespace talemo {
 namespace {
@@ -43,7 +44,8 @@ TEST(StuffKeysTest, EmptyTextLeavesTheBuffer) {
 
 TEST(StuffKeysTest, MixedKeysComeBackInOrder) {
   HeadlessPc pc;
-  const std::string keys = std::string("A") + ExtendedKey(scan::kF1) + "z" + ExtendedKey(scan::kDown);
+  const std::string keys =
+      std::string("A") + ExtendedKey(scan::kF1) + "z" + ExtendedKey(scan::kDown);
   StuffKeys(pc, keys);
   EXPECT_EQ(pc.keyboard().Count(), 4);
   EXPECT_EQ(Drain(pc.keyboard()), keys);

@@ -1,10 +1,10 @@
 // NextWord, StripSpaces, StrLen and MonthName.
+#include "primitives/text_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "primitives/text_fields.h"
 
 namespace talemo {
 namespace {
@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         NextWordCase{"EmptyFieldBetweenDelimiters", "A,,B", ",", 1, {{"A", 3}, {"", 4}, {"B", 5}}},
         NextWordCase{"BlankIsNeverADelimiterBeforeTheField", " x y", " ", 1, {{" x", 4}, {"y", 5}}},
         NextWordCase{"OnlyBlanksToTheEnd", "A, \t", ",", 1, {{"A", 3}, {" \t", 5}}},
-        NextWordCase{"NulCountsAsBlank", std::string("\0Z;", 3), ";", 1,
-                     {{std::string("\0Z", 2), 4}}},
+        NextWordCase{
+            "NulCountsAsBlank", std::string("\0Z;", 3), ";", 1, {{std::string("\0Z", 2), 4}}},
         NextWordCase{"EmptyDelimiterSetTakesTheRest", "a/b c", "", 1, {{"a/b c", 6}}},
         NextWordCase{"AnyByteOfTheSet", "k=v;w", "=;", 1, {{"k", 3}, {"v", 5}, {"w", 6}}},
         NextWordCase{"PositionBelowOneStartsAtTheStart", "ab/c", "/", -3, {{"ab", 4}}},
@@ -69,9 +69,8 @@ TEST_P(StripSpacesTest, DropsBlanksOutsideQuotes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StripSpacesTest,
                          ::testing::Values(StripCase{"A B \"C D\" E", "AB\"C D\"E"},
-                                           StripCase{"a \"b c d", "a\"b c d"},
-                                           StripCase{"  ", ""}, StripCase{"", ""},
-                                           StripCase{"x\ty", "x\ty"},
+                                           StripCase{"a \"b c d", "a\"b c d"}, StripCase{"  ", ""},
+                                           StripCase{"", ""}, StripCase{"x\ty", "x\ty"},
                                            StripCase{"\"\" a \"\" b", "\"\"a\"\"b"}));
 
 TEST(StrLenTest, CountsBytes) {
@@ -95,9 +94,8 @@ TEST_P(MonthNameTest, AbbreviationOfTheLow8Bits) {
 INSTANTIATE_TEST_SUITE_P(Cases, MonthNameTest,
                          ::testing::Values(MonthCase{1, "Jan"}, MonthCase{2, "Feb"},
                                            MonthCase{6, "Jun"}, MonthCase{12, "Dec"},
-                                           MonthCase{0, ""}, MonthCase{13, ""},
-                                           MonthCase{-1, ""}, MonthCase{0x103, "Mar"},
-                                           MonthCase{256, ""}));
+                                           MonthCase{0, ""}, MonthCase{13, ""}, MonthCase{-1, ""},
+                                           MonthCase{0x103, "Mar"}, MonthCase{256, ""}));
 
 }  // namespace
 }  // namespace talemo

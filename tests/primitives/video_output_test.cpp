@@ -1,5 +1,7 @@
 // PrintAt, PrintArrayWindow and the screen rectangle copies, on the
 // headless PC's video memory.
+#include "primitives/video_output.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "primitives/video_output.h"
 
 namespace talemo {
 namespace {
@@ -148,7 +149,8 @@ TEST_F(VideoOutputTest, SaveThenRestoreGivesBackTheRectangle) {
 }
 
 TEST_F(VideoOutputTest, FullScreenRoundTripIsExact) {
-  for (int r = 1; r <= 25; ++r) PrintAt(pc, std::string(80, static_cast<char>(r + 170)), r, 1, r * 7);
+  for (int r = 1; r <= 25; ++r)
+    PrintAt(pc, std::string(80, static_cast<char>(r + 170)), r, 1, r * 7);
   const std::string text = ScreenText(pc.video());
   const std::string attributes = ScreenAttributes(pc.video());
   std::vector<uint16_t> buffer(2000);

@@ -41,7 +41,9 @@ class StarterTest : public ::testing::Test {
     IndexBytes t = EncodeTrailerRecord(MakeTrailer(10, "A small test"));
     index.append(t.data(), t.size());
     ASSERT_EQ(WriteWholeFile(pc_.files(), stem + ".NDX", index), 0);
-    ASSERT_EQ(WriteWholeFile(pc_.files(), stem + (packed ? ".DBC" : ".DB"), packed ? "archive" : text), 0);
+    ASSERT_EQ(
+        WriteWholeFile(pc_.files(), stem + (packed ? ".DBC" : ".DB"), packed ? "archive" : text),
+        0);
     text_ = text;
   }
 

@@ -48,7 +48,8 @@ class StarterProgram : public ::testing::Test {
     ASSERT_TRUE(temporary_.ok());
     root_ = temporary_.path();
     docs_ = root_ / "My Docs";
-    for (const fs::path& d : {docs_, root_ / "bin", root_ / "tmp", root_ / "cache"}) fs::create_directories(d);
+    for (const fs::path& d : {docs_, root_ / "bin", root_ / "tmp", root_ / "cache"})
+      fs::create_directories(d);
     fs::copy_file(TALEMO_DATA_DIR "/TALEMO.MSG", docs_ / "TALEMO.MSG");
     std::string cfg = Read(TALEMO_DATA_DIR "/TALEMO.CFG");
     const std::size_t at = cfg.find("\nCOMPRESSION=");
@@ -76,7 +77,8 @@ class StarterProgram : public ::testing::Test {
     if (pid == 0) {
       FILE* in = std::freopen("/dev/null", "r", stdin);
       FILE* out = std::freopen(log.c_str(), "w", stdout);
-      if (in == nullptr || out == nullptr || ::dup2(1, 2) < 0 || ::chdir(docs_.c_str()) != 0) _exit(126);
+      if (in == nullptr || out == nullptr || ::dup2(1, 2) < 0 || ::chdir(docs_.c_str()) != 0)
+        _exit(126);
       std::vector<char*> args;
       args.reserve(argv.size() + 1);
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -104,7 +106,8 @@ TEST_F(StarterProgram, NamesThatACommandLineWouldChangeGoThroughBuildPackOpenAnd
   // A file "Y" beside: a name holding ">Y" once truncated it.
   Write(docs_ / "Y", "keep me");
   // In capitals, as the builder spells the files it makes.
-  for (const std::string name : {"MY  DB", "TAB\tDB", "A<B>Y", "SAY \"HI\"", "CAF\xc3\x89", "X>Y"}) {
+  for (const std::string name :
+       {"MY  DB", "TAB\tDB", "A<B>Y", "SAY \"HI\"", "CAF\xc3\x89", "X>Y"}) {
     SCOPED_TRACE(name);
     const std::string source = "Title of " + name + "\r\nA line of " + name + "\r\n";
     Write(docs_ / (name + ".UPD"), source);
@@ -171,7 +174,8 @@ TEST_F(StarterProgram, ASignalDuringTheFillRemovesTheWorkDirectoryAndEndsTheStar
     ::kill(starter, sig);
     EXPECT_EQ(Wait(starter), 128 + sig) << Log();
     EXPECT_TRUE(Entries(root_ / "tmp").empty()) << "work directory left behind";
-    EXPECT_TRUE(Entries(root_ / "cache" / "talemo").empty()) << "a part of the text left in the cache";
+    EXPECT_TRUE(Entries(root_ / "cache" / "talemo").empty())
+        << "a part of the text left in the cache";
     EXPECT_FALSE(fs::exists(root_ / "viewer.count")) << "the viewer ran";
   }
 }

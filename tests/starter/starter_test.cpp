@@ -1,7 +1,7 @@
 // The starter on the headless PC: the start-up file it writes, the working
 // set it makes (also for a packed database), the viewer's command tail, and
 // the work directory gone afterwards.
-#include "tests/starter/starter_fixture.h"
+#include "starter/starter.h"
 
 #include <cstdlib>
 #include <functional>
@@ -10,8 +10,8 @@
 #include "database/records.h"
 #include "platform/dos_error.h"
 #include "platform/headless.h"
-#include "starter/starter.h"
 #include "starter/startup_file.h"
+#include "tests/starter/starter_fixture.h"
 
 namespace talemo {
 namespace {
@@ -22,8 +22,8 @@ TEST_F(StarterTest, StartupFileFromShippedSettings) {
   s.SAVER = "SAVER.EXE /Q";
   StartupValues v = MakeStartupValues(s, "Guide", "TALEMO", 40);
   EXPECT_EQ(v.numbers[0], 1);
-  EXPECT_EQ(v.numbers[6], 31);   // white on blue list
-  EXPECT_EQ(v.numbers[8], 48);   // black on cyan current entry
+  EXPECT_EQ(v.numbers[6], 31);              // white on blue list
+  EXPECT_EQ(v.numbers[8], 48);              // black on cyan current entry
   EXPECT_EQ(v.numbers[11], v.numbers[23]);  // frame pieces repaint the document frame
   EXPECT_EQ(v.numbers[24], 174);
   EXPECT_EQ(v.numbers[25], 175);
@@ -191,8 +191,8 @@ TEST_F(StarterRunTest, TopicSoundAndStartDirectoryGoIntoTheStartupFile) {
   MakeDatabase("MANUAL", 3, false);
   ASSERT_EQ(WriteWholeFile(pc_.files(), "TALEMO.CFG", "SOUND=off\r\n"), 0);
   std::string tmp;
-  EXPECT_EQ(RunStarter({"MANUAL", "Entry", "2\xc3\xa9"}, [&](const ViewerStart& s) { tmp = s.tmp; }),
-            0);
+  EXPECT_EQ(
+      RunStarter({"MANUAL", "Entry", "2\xc3\xa9"}, [&](const ViewerStart& s) { tmp = s.tmp; }), 0);
   // After the three texts: the settings a viewer that does not know them
   // passes over. The topic is in the titles' characters (e acute: 130).
   EXPECT_NE(tmp.find("\r\nSOUND=OFF\r\nTOPIC=Entry 2\x82\r\nSTART=" + dir_ + "\r\n"),
@@ -205,13 +205,14 @@ TEST_F(StarterRunTest, APrinterFileOfARelativeNameIsInTheStartDirectory) {
   struct Case {
     std::string given, seen;
   };
-  for (const Case& c : {Case{"out/print.txt", dir_ + "/out/print.txt"}, Case{"/dev/lp0", "/dev/lp0"},
-                        Case{"|lp -d x", "|lp -d x"}}) {
+  for (const Case& c : {Case{"out/print.txt", dir_ + "/out/print.txt"},
+                        Case{"/dev/lp0", "/dev/lp0"}, Case{"|lp -d x", "|lp -d x"}}) {
     pc_.fixed_environment().variables["TALEMO_PRINTER"] = c.given;
     std::string seen;
-    EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart&) {
-                seen = pc_.environment().Get("TALEMO_PRINTER").value_or("");
-              }),
+    EXPECT_EQ(RunStarter({"MANUAL"},
+                         [&](const ViewerStart&) {
+                           seen = pc_.environment().Get("TALEMO_PRINTER").value_or("");
+                         }),
               0);
     EXPECT_EQ(seen, c.seen);
   }
@@ -233,8 +234,8 @@ TEST_F(StarterRunTest, TitlesAreListedOneALineForGrep) {
   index.replace(88, 7, "\x1b[31mX ");
   ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.NDX", index), 0);
   EXPECT_EQ(RunStarter({"--titles", "MANUAL"}), 0);
-  EXPECT_EQ(pc_.Outputs(), (std::vector<std::string>{"1\tEntry 1", "2\t\xe2\x86\x90[31mX",
-                                                     "3\tEntry 3"}));
+  EXPECT_EQ(pc_.Outputs(),
+            (std::vector<std::string>{"1\tEntry 1", "2\t\xe2\x86\x90[31mX", "3\tEntry 3"}));
   EXPECT_TRUE(pc_.recording_shell().Lines().empty()) << "no viewer";
   EXPECT_EQ(RunStarter({"--titles", "MANUAL", "more"}), 1);
   EXPECT_NE(pc_.Reports().back().find("--titles"), std::string::npos);
@@ -244,7 +245,8 @@ TEST_F(StarterRunTest, TitlesAreListedOneALineForGrep) {
 // the refusal is the file service's).
 class ReadOnlyDatabase : public ForwardingDosFiles {
  public:
-  ReadOnlyDatabase(DosFiles& target, std::string index) : ForwardingDosFiles(target), index_(std::move(index)) {}
+  ReadOnlyDatabase(DosFiles& target, std::string index)
+      : ForwardingDosFiles(target), index_(std::move(index)) {}
   int Open(std::string_view name, OpenMode mode, DosHandle* handle) override {
     if (mode != OpenMode::kRead && Is(name)) return dos::kAccessDenied;
     return target_.Open(name, mode, handle);
@@ -273,28 +275,31 @@ TEST_F(StarterRunTest, BookmarksOfAReadOnlyDatabaseLiveInTheUsersCopy) {
   // First run: the copy is made and named as HomeName; the viewer sets a
   // bookmark in it.
   std::string home;
-  EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart& s) {
-              home = s.fields[4];
-              std::string copy;
-              ASSERT_EQ(ReadWholeFile(pc_.files(), home + ".NDX", &copy), 0);
-              EXPECT_EQ(copy, database);
-              copy[88 + 84] = 7;
-              ASSERT_EQ(WriteWholeFile(pc_.files(), home + ".NDX", copy), 0);
-            }),
+  EXPECT_EQ(RunStarter({"MANUAL"},
+                       [&](const ViewerStart& s) {
+                         home = s.fields[4];
+                         std::string copy;
+                         ASSERT_EQ(ReadWholeFile(pc_.files(), home + ".NDX", &copy), 0);
+                         EXPECT_EQ(copy, database);
+                         copy[88 + 84] = 7;
+                         ASSERT_EQ(WriteWholeFile(pc_.files(), home + ".NDX", copy), 0);
+                       }),
             0);
   EXPECT_EQ(home.rfind(dir_ + "/data/home/talemo/MANUAL-", 0), 0u) << home;
   for (const std::string& r : pc_.Reports()) EXPECT_EQ(r.find("warning"), std::string::npos) << r;
 
   // Next run: the working set's index has the copy's bookmark.
   int16_t bookmark = 0;
-  EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart& s) { bookmark = BookmarkOf(s.index, 2); }), 0);
+  EXPECT_EQ(
+      RunStarter({"MANUAL"}, [&](const ViewerStart& s) { bookmark = BookmarkOf(s.index, 2); }), 0);
   EXPECT_EQ(bookmark, 7);
 
   // After a rebuild with other titles the copy is made anew.
   pc_.SetFiles(nullptr);
   MakeDatabase("MANUAL", 4, false);
   pc_.SetFiles(&files);
-  EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart& s) { bookmark = BookmarkOf(s.index, 2); }), 0);
+  EXPECT_EQ(
+      RunStarter({"MANUAL"}, [&](const ViewerStart& s) { bookmark = BookmarkOf(s.index, 2); }), 0);
   EXPECT_EQ(bookmark, 1);
   std::string database_after;
   ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &database_after), 0);
@@ -310,7 +315,8 @@ TEST_F(StarterRunTest, BookmarksThatCannotBeKeptAreReported) {
   EXPECT_EQ(RunStarter({"MANUAL"}, [&](const ViewerStart& s) { home = s.fields[4]; }), 0);
   EXPECT_EQ(home, "");
   int warnings = 0;
-  for (const std::string& r : pc_.Reports()) warnings += r.find("warning: bookmarks of MANUAL.NDX") != std::string::npos;
+  for (const std::string& r : pc_.Reports())
+    warnings += r.find("warning: bookmarks of MANUAL.NDX") != std::string::npos;
   EXPECT_EQ(warnings, 1);
 }
 

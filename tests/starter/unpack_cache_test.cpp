@@ -133,19 +133,23 @@ TEST_F(UnpackCacheTest, AChangedArchiveOrMemberIsUnpackedAgain) {
     std::function<void()> make;
   };
   const Change changes[] = {
-      {"archive size", [this] {
+      {"archive size",
+       [this] {
          std::string a;
          ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.DBC", &a), 0);
          ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.DBC", a + '\0'), 0);
        }},
-      {"archive time", [this] {
+      {"archive time",
+       [this] {
          struct timeval times[2] = {{1000000000, 0}, {1000000000, 0}};
          ASSERT_EQ(utimes((dir_ + "/MANUAL.DBC").c_str(), times), 0);
        }},
       {"member CRC", [this] { MakePacked("MANUAL", 0x4321); }},
-      {"member size", [this] {
+      {"member size",
+       [this] {
          MakeDatabase("MANUAL", 4, true);
-         std::string archive = Level2Member("MANUAL.DB", static_cast<uint32_t>(text_.size()), 0x1234);
+         std::string archive =
+             Level2Member("MANUAL.DB", static_cast<uint32_t>(text_.size()), 0x1234);
          ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.DBC", archive + '\0'), 0);
          played_ = text_;
        }},
@@ -174,7 +178,8 @@ TEST_F(UnpackCacheTest, TwoStartersAtOnceBothGetTheWholeText) {
   other.recording_shell().SetHandler([&](const CommandLine& c, int* status) {
     *status = 0;
     if (c.program == "LHA.EXE") {
-      return WriteWholeFile(other.files(), c.arguments.at(3).substr(2) + "/" + c.arguments.at(5), text_);
+      return WriteWholeFile(other.files(), c.arguments.at(3).substr(2) + "/" + c.arguments.at(5),
+                            text_);
     }
     std::string work = c.arguments.at(0).substr(0, c.arguments.at(0).find('/'));
     for (char& ch : work) ch = ch == '\\' ? '/' : ch;
@@ -279,9 +284,10 @@ TEST_F(UnpackCacheTest, TheCacheKeepsToItsCapOldestFirst) {
   const std::string big(400 * 1024, 'x');
   for (const std::string stem : {"ONE", "TWO", "THREE"}) {
     MakeDatabase(stem, 1, true);
-    ASSERT_EQ(WriteWholeFile(pc_.files(), stem + ".DBC",
-                             Level2Member(stem + ".DB", static_cast<uint32_t>(big.size()), 7) + '\0'),
-              0);
+    ASSERT_EQ(
+        WriteWholeFile(pc_.files(), stem + ".DBC",
+                       Level2Member(stem + ".DB", static_cast<uint32_t>(big.size()), 7) + '\0'),
+        0);
   }
   played_ = big;
   for (const std::string stem : {"ONE", "TWO", "ONE", "THREE"}) {
@@ -331,12 +337,14 @@ TEST_F(UnpackCacheTest, OtherMembersAreNamedAndNeverAskedFor) {
   EXPECT_EQ(viewer_text_, text_);
   EXPECT_EQ(pc_.recording_shell().Calls().at(0).arguments.back(), "MANUAL.DB");
   const std::vector<std::string>& r = pc_.Reports();
-  EXPECT_NE(std::find(r.begin(), r.end(),
-                      "MANUAL.DBC: warning: member \"MANUAL.UPD\" skipped: only MANUAL.DB is unpacked"),
-            r.end());
-  EXPECT_NE(std::find(r.begin(), r.end(),
-                      "MANUAL.DBC: warning: member \"TALEMO.CFG\" skipped: only MANUAL.DB is unpacked"),
-            r.end());
+  EXPECT_NE(
+      std::find(r.begin(), r.end(),
+                "MANUAL.DBC: warning: member \"MANUAL.UPD\" skipped: only MANUAL.DB is unpacked"),
+      r.end());
+  EXPECT_NE(
+      std::find(r.begin(), r.end(),
+                "MANUAL.DBC: warning: member \"TALEMO.CFG\" skipped: only MANUAL.DB is unpacked"),
+      r.end());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The batch PC of scripted runs: a wait for a key ends the program instead
 // of waiting for ever, while key checks of a long job and clock waits go on.
-#include <gtest/gtest.h>
-
 #include "platform/terminal/batch_pc.h"
+
+#include <gtest/gtest.h>
 
 namespace talemo {
 namespace {

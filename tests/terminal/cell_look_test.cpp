@@ -21,8 +21,8 @@ TEST(CellLookTest, EveryCodeShowsItsGlyphAndNoControlCode) {
   struct {
     uint8_t code;
     char32_t glyph;
-  } const cases[] = {{0, U' '},       {32, U' '},       {1, U'\u263A'},  {7, U'\u2022'},
-                     {10, U'\u25D9'}, {13, U'\u266A'},  {27, U'\u2190'}, {65, U'A'},
+  } const cases[] = {{0, U' '},        {32, U' '},       {1, U'\u263A'},   {7, U'\u2022'},
+                     {10, U'\u25D9'},  {13, U'\u266A'},  {27, U'\u2190'},  {65, U'A'},
                      {127, U'\u2302'}, {176, U'\u2591'}, {196, U'\u2500'}, {219, U'\u2588'},
                      {255, U'\u00A0'}};
   for (const auto& c : cases) {

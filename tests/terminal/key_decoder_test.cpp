@@ -81,13 +81,22 @@ const std::vector<Case>& KeyCases() {
       {"keypad enter", "\x1bOM", {keystroke::kEnter}},
       {"keypad digit", "\x1bOq", {0x0231}},
       {"alt-h", "\x1bh", {Ext(scan::kAltH)}},
-      {"alt-a", "\x1b" "a", {Ext(scan::kAltA)}},
+      {"alt-a",
+       "\x1b"
+       "a",
+       {Ext(scan::kAltA)}},
       {"alt-m", "\x1bm", {Ext(scan::kAltM)}},
       {"alt-j", "\x1bj", {Ext(scan::kAltJ)}},
-      {"alt-f", "\x1b" "f", {Ext(scan::kAltF)}},
+      {"alt-f",
+       "\x1b"
+       "f",
+       {Ext(scan::kAltF)}},
       {"alt-p", "\x1bp", {Ext(scan::kAltP)}},
       {"alt-shift-p", "\x1bP", {Ext(scan::kAltP)}},
-      {"alt-1", "\x1b" "1", {Ext(120)}},
+      {"alt-1",
+       "\x1b"
+       "1",
+       {Ext(120)}},
       {"esc then a key without alt form", "\x1b!", {keystroke::kEsc, 0x0021}},
       {"two esc", "\x1b\x1b", {keystroke::kEsc, keystroke::kEsc}},
       {"esc before a sequence", "\x1b\x1b[A", {keystroke::kEsc, Ext(scan::kUp)}},
@@ -96,7 +105,10 @@ const std::vector<Case>& KeyCases() {
       {"utf-8 box drawing", "\xe2\x94\x80", {0x00C4}},
       {"utf-8 latin letter", "\xc3\xa9", {0x0082}},
       {"utf-8 shade", "\xe2\x96\x91", {0x00B0}},
-      {"utf-8 without cp437 form", "\xe2\x82\xac" "b", {0x3062}},
+      {"utf-8 without cp437 form",
+       "\xe2\x82\xac"
+       "b",
+       {0x3062}},
       {"utf-8 smiley is no control code", "\xe2\x98\xba", {}},
       {"stray continuation byte", "\x80z", {0x2C7A}},
       {"several keys in one read", "ab\r", {0x1E61, 0x3062, keystroke::kEnter}},
@@ -144,8 +156,7 @@ TEST(KeyDecoderTest, IncompleteSequenceAtTimeoutIsEscAndText) {
 TEST(KeyDecoderTest, SequencesSplitAcrossReads) {
   const std::vector<std::vector<std::string>> splits = {
       {"\x1b", "[", "A"}, {"\x1b[", "1", "5~"}, {"\x1b[1;", "3A"}, {"\x1bO", "P"}};
-  const std::vector<uint16_t> expected = {Ext(scan::kUp), Ext(scan::kF5), Ext(152),
-                                          Ext(scan::kF1)};
+  const std::vector<uint16_t> expected = {Ext(scan::kUp), Ext(scan::kF5), Ext(152), Ext(scan::kF1)};
   for (std::size_t i = 0; i < splits.size(); ++i) {
     KeyDecoder d;
     std::vector<uint16_t> keys;
@@ -203,7 +214,9 @@ TEST(KeyDecoderTest, TheSameBytesGiveTheSameKeysHoweverTheReadsSplitThem) {
       std::string("\x1bO") + std::string(10, '5') + "P",
       "\x1b[1;5D\x1b[<0;11;4M\x1b[<0;11;4mq",
       // Split so that the hex escape ends before the "a".
-      "\x1b\x1b[A\x1b" "a\x1bO\x1b[[A",  // NOLINT(bugprone-suspicious-missing-comma)
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+      "\x1b\x1b[A\x1b"
+      "a\x1bO\x1b[[A",
       "\x1b[15~\xe2\x94\x80\xc3\xa9\x80z",
       "\x1b[?1;2cx\x1b[1!1~",
       std::string("\x1b[M") + char(32) + char(38) + char(35) + "\x1b[Z",

@@ -58,7 +58,8 @@ int ProbeMain(talemo::Platform& pc) {
     if ((word & 0xFF) == 'q') break;
     if ((word & 0xFF) == 'r') {
       int exit_code = 0;
-      if (pc.shell().Run("stty -a >CHILD.TXT", &exit_code) != 0) Text(video, 23, 0, "NO STTY", 0x07);
+      if (pc.shell().Run("stty -a >CHILD.TXT", &exit_code) != 0)
+        Text(video, 23, 0, "NO STTY", 0x07);
     }
   }
   Text(video, 23, 0, "PROBE DONE", 0x07);

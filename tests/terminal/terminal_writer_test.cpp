@@ -18,7 +18,8 @@ namespace talemo {
 namespace {
 
 std::size_t Index(int row, int column, int columns) {
-  return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+         static_cast<std::size_t>(column);
 }
 
 // A terminal that understands what the writer sends with the strings
@@ -26,8 +27,12 @@ std::size_t Index(int row, int column, int columns) {
 class PlayedTerminal {
  public:
   PlayedTerminal(int rows, int columns, bool bce)
-      : rows_(rows), columns_(columns), bce_(bce), bottom_(rows - 1),
-        cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), CellLook{U'?', 3, 5}) {}
+      : rows_(rows),
+        columns_(columns),
+        bce_(bce),
+        bottom_(rows - 1),
+        cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns),
+               CellLook{U'?', 3, 5}) {}
 
   void Play(const std::string& bytes) {
     std::size_t i = 0;
@@ -141,7 +146,8 @@ class PlayedTerminal {
       case 'C': column_ = std::min(columns_ - 1, column_ + arg(0, 1)); break;
       case 'm': Sgr(p.empty() ? std::vector<int>{0} : p); break;
       case 'X':
-        for (int c = column_; c < std::min(columns_, column_ + arg(0, 1)); ++c) Cell(row_, c) = Blank();
+        for (int c = column_; c < std::min(columns_, column_ + arg(0, 1)); ++c)
+          Cell(row_, c) = Blank();
         break;
       case 'K':
         for (int c = column_; c < columns_; ++c) Cell(row_, c) = Blank();
@@ -149,12 +155,11 @@ class PlayedTerminal {
       case 'J':
         for (int r = 0; r < rows_; ++r) Clear(r);
         break;
-      case 'r':
-        top_ = arg(0, 1) - 1, bottom_ = arg(1, rows_) - 1, row_ = column_ = 0;
-        break;
+      case 'r': top_ = arg(0, 1) - 1, bottom_ = arg(1, rows_) - 1, row_ = column_ = 0; break;
       case 'L':
       case 'M':
-        if (row_ >= top_ && row_ <= bottom_) Scroll(row_, bottom_, f == 'M' ? arg(0, 1) : -arg(0, 1));
+        if (row_ >= top_ && row_ <= bottom_)
+          Scroll(row_, bottom_, f == 'M' ? arg(0, 1) : -arg(0, 1));
         column_ = 0;
         break;
       default: ADD_FAILURE() << "CSI " << f;
@@ -267,9 +272,17 @@ std::vector<Kind> Kinds() {
 // a bar of another colour.
 std::vector<CellLook> Picture(std::mt19937& random, int rows, int columns) {
   static const CellLook kLooks[] = {
-      {U' ', 7, 4},  {U'a', 15, 4}, {U'│', 15, 4}, {U'b', 14, 4}, {U' ', 0, 6},
-      {U'c', 0, 6},  {U' ', 7, 0},  {U'd', 7, 0, true}, {U' ', 7, 0, false, false, false, true},
-      {U'e', 3, 1, false, true}, {U'f', 2, 5, false, false, true},
+      {U' ', 7, 4},
+      {U'a', 15, 4},
+      {U'│', 15, 4},
+      {U'b', 14, 4},
+      {U' ', 0, 6},
+      {U'c', 0, 6},
+      {U' ', 7, 0},
+      {U'd', 7, 0, true},
+      {U' ', 7, 0, false, false, false, true},
+      {U'e', 3, 1, false, true},
+      {U'f', 2, 5, false, false, true},
   };
   std::vector<CellLook> cells;
   std::uniform_int_distribution<int> look(0, std::size(kLooks) - 1), run(1, 30);
@@ -309,7 +322,8 @@ void ExpectShows(const PlayedTerminal& terminal, const std::vector<CellLook>& wa
 std::vector<CellLook> NextPicture(TerminalWriter& writer, const std::vector<CellLook>& picture,
                                   std::mt19937& random, int rows, int columns) {
   std::vector<CellLook> next = picture;
-  const int top = static_cast<int>(random() % 5), bottom = rows - 1 - static_cast<int>(random() % 5);
+  const int top = static_cast<int>(random() % 5),
+            bottom = rows - 1 - static_cast<int>(random() % 5);
   const int by = static_cast<int>(random() % 7) - 3;
   if (by != 0 && writer.CanMove()) {
     writer.Move(top, bottom, by);
@@ -323,7 +337,8 @@ std::vector<CellLook> NextPicture(TerminalWriter& writer, const std::vector<Cell
   }
   std::vector<CellLook> changes = Picture(random, 2, columns);
   const int changed = static_cast<int>(random() % static_cast<unsigned>(rows - 1));
-  std::copy(changes.begin(), changes.end(), next.begin() + static_cast<std::ptrdiff_t>(Index(changed, 0, columns)));
+  std::copy(changes.begin(), changes.end(),
+            next.begin() + static_cast<std::ptrdiff_t>(Index(changed, 0, columns)));
   return next;
 }
 
@@ -338,7 +353,8 @@ TEST(TerminalWriterTest, TheTerminalShowsTheWantedCellsAfterEveryDrawingAndMove)
       std::vector<CellLook> picture = Picture(random, rows, columns);
       writer.Paint(picture);
       terminal.Play(writer.Take());
-      ExpectShows(terminal, picture, rows, columns, kind.colours, std::string(kind.name) + ", first");
+      ExpectShows(terminal, picture, rows, columns, kind.colours,
+                  std::string(kind.name) + ", first");
       for (int step = 0; step < 60; ++step) {
         const std::string where = std::string(kind.name) + ", step " + std::to_string(step);
         std::vector<CellLook> next = NextPicture(writer, picture, random, rows, columns);
@@ -362,7 +378,8 @@ TEST(TerminalWriterTest, AOneLineScrollWritesTheMoveAndTheNewRowOnly) {
     std::vector<CellLook> row(kColumns, CellLook{U' ', 15, 4});
     row[0] = row[kColumns - 1] = CellLook{U'│', 15, 4};
     const std::string text = "line " + std::to_string(line) + " of the text";
-    for (std::size_t i = 0; i < text.size(); ++i) row[1 + i].glyph = static_cast<unsigned char>(text[i]);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      row[1 + i].glyph = static_cast<unsigned char>(text[i]);
     return row;
   };
   auto screen = [&](int first) {

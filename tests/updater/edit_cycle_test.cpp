@@ -4,13 +4,13 @@
 // rebuilt index (Bookmarks aside), text and key files are the first ones
 // byte for byte, packed with LHA.EXE or not.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <strings.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -95,10 +95,12 @@ std::string BookmarksReset(std::string index) {
 
 const char kSmallSource[] =
     "Small database\r\n"
-    "  An indented line with an anchor: \x10" "First Place\x11\r\n"
+    "  An indented line with an anchor: \x10"
+    "First Place\x11\r\n"
     "  and the window's text\r\n"
     "\xc4\xc4\xc4\xc4\xc4 end of the window\r\n"
-    "A link back to \xae" "first place\xaf and one to \xae\"two  words\"\xaf\r\n"
+    "A link back to \xae"
+    "first place\xaf and one to \xae\"two  words\"\xaf\r\n"
     "@#$\r\n"
     "Second entry\r\n"
     "\x10\"Two  Words\"\x11\r\n"
@@ -107,7 +109,7 @@ const char kSmallSource[] =
     "@#$\r\n"
     "@#$\r\n"  // the title line of an entry, although it looks like a marker
     "@#$\r\n"
-    "\r\n";    // a last entry with an empty title
+    "\r\n";  // a last entry with an empty title
 
 // The source by name and whether packing is on; a string rather than a
 // pointer, which gtest would print by its address.
@@ -212,13 +214,12 @@ TEST_P(EditCycle, RebuildingTheUpdatedSourceGivesTheSameDatabase) {
   EXPECT_EQ(TextFile(name, packing), text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SourcesAndPacking, EditCycle,
-    ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
-    [](const auto& case_info) {
-      return std::string(std::get<0>(case_info.param)) +
-             (std::get<1>(case_info.param) ? "Packed" : "Plain");
-    });
+INSTANTIATE_TEST_SUITE_P(SourcesAndPacking, EditCycle,
+                         ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
+                         [](const auto& case_info) {
+                           return std::string(std::get<0>(case_info.param)) +
+                                  (std::get<1>(case_info.param) ? "Packed" : "Plain");
+                         });
 
 // A source written in UTF-8 with LF line ends, as a modern editor keeps
 // it: the database is the one its code-page-437 twin builds, byte for byte,
@@ -229,10 +230,12 @@ class Utf8Cycle : public EditCycle {};
 // window-end line and a few letters by their glyphs.
 const char kSmallUtf8[] =
     "Small database, caf\xC3\xA9 \xC3\xA0 la carte\n"
-    "  An indented line with an anchor: \xE2\x96\xBA" "First Place\xE2\x97\x84\n"
+    "  An indented line with an anchor: \xE2\x96\xBA"
+    "First Place\xE2\x97\x84\n"
     "  and the window's text, \xCE\xB1 \xE2\x89\xA4 \xC3\x9F\n"
     "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 end of the window\n"
-    "A link back to \xC2\xAB" "first place\xC2\xBB and one to \xC2\xAB\"two  words\"\xC2\xBB\n"
+    "A link back to \xC2\xAB"
+    "first place\xC2\xBB and one to \xC2\xAB\"two  words\"\xC2\xBB\n"
     "@#$\n"
     "Second entry \xE2\x98\xBA\n"
     "\xE2\x96\xBA\"Two  Words\"\xE2\x97\x84\n"
@@ -241,10 +244,12 @@ const char kSmallUtf8[] =
 // The same in code page 437 with CR LF.
 const char kSmall437[] =
     "Small database, caf\x82 \x85 la carte\r\n"
-    "  An indented line with an anchor: \x10" "First Place\x11\r\n"
+    "  An indented line with an anchor: \x10"
+    "First Place\x11\r\n"
     "  and the window's text, \xE0 \xF3 \xE1\r\n"
     "\xC4\xC4\xC4\xC4\xC4 end of the window\r\n"
-    "A link back to \xAE" "first place\xAF and one to \xAE\"two  words\"\xAF\r\n"
+    "A link back to \xAE"
+    "first place\xAF and one to \xAE\"two  words\"\xAF\r\n"
     "@#$\r\n"
     "Second entry \x01\r\n"
     "\x10\"Two  Words\"\x11\r\n"
@@ -261,8 +266,7 @@ TEST_P(Utf8Cycle, AUtf8SourceBuildsTheSameDatabaseAndComesBackByteForByte) {
   const std::string cp437 =
       which == "guide" ? Read(TALEMO_DATA_DIR "/TALEMO.UPD") : std::string(kSmall437);
   // The updater ends the last line too.
-  const std::string utf8 =
-      which == "guide" ? Utf8Lines(cp437) : std::string(kSmallUtf8) + "\n";
+  const std::string utf8 = which == "guide" ? Utf8Lines(cp437) : std::string(kSmallUtf8) + "\n";
 
   Configure(packing);
   Write(work_ / (name + ".UPD"), cp437);
@@ -292,13 +296,12 @@ TEST_P(Utf8Cycle, AUtf8SourceBuildsTheSameDatabaseAndComesBackByteForByte) {
   EXPECT_EQ(Read(work_ / (name + ".UPD")), WithoutTrailingBlanks(cp437));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SourcesAndPacking, Utf8Cycle,
-    ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
-    [](const auto& case_info) {
-      return std::string(std::get<0>(case_info.param)) +
-             (std::get<1>(case_info.param) ? "Packed" : "Plain");
-    });
+INSTANTIATE_TEST_SUITE_P(SourcesAndPacking, Utf8Cycle,
+                         ::testing::Combine(::testing::Values("guide", "small"), ::testing::Bool()),
+                         [](const auto& case_info) {
+                           return std::string(std::get<0>(case_info.param)) +
+                                  (std::get<1>(case_info.param) ? "Packed" : "Plain");
+                         });
 
 // FNV-1a, 64 bits: enough to tell two files apart in a test.
 uint64_t Digest(const std::string& bytes) {
@@ -388,12 +391,14 @@ TEST_F(EditCycleCorner, AWindowEndTextEndingInBlanksStopsMatching) {
   Configure(false, "END  ");
   Write(work_ / "CORNER.UPD",
         "Title\r\n"
-        "\x10" "First\x11\r\n"
+        "\x10"
+        "First\x11\r\n"
         "inside the first window\r\n"
         "END  \r\n"
         "\x10Second\x11\r\n"
         "END  still a window end, the blanks are inside\r\n"
-        "\xae" "first\xaf \xaesecond\xaf\r\n");
+        "\xae"
+        "first\xaf \xaesecond\xaf\r\n");
   ASSERT_NO_FATAL_FAILURE(Build("CORNER"));
   const std::string keys = Read(work_ / "CORNER.KEY");
   ASSERT_EQ(keys.size(), 2 * key_layout::kRecordSize);

@@ -49,8 +49,9 @@ TEST_F(OldSourceTest, EditsMadeAfterTheBuildAreNamed) {
   Lay(kEdited, 5);
   EXPECT_EQ(Update(), upd_status::kUpdated);
   EXPECT_EQ(ScratchDirectory::Read("DB.BAK"), kEdited);
-  EXPECT_TRUE(ReportsMention("DB.BAK: warning: the old DB.UPD is kept as DB.BAK: it is newer than "
-                             "DB.NDX and held edits that were never built"))
+  EXPECT_TRUE(
+      ReportsMention("DB.BAK: warning: the old DB.UPD is kept as DB.BAK: it is newer than "
+                     "DB.NDX and held edits that were never built"))
       << AllReports();
 }
 
@@ -97,7 +98,8 @@ TEST_F(OldSourceTest, TheClosingBoxNamesTheBackup) {
 // would for the backup.
 class FailingName : public ForwardingDosFiles {
  public:
-  FailingName(DosFiles& target, std::string name) : ForwardingDosFiles(target), name_(std::move(name)) {}
+  FailingName(DosFiles& target, std::string name)
+      : ForwardingDosFiles(target), name_(std::move(name)) {}
   int Create(std::string_view n, int a, DosHandle* h) override {
     return n == name_ ? dos::kAccessDenied : target_.Create(n, a, h);
   }

@@ -10,7 +10,11 @@ namespace {
 TEST_F(UpdaterTest, WritesEachEntryTrimmedWithMarkersBetween) {
   MakeDatabase({
       {"  First title", {"line with trailing blanks   ", "   leading blanks kept", ""}},
-      {"Second", {"\x10" "anchor\x11 and \xae" "link\xaf", "\xc4\xc4\xc4"}},
+      {"Second",
+       {"\x10"
+        "anchor\x11 and \xae"
+        "link\xaf",
+        "\xc4\xc4\xc4"}},
       {"Third", {}},
   });
   ScratchDirectory::Write("DB.UPD", "the old source, to be replaced");
@@ -22,7 +26,9 @@ TEST_F(UpdaterTest, WritesEachEntryTrimmedWithMarkersBetween) {
             "\r\n"
             "@#$\r\n"
             "Second\r\n"
-            "\x10" "anchor\x11 and \xae" "link\xaf\r\n"
+            "\x10"
+            "anchor\x11 and \xae"
+            "link\xaf\r\n"
             "\xc4\xc4\xc4\r\n"
             "@#$\r\n"
             "Third\r\n");

@@ -19,7 +19,8 @@ class PackedTest : public UpdaterTest {
     std::filesystem::rename(stem + ".DB", "held.db");
     ScratchDirectory::Write(stem + ".DBC", "archive");
     pc.recording_shell().SetHandler([](const CommandLine&, int* exit_code) {
-      std::filesystem::copy_file("held.db", "DB.DB", std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::copy_file("held.db", "DB.DB",
+                                 std::filesystem::copy_options::overwrite_existing);
       *exit_code = 0;
       return 0;
     });
@@ -127,9 +128,9 @@ TEST(SplitDosName, KeepsRootsAndDrives) {
     const char *name, *directory, *file;
   };
   const Case cases[] = {
-      {"DB.DBC", "", "DB.DBC"},       {"SUB\\DB.DBC", "SUB", "DB.DBC"},
-      {"\\DB.DBC", "\\", "DB.DBC"},   {"C:\\DB.DBC", "C:\\", "DB.DBC"},
-      {"C:DB.DBC", "C:", "DB.DBC"},   {"A/B\\DB.DBC", "A/B", "DB.DBC"},
+      {"DB.DBC", "", "DB.DBC"},     {"SUB\\DB.DBC", "SUB", "DB.DBC"},
+      {"\\DB.DBC", "\\", "DB.DBC"}, {"C:\\DB.DBC", "C:\\", "DB.DBC"},
+      {"C:DB.DBC", "C:", "DB.DBC"}, {"A/B\\DB.DBC", "A/B", "DB.DBC"},
   };
   for (const Case& c : cases) {
     SplitName s = SplitDosName(c.name);

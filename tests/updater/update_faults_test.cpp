@@ -77,7 +77,8 @@ TEST_F(UpdaterTest, IndexRecordsWhoseLinesDoNotFollowOneAnotherAreRefused) {
        "DB.NDX: damaged: record 2 starts at line 1 instead of line 4 (the line after record 1)"},
       {{{"One", 1, 2, 1, 0}, {"Two", 4, 1, 1, 0}},
        "DB.NDX: damaged: record 2 starts at line 4 instead of line 3 (the line after record 1)"},
-      {{{"Zero", 0, 2, 1, 0}}, "DB.NDX: damaged: record 1 starts at line 0 instead of line 1 (the first line)"},
+      {{{"Zero", 0, 2, 1, 0}},
+       "DB.NDX: damaged: record 1 starts at line 0 instead of line 1 (the first line)"},
       {{{"One", 1, 1, 1, 0}, {"Two", 2, -3, 1, 0}},
        "DB.NDX: damaged: record 2 has a negative LineCount -3"},
   };
@@ -143,7 +144,8 @@ TEST_F(UpdaterTest, AFailedWriteOrReadKeepsTheOldSourceFile) {
   std::vector<Entry> entries;
   entries.reserve(40);
   for (int i = 0; i < 40; ++i)
-    entries.push_back({"Entry " + std::to_string(i), std::vector<std::string>(60, std::string(60, 'w'))});
+    entries.push_back(
+        {"Entry " + std::to_string(i), std::vector<std::string>(60, std::string(60, 'w'))});
   MakeDatabase(entries);
   using Kind = FaultyFiles::Kind;
   struct Case {

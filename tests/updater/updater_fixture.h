@@ -10,8 +10,8 @@
 
 #include "database/record_files.h"
 #include "platform/headless.h"
-#include "tests/database/work_dir.h"
 #include "tests/common/scratch_directory.h"
+#include "tests/database/work_dir.h"
 #include "updater/tal_upd.h"
 
 namespace talemo::updater_testing {

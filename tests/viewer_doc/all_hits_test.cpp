@@ -136,7 +136,8 @@ TEST_F(AllHitsTest, AKeyStopsTheScanAndKeepsWhatItFound) {
   // MB), the last of them with the word too.
   std::vector<Entry> entries = {{"First", {"a needle here"}}};
   for (int e = 2; e <= 9; ++e) {
-    entries.push_back({"Long " + std::to_string(e), std::vector<std::string>(29999, std::string(70, 'a'))});
+    entries.push_back(
+        {"Long " + std::to_string(e), std::vector<std::string>(29999, std::string(70, 'a'))});
   }
   entries[8].lines.back() = "needle";
   WriteDatabase(entries);
@@ -168,13 +169,19 @@ TEST(PickListTest, MovesAsTheIndexListDoes) {
     int want_current, want_top;
   };
   const Case cases[] = {
-      {30, 1, 1, &PickList::Down, 2, 1},      {30, 18, 1, &PickList::Down, 19, 2},
-      {30, 30, 13, &PickList::Down, 30, 13},  {30, 2, 2, &PickList::Up, 1, 1},
-      {30, 1, 1, &PickList::Up, 1, 1},        {30, 5, 1, &PickList::PageDown, 13, 13},
+      {30, 1, 1, &PickList::Down, 2, 1},
+      {30, 18, 1, &PickList::Down, 19, 2},
+      {30, 30, 13, &PickList::Down, 30, 13},
+      {30, 2, 2, &PickList::Up, 1, 1},
+      {30, 1, 1, &PickList::Up, 1, 1},
+      {30, 5, 1, &PickList::PageDown, 13, 13},
       {30, 13, 1, &PickList::PageDown, 13, 1},  // 13 is more than 30 - 18
-      {100, 50, 47, &PickList::PageDown, 65, 65}, {100, 65, 65, &PickList::PageUp, 47, 47},
-      {30, 5, 1, &PickList::PageUp, 5, 1},    {30, 20, 10, &PickList::Home, 1, 1},
-      {30, 3, 1, &PickList::End, 13, 13},     {12, 3, 1, &PickList::End, 3, 1},
+      {100, 50, 47, &PickList::PageDown, 65, 65},
+      {100, 65, 65, &PickList::PageUp, 47, 47},
+      {30, 5, 1, &PickList::PageUp, 5, 1},
+      {30, 20, 10, &PickList::Home, 1, 1},
+      {30, 3, 1, &PickList::End, 13, 13},
+      {12, 3, 1, &PickList::End, 3, 1},
       {12, 3, 1, &PickList::PageDown, 3, 1},
   };
   for (const Case& c : cases) {

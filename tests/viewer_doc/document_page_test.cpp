@@ -147,7 +147,8 @@ TEST_F(DocumentPageTest, BottomBarClicksBecomeKeys) {
   }
   // Esc from the bar closes the window; a right click in the list ends the
   // viewer like Esc.
-  pc.Click(24, 70).Wait(kSettle).Then([&] { EXPECT_EQ(PositionField().find("of"), std::string::npos); });
+  pc.Click(24, 70).Wait(kSettle).Then(
+      [&] { EXPECT_EQ(PositionField().find("of"), std::string::npos); });
   pc.Click(10, 10, talemo::MouseDriver::kRight);
   EXPECT_EQ(RunViewer(), 0);
 }
@@ -160,12 +161,11 @@ TEST(DocumentClick, BottomBarColumnsBecomeKeys) {
     std::string key;
   };
   const Case cases[] = {
-      {1, 10, enter},         {11, 16, ext(kHome)}, {17, 20, ext(kEnd)},
-      {21, 23, ext(kPgUp)},   {24, 24, ext(kUp)},   {25, 25, ext(kDown)},
-      {26, 26, ext(kShiftTab)}, {27, 27, ext(kPgUp)}, {28, 28, tab},
-      {29, 35, ext(kPgUp)},   {36, 40, ext(kPgDn)}, {41, 45, ext(kF1)},
-      {46, 48, ext(kF2)},     {49, 56, ""},         {57, 67, ext(kAltH)},
-      {68, 78, esc},          {79, 80, ""},
+      {1, 10, enter},     {11, 16, ext(kHome)}, {17, 20, ext(kEnd)},      {21, 23, ext(kPgUp)},
+      {24, 24, ext(kUp)}, {25, 25, ext(kDown)}, {26, 26, ext(kShiftTab)}, {27, 27, ext(kPgUp)},
+      {28, 28, tab},      {29, 35, ext(kPgUp)}, {36, 40, ext(kPgDn)},     {41, 45, ext(kF1)},
+      {46, 48, ext(kF2)}, {49, 56, ""},         {57, 67, ext(kAltH)},     {68, 78, esc},
+      {79, 80, ""},
   };
   for (const Case& c : cases) {
     for (int column = c.first; column <= c.last; ++column) {

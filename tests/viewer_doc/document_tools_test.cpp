@@ -51,8 +51,13 @@ TEST_F(DocumentToolsTest, SearchWithoutHitKeepsThePageAndSoundsNotFound) {
 TEST_F(DocumentToolsTest, F2TakesTheFullTextSearchOnceThenRepeatsBelowThePageTop) {
   WriteDatabase({NumberedEntry("T", 45), NumberedEntry("U", 3)});
   // F9 in the list searches all documents; Enter opens the one found.
-  pc.Ext(talemo::scan::kF9).Keys("line 1\r").Wait(kSettle).Keys("\r").Ext(kF2).Wait(kSettle).Then(
-      [&] {
+  pc.Ext(talemo::scan::kF9)
+      .Keys("line 1\r")
+      .Wait(kSettle)
+      .Keys("\r")
+      .Ext(kF2)
+      .Wait(kSettle)
+      .Then([&] {
         EXPECT_EQ(TopLine(), 10);
         EXPECT_EQ(Cells(2, 2, 7), "Line 1");
         EXPECT_EQ(AttrAt(2, 2), colour::kLink);
@@ -80,9 +85,7 @@ TEST_F(DocumentToolsTest, SidewaysArrowsFollowTheLongestLineOfThePage) {
     EXPECT_EQ(Cells(22, 3, 5), left);
     EXPECT_EQ(Cells(22, 76, 78), frame);
   });
-  pc.Ext(talemo::scan::kShiftTab).Wait(kSettle).Then([&] {
-    EXPECT_EQ(Cells(22, 76, 78), right);
-  });
+  pc.Ext(talemo::scan::kShiftTab).Wait(kSettle).Then([&] { EXPECT_EQ(Cells(22, 76, 78), right); });
   pc.Keys("7").Wait(kSettle).Then([&] {
     EXPECT_EQ(Cells(22, 3, 5), frame);
     EXPECT_EQ(Trim(Cells(3, 2, 79)), "Line 02 of T");
@@ -168,9 +171,8 @@ TEST_F(BookmarkTest, TheBookmarkSurvivesARestartAndChangesOnlyItsRecord) {
   EXPECT_EQ(after, expected);
 
   talemo::HeadlessPc again;
-  again.Ext(kDown).Wait(kSettle).Keys("\r").Ext(kAltJ).Wait(kSettle).Then([&] {
-    EXPECT_EQ(TopLine(), 31);
-  });
+  again.Ext(kDown).Wait(kSettle).Keys("\r").Ext(kAltJ).Wait(kSettle).Then(
+      [&] { EXPECT_EQ(TopLine(), 31); });
   EXPECT_EQ(RunViewerOn(again), std::nullopt);
   EXPECT_TRUE(again.ScriptDone());
 }
@@ -277,9 +279,7 @@ TEST_F(AutoScrollTest, AShorterLabelLeavesNoTraceInTheFrame) {
     EXPECT_EQ(TopLine(), 2);
     EXPECT_EQ(Cells(1, 36, 44), "[Auto 9]\xC4");
   });
-  pc.Keys("x").Wait(kSettle).Then([&] {
-    EXPECT_EQ(Cells(1, 6, 75), std::string(70, '\xC4'));
-  });
+  pc.Keys("x").Wait(kSettle).Then([&] { EXPECT_EQ(Cells(1, 6, 75), std::string(70, '\xC4')); });
   EXPECT_EQ(RunViewer(), std::nullopt);
   EXPECT_TRUE(pc.ScriptDone());
 }

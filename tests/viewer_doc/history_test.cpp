@@ -36,8 +36,8 @@ TEST_F(HistoryTest, KeptAcrossARestartNewestFirstWithTheLineLeftAt) {
   again.Ext(scan::kF4).Wait(kSettle).Then([&] {
     ASSERT_TRUE(PickShown());
     EXPECT_EQ(PickTitle(), "History");
-    EXPECT_EQ(PickRows(),
-              (std::vector<std::string>{HistoryRow("B", 1), HistoryRow("C", 26), HistoryRow("A", 11)}));
+    EXPECT_EQ(PickRows(), (std::vector<std::string>{HistoryRow("B", 1), HistoryRow("C", 26),
+                                                    HistoryRow("A", 11)}));
     EXPECT_EQ(PickFooter(), "3 documents, newest first");
     EXPECT_EQ(PickHighlight(), 1);
   });
@@ -49,8 +49,8 @@ TEST_F(HistoryTest, KeptAcrossARestartNewestFirstWithTheLineLeftAt) {
   });
   again.Keys("\b").Wait(kSettle).Then([&] {
     ASSERT_TRUE(PickShown());
-    EXPECT_EQ(PickRows(),
-              (std::vector<std::string>{HistoryRow("C", 26), HistoryRow("B", 1), HistoryRow("A", 11)}));
+    EXPECT_EQ(PickRows(), (std::vector<std::string>{HistoryRow("C", 26), HistoryRow("B", 1),
+                                                    HistoryRow("A", 11)}));
     EXPECT_EQ(PickHighlight(), 1);
   });
   // Esc from a document opened from the history goes to the list.
@@ -125,9 +125,8 @@ TEST_F(HistoryTest, AWriteThatFailsIsSaidOnce) {
     EXPECT_NE(Row(11).find("Cannot write the file"), std::string::npos) << Row(11);
     EXPECT_NE(Row(12).find("NODIR\\DOC.HIS"), std::string::npos) << Row(12);
   });
-  pc.Keys("x").Ext(kDown).Keys("\r\x1b").Wait(kSettle).Then([&] {
-    EXPECT_EQ(Row(12).find("NODIR"), std::string::npos) << Row(12);
-  });
+  pc.Keys("x").Ext(kDown).Keys("\r\x1b").Wait(kSettle).Then(
+      [&] { EXPECT_EQ(Row(12).find("NODIR"), std::string::npos) << Row(12); });
   // The run keeps its history all the same.
   pc.Ext(scan::kF4).Wait(kSettle).Then([&] {
     EXPECT_EQ(PickRows(), (std::vector<std::string>{HistoryRow("B", 1), HistoryRow("A", 1)}));

@@ -58,7 +58,8 @@ TEST_F(LinkUnitTest, APageKeepsItsFirstHundredLinks) {
   std::vector<std::string> rows(20);
   for (int r = 0; r < 20; ++r) {
     for (int i = 0; i < 6; ++i)
-      rows[static_cast<std::size_t>(r)] += std::string(1, kOpen) + "L" + std::to_string(r * 6 + i) + kClose;
+      rows[static_cast<std::size_t>(r)] +=
+          std::string(1, kOpen) + "L" + std::to_string(r * 6 + i) + kClose;
   }
   ScanLinks(v, rows.data(), 20);
   const LevelTable& t = v.LevelTables[kDocumentLevel];
@@ -96,7 +97,8 @@ TEST(LinkCommandTest, BatchFilesAndPicturesOnlyWithoutRedirection) {
 
 TEST_F(LinkUnitTest, FindKeyFindsEveryKeyOfEverySmallFileAndNothingElse) {
   const std::vector<std::string> all = {"B", "D", "DA", "F", "H", "J", "L", "N"};
-  const std::vector<std::string> missing = {"A", "C", "DB", "E", "G", "I", "K", "M", "O", "Z", "BB", ""};
+  const std::vector<std::string> missing = {"A", "C", "DB", "E", "G",  "I",
+                                            "K", "M", "O",  "Z", "BB", ""};
   for (std::size_t n = 1; n <= all.size(); ++n) {
     SCOPED_TRACE(n);
     std::string bytes;

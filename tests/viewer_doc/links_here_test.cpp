@@ -1,6 +1,8 @@
 // What links here (F5 in a document window): the window over a small
 // database, opening a linking place, and the places computed for every
 // entry of the shipped guide against the links counted from its source.
+#include "viewer/links_here.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include <tuple>
 
 #include "finding_fixture.h"
-#include "viewer/links_here.h"
 #include "viewer/startup.h"
 #include "viewer/viewer_files.h"
 
@@ -43,10 +44,10 @@ TEST_F(LinksHereTest, ListsEveryLinkIntoTheEntryAndOpensTheOneChosen) {
   pc.Keys("\r").Ext(scan::kF5).Wait(kSettle).Then([&] {
     ASSERT_TRUE(PickShown());
     EXPECT_EQ(PickTitle(), "Links to Target");
-    EXPECT_EQ(PickRows(), (std::vector<std::string>{
-                              PlaceRow("Target", "Sea Map"), PlaceRow("From", "Sea Map"),
-                              PlaceRow("From", "sea map"), PlaceRow("From", "Seamap"),
-                              PlaceRow("Other", "Sea Map")}));
+    EXPECT_EQ(PickRows(),
+              (std::vector<std::string>{PlaceRow("Target", "Sea Map"), PlaceRow("From", "Sea Map"),
+                                        PlaceRow("From", "sea map"), PlaceRow("From", "Seamap"),
+                                        PlaceRow("Other", "Sea Map")}));
     EXPECT_EQ(PickFooter(), "5 links");
   });
   // Esc goes back to the document as it was.

@@ -31,13 +31,12 @@ class NestedWindowTest : public ViewerTest {
     k.lines[32 - 2] = "Setup window";
     entries_ = {t, k};
     first_lines_ = {1, 26};
-    WriteDatabase({t, k},
-                  {{"Sea Map", TextLine(2, 2), 30},
-                   {"SETUP.BAT", TextLine(2, 32), 3},
-                   {"A", TextLine(2, 33), 5},
-                   {"B", TextLine(2, 35), 3},
-                   {"C", TextLine(2, 37), 2},
-                   {"Loop", TextLine(2, 39), 2}});
+    WriteDatabase({t, k}, {{"Sea Map", TextLine(2, 2), 30},
+                           {"SETUP.BAT", TextLine(2, 32), 3},
+                           {"A", TextLine(2, 33), 5},
+                           {"B", TextLine(2, 35), 3},
+                           {"C", TextLine(2, 37), 2},
+                           {"Loop", TextLine(2, 39), 2}});
   }
   // Opens entry T and selects link n with Right.
   void SelectLinkOf(int n) {
@@ -72,7 +71,9 @@ TEST_F(NestedWindowTest, LinksAreColouredAndTheFirstIsSelected) {
     EXPECT_EQ(AttrAt(3, 8), colour::kLink);
     EXPECT_EQ(AttrAt(4, 3), colour::kSelectedLink);
   });
-  pc.Ext(talemo::scan::kLeft).Wait(kSettle).Then([&] { EXPECT_EQ(AttrAt(3, 15), colour::kSelectedLink); });
+  pc.Ext(talemo::scan::kLeft).Wait(kSettle).Then([&] {
+    EXPECT_EQ(AttrAt(3, 15), colour::kSelectedLink);
+  });
   EXPECT_EQ(RunViewer(), std::nullopt);
   EXPECT_TRUE(pc.ScriptDone());
 }
@@ -94,9 +95,8 @@ TEST_F(NestedWindowTest, EnterOpensTheKeysWindowAndEscBringsThePageBack) {
   });
   pc.Keys("\x1b").Wait(kSettle).Then([&] { EXPECT_EQ(ScreenText(pc.video()), page); });
   // A lower-case link finds the same key.
-  pc.Ext(kRight).Ext(kRight).Ext(kRight).Keys("\r").Wait(kSettle).Then([&] {
-    EXPECT_EQ(Title(), "Link: SEAMAP");
-  });
+  pc.Ext(kRight).Ext(kRight).Ext(kRight).Keys("\r").Wait(kSettle).Then(
+      [&] { EXPECT_EQ(Title(), "Link: SEAMAP"); });
   EXPECT_EQ(RunViewer(), std::nullopt);
   EXPECT_TRUE(pc.ScriptDone());
 }
@@ -108,8 +108,8 @@ TEST_F(NestedWindowTest, NestedWindowsScrollWithinTheirWindowOfLines) {
     bool up, down;
   };
   const Step steps[] = {
-      {kDown, 3, true, true},  {kEnd, 12, true, false}, {kDown, 12, true, false},
-      {kUp, 11, true, true},   {kPgUp, 2, false, true}, {kPgDn, 12, true, false},
+      {kDown, 3, true, true},  {kEnd, 12, true, false},  {kDown, 12, true, false},
+      {kUp, 11, true, true},   {kPgUp, 2, false, true},  {kPgDn, 12, true, false},
       {kHome, 2, false, true}, {kPgDn, 12, true, false}, {kUp, 11, true, true},
   };
   SelectLinkOf(2);
@@ -266,8 +266,14 @@ TEST_F(NestedWindowTest, TopLevelKeysLeaveANestedWindowAloneAndAutoScrollStepsIt
   std::string window;
   SelectLinkOf(2);
   pc.Keys("\r").Wait(kSettle).Then([&] { window = ScreenText(pc.video()); });
-  pc.Ext(talemo::scan::kF1).Ext(talemo::scan::kF2).Ext(talemo::scan::kAltM)
-      .Ext(talemo::scan::kAltJ).Ext(talemo::scan::kShiftTab).Keys("\t7").Wait(kSettle).Then([&] {
+  pc.Ext(talemo::scan::kF1)
+      .Ext(talemo::scan::kF2)
+      .Ext(talemo::scan::kAltM)
+      .Ext(talemo::scan::kAltJ)
+      .Ext(talemo::scan::kShiftTab)
+      .Keys("\t7")
+      .Wait(kSettle)
+      .Then([&] {
         EXPECT_EQ(ScreenText(pc.video()), window);
         EXPECT_TRUE(pc.recording_speaker().Tones().empty());
       });

@@ -2,7 +2,6 @@
 // layout, a printer that is not ready or runs out of paper, the export
 // file and its failures, and the range of a nested window.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -94,17 +93,25 @@ TEST_F(PrintDocumentTest, ExportWritesUtf8AndLfWhenTheStarterSaysSo) {
     std::string expected;
   };
   const Case cases[] = {
-      {{}, "Caf\x82\r\n\x10" "anchor\x11 \xC4\r\n"},
-      {{"LINE_ENDS=LF"}, "Caf\x82\n\x10" "anchor\x11 \xC4\n"},
+      {{},
+       "Caf\x82\r\n\x10"
+       "anchor\x11 \xC4\r\n"},
+      {{"LINE_ENDS=LF"},
+       "Caf\x82\n\x10"
+       "anchor\x11 \xC4\n"},
       {{"CHARSET=UTF-8", "LINE_ENDS=LF"},
-       "Caf\xC3\xA9\n\xE2\x96\xBA" "anchor\xE2\x97\x84 \xE2\x94\x80\n"},
+       "Caf\xC3\xA9\n\xE2\x96\xBA"
+       "anchor\xE2\x97\x84 \xE2\x94\x80\n"},
       {{"SOMETHING=ELSE", "CHARSET=UTF-8"},
-       "Caf\xC3\xA9\r\n\xE2\x96\xBA" "anchor\xE2\x97\x84 \xE2\x94\x80\r\n"},
+       "Caf\xC3\xA9\r\n\xE2\x96\xBA"
+       "anchor\xE2\x97\x84 \xE2\x94\x80\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings.size());
     WriteParams(2, c.settings);
-    WriteDatabase({Entry{"Caf\x82", {"\x10" "anchor\x11 \xC4  "}}});
+    WriteDatabase({Entry{"Caf\x82",
+                         {"\x10"
+                          "anchor\x11 \xC4  "}}});
     pc.Keys("\r").Ext(kAltF).Keys("OUT.TXT\r");
     EXPECT_EQ(RunViewer(), std::nullopt);
     EXPECT_EQ(ReadFile("OUT.TXT"), c.expected);
@@ -139,7 +146,8 @@ TEST_F(PrintDocumentTest, AnEmptyOrUnwritableNameIsReportedAndNothingIsWritten) 
     std::string window;
     run.Keys("\r").Wait(kSettle).Then([&] { window = ScreenText(run.video()); });
     run.Ext(kAltF).Keys(c.answer).Keys("\r").Wait(kSettle).Then([&] {
-      EXPECT_NE(Row(11).find("Cannot write the file"), std::string::npos) << ScreenText(run.video());
+      EXPECT_NE(Row(11).find("Cannot write the file"), std::string::npos)
+          << ScreenText(run.video());
       EXPECT_NE(Row(12).find(c.shown), std::string::npos);
       EXPECT_EQ(AttrAt(12, 40), colour::kDialog);
     });

@@ -16,10 +16,10 @@ class StartTopicTest : public ViewerTest {
     Entry sort = NumberedEntry("sort", 30);
     sort.lines[20] = "Line 22: the anchor Keys here";
     // A title that starts with "sort" comes before the one that is "sort".
-    WriteDatabase({NumberedEntry("chmod", 5), NumberedEntry("sortkeys", 3), NumberedEntry("sort", 4),
-                   sort},
-                  // Entry 4 starts on text-file line 5 + 3 + 4 + 1 = 13.
-                  {{"Sort keys", 13 + 21, 6}});
+    WriteDatabase(
+        {NumberedEntry("chmod", 5), NumberedEntry("sortkeys", 3), NumberedEntry("sort", 4), sort},
+        // Entry 4 starts on text-file line 5 + 3 + 4 + 1 = 13.
+        {{"Sort keys", 13 + 21, 6}});
   }
   // The list window's title row shows the current entry's number.
   std::string EntryField() const { return Cells(1, 4, 7); }
@@ -28,12 +28,12 @@ class StartTopicTest : public ViewerTest {
 TEST_F(StartTopicTest, TheTopicOpensItsEntry) {
   struct Case {
     const char* topic;
-    const char* title;  // the document's first line
+    const char* title;         // the document's first line
     const char* nested_title;  // empty: no nested window
   };
   const Case cases[] = {
-      {"SORT", "sort", ""},             // the same in capitals, before a longer title
-      {"chm", "chmod", ""},             // the start of a title
+      {"SORT", "sort", ""},               // the same in capitals, before a longer title
+      {"chm", "chmod", ""},               // the start of a title
       {"sort keys", "sort", "SORTKEYS"},  // no title: the anchor, in key form
   };
   for (const Case& c : cases) {
@@ -52,7 +52,8 @@ TEST_F(StartTopicTest, TheTopicOpensItsEntry) {
     });
     // Esc goes back level by level, as after Enter.
     if (*c.nested_title != 0) run.Keys("\x1b");
-    run.Keys("\x1b").Wait(kSettle).Then([&] { EXPECT_NE(Row(24).find("list bar"), std::string::npos); });
+    run.Keys("\x1b").Wait(kSettle).Then(
+        [&] { EXPECT_NE(Row(24).find("list bar"), std::string::npos); });
     run.Keys("\x1b");
     EXPECT_EQ(RunViewerOn(run), 0);
     EXPECT_TRUE(checked);

@@ -1,7 +1,6 @@
 // The viewer test fixture: database files, start-up files, the run.
 #include "viewer_fixture.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +17,7 @@ void WriteBytes(const std::string& name, const std::string& bytes) {
 }
 
 // Message texts the checks can rely on; numbers as the viewer uses them.
+// clang-format off
 const char* const kMessages[] = {
     "list help 1", "list help 2", "list help 3", "list help 4", "list help 5", "list help 6",
     "doc help 7", "doc help 8", "doc help 9", "doc help 10", "doc help 11", "doc help 12",
@@ -25,6 +25,7 @@ const char* const kMessages[] = {
     " Enter    Home End    Up Dn PgUp  PgDn  F1  F2    -/+   Alt-H Help Esc Close",
     " Enter   Home End    list bar", "of", "lines", "Search for", "Auto", "File name", "Level",
     "Link: ", "Free memory:", "Cannot write the file", "is missing"};
+// clang-format on
 
 }  // namespace
 
@@ -55,11 +56,26 @@ void ViewerTest::WriteParams(int auto_scroll_seconds, const std::vector<std::str
   std::ostringstream p;
   p << auto_scroll_seconds << "," << colour::kListBorder << "," << colour::kDocBorder
     << ",5,30719,30464\r\n";
-  const int numbers[] = {colour::kList,   0x17,          0x4E,           colour::kBarText,
-                         colour::kArrow,  colour::kFrame, colour::kText,  colour::kDialog,
-                         0x17,            0x5E,          colour::kLink,  colour::kSelectedLink,
-                         colour::kPosition, colour::kGlyph, 0x1B,         0x70,
-                         0x1C,            colour::kDoc,  174,            175};
+  const int numbers[] = {colour::kList,
+                         0x17,
+                         0x4E,
+                         colour::kBarText,
+                         colour::kArrow,
+                         colour::kFrame,
+                         colour::kText,
+                         colour::kDialog,
+                         0x17,
+                         0x5E,
+                         colour::kLink,
+                         colour::kSelectedLink,
+                         colour::kPosition,
+                         colour::kGlyph,
+                         0x1B,
+                         0x70,
+                         0x1C,
+                         colour::kDoc,
+                         174,
+                         175};
   for (int i = 0; i < 20; ++i) p << numbers[i] << (i == 19 ? "\r\n" : ",");
   p << "Info one\r\nInfo two\r\n\r\n";
   for (const std::string& line : settings) p << line << "\r\n";
@@ -100,8 +116,8 @@ void ViewerTest::WriteDatabase(const std::vector<Entry>& entries, const std::vec
     std::vector<KeyRecord> records;
     records.reserve(keys.size());
     for (const Key& k : keys) {
-      records.push_back({FormKeyText(k.anchor_text), k.anchor_line + 1,
-                         static_cast<int16_t>(k.window_lines)});
+      records.push_back(
+          {FormKeyText(k.anchor_text), k.anchor_line + 1, static_cast<int16_t>(k.window_lines)});
     }
     std::stable_sort(records.begin(), records.end(), KeyLess);
     std::string key_file;
@@ -139,7 +155,8 @@ std::string ViewerTest::Row(int r) const { return Cells(r, 1, 80); }
 
 std::string ViewerTest::Cells(int r, int c1, int c2) const {
   std::string out;
-  for (int c = c1; c <= c2; ++c) out.push_back(static_cast<char>(screen_->video().Char(r - 1, c - 1)));
+  for (int c = c1; c <= c2; ++c)
+    out.push_back(static_cast<char>(screen_->video().Char(r - 1, c - 1)));
   return out;
 }
 

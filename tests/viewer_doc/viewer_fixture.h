@@ -24,8 +24,8 @@ using namespace ::talemo::scan;
 // which attribute a cell got.
 namespace colour {
 constexpr int kFrame = 0x13, kBarText = 0x70, kArrow = 0x1D, kText = 0x17, kDialog = 0x4F,
-              kLink = 0x1E, kSelectedLink = 0x2F, kPosition = 0x1A, kGlyph = 0x1C,
-              kDoc = 0x1F, kList = 0x30;
+              kLink = 0x1E, kSelectedLink = 0x2F, kPosition = 0x1A, kGlyph = 0x1C, kDoc = 0x1F,
+              kList = 0x30;
 constexpr int kDocBorder = 5, kListBorder = 3;
 }  // namespace colour
 

@@ -20,8 +20,9 @@ std::string Link(const std::string& text) { return "\xAE" + text + "\xAF"; }
 void WriteDatabase() {
   using namespace talemo;
   const std::vector<std::string> lines = {
-      "Guide", "Start here: " + Link("First"), "plain line", "last line",
-      "First window " + Link("Second"), "Second window " + Link("Third"), "Third window"};
+      "Guide",       "Start here: " + Link("First"),   "plain line",
+      "last line",   "First window " + Link("Second"), "Second window " + Link("Third"),
+      "Third window"};
   const int width = 40;
   std::string text;
   for (const auto& l : lines) text += EncodeTextLine(l, width);
@@ -74,8 +75,8 @@ int main() {
        tmux.SendThenWait("Enter", "Start here") && tmux.SendThenWait("M-f", "File name") &&
        tmux.SendThenWait("OUT.TXT Enter", "Start here");
   if (ok) {
-    const std::string expected = "Guide\r\nStart here: " + Link("First") +
-                                 "\r\nplain line\r\nlast line\r\n";
+    const std::string expected =
+        "Guide\r\nStart here: " + Link("First") + "\r\nplain line\r\nlast line\r\n";
     if (!WaitForFile("OUT.TXT", expected)) {
       std::cerr << "export file holds:\n" << ReadFile("OUT.TXT") << "\n";
       ok = false;

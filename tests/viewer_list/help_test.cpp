@@ -1,9 +1,10 @@
 // The help screen by window level, its date and running clock, its mouse
 // commands, and the prompt dialog's geometry.
+#include "viewer/help.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/viewer_list/list_fixture.h"
-#include "viewer/help.h"
 
 namespace talemo::testing_list {
 namespace {
@@ -127,7 +128,7 @@ TEST_F(HelpTest, MouseOnTheHelpScreen) {
 
 struct AskCase {
   int width;
-  int left, right;        // the box
+  int left, right;  // the box
   int field_first, field_last;
 };
 

@@ -56,11 +56,12 @@ void ListTest::WriteMessages(const std::string& message3, const std::string& mes
 void ListTest::WriteParams(const std::string& prefix, const std::vector<std::string>& settings) {
   using namespace colour;
   // Mixed separators, as different starters write them.
-  std::string text = "2, " + std::to_string(kListBorder) + " " + std::to_string(kDocBorder) +
-                     ",5,30719,30464\r\n";
-  const int numbers[] = {kList,     kEntry, kCurrent, kBarText,      kArrow,    kFrame, kText,
-                         kDialog,   kScrollFill, kTitleMark, kLink, kSelectedLink, kPosition,
-                         kGlyph,    kInfo,  kBar,     kNote,         kDoc,      174,    175};
+  std::string text =
+      "2, " + std::to_string(kListBorder) + " " + std::to_string(kDocBorder) + ",5,30719,30464\r\n";
+  const int numbers[] = {kList,  kEntry,        kCurrent,  kBarText,    kArrow,
+                         kFrame, kText,         kDialog,   kScrollFill, kTitleMark,
+                         kLink,  kSelectedLink, kPosition, kGlyph,      kInfo,
+                         kBar,   kNote,         kDoc,      174,         175};
   for (int i = 0; i < 20; ++i) text += std::to_string(numbers[i]) + (i == 19 ? "\r\n" : ",");
   text += "Info one\r\nInfo two\r\n\r\n";
   for (const std::string& line : settings) text += line + "\r\n";
@@ -93,7 +94,8 @@ void ListTest::WriteNumbered(int count, int lines) {
   for (int e = 1; e <= count; ++e) {
     titles.push_back(EntryTitle(e));
     std::vector<std::string> doc;
-    for (int k = 2; k <= lines; ++k) doc.push_back("Text of " + EntryTitle(e) + " line " + std::to_string(k));
+    for (int k = 2; k <= lines; ++k)
+      doc.push_back("Text of " + EntryTitle(e) + " line " + std::to_string(k));
     docs.push_back(doc);
   }
   WriteDatabase(titles, docs);

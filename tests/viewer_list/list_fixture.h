@@ -27,7 +27,8 @@ constexpr int kListBorder = 3, kDocBorder = 5;
 
 // Messages the checks name.
 inline const std::string kHelpBottom = "Press any key";
-inline const std::string kListBar = " Enter    Home  End  PgUp  PgDn F1  F2 F9  F10  Alt-H Help  Esc Quit";
+inline const std::string kListBar =
+    " Enter    Home  End  PgUp  PgDn F1  F2 F9  F10  Alt-H Help  Esc Quit";
 inline const std::string kDocBar = " document bar";
 
 std::string Trim(const std::string& text);
@@ -40,7 +41,8 @@ class ListTest : public ::testing::Test {
 
   // TAL_OVL.MSG with the fixture's messages; `message3` replaces message 3,
   // `message29` (the help screen's key line) is empty unless given.
-  void WriteMessages(const std::string& message3 = "list help 3", const std::string& message29 = "");
+  void WriteMessages(const std::string& message3 = "list help 3",
+                     const std::string& message29 = "");
   // TALEMO.TMP; `prefix` (a directory ending in "/") puts it elsewhere;
   // `settings` are NAME=VALUE lines after the three texts.
   void WriteParams(const std::string& prefix = "", const std::vector<std::string>& settings = {});

@@ -114,11 +114,21 @@ TEST(ListClick, BottomBarColumnsBecomeKeys) {
     std::string key;
   };
   const Case cases[] = {
-      {1, 9, enter},          {10, 15, ext(scan::kHome)}, {16, 19, ext(scan::kEnd)},
-      {20, 22, ext(scan::kPgUp)}, {23, 23, ext(scan::kUp)}, {24, 24, ext(scan::kPgUp)},
-      {25, 25, ext(scan::kDown)}, {26, 32, ext(scan::kPgUp)}, {33, 37, ext(scan::kPgDn)},
-      {38, 42, ext(scan::kF1)},   {43, 45, ext(scan::kF2)},   {46, 50, ext(scan::kF9)},
-      {51, 54, ext(scan::kF10)},  {55, 67, ext(scan::kAltH)}, {68, 78, esc},
+      {1, 9, enter},
+      {10, 15, ext(scan::kHome)},
+      {16, 19, ext(scan::kEnd)},
+      {20, 22, ext(scan::kPgUp)},
+      {23, 23, ext(scan::kUp)},
+      {24, 24, ext(scan::kPgUp)},
+      {25, 25, ext(scan::kDown)},
+      {26, 32, ext(scan::kPgUp)},
+      {33, 37, ext(scan::kPgDn)},
+      {38, 42, ext(scan::kF1)},
+      {43, 45, ext(scan::kF2)},
+      {46, 50, ext(scan::kF9)},
+      {51, 54, ext(scan::kF10)},
+      {55, 67, ext(scan::kAltH)},
+      {68, 78, esc},
       {79, 80, ""},
   };
   for (const Case& c : cases) {

@@ -84,9 +84,9 @@ TEST_F(ListSearchTest, FullTextSearchAndF10) {
     titles.push_back(EntryTitle(e));
     docs.push_back({"some text", "more text"});
   }
-  docs[6][1] = "the Harbour master";   // entry 7
-  docs[11][0] = "HARBOUR lights";      // entry 12
-  docs[14][1] = "harb our";            // not a hit
+  docs[6][1] = "the Harbour master";  // entry 7
+  docs[11][0] = "HARBOUR lights";     // entry 12
+  docs[14][1] = "harb our";           // not a hit
   WriteDatabase(titles, docs);
   pc.Ext(scan::kF9).Keys("harbour\r");
   Check([&] {

@@ -25,8 +25,9 @@ class ReaderTest : public ListTest {
   // The line-position field of a document: its page's last line.
   std::string PageBottomField() const {
     const std::string field = Cells(22, 34, 38);
-    return field.substr(field.find_first_not_of(' ') == std::string::npos ? field.size()
-                                                                          : field.find_first_not_of(' '));
+    return field.substr(field.find_first_not_of(' ') == std::string::npos
+                            ? field.size()
+                            : field.find_first_not_of(' '));
   }
   // Ends a run whose script may stop anywhere: the keys left over must not
   // reach the next run.
@@ -141,8 +142,7 @@ TEST_F(ReaderAliasTest, ListKeys) {
       {"", " ", ext(scan::kPgDn), [this] { EXPECT_EQ(EntryField(), "  11"); }},
       {" ", "b", ext(scan::kPgUp), [this] { EXPECT_EQ(EntryField(), "   1"); }},
       {"", "G", ext(scan::kEnd), [this] { EXPECT_EQ(EntryField(), "  11"); }},
-      {down5, "g", ext(scan::kHome),
-       [this] { EXPECT_EQ(EntryField(), "   1"); }},
+      {down5, "g", ext(scan::kHome), [this] { EXPECT_EQ(EntryField(), "   1"); }},
       {"", "/", ext(scan::kF9),
        [this] { EXPECT_NE(Row(11).find("Search for"), std::string::npos); }},
       {ext(scan::kF9) + "text of\r", "n", ext(scan::kF10),

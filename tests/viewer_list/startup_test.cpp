@@ -1,12 +1,13 @@
 // Start-up of the viewer: the command tail, TALEMO.TMP, and what a missing
 // or damaged start-up file does.
+#include "viewer/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
 #include "tests/viewer_list/list_fixture.h"
-#include "viewer/startup.h"
 #include "viewer/viewer.h"
 
 namespace talemo::testing_list {
@@ -20,7 +21,10 @@ struct TailCase {
 TEST(CommandTail, CutsFiveFieldsOfTheCapitalisedTail) {
   const TailCase cases[] = {
       {{"DATA\\MANUAL/X/C:\\TMP\\/MANUAL/C:\\DB\\MANUAL"},
-       "DATA\\MANUAL", "C:\\TMP\\", "MANUAL", "C:\\DB\\MANUAL"},
+       "DATA\\MANUAL",
+       "C:\\TMP\\",
+       "MANUAL",
+       "C:\\DB\\MANUAL"},
       // Arguments are joined by single blanks; leading blanks go, a to z
       // become capitals, inner blanks of a field stay.
       {{"  data\\manual/x//my", "list/home"}, "DATA\\MANUAL", "", "MY LIST", "HOME"},
@@ -91,8 +95,8 @@ TEST(StartupParams, ShortFileFailsAndNonNumbersReadAsZero) {
 // Fuzzing found an IdleMinutes of 307190464, whose 60 times overflowed
 // the idle countdown; the minutes are brought into 0..60 as IDLE is.
 TEST(StartupParams, IdleMinutesOutsideTheHourAreBroughtIn) {
-  for (const auto& [field, minutes] :
-       std::vector<std::pair<std::string, int>>{{"307190464", 60}, {"61", 60}, {"-3", 5}, {"0", 0}}) {
+  for (const auto& [field, minutes] : std::vector<std::pair<std::string, int>>{
+           {"307190464", 60}, {"61", 60}, {"-3", 5}, {"0", 0}}) {
     std::string text = "2,1,1," + field;
     for (int i = 5; i <= 26; ++i) text += "," + std::to_string(i);
     StartupParams p;
@@ -158,8 +162,7 @@ struct MissingCase {
 
 TEST_F(StartupTest, MissingOrShortFilesAreNamedAndEndTheRun) {
   const MissingCase cases[] = {
-      {"parameter file", [](ListTest&) { std::filesystem::remove("TALEMO.TMP"); },
-       "TALEMO.TMP ?"},
+      {"parameter file", [](ListTest&) { std::filesystem::remove("TALEMO.TMP"); }, "TALEMO.TMP ?"},
       {"short parameter file",
        [](ListTest&) { testing_support::ScratchDirectory::Write("TALEMO.TMP", "1,2,3\r\n"); },
        "TALEMO.TMP ?"},
@@ -180,7 +183,8 @@ TEST_F(StartupTest, MissingOrShortFilesAreNamedAndEndTheRun) {
     ASSERT_TRUE(status.has_value()) << c.what;
     EXPECT_NE(*status, 0) << c.what;
     std::string row1;
-    for (int col = 0; col < 80; ++col) row1.push_back(static_cast<char>(fresh.video().Char(0, col)));
+    for (int col = 0; col < 80; ++col)
+      row1.push_back(static_cast<char>(fresh.video().Char(0, col)));
     EXPECT_EQ(Trim(row1), c.notice) << c.what;
   }
 }

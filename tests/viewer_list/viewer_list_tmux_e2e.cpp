@@ -1,7 +1,8 @@
 // End-to-end run of TAL_OVL in a real terminal (a detached tmux server of
 // its own, 80 x 25): move in the list with keys and clicks, search the
 // titles and all text, open the help, quit with Esc; a second run quits
-// with a right click; a third takes a paste of 200 keys and the wheel. Exits 77 (skipped) when tmux is not installed.
+// with a right click; a third takes a paste of 200 keys and the wheel. Exits 77 (skipped) when tmux
+// is not installed.
 #include <cstdio>
 #include <iostream>
 #include <string>

@@ -12,17 +12,25 @@
 namespace talemo::web_testing {
 namespace {
 
-const std::set<std::string> kElements = {"html", "head", "meta",  "title", "link",
-                                         "body", "nav",  "a",     "span",  "pre",
-                                         "h1",   "p",    "label", "input", "ul",
-                                         "li",   "code", "script"};
+const std::set<std::string> kElements = {"html",  "head",  "meta", "title", "link", "body",
+                                         "nav",   "a",     "span", "pre",   "h1",   "p",
+                                         "label", "input", "ul",   "li",    "code", "script"};
 const std::set<std::string> kVoid = {"meta", "link", "input"};
 const std::set<std::string> kReferences = {"amp", "lt", "gt", "quot", "#39"};
 
+// How many continuation bytes follow a lead byte; -1 for a byte that
+// cannot start a character.
+int FollowingBytes(unsigned char b) {
+  if (b < 0x80) return 0;
+  if ((b >> 5) == 6) return 1;
+  if ((b >> 4) == 14) return 2;
+  if ((b >> 3) == 30) return 3;
+  return -1;
+}
+
 bool ValidUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int more = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    const int more = FollowingBytes(static_cast<unsigned char>(s[i]));
     if (more < 0) return false;
     const std::size_t follow = static_cast<std::size_t>(more);
     if (i + follow >= s.size() + (follow == 0 ? 1 : 0)) return false;
@@ -83,7 +91,8 @@ void ReadAttributes(std::string_view tag, std::size_t a, const std::string& elem
       return;
     }
     const std::size_t eq = tag.find('=', a);
-    const std::string attribute(tag.substr(a + 1, (eq == std::string_view::npos ? tag.size() : eq) - a - 1));
+    const std::string attribute(
+        tag.substr(a + 1, (eq == std::string_view::npos ? tag.size() : eq) - a - 1));
     if (eq == std::string_view::npos || eq + 1 >= tag.size() || tag[eq + 1] != '"') {
       fault("<" + element + "> attribute " + attribute + " is not quoted");
       return;

@@ -13,8 +13,8 @@
 #include "database/record_files.h"
 #include "platform/dos_error.h"
 #include "platform/headless.h"
-#include "tests/database/work_dir.h"
 #include "tests/common/scratch_directory.h"
+#include "tests/database/work_dir.h"
 #include "tests/web/site_check.h"
 #include "web/anchor_ids.h"
 #include "web/page_line.h"
@@ -71,7 +71,8 @@ class WebSiteTest : public ::testing::Test {
     key.KeyText = FormKeyText("Sea map");
     key.LineAfterAnchor = 3;
     key.WindowLines = 2;
-    ASSERT_TRUE(WriteIndexFile(pc.files(), "SMALL.NDX", index, MakeTrailer(130, "Small <test>")).ok());
+    ASSERT_TRUE(
+        WriteIndexFile(pc.files(), "SMALL.NDX", index, MakeTrailer(130, "Small <test>")).ok());
     ASSERT_TRUE(WriteTextFile(pc.files(), "SMALL.DB", lines, 130).ok());
     ASSERT_TRUE(WriteKeyFile(pc.files(), "SMALL.KEY", {key}).ok());
     ScratchDirectory::Write("LOGO.GIF", "GIF89a picture bytes");
@@ -84,8 +85,9 @@ class WebSiteTest : public ::testing::Test {
     return status.value_or(-1);
   }
   int Build(const std::string& name) {
-    std::optional<int> status = pc.Run(
-        [&](Platform& p) { return TalCreMain(p, {name, "--description", "Rebuilt"}); });
+    std::optional<int> status = pc.Run([&](Platform& p) {
+      return TalCreMain(p, {name, "--description", "Rebuilt"});
+    });
     return status.value_or(-1);
   }
   bool Reported(const std::string& text) const { return testing_support::AnyReportHas(pc, text); }
@@ -139,11 +141,13 @@ TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
   EXPECT_NE(index.find("<li><a href=\"e00001.html\">Harbours</a></li>\n"
                        "<li><a href=\"e00002.html\">Links &amp; &lt;tags&gt;</a></li>"),
             std::string::npos);
-  EXPECT_NE(ScratchDirectory::Read("site/talemo.css").find("pre a, pre code.batch { color: #ffff55;"),
-            std::string::npos);
+  EXPECT_NE(
+      ScratchDirectory::Read("site/talemo.css").find("pre a, pre code.batch { color: #ffff55;"),
+      std::string::npos);
 
   // The dead link named where it stands, and the counts.
-  EXPECT_TRUE(Reported("SMALL:2:2: warning: link \"nowhere\": no anchor of that name")) << Reports();
+  EXPECT_TRUE(Reported("SMALL:2:2: warning: link \"nowhere\": no anchor of that name"))
+      << Reports();
   EXPECT_TRUE(Reported("2 pages, 4 links, 1 dead link, 1 picture; 5 files written")) << Reports();
   SiteCheck check = CheckSite("site");
   EXPECT_EQ(check.pages, 3);
@@ -240,8 +244,7 @@ TEST_F(WebSiteTest, ExitStatusesSayWhatHappened) {
 class FullDisk : public ForwardingDosFiles {
  public:
   FullDisk(DosFiles& target, int nth) : ForwardingDosFiles(target), nth_(nth) {}
-  int WriteExactFile(std::string_view d, std::string_view f, std::string_view c,
-                     bool r) override {
+  int WriteExactFile(std::string_view d, std::string_view f, std::string_view c, bool r) override {
     return ++seen_ >= nth_ ? dos::kDiskFull : target_.WriteExactFile(d, f, c, r);
   }
 
@@ -273,10 +276,12 @@ TEST_F(WebSiteTest, KeysThatLeadNowhereAreNamedAndTheirLinksShownPlain) {
   sea.WindowLines = 2;
   ASSERT_TRUE(WriteKeyFile(pc.files(), "SMALL.KEY", {outside, sea}).ok());
   EXPECT_EQ(Web({"small", "site"}), web_status::kWritten);
-  EXPECT_TRUE(Reported("SMALL.KEY:1: warning: key \"NOWHERE\": its window lies outside the text "
-                       "file; links to it are shown as plain text"))
+  EXPECT_TRUE(
+      Reported("SMALL.KEY:1: warning: key \"NOWHERE\": its window lies outside the text "
+               "file; links to it are shown as plain text"))
       << Reports();
-  EXPECT_TRUE(Reported("SMALL:2:2: warning: link \"nowhere\": its window lies outside the text file"));
+  EXPECT_TRUE(
+      Reported("SMALL:2:2: warning: link \"nowhere\": its window lies outside the text file"));
   EXPECT_NE(ScratchDirectory::Read("site/e00002.html").find("<a href=\"e00001.html#k-SEAMAP\">"),
             std::string::npos);
 }
@@ -290,8 +295,9 @@ TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
   ASSERT_TRUE(WriteIndexFile(pc.files(), "PICS.NDX", index, MakeTrailer(60, "")).ok());
   ASSERT_TRUE(WriteTextFile(pc.files(), "PICS.DB", {lines}, 60).ok());
   EXPECT_EQ(Web({"pics", "site"}), web_status::kWritten);
-  EXPECT_TRUE(Reported("PICS:1:1: warning: picture \"..\\SECRET.GIF\" lies outside the "
-                       "database's directory; not copied"))
+  EXPECT_TRUE(
+      Reported("PICS:1:1: warning: picture \"..\\SECRET.GIF\" lies outside the "
+               "database's directory; not copied"))
       << Reports();
   EXPECT_TRUE(Reported("PICS:1:1: warning: picture \"MISSING.PIC\" not found; not copied"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("site"), {}), 3);  // css, page, index
@@ -315,8 +321,8 @@ TEST(AnchorIdTest, OneIdForOneKeyTextInPlainAscii) {
 TEST(AnchorIdTest, EqualKeysOfOnePageAreNumberedInLineOrder) {
   const std::string sea = FormKeyText("Sea map");
   auto ids = AssignAnchorIds({{20, 2, sea}, {12, 2, sea}, {5, 1, sea}, {12, 2, FormKeyText("x")}});
-  EXPECT_EQ(ids.at(5), "k-SEAMAP");     // another page: no number
-  EXPECT_EQ(ids.at(12), "k-SEAMAP");    // the first key record of the line wins
+  EXPECT_EQ(ids.at(5), "k-SEAMAP");   // another page: no number
+  EXPECT_EQ(ids.at(12), "k-SEAMAP");  // the first key record of the line wins
   EXPECT_EQ(ids.at(20), "k-SEAMAP-2");
 }
 
@@ -336,8 +342,10 @@ TEST(PageLineTest, OverlappingLinksGiveEachCharacterToTheLastLinkOverIt) {
       {"x [a[b] y", "x <a href=\"e1.html\">a</a><a href=\"e2.html\">b</a> y", 2},
       {"[] and [open", " and [open", 1},
       {"{here} [it]", "<span class=\"anchor\">here</span> <a href=\"e1.html\">it</a>", 1},
-      {"{a [b} c]", "<span class=\"anchor\">a </span><span class=\"anchor\"><a "
-                    "href=\"e1.html\">b</a></span><a href=\"e1.html\"> c</a>", 1},
+      {"{a [b} c]",
+       "<span class=\"anchor\">a </span><span class=\"anchor\"><a "
+       "href=\"e1.html\">b</a></span><a href=\"e1.html\"> c</a>",
+       1},
   };
   for (const Case& c : cases) {
     asked.clear();
