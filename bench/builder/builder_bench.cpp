@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/corpus/real_text.h"
 #include "bench/corpus/timing.h"
 
 namespace {
@@ -42,18 +41,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 int main(int argc, char** argv) {
   uint64_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
   int pairs = argc > 2 ? std::atoi(argv[2]) : 7;
-  std::filesystem::path dir = argc > 3 ? std::filesystem::path(argv[3])
-                                       : std::filesystem::temp_directory_path() /
-                                             ("tal_cre_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-
-  bench::WriteBenchSettings();
-  if (!bench::WriteDatabaseSource("BENCH.UPD", megabytes << 20,
-                                  bench::ShapeForSize(megabytes << 20))) {
-    std::fprintf(stderr, "no real text under /usr/share/doc, or BENCH.UPD cannot be written\n");
-    return 1;
-  }
+  const std::filesystem::path dir =
+      bench::EnterBenchDatabase(argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path(),
+                                "tal_cre_bench_", megabytes);
+  if (dir.empty()) return 1;
 
   const std::string build = std::string(TAL_CRE_PATH) +
                             " BENCH --description benchmark </dev/null >/dev/null 2>build.log";

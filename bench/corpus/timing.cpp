@@ -1,10 +1,14 @@
 #include "bench/corpus/timing.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+
+#include "bench/corpus/real_text.h"
 
 namespace bench {
 
@@ -34,6 +38,21 @@ void WriteBenchSettings() {
   std::ofstream("TALEMO.CFG", std::ios::binary)
       << "TKD_LFT=91\r\nTKD_RGT=93\r\nSKD_LFT=123\r\nSKD_RGT=125\r\nWDW_END=END\r\n"
          "COMPRESSION=OFF\r\n";
+}
+
+std::filesystem::path EnterBenchDatabase(const std::filesystem::path& given,
+                                         const std::string& prefix, uint64_t megabytes) {
+  const std::filesystem::path dir =
+      !given.empty() ? given
+                     : std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  WriteBenchSettings();
+  if (!WriteDatabaseSource("BENCH.UPD", megabytes << 20, ShapeForSize(megabytes << 20))) {
+    std::fprintf(stderr, "no real text under /usr/share/doc, or BENCH.UPD cannot be written\n");
+    return {};
+  }
+  return dir;
 }
 
 }  // namespace bench

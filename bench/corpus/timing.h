@@ -1,7 +1,10 @@
 // What the benchmarks share besides their text: the median of a set of
-// figures, a command's wall time, and the settings of their databases.
+// figures, a command's wall time, the settings of their databases and the
+// work directory with its source.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,5 +21,14 @@ double CommandSeconds(const std::string& command);
 // TALEMO.MSG and TALEMO.CFG in the current directory for sources of
 // WriteDatabaseSource: anchors [ ], links { }, window ends "END", no packing.
 void WriteBenchSettings();
+
+// The work directory of a bench that builds BENCH.UPD: `given` when it is
+// not empty, else a new one under the temporary directory named `prefix`
+// and the process number. It is made and entered, and gets the settings and
+// a BENCH.UPD of `megabytes` of real text in the shape for its size. An
+// empty path (said on standard error) when the source cannot be written.
+[[nodiscard]] std::filesystem::path EnterBenchDatabase(const std::filesystem::path& given,
+                                                       const std::string& prefix,
+                                                       uint64_t megabytes);
 
 }  // namespace bench

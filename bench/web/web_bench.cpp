@@ -17,23 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "bench/corpus/real_text.h"
 #include "bench/corpus/timing.h"
 
 int main(int argc, char** argv) {
   const std::size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100;
-  const std::filesystem::path dir = argc > 2 ? std::filesystem::path(argv[2])
-                                             : std::filesystem::temp_directory_path() /
-                                                   ("tal_web_bench_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  std::filesystem::current_path(dir);
-
-  bench::WriteBenchSettings();
-  if (!bench::WriteDatabaseSource("BENCH.UPD", megabytes << 20,
-                                  bench::ShapeForSize(megabytes << 20))) {
-    std::fprintf(stderr, "no real text under /usr/share/doc, or BENCH.UPD cannot be written\n");
-    return 1;
-  }
+  const std::filesystem::path dir =
+      bench::EnterBenchDatabase(argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::path(),
+                                "tal_web_bench_", megabytes);
+  if (dir.empty()) return 1;
 
   const std::string build = std::string(TAL_CRE_PATH) +
                             " bench --description benchmark </dev/null >/dev/null 2>build.log";
