@@ -35,11 +35,14 @@ fail() {
   echo "---"
   failures=$((failures + 1))
 }
+# The server outlives its last session: a script that kills one session and
+# starts the next would otherwise meet the server on its way out ("server
+# exited unexpectedly"). The clean-up at the end kills it.
 start() {
   name=$1 columns=$2 rows=$3
   shift 3
   t -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
-    -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "$*"
+    -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "$*" \; set-option -g exit-empty off
 }
 capture() { t capture-pane -p -t "$1" > "$WORK/pane" 2>&1; }
 shows() { capture "$1" && grep -qF -- "$2" "$WORK/pane"; }
