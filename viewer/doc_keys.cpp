@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "dialog/mouse_services.h"
 #include "platform/keyboard.h"
 #include "viewer/auto_scroll.h"
 #include "viewer/bookmarks.h"
@@ -48,7 +49,22 @@ void TopLevelMove(Viewer& v, int scan_code) {
   }
 }
 
+// F1 and F2 in a nested window search its own lines: F1 from the page's
+// top line, F2 from the line after it.
+void SearchNestedWindow(Viewer& v, int scan_code) {
+  if (scan_code == scan::kF1) {
+    v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
+  }
+  if (v.DocSearchText.empty()) return;
+  const int top = v.LevelTables[v.Level].WindowTop;
+  SearchNested(v, scan_code == scan::kF1 ? top : top + 1, +1);
+}
+
 void Search(Viewer& v, int scan_code) {
+  if (v.Level > kDocumentLevel) {
+    SearchNestedWindow(v, scan_code);
+    return;
+  }
   if (scan_code == scan::kF1) {
     if (v.DocLineCount <= kPageRows) return;
     v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
@@ -86,6 +102,44 @@ void ReadPageFrom(Viewer& v, int line) {
   Reread(v, std::clamp(line - 1, 0, last_top));
 }
 
+void HalfPage(Viewer& v, int direction) {
+  constexpr int kHalf = kPageRows / 2;
+  if (v.Level > kDocumentLevel) {
+    LevelTable& t = v.LevelTables[v.Level];
+    const int top =
+        std::clamp(t.WindowTop + direction * kHalf, 0, std::max(0, t.WindowLineCount - kPageRows));
+    if (top == t.WindowTop) return;
+    t.WindowFirst += top - t.WindowTop;
+    t.WindowTop = top;
+    MouseCursorOff(v.pc);
+    ShowNestedPage(v);
+    MouseCursorOn(v.pc);
+    return;
+  }
+  if (v.DocLineCount <= kPageRows) return;
+  const int top = v.PageBottom - (kPageRows - 1);
+  const int last_top = v.DocLineCount - (kPageRows - 1);
+  const int next = std::clamp(top + direction * kHalf, 1, last_top);
+  if (next != top) ReadPageFrom(v, next);
+}
+
+void SearchBackwards(Viewer& v, bool ask) {
+  if (ask) {
+    if (v.Level == kDocumentLevel && v.DocLineCount <= kPageRows) return;
+    v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
+  } else if (v.DocSearchText.empty() && v.Level == kDocumentLevel) {
+    v.DocSearchText = v.FullTextSearchText;
+  }
+  if (v.DocSearchText.empty()) return;
+  if (v.Level > kDocumentLevel) {
+    SearchNested(v, v.LevelTables[v.Level].WindowTop - 1, -1);
+    return;
+  }
+  if (v.DocLineCount <= kPageRows) return;
+  v.FullTextSearchText.clear();
+  SearchDocumentBackwards(v);
+}
+
 void DocKey(Viewer& v, int scan_code) {
   const bool top_level = v.Level == kDocumentLevel;
   switch (scan_code) {
@@ -109,13 +163,11 @@ void DocKey(Viewer& v, int scan_code) {
         ShowPage(v);
       }
       break;
-    // Searches and bookmarks work on the top-level document's page; in a
-    // nested window they would redraw that page over the nested one, so
-    // they do nothing there.
+    // Bookmarks work on the top-level document's page; in a nested window
+    // they would redraw that page over the nested one, so they do nothing
+    // there. The searches search the nested window's own lines.
     case scan::kF1:
-    case scan::kF2:
-      if (top_level) Search(v, scan_code);
-      break;
+    case scan::kF2: Search(v, scan_code); break;
     case scan::kAltM:
       if (top_level) SetBookmark(v);
       break;

@@ -39,20 +39,24 @@ void SearchTitles(Viewer& v) {
   Missed(v);
 }
 
-void SearchAllText(Viewer& v) {
+namespace {
+
+// The full-text search over the entries from `start` on, a step of `step`
+// (+1 on, -1 back) at a time, up to the list's end or its start.
+void SearchAllTextFrom(Viewer& v, int start, int step) {
   MouseCursorOff(v.pc);
-  // F10 after a hit moves on to the next document.
-  const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry + 1 : v.CurrentEntry;
   TextScanner scanner(v, v.FullTextSearchText);
   // The records come in batches: one read for many small documents.
   constexpr int kBatch = 1024;
   std::vector<IndexRecord> batch;
   int batch_first = start;
-  for (int e = start; e <= v.EntryCount; ++e) {
+  for (int e = start; e >= 1 && e <= v.EntryCount; e += step) {
     PrintAt(v.pc, RightAligned(e, 4), 1, 4, v.params.ListColour);
-    if (e - batch_first >= static_cast<int>(batch.size())) {
-      batch_first = e;
-      batch = ReadIndexRecords(v, e, std::min(kBatch, v.EntryCount - e + 1));
+    if (e < batch_first || e - batch_first >= static_cast<int>(batch.size())) {
+      // Backwards, the batch ends with e.
+      batch_first = step > 0 ? e : std::max(1, e - kBatch + 1);
+      const int count = step > 0 ? std::min(kBatch, v.EntryCount - e + 1) : e - batch_first + 1;
+      batch = ReadIndexRecords(v, batch_first, count);
     }
     const IndexRecord& record = batch[static_cast<std::size_t>(e - batch_first)];
     const TextScanner::Result result =
@@ -71,6 +75,20 @@ void SearchAllText(Viewer& v) {
     }
   }
   Missed(v);
+}
+
+}  // namespace
+
+void SearchAllText(Viewer& v) {
+  // F10 after a hit moves on to the next document.
+  const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry + 1 : v.CurrentEntry;
+  SearchAllTextFrom(v, start, +1);
+}
+
+void SearchAllTextBackwards(Viewer& v) {
+  // N after a hit moves on to the document before it.
+  const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry - 1 : v.CurrentEntry;
+  SearchAllTextFrom(v, start, -1);
 }
 
 }  // namespace talemo
