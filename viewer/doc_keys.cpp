@@ -49,6 +49,15 @@ void TopLevelMove(Viewer& v, int scan_code) {
   }
 }
 
+// Where a repeated search of the nested window goes on from, `step` +1
+// on or -1 back: next to the last hit while it is on the page, else next
+// to the page's top line.
+int NestedFrom(const Viewer& v, int step) {
+  const LevelTable& t = v.LevelTables[v.Level];
+  const bool hit_shown = v.nested_hit >= t.WindowTop && v.nested_hit < t.WindowTop + t.WindowRows;
+  return (hit_shown ? v.nested_hit : t.WindowTop) + step;
+}
+
 // F1 and F2 in a nested window search its own lines: F1 from the page's
 // top line, F2 from the line after it.
 void SearchNestedWindow(Viewer& v, int scan_code) {
@@ -56,8 +65,8 @@ void SearchNestedWindow(Viewer& v, int scan_code) {
     v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
   }
   if (v.DocSearchText.empty()) return;
-  const int top = v.LevelTables[v.Level].WindowTop;
-  SearchNested(v, scan_code == scan::kF1 ? top : top + 1, +1);
+  SearchNested(v, scan_code == scan::kF1 ? v.LevelTables[v.Level].WindowTop : NestedFrom(v, +1),
+               +1);
 }
 
 void Search(Viewer& v, int scan_code) {
@@ -132,7 +141,7 @@ void SearchBackwards(Viewer& v, bool ask) {
   }
   if (v.DocSearchText.empty()) return;
   if (v.Level > kDocumentLevel) {
-    SearchNested(v, v.LevelTables[v.Level].WindowTop - 1, -1);
+    SearchNested(v, ask ? v.LevelTables[v.Level].WindowTop - 1 : NestedFrom(v, -1), -1);
     return;
   }
   if (v.DocLineCount <= kPageRows) return;

@@ -93,6 +93,7 @@ void SearchNested(Viewer& v, int from, int step) {
     ReadTextLine(v, first + i, line);
     const auto p = FindIn(line, v.DocSearchText);
     if (p == std::string::npos) continue;
+    v.nested_hit = i;
     const int top = std::clamp(i, 0, std::max(0, t.WindowLineCount - kPageRows));
     t.WindowFirst += top - t.WindowTop;
     t.WindowTop = top;

@@ -12,17 +12,17 @@
 namespace talemo {
 namespace {
 
-constexpr int kListLines[] = {msg::kListMoves,   msg::kPages,        msg::kHalfPages,
-                              msg::kListLast,    msg::kListSearch,   msg::kListSearchBack,
-                              msg::kListAllHits, msg::kListHistory,  msg::kKeysPageKey};
-constexpr int kDocumentLines[] = {msg::kDocMoves,      msg::kPages,           msg::kHalfPages,
-                                  msg::kDocSearch,     msg::kSearchBack,      msg::kDocLinks,
-                                  msg::kFollowAsPage,  msg::kPageBackForward, msg::kDocLinksHere,
+constexpr int kListLines[] = {msg::kListMoves,   msg::kPages,       msg::kHalfPages,
+                              msg::kListLast,    msg::kListSearch,  msg::kListSearchBack,
+                              msg::kListAllHits, msg::kListHistory, msg::kKeysPageKey};
+constexpr int kDocumentLines[] = {msg::kDocMoves,       msg::kPages,           msg::kHalfPages,
+                                  msg::kDocSearch,      msg::kSearchBack,      msg::kDocLinks,
+                                  msg::kFollowAsPage,   msg::kPageBackForward, msg::kDocLinksHere,
                                   msg::kDocHistoryBack, msg::kKeysPageKey};
-constexpr int kNestedLines[] = {msg::kDocMoves,      msg::kPages,         msg::kHalfPages,
-                                msg::kNestedSearch,  msg::kSearchBack,    msg::kNestedLinks,
-                                msg::kFollowAsPage,  msg::kPageBackForward,
-                                msg::kNestedLinksHere, msg::kKeysPageKey};
+constexpr int kNestedLines[] = {msg::kDocMoves,     msg::kPages,           msg::kHalfPages,
+                                msg::kNestedSearch, msg::kSearchBack,      msg::kNestedLinks,
+                                msg::kFollowAsPage, msg::kPageBackForward, msg::kNestedLinksHere,
+                                msg::kKeysPageKey};
 
 struct Section {
   ReaderWindow window;
@@ -57,7 +57,8 @@ void ShowKeysPage(Viewer& v, ReaderWindow window) {
   w.list.count = static_cast<int>(w.rows.size());
   w.list.Show(page.section_row);
   OpenPickWindow(v, w);
-  (void)RunPickWindow(v, w, window == ReaderWindow::kList ? v.params.ListBorder : v.params.DocBorder);
+  (void)RunPickWindow(v, w,
+                      window == ReaderWindow::kList ? v.params.ListBorder : v.params.DocBorder);
   ClosePickWindow(v);
 }
 

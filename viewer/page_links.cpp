@@ -86,7 +86,8 @@ void LinkBeyondPage(Viewer& v, int step) {
     return;
   }
   // Whole pages, as PgDn and PgUp move.
-  const int pages = step > 0 ? (found - w.top) / kPageRows : (w.top - found + kPageRows - 1) / kPageRows;
+  const int pages =
+      step > 0 ? (found - w.top) / kPageRows : (w.top - found + kPageRows - 1) / kPageRows;
   ShowFrom(v, std::max(0, w.top + step * pages * kPageRows));
   SelectOnRow(v, found - LinesOfLevel(v).top + 1, step > 0);
 }

@@ -225,6 +225,9 @@ struct Viewer {
   std::string SearchKey;
   bool ExportToFile = false;
   int search_scan_code = 0;  // the key (F1 or F2) that started SearchDocument
+  // The window line of the last hit in the nested window of the current
+  // level (-1: none), where n and N go on from while it is on the page.
+  int nested_hit = -1;
   // The anchor of a topic given at start: its window opens over the
   // document as soon as the document window is open.
   std::optional<KeyRecord> topic_anchor;
