@@ -28,21 +28,24 @@ void Reread(Viewer& v, int page_bottom) {
 }
 
 void TopLevelMove(Viewer& v, int scan_code) {
+  const int page = v.screen.PageRows();
   switch (scan_code) {
     case scan::kDown: DocLineDown(v); break;
     case scan::kUp:
-      if (v.PageBottom > kPageRows) Reread(v, v.PageBottom - 21);
+      if (v.PageBottom > page) Reread(v, v.PageBottom - (page + 1));
       break;
     case scan::kPgDn: DocPageDown(v); break;
     case scan::kPgUp:
-      if (v.PageBottom > kPageRows) Reread(v, v.PageBottom - 40 > 0 ? v.PageBottom - 40 : 0);
+      if (v.PageBottom > page) {
+        Reread(v, v.PageBottom - 2 * page > 0 ? v.PageBottom - 2 * page : 0);
+      }
       break;
     case scan::kHome:
-      if (v.PageBottom != kPageRows) Reread(v, 0);
+      if (v.PageBottom != page) Reread(v, 0);
       break;
     case scan::kEnd:
-      if (v.DocLineCount != v.PageBottom && v.DocLineCount > kPageRows) {
-        Reread(v, v.DocLineCount - kPageRows);
+      if (v.DocLineCount != v.PageBottom && v.DocLineCount > page) {
+        Reread(v, v.DocLineCount - page);
       }
       break;
     default: break;
@@ -74,15 +77,16 @@ void Search(Viewer& v, int scan_code) {
     SearchNestedWindow(v, scan_code);
     return;
   }
+  const int page = v.screen.PageRows();
   if (scan_code == scan::kF1) {
-    if (v.DocLineCount <= kPageRows) return;
+    if (v.DocLineCount <= page) return;
     v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
     if (v.DocSearchText.empty()) return;
   } else {
     if (v.DocSearchText.empty() && !v.FullTextSearchText.empty()) {
       v.DocSearchText = v.FullTextSearchText;
     }
-    if (v.DocLineCount <= kPageRows || v.DocSearchText.empty()) return;
+    if (v.DocLineCount <= page || v.DocSearchText.empty()) return;
   }
   v.search_scan_code = scan_code;
   SearchDocument(v);
@@ -92,31 +96,34 @@ void Search(Viewer& v, int scan_code) {
 
 void DocLineDown(Viewer& v) {
   if (v.DocLineCount <= v.PageBottom) return;
-  v.PageBottom -= 19;
-  v.NextLine -= 19;
+  // The page read next starts one line further on.
+  v.PageBottom -= v.screen.PageRows() - 1;
+  v.NextLine -= v.screen.PageRows() - 1;
   ReadPage(v);
 }
 
 void DocPageDown(Viewer& v) {
   if (v.DocLineCount <= v.PageBottom) return;
-  if (v.DocLineCount > v.PageBottom + kPageRows) {
+  const int page = v.screen.PageRows();
+  if (v.DocLineCount > v.PageBottom + page) {
     ReadPage(v);
   } else {
-    Reread(v, v.DocLineCount - kPageRows);
+    Reread(v, v.DocLineCount - page);
   }
 }
 
 void ReadPageFrom(Viewer& v, int line) {
-  const int last_top = v.DocLineCount > kPageRows ? v.DocLineCount - kPageRows : 0;
+  const int page = v.screen.PageRows();
+  const int last_top = v.DocLineCount > page ? v.DocLineCount - page : 0;
   Reread(v, std::clamp(line - 1, 0, last_top));
 }
 
 void HalfPage(Viewer& v, int direction) {
-  constexpr int kHalf = kPageRows / 2;
+  const int half = v.screen.PageRows() / 2;
   if (v.Level > kDocumentLevel) {
     LevelTable& t = v.LevelTables[v.Level];
-    const int top =
-        std::clamp(t.WindowTop + direction * kHalf, 0, std::max(0, t.WindowLineCount - kPageRows));
+    const int top = std::clamp(t.WindowTop + direction * half, 0,
+                               std::max(0, t.WindowLineCount - v.screen.PageRows()));
     if (top == t.WindowTop) return;
     t.WindowFirst += top - t.WindowTop;
     t.WindowTop = top;
@@ -125,16 +132,16 @@ void HalfPage(Viewer& v, int direction) {
     MouseCursorOn(v.pc);
     return;
   }
-  if (v.DocLineCount <= kPageRows) return;
-  const int top = v.PageBottom - (kPageRows - 1);
-  const int last_top = v.DocLineCount - (kPageRows - 1);
-  const int next = std::clamp(top + direction * kHalf, 1, last_top);
+  if (v.DocLineCount <= v.screen.PageRows()) return;
+  const int top = v.PageBottom - (v.screen.PageRows() - 1);
+  const int last_top = v.DocLineCount - (v.screen.PageRows() - 1);
+  const int next = std::clamp(top + direction * half, 1, last_top);
   if (next != top) ReadPageFrom(v, next);
 }
 
 void SearchBackwards(Viewer& v, bool ask) {
   if (ask) {
-    if (v.Level == kDocumentLevel && v.DocLineCount <= kPageRows) return;
+    if (v.Level == kDocumentLevel && v.DocLineCount <= v.screen.PageRows()) return;
     v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
   } else if (v.DocSearchText.empty() && v.Level == kDocumentLevel) {
     v.DocSearchText = v.FullTextSearchText;
@@ -144,7 +151,7 @@ void SearchBackwards(Viewer& v, bool ask) {
     SearchNested(v, ask ? v.LevelTables[v.Level].WindowTop - 1 : NestedFrom(v, -1), -1);
     return;
   }
-  if (v.DocLineCount <= kPageRows) return;
+  if (v.DocLineCount <= v.screen.PageRows()) return;
   v.FullTextSearchText.clear();
   SearchDocumentBackwards(v);
 }

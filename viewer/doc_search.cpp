@@ -53,7 +53,7 @@ DocHit FirstHit(Viewer& v, const std::string& text) {
 void SearchDocument(Viewer& v) {
   const int32_t kept_next_line = v.NextLine;
   const int kept_page_bottom = v.PageBottom;
-  int d = v.PageBottom - 19;
+  int d = v.PageBottom - (v.screen.PageRows() - 1);
   // A repeated search must not find the hit at the page's top again.
   if (v.search_scan_code == scan::kF2 && v.FullTextSearchText.empty()) ++d;
   // A full-text search text serves one document search only.
@@ -61,7 +61,10 @@ void SearchDocument(Viewer& v) {
   std::string line;
   for (; d <= v.DocLineCount; ++d) {
     ReadTextLine(v, v.DocFirstLine + d - 2, line);
-    if (d % kPageRows == 0) PrintAt(v.pc, RightAligned(d, 5), 22, 34, v.params.PositionColour);
+    if (d % v.screen.PageRows() == 0) {
+      PrintAt(v.pc, RightAligned(d, 5), v.screen.WindowBottom(), PositionColumn(v.screen),
+              v.params.PositionColour);
+    }
     const auto p = FindIn(line, v.DocSearchText);
     if (p == std::string::npos) continue;
     ShowHit(v, d, p, line);
@@ -75,7 +78,7 @@ void SearchDocument(Viewer& v) {
 
 void SearchDocumentBackwards(Viewer& v) {
   std::string line;
-  for (int d = v.PageBottom - kPageRows; d >= 1; --d) {
+  for (int d = v.PageBottom - v.screen.PageRows(); d >= 1; --d) {
     ReadTextLine(v, v.DocFirstLine + d - 2, line);
     const auto p = FindIn(line, v.DocSearchText);
     if (p == std::string::npos) continue;
@@ -94,7 +97,7 @@ void SearchNested(Viewer& v, int from, int step) {
     const auto p = FindIn(line, v.DocSearchText);
     if (p == std::string::npos) continue;
     v.nested_hit = i;
-    const int top = std::clamp(i, 0, std::max(0, t.WindowLineCount - kPageRows));
+    const int top = std::clamp(i, 0, std::max(0, t.WindowLineCount - v.screen.PageRows()));
     t.WindowFirst += top - t.WindowTop;
     t.WindowTop = top;
     MouseCursorOff(v.pc);

@@ -33,7 +33,8 @@ struct WindowLines {
 
 WindowLines LinesOfLevel(const Viewer& v) {
   if (v.Level == kDocumentLevel) {
-    return {v.DocFirstLine - 1, v.DocLineCount, std::max(0, v.PageBottom - kPageRows), v.PageRows};
+    return {v.DocFirstLine - 1, v.DocLineCount, std::max(0, v.PageBottom - v.screen.PageRows()),
+            v.PageRows};
   }
   const LevelTable& t = v.LevelTables[v.Level];
   return {t.WindowFirst - t.WindowTop - 2, t.WindowLineCount, t.WindowTop, t.WindowRows};
@@ -47,7 +48,7 @@ void ShowFrom(Viewer& v, int top) {
     return;
   }
   LevelTable& t = v.LevelTables[v.Level];
-  top = std::clamp(top, 0, std::max(0, t.WindowLineCount - kPageRows));
+  top = std::clamp(top, 0, std::max(0, t.WindowLineCount - v.screen.PageRows()));
   t.WindowFirst += top - t.WindowTop;
   t.WindowTop = top;
   ShowNestedPage(v);
@@ -86,9 +87,9 @@ void LinkBeyondPage(Viewer& v, int step) {
     return;
   }
   // Whole pages, as PgDn and PgUp move.
-  const int pages =
-      step > 0 ? (found - w.top) / kPageRows : (w.top - found + kPageRows - 1) / kPageRows;
-  ShowFrom(v, std::max(0, w.top + step * pages * kPageRows));
+  const int pages = step > 0 ? (found - w.top) / v.screen.PageRows()
+                             : (w.top - found + v.screen.PageRows() - 1) / v.screen.PageRows();
+  ShowFrom(v, std::max(0, w.top + step * pages * v.screen.PageRows()));
   SelectOnRow(v, found - LinesOfLevel(v).top + 1, step > 0);
 }
 
@@ -113,7 +114,7 @@ std::optional<PagePlace> LinkedPage(Viewer& v) {
 PagePlace LeftPlace(const Viewer& v) {
   PagePlace place;
   place.entry = v.CurrentEntry;
-  place.top_line = std::max(1, v.PageBottom - (kPageRows - 1));
+  place.top_line = std::max(1, v.PageBottom - (v.screen.PageRows() - 1));
   const LevelTable& t = v.LevelTables[kDocumentLevel];
   if (t.SelectedLink >= 1 && t.SelectedLink <= t.LinkCount) {
     place.link_line = place.top_line + t.Links[t.SelectedLink].LinkRow - 1;

@@ -28,7 +28,8 @@ class PageLinksTest : public FindingTest {
     Entry b = NumberedEntry("B", 80);
     b.lines[30 - 2] = "anchor Bee";
     b.lines[33 - 2] = L("Aye") + " " + L("Cee");
-    for (int k = 34; k <= 80; ++k) b.lines[static_cast<std::size_t>(k - 2)] = "needle " + std::to_string(k);
+    for (int k = 34; k <= 80; ++k)
+      b.lines[static_cast<std::size_t>(k - 2)] = "needle " + std::to_string(k);
     Entry c = NumberedEntry("C", 40);
     c.lines[10 - 2] = "anchor Cee";
     c.lines[12 - 2] = L("Loop");
@@ -121,9 +122,8 @@ TEST_F(PageLinksTest, APageReachedThroughALinkIsInTheHistory) {
 
 TEST_F(PageLinksTest, ALinkOfANestedWindowFollowedAsAPageReplacesTheWindows) {
   // Bee's window (B from line 30) holds «Aye» «Cee» on its row 4.
-  pc.Keys("\r").Ext(kRight).Keys("\r").Ext(kRight).Wait(kSettle).Then([&] {
-    EXPECT_EQ(Title(), "Link: BEE");
-  });
+  pc.Keys("\r").Ext(kRight).Keys("\r").Ext(kRight).Wait(kSettle).Then(
+      [&] { EXPECT_EQ(Title(), "Link: BEE"); });
   pc.Keys("o").Wait(kSettle).Then([&] {
     EXPECT_EQ(Title(), "");
     EXPECT_EQ(Trim(Cells(2, 2, 79)), "anchor Cee");
@@ -164,14 +164,13 @@ TEST_F(PageLinksTest, NextAndPreviousLinkAnywherePageToTheLink) {
     int bells;
   };
   const Step steps[] = {
-      {"]", 41, 11, 3, 0},   // line 50, whole pages on: 41 to 60
-      {"]", 41, 11, 9, 0},   // its second link, on the page
-      {"]", 81, 11, 8, 0},   // line 90 on the last page
-      {"]", 81, 11, 8, 1},   // none below
-      {"[", 41, 11, 9, 1},   // line 50's last link
-      {"[", 41, 11, 3, 1},
-      {"[", 1, 6, 9, 1},     // line 5
-      {"[", 1, 6, 9, 2},     // none above
+      {"]", 41, 11, 3, 0},                     // line 50, whole pages on: 41 to 60
+      {"]", 41, 11, 9, 0},                     // its second link, on the page
+      {"]", 81, 11, 8, 0},                     // line 90 on the last page
+      {"]", 81, 11, 8, 1},                     // none below
+      {"[", 41, 11, 9, 1},                     // line 50's last link
+      {"[", 41, 11, 3, 1}, {"[", 1, 6, 9, 1},  // line 5
+      {"[", 1, 6, 9, 2},                       // none above
   };
   pc.Keys("\r");
   for (const Step& s : steps) {
@@ -258,8 +257,8 @@ TEST_F(PageLinksTest, SearchesInsideANestedWindowsLines) {
   pc.Keys("\r").Ext(kRight).Keys("\r");
   struct Step {
     std::string keys;
-    std::string top;   // the window's first row
-    int mark_row;      // 0: no mark
+    std::string top;  // the window's first row
+    int mark_row;     // 0: no mark
     int bells;
   };
   const Step steps[] = {
