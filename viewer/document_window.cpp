@@ -237,6 +237,53 @@ std::optional<DocExit> ReaderAct(Viewer& v, ReaderAction action) {
 
 }  // namespace
 
+namespace {
+
+// One key of the document windows, after the added keys of less and info
+// have had it; a way out of the windows ends them.
+std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocStart& start) {
+  if (key.size() == 2) {
+    if (static_cast<unsigned char>(key[1]) != finding_key::kLinksHere) {
+      DocKey(v, static_cast<unsigned char>(key[1]));
+    } else if (const std::optional<LinkPlace> place = LinksHereOfLevel(v)) {
+      return LeaveFor(v, DocExit::Kind::kOpen,
+                      PagePlace{place->entry, place->doc_line, 0, place->column});
+    }
+    return std::nullopt;
+  }
+  switch (key[0]) {
+    case 27:
+      if (v.Level <= kDocumentLevel) {
+        CloseWindow(v);
+        return DocExit{};
+      }
+      MouseCursorOff(v.pc);
+      PopScreen(v.pc, v.screens, v.Level);
+      v.CommandPending = false;
+      break;
+    case 13:
+      if (v.CommandPending) {
+        RunPendingCommand(v);
+      } else if (v.KeyCount > 0) {
+        FollowLink(v);
+      }
+      break;
+    case 9: ShiftPage(v, v.FirstColumn + 5); break;
+    case '7': ShiftPage(v, 1); break;
+    case finding_key::kBack:
+      if (start.can_go_back) {
+        v.CommandPending = false;
+        CloseAll(v);
+        return DocExit{DocExit::Kind::kBack, {}, {}};
+      }
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
   OpenWindow(v, start);
   if (v.topic_anchor) {
@@ -253,50 +300,11 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
     v.IdleCountdown = 60 * v.params.IdleMinutes;
     const ReaderWindow window = DocumentReaderWindow(v);
     const ReaderAction action = ReaderActionOf(typed, window);
-    if (action != ReaderAction::kNone && action != ReaderAction::kAlias) {
-      if (const std::optional<DocExit> exit = ReaderAct(v, action)) return *exit;
-      continue;
-    }
-    const std::string key = ReaderKey(typed, window);
-    if (key.size() == 2) {
-      if (static_cast<unsigned char>(key[1]) == finding_key::kLinksHere) {
-        if (const std::optional<LinkPlace> place = LinksHereOfLevel(v)) {
-          return LeaveFor(v, DocExit::Kind::kOpen,
-                          PagePlace{place->entry, place->doc_line, 0, place->column});
-        }
-        continue;
-      }
-      DocKey(v, static_cast<unsigned char>(key[1]));
-      continue;
-    }
-    switch (key[0]) {
-      case 27:
-        if (v.Level <= kDocumentLevel) {
-          CloseWindow(v);
-          return {};
-        }
-        MouseCursorOff(v.pc);
-        PopScreen(v.pc, v.screens, v.Level);
-        v.CommandPending = false;
-        break;
-      case 13:
-        if (v.CommandPending) {
-          RunPendingCommand(v);
-        } else if (v.KeyCount > 0) {
-          FollowLink(v);
-        }
-        break;
-      case 9: ShiftPage(v, v.FirstColumn + 5); break;
-      case '7': ShiftPage(v, 1); break;
-      case finding_key::kBack:
-        if (start.can_go_back) {
-          v.CommandPending = false;
-          CloseAll(v);
-          return {DocExit::Kind::kBack, {}, {}};
-        }
-        break;
-      default: break;
-    }
+    const std::optional<DocExit> exit =
+        action != ReaderAction::kNone && action != ReaderAction::kAlias
+            ? ReaderAct(v, action)
+            : DocumentKey(v, ReaderKey(typed, window), start);
+    if (exit) return *exit;
   }
 }
 
