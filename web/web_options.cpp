@@ -20,8 +20,9 @@ const char kWebUsage[] =
     "number that is nobody's own name); index, all-entries and eNNNNN stay free.\n"
     "Links lead to the line of their anchor; a link without an anchor is plain\n"
     "text and listed as a warning. A file already in DIR with other content is\n"
-    "replaced only with --force. TALEMO.CFG is read from the current directory,\n"
-    "else the database's, else ~/.config/talemo or the installed data directory.\n"
+    "replaced only with --force. NAME may also be given as NAME.UPD, NAME.NDX or\n"
+    "NAME.DBC. TALEMO.CFG is read from the current directory, else the\n"
+    "database's, else ~/.config/talemo or the installed data directory.\n"
     "\n"
     "  --force           replace files of DIR that differ from the new ones\n"
     "  --numbered-pages  also write e00001.html, ... as pages that lead on to\n"
@@ -82,9 +83,9 @@ bool ParseWebOptions(const std::vector<std::string>& args, WebOptions* options,
                               : "one database name and one directory only";
     return false;
   }
-  options->database = DatabaseNameOf({words[0]});
+  options->database = DatabaseNameFrom({words[0]});
   options->directory = words[1];
-  if (options->database.empty() || options->directory.empty()) {
+  if (options->database.dos.empty() || options->directory.empty()) {
     *error = "a database name and a directory are needed";
     return false;
   }
