@@ -37,7 +37,14 @@ const char kWebUsage[] =
 
 namespace {
 
-bool ParseTheme(const std::string& theme, WebOptions* options, std::string* error) {
+// "--theme NAME" or "--theme=NAME" at args[i]; i moves past NAME.
+bool ParseTheme(const std::vector<std::string>& args, std::size_t& i, WebOptions* options,
+                std::string* error) {
+  if (args[i] == "--theme" && i + 1 == args.size()) {
+    *error = "--theme needs default or dos";
+    return false;
+  }
+  const std::string theme = args[i] == "--theme" ? args[++i] : args[i].substr(8);
   if (theme == "default") {
     options->theme = WebOptions::Theme::kDefault;
   } else if (theme == "dos") {
@@ -57,11 +64,7 @@ bool ParseWebOptions(const std::vector<std::string>& args, WebOptions* options,
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--theme" || a.rfind("--theme=", 0) == 0) {
-      if (a == "--theme" && i + 1 == args.size()) {
-        *error = "--theme needs default or dos";
-        return false;
-      }
-      if (!ParseTheme(a == "--theme" ? args[++i] : a.substr(8), options, error)) return false;
+      if (!ParseTheme(args, i, options, error)) return false;
     } else if (a == "--numbered-pages") {
       options->numbered_pages = true;
     } else if (a == "--help") {
