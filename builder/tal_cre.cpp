@@ -4,6 +4,7 @@
 #include "builder/tal_cre.h"
 
 #include "authoring/database_name.h"
+#include "authoring/shelf.h"
 #include "builder/build_options.h"
 #include "builder/build_screen.h"
 #include "builder/build_state.h"
@@ -290,6 +291,15 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
 
   // The cursor goes back where the run found it.
   RestoreCursor(run);
+  if (options.install) {
+    std::string installed, problem;
+    const std::string stem = run.index_name.substr(0, run.index_name.size() - 4);
+    if (!InstallOnShelf(pc, stem, &installed, &problem)) {
+      pc.Report("TAL_CRE: not installed: " + problem);
+      return cre_status::kNotInstalled;
+    }
+    pc.Report("TAL_CRE: installed on the shelf: " + installed);
+  }
   return status;
 }
 
