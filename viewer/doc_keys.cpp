@@ -27,21 +27,24 @@ void Reread(Viewer& v, int page_bottom) {
 }
 
 void TopLevelMove(Viewer& v, int scan_code) {
+  const int page = v.screen.PageRows();
   switch (scan_code) {
     case scan::kDown: DocLineDown(v); break;
     case scan::kUp:
-      if (v.PageBottom > kPageRows) Reread(v, v.PageBottom - 21);
+      if (v.PageBottom > page) Reread(v, v.PageBottom - (page + 1));
       break;
     case scan::kPgDn: DocPageDown(v); break;
     case scan::kPgUp:
-      if (v.PageBottom > kPageRows) Reread(v, v.PageBottom - 40 > 0 ? v.PageBottom - 40 : 0);
+      if (v.PageBottom > page) {
+        Reread(v, v.PageBottom - 2 * page > 0 ? v.PageBottom - 2 * page : 0);
+      }
       break;
     case scan::kHome:
-      if (v.PageBottom != kPageRows) Reread(v, 0);
+      if (v.PageBottom != page) Reread(v, 0);
       break;
     case scan::kEnd:
-      if (v.DocLineCount != v.PageBottom && v.DocLineCount > kPageRows) {
-        Reread(v, v.DocLineCount - kPageRows);
+      if (v.DocLineCount != v.PageBottom && v.DocLineCount > page) {
+        Reread(v, v.DocLineCount - page);
       }
       break;
     default: break;
@@ -49,15 +52,16 @@ void TopLevelMove(Viewer& v, int scan_code) {
 }
 
 void Search(Viewer& v, int scan_code) {
+  const int page = v.screen.PageRows();
   if (scan_code == scan::kF1) {
-    if (v.DocLineCount <= kPageRows) return;
+    if (v.DocLineCount <= page) return;
     v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
     if (v.DocSearchText.empty()) return;
   } else {
     if (v.DocSearchText.empty() && !v.FullTextSearchText.empty()) {
       v.DocSearchText = v.FullTextSearchText;
     }
-    if (v.DocLineCount <= kPageRows || v.DocSearchText.empty()) return;
+    if (v.DocLineCount <= page || v.DocSearchText.empty()) return;
   }
   v.search_scan_code = scan_code;
   SearchDocument(v);
@@ -67,22 +71,25 @@ void Search(Viewer& v, int scan_code) {
 
 void DocLineDown(Viewer& v) {
   if (v.DocLineCount <= v.PageBottom) return;
-  v.PageBottom -= 19;
-  v.NextLine -= 19;
+  // The page read next starts one line further on.
+  v.PageBottom -= v.screen.PageRows() - 1;
+  v.NextLine -= v.screen.PageRows() - 1;
   ReadPage(v);
 }
 
 void DocPageDown(Viewer& v) {
   if (v.DocLineCount <= v.PageBottom) return;
-  if (v.DocLineCount > v.PageBottom + kPageRows) {
+  const int page = v.screen.PageRows();
+  if (v.DocLineCount > v.PageBottom + page) {
     ReadPage(v);
   } else {
-    Reread(v, v.DocLineCount - kPageRows);
+    Reread(v, v.DocLineCount - page);
   }
 }
 
 void ReadPageFrom(Viewer& v, int line) {
-  const int last_top = v.DocLineCount > kPageRows ? v.DocLineCount - kPageRows : 0;
+  const int page = v.screen.PageRows();
+  const int last_top = v.DocLineCount > page ? v.DocLineCount - page : 0;
   Reread(v, std::clamp(line - 1, 0, last_top));
 }
 

@@ -33,7 +33,7 @@ DocHit FirstHit(Viewer& v, const std::string& text) {
 void SearchDocument(Viewer& v) {
   const int32_t kept_next_line = v.NextLine;
   const int kept_page_bottom = v.PageBottom;
-  int d = v.PageBottom - 19;
+  int d = v.PageBottom - (v.screen.PageRows() - 1);
   // A repeated search must not find the hit at the page's top again.
   if (v.search_scan_code == scan::kF2 && v.FullTextSearchText.empty()) ++d;
   // A full-text search text serves one document search only.
@@ -41,7 +41,10 @@ void SearchDocument(Viewer& v) {
   std::string line;
   for (; d <= v.DocLineCount; ++d) {
     ReadTextLine(v, v.DocFirstLine + d - 2, line);
-    if (d % kPageRows == 0) PrintAt(v.pc, RightAligned(d, 5), 22, 34, v.params.PositionColour);
+    if (d % v.screen.PageRows() == 0) {
+      PrintAt(v.pc, RightAligned(d, 5), v.screen.WindowBottom(), PositionColumn(v.screen),
+              v.params.PositionColour);
+    }
     const auto p = SearchForm(line).find(v.DocSearchText);
     if (p == std::string::npos) continue;
     v.MarkColumn = static_cast<int>(p) + 1;

@@ -66,7 +66,7 @@ void PlaceFirstPage(Viewer& v, const DocStart& start) {
     v.MarkColumn = start.hit.column;
     v.MarkText = start.hit.text;
     v.FoundLine = start.hit.line - 1;
-    if (v.DocLineCount > kPageRows) {
+    if (v.DocLineCount > v.screen.PageRows()) {
       v.PageBottom = start.hit.line - 1;
       v.NextLine = v.PageBottom + v.DocFirstLine - 1;
       DocPageDown(v);
@@ -81,7 +81,7 @@ void PlaceFirstPage(Viewer& v, const DocStart& start) {
   }
   ReadPageFrom(v, start.top_line);
   const LevelTable& table = v.LevelTables[v.Level];
-  const int row = start.top_line - (v.PageBottom - kPageRows);
+  const int row = start.top_line - (v.PageBottom - v.screen.PageRows());
   for (int i = 1; i <= table.LinkCount; ++i) {
     if (table.Links[i].LinkRow == row && table.Links[i].LinkColumn == start.link_column) {
       SelectLink(v, i);
@@ -96,19 +96,13 @@ void OpenWindow(Viewer& v, const DocStart& start) {
   PushScreen(v.pc, v.screens, v.Level);
   v.PageBottom = 0;
   v.NextLine = v.DocFirstLine - 1;
-  v.PageRows = std::clamp(v.DocLineCount, 0, kPageRows);
   SetBorderColor(v.pc, p.DocBorder);
-  std::string title;
-  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/22, /*right=*/80,
-             /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
-             /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.cells);
-  PrintAt(v.pc, v.messages[msg::kDocBar], 24, 2, p.BarTextColour);
+  DrawDocumentFrame(v);
   PlaceFirstPage(v, start);
 }
 
 void CloseWindow(Viewer& v) {
-  RememberDocument(v, v.CurrentEntry, std::max(1, v.PageBottom - (kPageRows - 1)));
+  RememberDocument(v, v.CurrentEntry, std::max(1, v.PageBottom - (v.screen.PageRows() - 1)));
   v.FirstColumn = 1;
   v.CommandPending = false;
   MouseCursorOff(v.pc);
@@ -141,7 +135,19 @@ void DocumentClick(Viewer& v, int row, int column) {
     LinkHitTest(v, row, column);
     MouseCursorOn(v.pc);
   }
-  if (row == 24) StuffKeys(v.pc, BarKey(DocumentBar(), column));
+  if (row == v.screen.BarRow()) StuffKeys(v.pc, BarKey(DocumentBar(), column));
+}
+
+void DrawDocumentFrame(Viewer& v) {
+  const StartupParams& p = v.params;
+  const ScreenGeometry& g = v.screen;
+  v.PageRows = std::clamp(v.DocLineCount, 0, g.PageRows());
+  std::string title;
+  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
+             /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
+             /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
+             /*shadow_attribute=*/0, v.cells);
+  PrintAt(v.pc, v.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
 }
 
 void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }

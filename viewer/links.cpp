@@ -48,7 +48,7 @@ bool Covers(const Viewer& v, const Link& link, int row, int column) {
   // Only the cells a link is drawn on can be clicked.
   if (first <= 1 || row != link.LinkRow + 1) return false;
   return column >= first &&
-         column < first + VisibleLength(first, static_cast<int>(link.LinkText.size()));
+         column < first + VisibleLength(v.screen, first, static_cast<int>(link.LinkText.size()));
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
   nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);
   nested.WindowFirst = nested.WindowStart;
   nested.WindowLineCount = std::max<int>(0, found.WindowLines);
-  nested.WindowRows = std::min(kPageRows, nested.WindowLineCount);
+  nested.WindowRows = std::min(v.screen.PageRows(), nested.WindowLineCount);
   OpenNestedWindow(v);
 }
 

@@ -36,11 +36,11 @@ std::span<const BarField> ListBar() {
 }  // namespace
 
 void ListClick(Viewer& v, int row, int column) {
-  if (row == 24) {
+  if (row == v.screen.BarRow()) {
     StuffKeys(v.pc, BarKey(ListBar(), column));
     return;
   }
-  if (row < 2 || row > 21) return;
+  if (row < ScreenGeometry::kFirstPageRow || row > v.screen.LastPageRow()) return;
   if (row == v.HighlightRow) {
     StuffKeys(v.pc, std::string(1, kEnter));
     return;

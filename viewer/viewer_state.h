@@ -28,6 +28,7 @@
 #include "dialog/window.h"
 #include "platform/dos_files.h"
 #include "platform/platform.h"
+#include "viewer/screen_geometry.h"
 
 namespace talemo {
 
@@ -73,6 +74,7 @@ struct StartupParams {
   std::string start_directory;  // START=: where relative export names go
   bool export_utf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
   bool export_lf = false;       // LINE_ENDS=LF: the export's lines end with LF alone
+  bool fit_screen = false;      // SCREEN=FIT: the screen is the terminal's size
 };
 
 // Messages of TAL_OVL.MSG that the viewer uses by number.
@@ -101,7 +103,6 @@ constexpr int kDocumentLevel = 3;
 constexpr int kTopLevel = 17;
 constexpr int kLinksPerLevel = 100;
 constexpr int kScreenStackSize = 20;
-constexpr int kPageRows = 20;
 
 // The per-level, per-link and per-row tables, subscripted with the int
 // numbers the routines count in (levels, link numbers, page rows), so that
@@ -120,7 +121,7 @@ struct NumberedArray : std::array<T, N> {
 
 // One link of a shown page (per level).
 struct Link {
-  int LinkRow = 0;     // page row, 1 to 20 (screen row - 1)
+  int LinkRow = 0;     // page row, 1 to PageRows() (screen row - 1)
   int LinkColumn = 0;  // position of the open character in its line + 2
   std::string LinkText;
 };
@@ -166,7 +167,8 @@ struct Viewer {
   MessageTable messages{msg::kCount};
 
   // --- Screens. ---
-  int Level = 0;  // ScreenStack depth = active window level
+  ScreenGeometry screen;  // R x C, the rows and columns of every window
+  int Level = 0;          // ScreenStack depth = active window level
   ScreenStack screens{kScreenStackSize};
   CellBuffer cells{};
   int mouse = 0;  // -1 when a mouse driver answered MouseReset, else 0
@@ -205,8 +207,9 @@ struct Viewer {
   int PageBottom = 0;
   int32_t NextLine = 0;  // 0-based text-file line after those read
   int PageRows = 0;
-  NumberedArray<std::string, kPageRows + 1> PageLines{};    // 1 to 20 used
-  NumberedArray<std::string, kPageRows + 1> NestedLines{};  // 1 to 20 used
+  // 1 to PageRows() used
+  NumberedArray<std::string, ScreenGeometry::kMostPageRows + 1> PageLines{};
+  NumberedArray<std::string, ScreenGeometry::kMostPageRows + 1> NestedLines{};
   int mark_row = 2;  // the screen row of MarkText on the page
   int FoundLine = 0;
   NumberedArray<LevelTable, kTopLevel + 1> LevelTables{};
