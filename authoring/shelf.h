@@ -27,7 +27,7 @@ struct ShelfDatabase {
   int width = 0;  // W, the text file's line width
   bool packed = false;
   bool has_keys = false;
-  int64_t bytes = 0;    // the index, text (or archive) and key files together
+  int64_t bytes = 0;      // the index, text (or archive) and key files together
   std::string hidden_by;  // the stem of an earlier database of the same name
 };
 

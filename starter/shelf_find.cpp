@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "database/capitals.h"
+#include "database/full_text_scan.h"
 #include "database/record_files.h"
 #include "database/topic_rule.h"
-#include "platform/cp437.h"
 #include "dialog/config_file.h"
 #include "dialog/default_settings.h"
 #include "dialog/window.h"
+#include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "starter/working_set.h"
 
@@ -27,9 +27,8 @@ std::vector<IndexRecord> ReadTitles(Platform& pc, const ShelfDatabase& db) {
     pc.Report(index + ": warning: " + DosErrorText(e) + "; skipped");
     return {};
   }
-  const std::size_t entries =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max(db.entries, 0)),
-                            bytes.size() / index_layout::kRecordSize);
+  const std::size_t entries = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(db.entries, 0)), bytes.size() / index_layout::kRecordSize);
   std::vector<IndexRecord> records;
   records.reserve(entries);
   for (std::size_t i = 0; i < entries; ++i) {
@@ -81,9 +80,9 @@ int ListShelf(Platform& pc) {
     char figures[64];
     std::snprintf(figures, sizeof figures, "%6d %s", db.entries,
                   db.entries == 1 ? "entry  " : "entries");
-    std::string line = Cp437ToUtf8(db.name) + "\t" + Cp437ToUtf8(db.description) + "\t" +
-                       figures + "\t" + Size(db.bytes) + "\t" + (db.packed ? "packed" : "text") +
-                       "\t" + db.directory;
+    std::string line = Cp437ToUtf8(db.name) + "\t" + Cp437ToUtf8(db.description) + "\t" + figures +
+                       "\t" + Size(db.bytes) + "\t" + (db.packed ? "packed" : "text") + "\t" +
+                       db.directory;
     if (!db.hidden_by.empty()) line += "\t(hidden by " + db.hidden_by + ")";
     pc.Output(line);
   }
@@ -92,41 +91,23 @@ int ListShelf(Platform& pc) {
 
 namespace {
 
-// The hits of `text` (capitals, not empty) in one entry's lines `lines`
-// (whole lines of `width` bytes, in capitals), by the viewer's rule: a hit
-// lies inside one line and within its text without the trailing blanks,
-// and the next is looked for after the end of the last. on_line(line from
-// 0, hits in it) for each line with hits.
+// The hits of the scan in one entry's lines `lines` (whole lines of the
+// scan's width, as in the file), the next looked for after the end of the
+// last: on_line(line from 0, hits in it) for each line with hits.
 template <typename OnLine>
-int64_t EntryHits(std::string_view lines, std::size_t width, std::string_view text,
-                  OnLine on_line) {
+int64_t EntryHits(const FullTextScan& scan, std::string_view lines, OnLine on_line) {
   int64_t total = 0;
   std::size_t line = std::string_view::npos;
   int64_t in_line = 0;
-  const bool ends_blank = text.back() == ' ';
-  for (std::size_t from = 0; from + text.size() <= lines.size();) {
-    const void* at = memmem(lines.data() + from, lines.size() - from, text.data(), text.size());
-    if (at == nullptr) break;
-    const std::size_t pos = static_cast<std::size_t>(static_cast<const char*>(at) - lines.data());
-    const std::size_t column = pos % width;
-    bool inside = column + text.size() <= width;
-    if (inside && ends_blank) {
-      std::string_view whole = lines.substr(pos - column, width);
-      while (!whole.empty() && whole.back() == ' ') whole.remove_suffix(1);
-      inside = column + text.size() <= whole.size();
-    }
-    if (!inside) {
-      from = pos + 1;
-      continue;
-    }
-    if (pos / width != line) {
+  for (std::size_t pos = scan.Find(lines, 0); pos != FullTextScan::kNoHit;
+       pos = scan.Find(lines, pos + scan.size())) {
+    if (pos / scan.width() != line) {
       if (in_line > 0) on_line(line, in_line);
-      line = pos / width;
+      line = pos / scan.width();
       in_line = 0;
     }
     ++in_line;
     ++total;
-    from = pos + text.size();
   }
   if (in_line > 0) on_line(line, in_line);
   return total;
@@ -164,6 +145,7 @@ int FindText(Platform& pc, std::string_view text, bool count) {
     }
     const std::vector<IndexRecord> records = ReadTitles(pc, db);
     const auto width = static_cast<std::size_t>(db.width);
+    const FullTextScan scan(wanted, width);
     for (std::size_t i = 0; i < records.size(); ++i) {
       const IndexRecord& r = records[i];
       if (r.FirstLine < 1 || r.LineCount < 1) continue;
@@ -176,19 +158,17 @@ int FindText(Platform& pc, std::string_view text, bool count) {
       }
       // What lies past the end of the file reads as blanks, as in the viewer.
       std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), ' ');
-      std::string capitals = buffer;
-      CapitalsInPlace(capitals.data(), capitals.size());
       const std::string where = Cp437ToUtf8(db.name) + ":" + std::to_string(i + 1) + ":";
-      const int64_t hits =
-          EntryHits(capitals, width, wanted, [&](std::size_t line, int64_t /*in_line*/) {
-            if (count) return;
-            std::string_view shown = std::string_view(buffer).substr(line * width, width);
-            while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
-            pc.Output(where + std::to_string(line + 1) + ": " + Cp437ToUtf8(shown));
-          });
+      const int64_t hits = EntryHits(scan, buffer, [&](std::size_t line, int64_t /*in_line*/) {
+        if (count) return;
+        std::string_view shown = std::string_view(buffer).substr(line * width, width);
+        while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+        pc.Output(where + std::to_string(line + 1) + ": " + Cp437ToUtf8(shown));
+      });
       if (hits > 0) {
         found = true;
-        if (count) pc.Output(where + " " + std::to_string(hits) + " " + Cp437ToUtf8(TrimFill(r.Title)));
+        if (count)
+          pc.Output(where + " " + std::to_string(hits) + " " + Cp437ToUtf8(TrimFill(r.Title)));
       }
     }
     (void)pc.files().Close(h);
@@ -229,8 +209,8 @@ int FindTitles(Platform& pc, const std::vector<std::string>& words) {
       const std::string_view title = TrimFill(records[i].Title);
       const int rank = TitleRank(Capitals(title), wanted);
       if (rank < 0) continue;
-      found.push_back({rank, Cp437ToUtf8(db.name) + ":" + std::to_string(i + 1) + ": " +
-                                 Cp437ToUtf8(title)});
+      found.push_back(
+          {rank, Cp437ToUtf8(db.name) + ":" + std::to_string(i + 1) + ": " + Cp437ToUtf8(title)});
     }
   }
   std::stable_sort(found.begin(), found.end(),

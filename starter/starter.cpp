@@ -15,6 +15,7 @@
 #include "dialog/data_files.h"
 #include "dialog/window.h"
 #include "platform/dos_error.h"
+#include "primitives/disk_tests.h"
 #include "starter/home_index.h"
 #include "starter/shelf_find.h"
 #include "starter/startup_file.h"
@@ -311,15 +312,18 @@ int OpenDatabase(Platform& pc, const DatabaseFiles& db, const Opening& opening,
 }
 
 // The database a name stands for: a path first, then the shelf.
-bool FindDatabase(Platform& pc, const std::string& name, DatabaseFiles* db, std::string* message) {
-  if (LocateDatabase(pc, name, db, message)) return true;
-  if (name.find_first_of("/\\") != std::string::npos) return false;
+enum class Found { kYes, kBroken, kNo };
+Found FindDatabase(Platform& pc, const std::string& name, DatabaseFiles* db, std::string* message) {
+  if (LocateDatabase(pc, name, db, message)) return Found::kYes;
+  // An index that is here but lacks its text file is that database's fault.
+  if (HostFileExists(pc, name + ".NDX")) return Found::kBroken;
+  if (name.find_first_of("/\\") != std::string::npos) return Found::kNo;
   if (std::optional<ShelfDatabase> found = FindOnShelf(pc, name)) {
-    return LocateDatabase(pc, found->stem, db, message);
+    return LocateDatabase(pc, found->stem, db, message) ? Found::kYes : Found::kBroken;
   }
   *message = "database " + name + " not found (no " + name +
              ".NDX here, and none of that name on the shelf)";
-  return false;
+  return Found::kNo;
 }
 
 // "ENTRY" or "ENTRY:LINE" (a trailing ":" and what follows it, as -K
@@ -414,12 +418,14 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   std::string message;
   Opening opening;
   opening.topic = request.topic;
-  if (!FindDatabase(pc, stem, &db, &message)) {
+  const Found found = FindDatabase(pc, stem, &db, &message);
+  if (found == Found::kBroken) return Fail(pc, message);
+  if (found == Found::kNo) {
     const std::size_t colon = stem.find(':');
     if (colon != std::string::npos && colon > 0 && request.named) {
       // NAME:TOPIC, NAME:ENTRY or NAME:ENTRY:LINE.
       std::string name_message;
-      if (!FindDatabase(pc, stem.substr(0, colon), &db, &name_message)) {
+      if (FindDatabase(pc, stem.substr(0, colon), &db, &name_message) != Found::kYes) {
         return Fail(pc, name_message);
       }
       const std::string rest = stem.substr(colon + 1);

@@ -2,6 +2,8 @@
 // foreign files, TAL_CRE --install's replacement of a database (also when
 // a step fails), TALEMO -k's ranking, -K against the viewer's all-hits
 // window on the guide, and TALEMO TOPIC, NAME:TOPIC and NAME:ENTRY:LINE.
+#include "authoring/shelf.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "authoring/shelf.h"
 #include "database/capitals.h"
 #include "database/record_files.h"
 #include "starter/shelf_find.h"
@@ -88,9 +89,9 @@ class ShelfTest : public StarterTest {
   // Runs TALEMO; each run of the viewer hands `viewer` its TALEMO.TMP and
   // the base name of the database it was given, and returns the row it
   // "chose" in a pick window.
-  int RunStarter(const std::vector<std::string>& args,
-                 const std::function<int(const std::string& tmp, const std::string& base)>&
-                     viewer = nullptr) {
+  int RunStarter(
+      const std::vector<std::string>& args,
+      const std::function<int(const std::string& tmp, const std::string& base)>& viewer = nullptr) {
     pc_.recording_shell().SetHandler([&](const CommandLine& c, int* status) {
       std::string first = c.arguments.at(0).substr(0, c.arguments.at(0).find('/'));
       for (char& ch : first) ch = ch == '\\' ? '/' : ch;
@@ -290,8 +291,9 @@ TEST_F(ShelfTest, AnInstallThatFailsAtAnyStepLeavesTheOldDatabaseAsItWas) {
   MakeShelfDatabase("old/MANUAL", {"Old one", "Old two"}, "anchor");
   MakeShelfDatabase("new/MANUAL", {"New"});
   std::string installed, message;
-  ASSERT_TRUE(pc_.Run([&](Platform& p) { return InstallOnShelf(p, "old/MANUAL", &installed, &message); })
-                  .value_or(false));
+  ASSERT_TRUE(
+      pc_.Run([&](Platform& p) { return InstallOnShelf(p, "old/MANUAL", &installed, &message); })
+          .value_or(false));
   const std::string old_index = Read(user_ + "/MANUAL.NDX");
   const std::string old_text = Read(user_ + "/MANUAL.DB");
   const std::string old_keys = Read(user_ + "/MANUAL.KEY");
@@ -302,8 +304,9 @@ TEST_F(ShelfTest, AnInstallThatFailsAtAnyStepLeavesTheOldDatabaseAsItWas) {
     SCOPED_TRACE("call " + std::to_string(n) + " fails");
     failing.fail_at = n;
     failing.calls = 0;
-    done = pc_.Run([&](Platform& p) { return InstallOnShelf(p, "new/MANUAL", &installed, &message); })
-               .value_or(false);
+    done =
+        pc_.Run([&](Platform& p) { return InstallOnShelf(p, "new/MANUAL", &installed, &message); })
+            .value_or(false);
     if (done) break;
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(Read(user_ + "/MANUAL.NDX"), old_index);
@@ -350,10 +353,9 @@ TEST_F(ShelfTest, TitlesAreFoundAcrossTheShelfBestMatchesFirstThenInShelfOrder) 
   pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one:" + dir_ + "/two";
   const std::optional<int> status = pc_.Run([](Platform& p) { return FindTitles(p, {"Chmod"}); });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(pc_.Outputs(),
-            (std::vector<std::string>{"SECOND:1: chmod", "FIRST:2: Chmod command",
-                                      "SECOND:2: CHMOD(2)", "SECOND:3: chmod and chown",
-                                      "FIRST:1: fchmod"}));
+  EXPECT_EQ(pc_.Outputs(), (std::vector<std::string>{
+                               "SECOND:1: chmod", "FIRST:2: Chmod command", "SECOND:2: CHMOD(2)",
+                               "SECOND:3: chmod and chown", "FIRST:1: fchmod"}));
   EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"-k", "nothing", "here"}); }), 1);
   EXPECT_EQ(pc_.Outputs().size(), 5u);
 }
@@ -382,8 +384,9 @@ TEST_F(ShelfTest, TextHitsAreTheViewersAllHitsOnTheGuide) {
     });
     ASSERT_EQ(viewed, 0) << ScreenText(viewer_pc.video());
     pc_.ClearOutputs();
-    const std::optional<int> status =
-        pc_.Run([&](Platform& p) { return TalemoMain(p, {"-K", "--count", text}); });
+    const std::optional<int> status = pc_.Run([&](Platform& p) {
+      return TalemoMain(p, {"-K", "--count", text});
+    });
     std::vector<EntryHits> found;
     for (const std::string& line : pc_.Outputs()) {
       // TALEMO:ENTRY: HITS title
