@@ -204,11 +204,102 @@ struct Move {
   std::string from, to;
 };
 
-// Takes the moves back, the last first.
-void Undo(Platform& pc, const std::vector<Move>& done) {
-  for (auto it = done.rbegin(); it != done.rend(); ++it) {
-    (void)pc.files().Rename(it->to, it->from);
+// The files of the built database `stem` to copy, by extension, the index
+// first; as the starter would open it, the text file rather than the
+// archive when both are there. Empty after `message` says what is missing
+// or wrong.
+std::vector<std::string_view> DatabaseParts(Platform& pc, const std::string& stem,
+                                            std::string* message) {
+  std::vector<std::string_view> parts;
+  for (std::string_view ext : kDatabaseFiles) {
+    if (ext == kArchive && !parts.empty() && parts.back() == kText) continue;
+    int attributes = 0;
+    if (pc.files().GetAttributes(stem + std::string(ext), &attributes) == dos::kOk &&
+        (attributes & attr::kDirectory) == 0) {
+      parts.push_back(ext);
+    }
   }
+  if (parts.empty() || parts.front() != kIndex) {
+    *message = stem + ".NDX: not found (build the database first)";
+    return {};
+  }
+  if (parts.size() < 2 || (parts[1] != kText && parts[1] != kArchive)) {
+    *message = "database " + stem + " has no text file (" + stem + ".DB or " + stem + ".DBC)";
+    return {};
+  }
+  DosHandle h = kNoHandle;
+  if (int e = pc.files().Open(stem + ".NDX", OpenMode::kRead, &h)) {
+    *message = Failure(stem + ".NDX", e);
+    return {};
+  }
+  IndexShape shape;
+  const DbResult result = ReadIndexShape(pc.files(), h, &shape);
+  (void)pc.files().Close(h);
+  if (!result.ok()) {
+    *message = stem + ".NDX: not a database index: " + result.problem;
+    return {};
+  }
+  return parts;
+}
+
+// The renames that put the copies in `work` in place of the database
+// `base` of `shelf`: the old files (whatever their letter case, the index
+// first) into `old`, then the new ones, the index last.
+std::vector<Move> SwapMoves(Platform& pc, const std::string& shelf, const std::string& base,
+                            const std::vector<std::string_view>& parts, const std::string& work,
+                            const std::string& old, std::string* message) {
+  std::vector<std::string> names;
+  if (int e = pc.files().ListDirectory(shelf, &names)) {
+    *message = Failure(shelf, e);
+    return {};
+  }
+  std::vector<Move> moves;
+  for (std::string_view ext : kDatabaseFiles) {
+    const std::string wanted = Capitals(base) + std::string(ext);
+    for (const std::string& name : names) {
+      if (Capitals(name) == wanted) moves.push_back({shelf + "/" + name, old + "/" + name});
+    }
+  }
+  for (std::size_t i = 1; i <= parts.size(); ++i) {
+    const std::string ext(parts[i % parts.size()]);
+    moves.push_back({work + "/" + base + ext, shelf + "/" + base + ext});
+  }
+  return moves;
+}
+
+// Carries out the moves; after a failure the ones done are taken back,
+// the last first, and `message` names the file.
+bool MakeMoves(Platform& pc, const std::vector<Move>& moves, std::string* message) {
+  std::vector<const Move*> done;
+  for (const Move& move : moves) {
+    if (int e = pc.files().Rename(move.from, move.to)) {
+      *message = Failure(move.to, e);
+      for (auto it = done.rbegin(); it != done.rend(); ++it) {
+        (void)pc.files().Rename((*it)->to, (*it)->from);
+      }
+      return false;
+    }
+    done.push_back(&move);
+  }
+  return true;
+}
+
+// Copies the parts into `work` and swaps them in; `work` stays for the
+// caller to remove.
+bool CopyAndSwap(Platform& pc, const std::string& stem, const std::string& base,
+                 const std::vector<std::string_view>& parts, const std::string& shelf,
+                 const std::string& work, std::string* message) {
+  const std::string old = work + "/old";
+  if (int e = pc.files().MakeDirectory(old)) {
+    *message = Failure(old, e);
+    return false;
+  }
+  for (std::string_view part : parts) {
+    const std::string ext(part);
+    if (!CopyDosFile(pc, stem + ext, work + "/" + base + ext, message)) return false;
+  }
+  const std::vector<Move> moves = SwapMoves(pc, shelf, base, parts, work, old, message);
+  return !moves.empty() && MakeMoves(pc, moves, message);
 }
 
 }  // namespace
@@ -221,39 +312,8 @@ bool InstallOnShelf(Platform& pc, const std::string& stem, std::string* installe
     *message = "no database name given";
     return false;
   }
-  // The files to copy, as the starter would open them: the text file
-  // rather than the archive when both are there.
-  std::vector<std::string_view> parts;
-  for (std::string_view ext : kDatabaseFiles) {
-    if (ext == kArchive && !parts.empty() && parts.back() == kText) continue;
-    int attributes = 0;
-    if (pc.files().GetAttributes(stem + std::string(ext), &attributes) == dos::kOk &&
-        (attributes & attr::kDirectory) == 0) {
-      parts.push_back(ext);
-    }
-  }
-  if (parts.empty() || parts.front() != kIndex) {
-    *message = stem + ".NDX: not found (build the database first)";
-    return false;
-  }
-  if (parts.size() < 2 || (parts[1] != kText && parts[1] != kArchive)) {
-    *message = "database " + stem + " has no text file (" + stem + ".DB or " + stem + ".DBC)";
-    return false;
-  }
-  {
-    DosHandle h = kNoHandle;
-    if (int e = pc.files().Open(stem + ".NDX", OpenMode::kRead, &h)) {
-      *message = Failure(stem + ".NDX", e);
-      return false;
-    }
-    IndexShape shape;
-    const DbResult result = ReadIndexShape(pc.files(), h, &shape);
-    (void)pc.files().Close(h);
-    if (!result.ok()) {
-      *message = stem + ".NDX: not a database index: " + result.problem;
-      return false;
-    }
-  }
+  const std::vector<std::string_view> parts = DatabaseParts(pc, stem, message);
+  if (parts.empty()) return false;
   const std::string shelf = UserShelfDirectory(pc);
   if (shelf.empty()) {
     *message = "no place for the shelf: neither XDG_DATA_HOME nor HOME is set";
@@ -268,48 +328,7 @@ bool InstallOnShelf(Platform& pc, const std::string& stem, std::string* installe
     *message = Failure(shelf, e);
     return false;
   }
-  const std::string old = work + "/old";
-  bool ok = true;
-  if (int e = pc.files().MakeDirectory(old)) {
-    *message = Failure(old, e);
-    ok = false;
-  }
-  for (std::size_t i = 0; ok && i < parts.size(); ++i) {
-    const std::string ext(parts[i]);
-    ok = CopyDosFile(pc, stem + ext, work + "/" + base + ext, message);
-  }
-  // The files of the old database, whatever their letter case, the index
-  // first: once it is gone the old database is off the shelf whole.
-  std::vector<std::string> names;
-  if (ok) {
-    if (int e = pc.files().ListDirectory(shelf, &names)) {
-      *message = Failure(shelf, e);
-      ok = false;
-    }
-  }
-  std::vector<Move> moves;
-  for (std::string_view ext : kDatabaseFiles) {
-    const std::string wanted = Capitals(base) + std::string(ext);
-    for (const std::string& name : names) {
-      if (Capitals(name) == wanted) moves.push_back({shelf + "/" + name, old + "/" + name});
-    }
-  }
-  // Then the new files, the index last.
-  for (std::size_t i = 1; i <= parts.size(); ++i) {
-    const std::string ext(parts[i % parts.size()]);
-    moves.push_back({work + "/" + base + ext, shelf + "/" + base + ext});
-  }
-  std::vector<Move> done;
-  for (const Move& move : moves) {
-    if (!ok) break;
-    if (int e = pc.files().Rename(move.from, move.to)) {
-      *message = Failure(move.to, e);
-      ok = false;
-      Undo(pc, done);
-      break;
-    }
-    done.push_back(move);
-  }
+  const bool ok = CopyAndSwap(pc, stem, base, parts, shelf, work, message);
   if (int e = pc.files().RemoveTree(work); e && ok) {
     pc.Report("warning: " + Failure(work, e) + " (left behind)");
   }

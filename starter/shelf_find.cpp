@@ -115,6 +115,65 @@ int64_t EntryHits(const FullTextScan& scan, std::string_view lines, OnLine on_li
 
 }  // namespace
 
+namespace {
+
+// The lines of entry `r` from the open text file into `buffer`; what lies
+// past the end of the file reads as blanks, as in the viewer.
+void ReadEntryLines(Platform& pc, DosHandle h, const IndexRecord& r, std::size_t width,
+                    std::string* buffer) {
+  buffer->assign(static_cast<std::size_t>(r.LineCount) * width, ' ');
+  std::size_t got = 0;
+  if (pc.files().Seek(h, (int64_t{r.FirstLine} - 1) * static_cast<int64_t>(width), SeekFrom::kStart,
+                      nullptr) != dos::kOk ||
+      pc.files().Read(h, buffer->data(), buffer->size(), &got) != dos::kOk) {
+    got = 0;
+  }
+  std::fill(buffer->begin() + static_cast<std::ptrdiff_t>(got), buffer->end(), ' ');
+}
+
+// FindText in one database; true when it holds the text.
+bool FindTextIn(Platform& pc, const ShelfDatabase& db, const std::string& wanted, bool count,
+                int cache_mb) {
+  if (wanted.size() > static_cast<std::size_t>(db.width)) return false;
+  DatabaseFiles files;
+  std::string message, text_file;
+  if (!LocateDatabase(pc, db.stem, &files, &message) ||
+      !DatabaseText(pc, files, cache_mb, &text_file, &message)) {
+    if (message.empty()) message = "its packed text cannot be unpacked into the cache";
+    pc.Report(db.stem + ": warning: " + message + "; skipped");
+    return false;
+  }
+  DosHandle h = kNoHandle;
+  if (int e = pc.files().Open(text_file, OpenMode::kRead, &h)) {
+    pc.Report(text_file + ": warning: " + DosErrorText(e) + "; skipped");
+    return false;
+  }
+  const std::vector<IndexRecord> records = ReadTitles(pc, db);
+  const auto width = static_cast<std::size_t>(db.width);
+  const FullTextScan scan(wanted, width);
+  bool found = false;
+  std::string buffer;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const IndexRecord& r = records[i];
+    if (r.FirstLine < 1 || r.LineCount < 1) continue;
+    ReadEntryLines(pc, h, r, width, &buffer);
+    const std::string where = Cp437ToUtf8(db.name) + ":" + std::to_string(i + 1) + ":";
+    const int64_t hits = EntryHits(scan, buffer, [&](std::size_t line, int64_t /*in_line*/) {
+      if (count) return;
+      std::string_view shown = std::string_view(buffer).substr(line * width, width);
+      while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+      pc.Output(where + std::to_string(line + 1) + ": " + Cp437ToUtf8(shown));
+    });
+    if (hits == 0) continue;
+    found = true;
+    if (count) pc.Output(where + " " + std::to_string(hits) + " " + Cp437ToUtf8(TrimFill(r.Title)));
+  }
+  (void)pc.files().Close(h);
+  return found;
+}
+
+}  // namespace
+
 int FindText(Platform& pc, std::string_view text, bool count) {
   const std::string wanted = Capitals(text);
   if (wanted.empty()) {
@@ -125,53 +184,8 @@ int FindText(Platform& pc, std::string_view text, bool count) {
   CellBuffer cells{};
   ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells);
   bool found = false;
-  std::string buffer;
   for (const ShelfDatabase& db : VisibleShelf(pc)) {
-    if (wanted.size() > static_cast<std::size_t>(db.width)) continue;
-    DatabaseFiles files;
-    std::string message, text_file;
-    if (!LocateDatabase(pc, db.stem, &files, &message) ||
-        !DatabaseText(pc, files, settings.CACHE_MB, &text_file, &message)) {
-      pc.Report(db.stem + ": warning: " +
-                (message.empty() ? std::string("its packed text cannot be unpacked into the cache")
-                                 : message) +
-                "; skipped");
-      continue;
-    }
-    DosHandle h = kNoHandle;
-    if (int e = pc.files().Open(text_file, OpenMode::kRead, &h)) {
-      pc.Report(text_file + ": warning: " + DosErrorText(e) + "; skipped");
-      continue;
-    }
-    const std::vector<IndexRecord> records = ReadTitles(pc, db);
-    const auto width = static_cast<std::size_t>(db.width);
-    const FullTextScan scan(wanted, width);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      const IndexRecord& r = records[i];
-      if (r.FirstLine < 1 || r.LineCount < 1) continue;
-      buffer.assign(static_cast<std::size_t>(r.LineCount) * width, ' ');
-      std::size_t got = 0;
-      if (pc.files().Seek(h, (int64_t{r.FirstLine} - 1) * static_cast<int64_t>(width),
-                          SeekFrom::kStart, nullptr) != dos::kOk ||
-          pc.files().Read(h, buffer.data(), buffer.size(), &got) != dos::kOk) {
-        got = 0;
-      }
-      // What lies past the end of the file reads as blanks, as in the viewer.
-      std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.end(), ' ');
-      const std::string where = Cp437ToUtf8(db.name) + ":" + std::to_string(i + 1) + ":";
-      const int64_t hits = EntryHits(scan, buffer, [&](std::size_t line, int64_t /*in_line*/) {
-        if (count) return;
-        std::string_view shown = std::string_view(buffer).substr(line * width, width);
-        while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
-        pc.Output(where + std::to_string(line + 1) + ": " + Cp437ToUtf8(shown));
-      });
-      if (hits > 0) {
-        found = true;
-        if (count)
-          pc.Output(where + " " + std::to_string(hits) + " " + Cp437ToUtf8(TrimFill(r.Title)));
-      }
-    }
-    (void)pc.files().Close(h);
+    if (FindTextIn(pc, db, wanted, count, settings.CACHE_MB)) found = true;
   }
   return found ? 0 : 1;
 }

@@ -32,10 +32,11 @@ constexpr const char* kUsage =
     "       TALEMO TOPIC | NAME:TOPIC | NAME:ENTRY[:LINE]\n"
     "       TALEMO --titles [NAME] | --shelf | -k WORDS | -K [--count] TEXT\n"
     "Opens the database NAME (the files NAME.NDX, NAME.KEY and NAME.DB, or the\n"
-    "packed NAME.DBC) in the viewer TAL_OVL. Without NAME, the Talemo user guide\n"
-    "(database TALEMO) is opened from the current directory, the shelf or the data\n"
-    "directory. With TOPIC, the entry whose title is TOPIC (or starts with it, or\n"
-    "holds the anchor TOPIC) opens at once, as `man TOPIC` does.\n"
+    "packed NAME.DBC; NAME.UPD, NAME.NDX or NAME.DBC name it too) in the viewer\n"
+    "TAL_OVL. Without NAME, the Talemo user guide (database TALEMO) is opened\n"
+    "from the current directory, the shelf or the data directory. With TOPIC,\n"
+    "the entry whose title is TOPIC (or starts with it, or holds the anchor\n"
+    "TOPIC) opens at once, as `man TOPIC` does.\n"
     "NAME is looked for as a path first, then on the shelf: the databases of the\n"
     "directories of TALEMO_PATH (colon-separated; by default\n"
     "$XDG_DATA_HOME/talemo/shelf, else ~/.local/share/talemo/shelf, then the\n"
@@ -121,7 +122,13 @@ std::string DefaultStem(Platform& pc) {
 }
 
 int Fail(Platform& pc, const std::string& message) {
-  pc.Report("TALEMO: " + message);
+  pc.Report("TALEMO: " + ShownPath(message));
+  return 1;
+}
+
+// A failure that names the database's files: by the path the user gave.
+int FailNaming(Platform& pc, const std::string& stem, const std::string& message) {
+  pc.Report("TALEMO: " + ShownProblem(pc.files(), DatabaseName{stem, stem}, message));
   return 1;
 }
 
@@ -140,17 +147,54 @@ struct Request {
 
 // Reads the command line into *request. A status means the starter ends
 // with it at once (after --help, --version or a wrong argument).
+// Takes the option `a` that only sets something in *request; false for
+// any other word.
+bool TakeFlag(const std::string& a, Request* request) {
+  if (request->find_titles || request->find_text) {
+    // The rest are the words to look for (and -K's --count).
+    if (a == "--count" && request->find_text) {
+      request->count = true;
+    } else {
+      request->words.push_back(a);
+    }
+    return true;
+  }
+  if (a == "--titles") {
+    request->titles = true;
+  } else if (a == "--shelf") {
+    request->shelf = true;
+  } else if (a == "--count") {
+    request->count = true;
+  } else if ((a == "-k" || a == "-K") && request->stem.empty()) {
+    (a == "-k" ? request->find_titles : request->find_text) = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The options that do not go together; a status when the request is wrong.
+std::optional<int> CheckRequest(Platform& pc, const Request& request) {
+  if (request.count && !request.find_text) {
+    return Fail(pc, "--count goes with -K (see TALEMO --help)");
+  }
+  if ((request.find_titles || request.find_text) && request.words.empty()) {
+    return Fail(pc, std::string(request.find_titles ? "-k" : "-K") +
+                        " needs something to look for (see TALEMO --help)");
+  }
+  if (request.shelf && (!request.stem.empty() || request.titles)) {
+    return Fail(pc, "--shelf takes nothing else (see TALEMO --help)");
+  }
+  if (request.titles && !request.topic.empty()) {
+    return Fail(pc, "--titles takes a database name only (see TALEMO --help)");
+  }
+  return std::nullopt;
+}
+
 std::optional<int> ReadArguments(Platform& pc, const std::vector<std::string>& args,
                                  Request* request) {
   for (const std::string& a : args) {
-    if (request->find_titles || request->find_text) {
-      if (a == "--count" && request->find_text) {
-        request->count = true;
-      } else {
-        request->words.push_back(a);
-      }
-      continue;
-    }
+    if (TakeFlag(a, request)) continue;
     if (a == "--help") {
       pc.Report(kUsage);
       return 0;
@@ -159,53 +203,18 @@ std::optional<int> ReadArguments(Platform& pc, const std::vector<std::string>& a
       pc.Report(kVersion);
       return 0;
     }
-    if (a == "--titles") {
-      request->titles = true;
-      continue;
-    }
-    if (a == "--shelf") {
-      request->shelf = true;
-      continue;
-    }
-    if (a == "--count") {
-      request->count = true;
-      continue;
-    }
-    if ((a == "-k" || a == "-K") && request->stem.empty()) {
-      (a == "-k" ? request->find_titles : request->find_text) = true;
-      continue;
-    }
-    if (a.size() > 1 && a[0] == '-') {
-      return Fail(pc, "unknown option " + a + " (see TALEMO --help)");
-    }
+    if (a.rfind("--", 0) == 0) return Fail(pc, "unknown option " + a + " (see TALEMO --help)");
     if (request->stem.empty()) {
-      request->stem = a;
+      // Named bare or by one of its files; the letter case stays as typed.
+      request->stem = DatabaseNameFrom({a}).typed;
     } else {
       // A topic of several words comes as several arguments.
       request->topic += (request->topic.empty() ? "" : " ") + a;
     }
   }
-  if (request->count && !request->find_text) {
-    return Fail(pc, "--count goes with -K (see TALEMO --help)");
-  }
-  if ((request->find_titles || request->find_text) && request->words.empty()) {
-    return Fail(pc, std::string(request->find_titles ? "-k" : "-K") +
-                        " needs something to look for (see TALEMO --help)");
-  }
-  if (request->shelf && (!request->stem.empty() || request->titles)) {
-    return Fail(pc, "--shelf takes nothing else (see TALEMO --help)");
-  }
-  if (request->titles && !request->topic.empty()) {
-    return Fail(pc, "--titles takes a database name only (see TALEMO --help)");
-  }
+  if (std::optional<int> status = CheckRequest(pc, *request)) return status;
   request->named = !request->stem.empty();
   if (request->stem.empty()) request->stem = DefaultStem(pc);
-  // A name given with its index file's extension means the database.
-  if (request->stem.size() > 4) {
-    std::string tail = request->stem.substr(request->stem.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (tail == ".NDX") request->stem.resize(request->stem.size() - 4);
-  }
   return std::nullopt;
 }
 
@@ -291,7 +300,9 @@ int OpenDatabase(Platform& pc, const DatabaseFiles& db, const Opening& opening,
                  int* picked = nullptr) {
   Database info;
   std::string message;
-  if (!ReadDatabaseInfo(pc, db.stem + ".NDX", &info, &message)) return Fail(pc, message);
+  if (!ReadDatabaseInfo(pc, db.stem + ".NDX", &info, &message)) {
+    return FailNaming(pc, db.stem, message);
+  }
 
   ConfigSettings settings = DefaultSettings();
   CellBuffer cells{};
@@ -396,11 +407,8 @@ int TopicAcrossShelf(Platform& pc, const std::string& topic, const std::string& 
   }
 }
 
-}  // namespace
-
-int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
-  Request request;
-  if (std::optional<int> status = ReadArguments(pc, args, &request)) return *status;
+// --shelf, -k and -K, which read the shelf and open nothing.
+std::optional<int> ShelfCommand(Platform& pc, const Request& request) {
   if (request.shelf) return ListShelf(pc);
   if (request.find_titles) {
     std::vector<std::string> words;
@@ -412,35 +420,52 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
     for (const std::string& w : request.words) text += (text.empty() ? "" : " ") + w;
     return FindText(pc, TopicInPcCharacters(text), request.count);
   }
-  const std::string& stem = request.stem;
+  return std::nullopt;
+}
 
+// A name that is no database here or on the shelf: NAME:TOPIC,
+// NAME:ENTRY[:LINE], or a topic to look for across the shelf.
+int OpenUnknownName(Platform& pc, const Request& request, const std::string& missing) {
+  const std::string& stem = request.stem;
+  const std::size_t colon = stem.find(':');
+  if (colon != std::string::npos && colon > 0 && request.named) {
+    DatabaseFiles db;
+    std::string message;
+    if (FindDatabase(pc, stem.substr(0, colon), &db, &message) != Found::kYes) {
+      return FailNaming(pc, stem.substr(0, colon), message);
+    }
+    if (request.titles) return ListTitles(pc, db.stem + ".NDX");
+    Opening opening;
+    const std::string rest = stem.substr(colon + 1);
+    if (!EntryAndLine(rest, &opening.entry, &opening.line)) {
+      opening.entry = 0;
+      opening.topic = rest + (request.topic.empty() ? "" : " " + request.topic);
+    }
+    return OpenDatabase(pc, db, opening);
+  }
+  if (request.named && request.topic.empty() && !request.titles &&
+      stem.find_first_of("/\\") == std::string::npos) {
+    return TopicAcrossShelf(pc, stem, missing);
+  }
+  return FailNaming(pc, stem, missing);
+}
+
+}  // namespace
+
+int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
+  Request request;
+  if (std::optional<int> status = ReadArguments(pc, args, &request)) return *status;
+  if (std::optional<int> status = ShelfCommand(pc, request)) return *status;
   DatabaseFiles db;
   std::string message;
-  Opening opening;
-  opening.topic = request.topic;
-  const Found found = FindDatabase(pc, stem, &db, &message);
-  if (found == Found::kBroken) return Fail(pc, message);
-  if (found == Found::kNo) {
-    const std::size_t colon = stem.find(':');
-    if (colon != std::string::npos && colon > 0 && request.named) {
-      // NAME:TOPIC, NAME:ENTRY or NAME:ENTRY:LINE.
-      std::string name_message;
-      if (FindDatabase(pc, stem.substr(0, colon), &db, &name_message) != Found::kYes) {
-        return Fail(pc, name_message);
-      }
-      const std::string rest = stem.substr(colon + 1);
-      if (!EntryAndLine(rest, &opening.entry, &opening.line)) {
-        opening.entry = 0;
-        opening.topic = rest + (request.topic.empty() ? "" : " " + request.topic);
-      }
-    } else if (request.named && request.topic.empty() && !request.titles &&
-               stem.find_first_of("/\\") == std::string::npos) {
-      return TopicAcrossShelf(pc, stem, message);
-    } else {
-      return Fail(pc, message);
-    }
+  switch (FindDatabase(pc, request.stem, &db, &message)) {
+    case Found::kYes: break;
+    case Found::kBroken: return FailNaming(pc, request.stem, message);
+    case Found::kNo: return OpenUnknownName(pc, request, message);
   }
   if (request.titles) return ListTitles(pc, db.stem + ".NDX");
+  Opening opening;
+  opening.topic = request.topic;
   return OpenDatabase(pc, db, opening);
 }
 

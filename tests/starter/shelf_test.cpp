@@ -71,6 +71,7 @@ class ShelfTest : public StarterTest {
 
   std::vector<std::string> Names(const std::vector<ShelfDatabase>& shelf) {
     std::vector<std::string> names;
+    names.reserve(shelf.size());
     for (const ShelfDatabase& db : shelf) {
       names.push_back(db.name + (db.hidden_by.empty() ? "" : " hidden"));
     }
