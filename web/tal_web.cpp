@@ -354,6 +354,7 @@ int Run::Publish() {
   site_.Write(std::string(kStyleSheet),
               StyleSheetCss(settings_, options_.theme == WebOptions::Theme::kDos));
   site_.Write(std::string(kSiteScript), SiteScript());
+  site_.Write(std::string(kSiteIcon), SiteIcon());
   std::string markers{markers_.link_open, markers_.link_close};
   for (int m : {markers_.anchor_open, markers_.anchor_close})
     if (m >= 0 && m <= 255) markers += static_cast<char>(m);
