@@ -35,6 +35,8 @@ constexpr const char* kUsage =
     "~/.config/talemo, then the installed data directory).\n"
     "\n"
     "  --titles   print the titles, one a line, entry numbers first, and end\n"
+    "  --fit      for this run, the viewer's screen is the terminal's size\n"
+    "             (as SCREEN=FIT in TALEMO.CFG sets it for every run)\n"
     "  --help     show this text\n"
     "  --version  show the version";
 
@@ -110,6 +112,7 @@ struct Request {
   std::string stem;
   std::string topic;
   bool titles = false;
+  bool fit = false;  // --fit
 };
 
 // Reads the command line into *request. A status means the starter ends
@@ -127,6 +130,10 @@ std::optional<int> ReadArguments(Platform& pc, const std::vector<std::string>& a
     }
     if (a == "--titles") {
       request->titles = true;
+      continue;
+    }
+    if (a == "--fit") {
+      request->fit = true;
       continue;
     }
     if (a.rfind("--", 0) == 0) return Fail(pc, "unknown option " + a + " (see TALEMO --help)");
@@ -161,6 +168,7 @@ int ViewInWorkDirectory(Platform& pc, const Request& request, const DatabaseFile
   if (!MakeWorkingSet(pc, db, work, settings.CACHE_MB, &message)) return Fail(pc, message);
   StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
   values.topic = TopicInPcCharacters(request.topic);
+  values.fit_screen = values.fit_screen || request.fit;
   // The viewer runs in the database's directory; a file the user names
   // there (an export) belongs where the user started us.
   if (pc.files().HostPath(".", &values.start_directory) != dos::kOk) values.start_directory.clear();

@@ -1,7 +1,7 @@
 // TALEMO.TMP, the viewer's start-up parameter file, made from the
 // configuration: 26 numbers (6 on line 1, 20 on line 2) and three text
 // lines, CR LF. Lines of the form NAME=VALUE may follow (SOUND, TOPIC,
-// START, and CHARSET and LINE_ENDS of the export), each only when it
+// START, CHARSET and LINE_ENDS of the export, and SCREEN), each only when it
 // differs from what the viewer always did; a viewer that knows none of
 // them reads the file as before.
 #pragma once
@@ -24,6 +24,7 @@ struct StartupValues {
   std::string start_directory;  // where the user started TALEMO (host path)
   bool export_utf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
   bool export_lf = false;       // LINE_ENDS=LF: the export's lines end with LF
+  bool fit_screen = false;      // SCREEN=FIT (or TALEMO --fit): the terminal's size
 };
 
 // The start-up values from the configuration (the colour pairs of each

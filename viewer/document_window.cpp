@@ -55,7 +55,8 @@ std::string WaitForKey(Viewer& v) {
   const std::string key =
       WaitForWindowKey(v, v.params.DocBorder,
                        {[&](int row, int column) { DocumentClick(v, row, column); },
-                        [&](int notches) { DocumentWheel(v, notches); }});
+                        [&](int notches) { DocumentWheel(v, notches); }},
+                       /*draws_stack=*/true);
   return ReaderKey(key, ReaderWindow::kDocument);
 }
 

@@ -67,7 +67,8 @@ void ViewerLoop(Viewer& v) {
                                       ListClick(v, row, column);
                                       MouseCursorOn(pc);
                                     },
-                                    [&](int notches) { ListWheel(v, notches); }}),
+                                    [&](int notches) { ListWheel(v, notches); }},
+                                   /*draws_stack=*/true),
                   ReaderWindow::kList);
     v.IdleCountdown = 60 * p.IdleMinutes;
     if (key.size() == 1) {
