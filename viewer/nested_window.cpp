@@ -14,6 +14,7 @@ void OpenNestedWindow(Viewer& v) {
   LevelTable& table = v.LevelTables[v.Level];
   table.WindowTop = 0;
   table.title_key = v.SearchKey;
+  v.nested_hit = -1;
   DrawNestedFrame(v);
   ShowNestedPage(v);
 }
