@@ -11,7 +11,8 @@ std::string BuilderUsage(const std::string& configuration) {
          "the text NAME.DB and the sorted keys NAME.KEY; with COMPRESSION=ON in\n"
          "TALEMO.CFG the text is packed into NAME.DBC by LHA.EXE. Every bookmark is\n"
          "reset to 1, unless BOOKMARKS=KEEP in TALEMO.CFG carries the old ones to the\n"
-         "entries of the same title. TALEMO.MSG and TALEMO.CFG are read from the\n"
+         "entries of the same title. NAME may also be given as NAME.UPD, NAME.NDX or\n"
+         "NAME.DBC. TALEMO.MSG and TALEMO.CFG are read from the\n"
          "current directory, else from the database's own directory, else from the\n"
          "user's and the installed data directories.\n"
          "Here that is: " +
@@ -69,7 +70,7 @@ bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* optio
       return false;
     }
   }
-  options->database = DatabaseNameOf(words);
+  options->database = DatabaseNameFrom(words);
   return true;
 }
 

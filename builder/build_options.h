@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "authoring/database_name.h"
+
 namespace talemo {
 
 struct BuildOptions {
-  std::string database;                    // leading blanks removed, a to z in capitals
+  DatabaseName database;                   // NAME, or one of its files
   std::optional<std::string> description;  // for scripted runs
   std::optional<std::string> charset;      // overrides CHARSET; checked later
   bool check = false;                      // read the source, report, write nothing

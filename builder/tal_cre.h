@@ -18,6 +18,7 @@ constexpr int kPackFailed = 3;   // built, but the text file stayed unpacked
 // TAL_CRE --check: a source without warnings, or with some.
 constexpr int kCheckClean = 0;
 constexpr int kCheckFound = 1;
+constexpr int kCheckUnreadable = 2;  // no source, or one that cannot be read
 }  // namespace cre_status
 
 int TalCreMain(Platform& pc, const std::vector<std::string>& args);

@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "Usage: TALEMO [NAME [TOPIC]]\n"
     "       TALEMO --titles [NAME]\n"
     "Opens the database NAME (the files NAME.NDX, NAME.KEY and NAME.DB, or the\n"
-    "packed NAME.DBC) in the viewer TAL_OVL. Without NAME, the Talemo user guide\n"
+    "packed NAME.DBC; NAME.UPD, NAME.NDX or NAME.DBC name it too) in the viewer\n"
+    "TAL_OVL. Without NAME, the Talemo user guide\n"
     "(database TALEMO) is opened from the current directory or the data directory.\n"
     "With TOPIC, the entry whose title is TOPIC (or starts with it, or holds the\n"
     "anchor TOPIC) opens at once, as `man TOPIC` does.\n"
@@ -101,7 +102,13 @@ std::string DefaultStem(Platform& pc) {
 }
 
 int Fail(Platform& pc, const std::string& message) {
-  pc.Report("TALEMO: " + message);
+  pc.Report("TALEMO: " + ShownPath(message));
+  return 1;
+}
+
+// A failure that names the database's files: by the path the user gave.
+int FailNaming(Platform& pc, const std::string& stem, const std::string& message) {
+  pc.Report("TALEMO: " + ShownProblem(pc.files(), DatabaseName{stem, stem}, message));
   return 1;
 }
 
@@ -131,7 +138,8 @@ std::optional<int> ReadArguments(Platform& pc, const std::vector<std::string>& a
     }
     if (a.rfind("--", 0) == 0) return Fail(pc, "unknown option " + a + " (see TALEMO --help)");
     if (request->stem.empty()) {
-      request->stem = a;
+      // Named bare or by one of its files; the letter case stays as typed.
+      request->stem = DatabaseNameFrom({a}).typed;
     } else {
       // A topic of several words comes as several arguments.
       request->topic += (request->topic.empty() ? "" : " ") + a;
@@ -141,12 +149,6 @@ std::optional<int> ReadArguments(Platform& pc, const std::vector<std::string>& a
     return Fail(pc, "--titles takes a database name only (see TALEMO --help)");
   }
   if (request->stem.empty()) request->stem = DefaultStem(pc);
-  // A name given with its index file's extension means the database.
-  if (request->stem.size() > 4) {
-    std::string tail = request->stem.substr(request->stem.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (tail == ".NDX") request->stem.resize(request->stem.size() - 4);
-  }
   return std::nullopt;
 }
 
@@ -203,10 +205,10 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
 
   DatabaseFiles db;
   std::string message;
-  if (!LocateDatabase(pc, stem, &db, &message)) return Fail(pc, message);
+  if (!LocateDatabase(pc, stem, &db, &message)) return FailNaming(pc, stem, message);
   if (request.titles) return ListTitles(pc, stem + ".NDX");
   Database info;
-  if (!ReadDatabaseInfo(pc, stem + ".NDX", &info, &message)) return Fail(pc, message);
+  if (!ReadDatabaseInfo(pc, stem + ".NDX", &info, &message)) return FailNaming(pc, stem, message);
 
   ConfigSettings settings = DefaultSettings();
   CellBuffer cells{};

@@ -78,7 +78,8 @@ class Run {
     pc_.Report(where + ": warning: " + what);
   }
   std::string Place(int entry, int line) const {
-    return options_.database + ":" + std::to_string(entry) + ":" + std::to_string(line);
+    return ShownPath(options_.database.typed) + ":" + std::to_string(entry) + ":" +
+           std::to_string(line);
   }
   void PlaceAnchors();
   LinkTarget Resolve(std::string_view link_text, int entry, int line);
@@ -127,7 +128,7 @@ void Run::PlaceAnchors() {
   ids_ = AssignAnchorIds(std::move(anchors));
   anchor_ids_.assign(ids_.begin(), ids_.end());
   std::sort(anchor_ids_.begin(), anchor_ids_.end());
-  const std::string key_file = options_.database + ".KEY";
+  const std::string key_file = ShownFileName(pc_.files(), options_.database, ".KEY");
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (!key_faults_[i].empty()) {
       Warn(key_file + ":" + std::to_string(i + 1),
@@ -236,7 +237,7 @@ int Run::Publish() {
   // as the builder and the updater do.
   const std::string config_file =
       ReadConfiguration(pc_, "TALEMO.CFG: a line cannot be understood", settings_, cells,
-                        DatabaseDirectory(options_.database));
+                        DatabaseDirectory(options_.database.dos));
   pc_.Report("TAL_WEB: configuration: " + ConfigurationFileWords(config_file));
   markers_.link_open = static_cast<char>(settings_.SKD_LFT);
   markers_.link_close = static_cast<char>(settings_.SKD_RGT);
@@ -244,12 +245,13 @@ int Run::Publish() {
   markers_.anchor_close = settings_.TKD_RGT;
 
   std::string problem;
-  if (!db_.Open(options_.database, &problem)) {
-    pc_.Report("TAL_WEB: " + ReportText(problem));
+  if (!db_.Open(options_.database.dos, &problem)) {
+    pc_.Report("TAL_WEB: " + ShownProblem(pc_.files(), options_.database, problem));
     return web_status::kBadInput;
   }
   const int entries = static_cast<int>(db_.entries().size());
-  pc_.Report("TAL_WEB: " + options_.database + ": " + Plural(entries, "entry", "entries") + ", " +
+  pc_.Report("TAL_WEB: " + ShownPath(options_.database.typed) + ": " +
+             Plural(entries, "entry", "entries") + ", " +
              Plural(static_cast<int>(db_.keys().size()), "key", "keys"));
   PlaceAnchors();
 
@@ -282,7 +284,7 @@ int Run::Publish() {
     if (titles.back().empty()) titles.back() = "Entry " + std::to_string(titles.size());
   }
   std::string heading = Cp437Html(db_.description());
-  if (heading.empty()) heading = EscapeHtml(ReportText(options_.database));
+  if (heading.empty()) heading = EscapeHtml(ReportText(options_.database.dos));
   site_.Write(std::string(kIndexPage), IndexPageHtml(heading, titles));
   site_.Finish();
   return Finish();

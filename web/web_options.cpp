@@ -13,7 +13,8 @@ const char kWebUsage[] =
     "(e00001.html, ...), talemo.css with the colours of TALEMO.CFG, and the\n"
     "pictures that links name. Links lead to the line of their anchor; a link\n"
     "without an anchor is plain text and listed as a warning. A file already in\n"
-    "DIR with other content is replaced only with --force. TALEMO.CFG is read\n"
+    "DIR with other content is replaced only with --force. NAME may also be\n"
+    "given as NAME.UPD, NAME.NDX or NAME.DBC. TALEMO.CFG is read\n"
     "from the current directory, else the database's, else ~/.config/talemo or\n"
     "the installed data directory.\n"
     "\n"
@@ -47,9 +48,9 @@ bool ParseWebOptions(const std::vector<std::string>& args, WebOptions* options,
                               : "one database name and one directory only";
     return false;
   }
-  options->database = DatabaseNameOf({words[0]});
+  options->database = DatabaseNameFrom({words[0]});
   options->directory = words[1];
-  if (options->database.empty() || options->directory.empty()) {
+  if (options->database.dos.empty() || options->directory.empty()) {
     *error = "a database name and a directory are needed";
     return false;
   }

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "authoring/database_name.h"
+
 namespace talemo {
 
 struct WebOptions {
-  std::string database;   // leading blanks removed, a to z in capitals
+  DatabaseName database;  // NAME, or one of its files
   std::string directory;  // as given
   bool force = false;
   bool help = false;

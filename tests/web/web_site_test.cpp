@@ -146,7 +146,7 @@ TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
       std::string::npos);
 
   // The dead link named where it stands, and the counts.
-  EXPECT_TRUE(Reported("SMALL:2:2: warning: link \"nowhere\": no anchor of that name"))
+  EXPECT_TRUE(Reported("small:2:2: warning: link \"nowhere\": no anchor of that name"))
       << Reports();
   EXPECT_TRUE(Reported("2 pages, 4 links, 1 dead link, 1 picture; 5 files written")) << Reports();
   SiteCheck check = CheckSite("site");
@@ -281,7 +281,7 @@ TEST_F(WebSiteTest, KeysThatLeadNowhereAreNamedAndTheirLinksShownPlain) {
                "file; links to it are shown as plain text"))
       << Reports();
   EXPECT_TRUE(
-      Reported("SMALL:2:2: warning: link \"nowhere\": its window lies outside the text file"));
+      Reported("small:2:2: warning: link \"nowhere\": its window lies outside the text file"));
   EXPECT_NE(ScratchDirectory::Read("site/e00002.html").find("<a href=\"e00001.html#k-SEAMAP\">"),
             std::string::npos);
 }
@@ -296,10 +296,10 @@ TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
   ASSERT_TRUE(WriteTextFile(pc.files(), "PICS.DB", {lines}, 60).ok());
   EXPECT_EQ(Web({"pics", "site"}), web_status::kWritten);
   EXPECT_TRUE(
-      Reported("PICS:1:1: warning: picture \"..\\SECRET.GIF\" lies outside the "
+      Reported("pics:1:1: warning: picture \"..\\SECRET.GIF\" lies outside the "
                "database's directory; not copied"))
       << Reports();
-  EXPECT_TRUE(Reported("PICS:1:1: warning: picture \"MISSING.PIC\" not found; not copied"));
+  EXPECT_TRUE(Reported("pics:1:1: warning: picture \"MISSING.PIC\" not found; not copied"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator("site"), {}), 3);  // css, page, index
 }
 
