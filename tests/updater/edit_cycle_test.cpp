@@ -357,7 +357,7 @@ TEST_F(EditCycle, ALargeSourceComesBackByteForByte) {
   Configure(false);
   Write(work_ / "LARGE.UPD", source);
   ASSERT_NO_FATAL_FAILURE(Build("LARGE"));
-  Write(work_ / "LARGE.UPD", "an older source");
+  fs::remove(work_ / "LARGE.UPD");
   ASSERT_NO_FATAL_FAILURE(Update("LARGE"));
   const std::string back = Read(work_ / "LARGE.UPD");
   EXPECT_EQ(back.size(), source.size());
