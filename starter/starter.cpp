@@ -9,6 +9,7 @@
 
 #include "authoring/database_name.h"
 #include "database/records.h"
+#include "database/staged_build.h"
 #include "dialog/config_file.h"
 #include "dialog/data_files.h"
 #include "dialog/window.h"
@@ -203,6 +204,9 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
 
   DatabaseFiles db;
   std::string message;
+  // A build killed while it put its files in place is finished first, so
+  // the viewer gets the old database or the new one, never parts of both.
+  (void)FinishInterruptedBuild(pc.files(), stem);
   if (!LocateDatabase(pc, stem, &db, &message)) return Fail(pc, message);
   if (request.titles) return ListTitles(pc, stem + ".NDX");
   Database info;

@@ -12,11 +12,13 @@
 #include "database/key_search.h"
 #include "database/link_rules.h"
 #include "database/records.h"
+#include "database/staged_build.h"
 #include "dialog/config_file.h"
 #include "dialog/default_settings.h"
 #include "dialog/file_notice.h"
 #include "dialog/window.h"
 #include "platform/cp437.h"
+#include "platform/dos_error.h"
 #include "web/anchor_ids.h"
 #include "web/html_text.h"
 #include "web/page_line.h"
@@ -83,6 +85,7 @@ class Run {
   void PlaceAnchors();
   LinkTarget Resolve(std::string_view link_text, int entry, int line);
   LinkTarget Picture(const std::string& name, int entry, int line);
+  bool RealPathInside(const std::string& name);
   bool WritePage(int entry);
   int Finish();
 
@@ -139,6 +142,19 @@ void Run::PlaceAnchors() {
   }
 }
 
+// Whether the file that `name` stands for, every symbolic link followed
+// (the file's own or a directory's on the way), lies in the database's
+// directory or below: a name may stay inside while a link leads out. A
+// name that does not resolve is let through, to be found missing.
+bool Run::RealPathInside(const std::string& name) {
+  std::string real, home;
+  if (pc_.files().RealPath(name, &real) != dos::kOk) return true;
+  const std::string directory = db_.directory().empty() ? "." : db_.directory();
+  if (pc_.files().RealPath(directory, &home) != dos::kOk) return false;
+  if (home.back() != '/') home += '/';
+  return real.compare(0, home.size(), home) == 0;
+}
+
 LinkTarget Run::Picture(const std::string& name, int entry, int line) {
   auto known = pictures_.find(name);
   if (known == pictures_.end()) {
@@ -147,6 +163,10 @@ LinkTarget Run::Picture(const std::string& name, int entry, int line) {
     if (!StaysInside(name)) {
       Warn(Place(entry, line), "picture \"" + ReportText(name) +
                                    "\" lies outside the database's directory; not copied");
+    } else if (!RealPathInside(db_.directory() + name)) {
+      Warn(Place(entry, line), "picture \"" + ReportText(name) +
+                                   "\" is a link to a file outside the database's directory; "
+                                   "not copied");
     } else if (ReadWholeFile(pc_.files(), db_.directory() + name, &content) != 0) {
       Warn(Place(entry, line), "picture \"" + ReportText(name) + "\" not found; not copied");
     } else {
@@ -244,6 +264,7 @@ int Run::Publish() {
   markers_.anchor_close = settings_.TKD_RGT;
 
   std::string problem;
+  (void)FinishInterruptedBuild(pc_.files(), options_.database);
   if (!db_.Open(options_.database, &problem)) {
     pc_.Report("TAL_WEB: " + ReportText(problem));
     return web_status::kBadInput;
