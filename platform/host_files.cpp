@@ -270,6 +270,16 @@ int HostDosFiles::HostPath(std::string_view name, std::string* path) {
   return dos::kOk;
 }
 
+int HostDosFiles::ResolvePath(std::string_view name, std::string* path) {
+  std::string host;
+  if (int e = Translate(name, &host)) return e;
+  char* real = ::realpath(host.c_str(), nullptr);
+  if (real == nullptr) return ErrorFor(host);
+  *path = real;
+  std::free(real);
+  return dos::kOk;
+}
+
 DosHandle HostDosFiles::Adopt(int fd) {
   for (std::size_t i = 0; i < fds_.size(); ++i) {
     if (fds_[i] < 0) {
