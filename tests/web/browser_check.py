@@ -407,7 +407,7 @@ def check_search(browser, site, base):
         if not links:
             failures.append(f"{where} {text!r}: nothing found")
             continue
-        if entries <= 100 and entries != len(links):
+        if min(entries, 10) != len(links):
             failures.append(f"{where} {text!r}: {found['summary']!r} over {len(links)} results")
         for link in links:
             if sought not in page_text(site, link):
