@@ -33,6 +33,7 @@ struct BuildRun {
   DatabaseName database;  // the name as given, for what messages show
   std::string source_name, index_name, text_name, key_name, archive_name, old_name;
   std::string log_name;     // NAME.LOG: the findings of a build on a terminal
+  std::string chr_name;     // NAME.CHR: the characters the text shows by a stand-in
   std::string directory;    // the database's own directory, empty for none
   std::string config_file;  // the TALEMO.CFG read, empty for none
 

@@ -6,6 +6,7 @@
 #include "database/file_primitives.h"
 #include "dialog/file_notice.h"
 #include "platform/dos_error.h"
+#include "primitives/disk_tests.h"
 
 namespace talemo {
 
@@ -87,6 +88,18 @@ bool OutputFiles::WriteKeyFile() {
   return true;
 }
 
+bool OutputFiles::WriteReplacedFile(int64_t text_lines) {
+  if (replaced_name_.empty()) return true;
+  if (replaced_.empty()) {
+    if (FileExists(pc_, replaced_name_)) DeleteFile(pc_, replaced_name_);
+    return true;
+  }
+  DbResult r = WriteReplacedCharacters(pc_.files(), replaced_name_, static_cast<int>(width_),
+                                       static_cast<int32_t>(text_lines), replaced_);
+  if (!r.ok()) return Fail(replaced_name_, r);
+  return true;
+}
+
 void OutputFiles::Abandon() {
   text_writer_.reset();
   index_writer_.reset();
@@ -96,6 +109,7 @@ void OutputFiles::Abandon() {
   DeleteFile(pc_, text_name_);
   DeleteFile(pc_, index_name_);
   DeleteFile(pc_, key_name_);
+  if (!replaced_name_.empty() && FileExists(pc_, replaced_name_)) DeleteFile(pc_, replaced_name_);
 }
 
 }  // namespace talemo

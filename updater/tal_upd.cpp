@@ -10,6 +10,7 @@
 #include "database/file_primitives.h"
 #include "database/record_files.h"
 #include "database/records.h"
+#include "database/replaced_characters.h"
 #include "dialog/config_file.h"
 #include "dialog/file_notice.h"
 #include "dialog/message_table.h"
@@ -46,6 +47,7 @@ struct Run {
   bool unpacked = false;
   bool zero_width = false;  // the trailer's TextWidth reads 0
   OldSource old_source;
+  ReplacedCharacters replaced;  // from NAME.CHR, when it fits the text
 
   explicit Run(Platform& p) : pc(p) {}
   ~Run() {
@@ -190,6 +192,80 @@ std::string_view WithoutTrailingSpaces(std::string_view line) {
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
+// NAME.CHR, the characters a UTF-8 source held that the text shows by a
+// stand-in: taken only when it fits the text file in every place it
+// names, else named and left alone, as it is when the source is written
+// in code page 437, which cannot hold them.
+void ReadReplaced(Run& run, int width, int64_t text_size) {
+  Platform& pc = run.pc;
+  const std::string name = run.database.dos + ".CHR";
+  if (!FileExists(pc, name)) return;
+  const std::string shown = run.Shown(".CHR");
+  const int64_t text_lines = width > 0 ? text_size / width : 0;
+  ReplacedCharacters replaced;
+  DbResult r = replaced.Read(pc.files(), name, width, text_lines);
+  if (r.ok() && width > 0 && text_size % width != 0)
+    r.problem = "the text file ends in the middle of a line";
+  std::string line;
+  for (std::size_t i = 0; r.ok() && i < replaced.all().size(); ++i) {
+    const int64_t n = replaced.all()[i].line;
+    if (i > 0 && replaced.all()[i - 1].line == n) continue;
+    r = ReadTextLine(pc.files(), run.text, width, n, &line);
+    if (r.ok()) r = replaced.Matches(n, line);
+  }
+  if (!r.ok()) {
+    pc.Report("TAL_UPD: " + shown + ": warning: it does not match " + run.Shown(".DB") + " (" +
+              ShownPath(r.problem) +
+              "); ignored: its characters are written as the text shows them");
+    return;
+  }
+  const std::string count = std::to_string(replaced.all().size());
+  if (run.settings.CHARSET != Charset::kUtf8) {
+    pc.Report("TAL_UPD: " + shown + ": warning: the " + count +
+              " characters it keeps cannot be written in code page 437: they are written as "
+              "the text shows them (CHARSET=UTF-8 writes them)");
+    return;
+  }
+  Progress(run, shown + ": " + count + " characters put back");
+  run.replaced = std::move(replaced);
+}
+
+// Line n of the text file as a line of the source: without its trailing
+// blanks, its replaced characters put back. A line the index points at
+// but the text file lacks comes back empty, never as a copy of the line
+// before it.
+int WriteLine(Run& run, SourceFile& source, int64_t n, int64_t text_size, std::string* buffer,
+              bool* short_text) {
+  Platform& pc = run.pc;
+  const auto width = static_cast<int64_t>(buffer->size());
+  if (OnlyEmptyLines(run, text_size)) {
+    source.WriteLine({});
+    return upd_status::kUpdated;
+  }
+  if (n < 1 || (n - 1) * width >= text_size) {
+    *short_text = true;
+    source.WriteLine({});
+    return upd_status::kUpdated;
+  }
+  const bool whole = n * width <= text_size;
+  std::fill(buffer->begin(), buffer->end(), ' ');
+  ReadLineRecord(pc, run.text, *buffer, static_cast<int32_t>(n));
+  if (!whole) {
+    *short_text = true;
+  } else if (ErrorOccurred(pc)) {
+    return Fail(run, run.Shown(".DB") + ": cannot read line " + std::to_string(n),
+                upd_status::kBadDatabase);
+  }
+  // A character put back where the text shows a blank keeps the blanks
+  // before it.
+  const std::span<const ReplacedCharacter> replaced = run.replaced.OfLine(n);
+  std::string_view text = WithoutTrailingSpaces(*buffer);
+  if (!replaced.empty() && text.size() < static_cast<std::size_t>(replaced.back().column))
+    text = std::string_view(*buffer).substr(0, static_cast<std::size_t>(replaced.back().column));
+  source.WriteLine(text, replaced);
+  return upd_status::kUpdated;
+}
+
 // Every entry's lines, "@#$" between entries, through the
 // work file. `short_text` is set when a line lay beyond the text file.
 int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
@@ -203,6 +279,7 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   if (int e = pc.files().Size(run.text, &text_size))
     return Fail(run, run.Shown(".DB") + ": cannot read (" + DosErrorText(e) + ")",
                 upd_status::kBadDatabase);
+  ReadReplaced(run, width, text_size);
   std::string buffer(static_cast<std::size_t>(width), ' ');
   for (int32_t i = 1; i <= entries; ++i) {
     IndexRecord entry;
@@ -210,29 +287,10 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
       return Fail(run, run.Shown(".NDX") + ": " + r.problem, upd_status::kBadDatabase);
     ShowTitle(pc, run.screen, TrimFill(entry.Title));
     const int64_t last = int64_t{entry.FirstLine} + entry.LineCount - 1;
-    for (int64_t n = entry.FirstLine; n <= last; ++n) {
-      if (OnlyEmptyLines(run, text_size)) {
-        source.WriteLine({});
-        continue;
-      }
-      // A line the index points at but the text file lacks comes back
-      // empty, never as a copy of the line before it.
-      if (n < 1 || (n - 1) * width >= text_size) {
-        *short_text = true;
-        source.WriteLine({});
-        continue;
-      }
-      const bool whole = n * width <= text_size;
-      std::fill(buffer.begin(), buffer.end(), ' ');
-      ReadLineRecord(pc, run.text, buffer, static_cast<int32_t>(n));
-      if (!whole) {
-        *short_text = true;
-      } else if (ErrorOccurred(pc)) {
-        return Fail(run, run.Shown(".DB") + ": cannot read line " + std::to_string(n),
-                    upd_status::kBadDatabase);
-      }
-      source.WriteLine(WithoutTrailingSpaces(buffer));
-    }
+    for (int64_t n = entry.FirstLine; n <= last; ++n)
+      if (int status = WriteLine(run, source, n, text_size, &buffer, short_text);
+          status != upd_status::kUpdated)
+        return status;
     if (i < entries) source.WriteLine(kEntryMarker);
   }
 

@@ -53,7 +53,9 @@ TEST(DatabaseNameTest, AFileOfTheDatabaseNamesTheDatabase) {
 TEST(DatabaseNameTest, AShownPathKeepsUtf8AndDisarmsControlCodes) {
   EXPECT_EQ(ShownPath("my docs/Café.UPD"), "my docs/Café.UPD");
   // ESC, a C1 control in UTF-8 (CSI) and a byte that is no UTF-8.
-  const std::string shown = ShownPath("a\x1b[2Jb\xc2\x9b" "c\xff");
+  const std::string shown = ShownPath(
+      "a\x1b[2Jb\xc2\x9b"
+      "c\xff");
   EXPECT_EQ(shown.find('\x1b'), std::string::npos) << shown;
   EXPECT_EQ(shown.find("\xc2\x9b"), std::string::npos) << shown;
   EXPECT_EQ(shown, "a←[2Jb┬¢c\u00a0");
@@ -116,7 +118,8 @@ TEST_F(NamedProgramsTest, EveryProgramTakesTheNameOrItsFilesAndShowsThePathAsTyp
     const std::string stem = DatabaseNameFrom({given}).typed;
 
     EXPECT_EQ(Run(TalCreMain, {"--check", given}), cre_status::kCheckFound);
-    EXPECT_TRUE(testing_support::AnyReportHas(pc, "My Docs/Man-Pages.upd:2: warning: ")) << Reports();
+    EXPECT_TRUE(testing_support::AnyReportHas(pc, "My Docs/Man-Pages.upd:2: warning: "))
+        << Reports();
 
     EXPECT_EQ(Run(TalCreMain, {"--description", "d", given}), cre_status::kBuilt) << Reports();
     EXPECT_TRUE(fs::exists("My Docs/MAN-PAGES.NDX"));
@@ -149,9 +152,14 @@ TEST_F(NamedProgramsTest, AMissingFileIsNamedAsTyped) {
     const char* shown;
   } cases[] = {
       {TalCreMain, {"Docs/Gone.UPD"}, cre_status::kUsage, "TAL_CRE: Docs/GONE.UPD: file not found"},
-      {TalCreMain, {"--check", "Docs/Gone"}, cre_status::kCheckUnreadable,
+      {TalCreMain,
+       {"--check", "Docs/Gone"},
+       cre_status::kCheckUnreadable,
        "TAL_CRE: Docs/GONE.UPD: file not found"},
-      {TalUpdMain, {"Docs/gone.ndx"}, upd_status::kMissing, "TAL_UPD: Docs/GONE.NDX: file not found"},
+      {TalUpdMain,
+       {"Docs/gone.ndx"},
+       upd_status::kMissing,
+       "TAL_UPD: Docs/GONE.NDX: file not found"},
       {TalWebMain, {"Docs/Gone", "site"}, 1, "TAL_WEB: Docs/GONE.NDX: "},
       {TalemoMain, {"Docs/Gone.NDX"}, 1, "(no Docs/Gone.NDX)"},
   };
