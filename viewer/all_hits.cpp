@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "dialog/mouse_services.h"
+#include "viewer/added_messages.h"
 #include "viewer/doc_page.h"
 #include "viewer/doc_search.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/pick_window.h"
+#include "viewer/print_document.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_files.h"
 
@@ -96,7 +98,11 @@ AllHits CountAllHits(Viewer& v, const std::string& text) {
 void ShowAllHits(Viewer& v) {
   if (!v.FullTextSearchText.empty()) v.hits_text = v.FullTextSearchText;
   const std::string text = v.hits_text;
-  if (text.empty() || v.EntryCount < 1) return;
+  if (v.EntryCount < 1) return;
+  if (text.empty()) {
+    ShowNotice(v, AddedMessage(v, msg::kAllHitsTitle), AddedMessage(v, msg::kAllHitsNeedsSearch));
+    return;
+  }
   PickWindow w;
   w.title = "All hits of " + text;
   OpenPickWindow(v, w);

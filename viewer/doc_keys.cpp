@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "dialog/mouse_services.h"
 #include "platform/keyboard.h"
 #include "viewer/auto_scroll.h"
 #include "viewer/bookmarks.h"
@@ -51,7 +52,31 @@ void TopLevelMove(Viewer& v, int scan_code) {
   }
 }
 
+// Where a repeated search of the nested window goes on from, `step` +1
+// on or -1 back: next to the last hit while it is on the page, else next
+// to the page's top line.
+int NestedFrom(const Viewer& v, int step) {
+  const LevelTable& t = v.LevelTables[v.Level];
+  const bool hit_shown = v.nested_hit >= t.WindowTop && v.nested_hit < t.WindowTop + t.WindowRows;
+  return (hit_shown ? v.nested_hit : t.WindowTop) + step;
+}
+
+// F1 and F2 in a nested window search its own lines: F1 from the page's
+// top line, F2 from the line after it.
+void SearchNestedWindow(Viewer& v, int scan_code) {
+  if (scan_code == scan::kF1) {
+    v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
+  }
+  if (v.DocSearchText.empty()) return;
+  SearchNested(v, scan_code == scan::kF1 ? v.LevelTables[v.Level].WindowTop : NestedFrom(v, +1),
+               +1);
+}
+
 void Search(Viewer& v, int scan_code) {
+  if (v.Level > kDocumentLevel) {
+    SearchNestedWindow(v, scan_code);
+    return;
+  }
   const int page = v.screen.PageRows();
   if (scan_code == scan::kF1) {
     if (v.DocLineCount <= page) return;
@@ -93,6 +118,44 @@ void ReadPageFrom(Viewer& v, int line) {
   Reread(v, std::clamp(line - 1, 0, last_top));
 }
 
+void HalfPage(Viewer& v, int direction) {
+  const int half = v.screen.PageRows() / 2;
+  if (v.Level > kDocumentLevel) {
+    LevelTable& t = v.LevelTables[v.Level];
+    const int top = std::clamp(t.WindowTop + direction * half, 0,
+                               std::max(0, t.WindowLineCount - v.screen.PageRows()));
+    if (top == t.WindowTop) return;
+    t.WindowFirst += top - t.WindowTop;
+    t.WindowTop = top;
+    MouseCursorOff(v.pc);
+    ShowNestedPage(v);
+    MouseCursorOn(v.pc);
+    return;
+  }
+  if (v.DocLineCount <= v.screen.PageRows()) return;
+  const int top = v.PageBottom - (v.screen.PageRows() - 1);
+  const int last_top = v.DocLineCount - (v.screen.PageRows() - 1);
+  const int next = std::clamp(top + direction * half, 1, last_top);
+  if (next != top) ReadPageFrom(v, next);
+}
+
+void SearchBackwards(Viewer& v, bool ask) {
+  if (ask) {
+    if (v.Level == kDocumentLevel && v.DocLineCount <= v.screen.PageRows()) return;
+    v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
+  } else if (v.DocSearchText.empty() && v.Level == kDocumentLevel) {
+    v.DocSearchText = v.FullTextSearchText;
+  }
+  if (v.DocSearchText.empty()) return;
+  if (v.Level > kDocumentLevel) {
+    SearchNested(v, ask ? v.LevelTables[v.Level].WindowTop - 1 : NestedFrom(v, -1), -1);
+    return;
+  }
+  if (v.DocLineCount <= v.screen.PageRows()) return;
+  v.FullTextSearchText.clear();
+  SearchDocumentBackwards(v);
+}
+
 void DocKey(Viewer& v, int scan_code) {
   const bool top_level = v.Level == kDocumentLevel;
   switch (scan_code) {
@@ -116,13 +179,11 @@ void DocKey(Viewer& v, int scan_code) {
         ShowPage(v);
       }
       break;
-    // Searches and bookmarks work on the top-level document's page; in a
-    // nested window they would redraw that page over the nested one, so
-    // they do nothing there.
+    // Bookmarks work on the top-level document's page; in a nested window
+    // they would redraw that page over the nested one, so they do nothing
+    // there. The searches search the nested window's own lines.
     case scan::kF1:
-    case scan::kF2:
-      if (top_level) Search(v, scan_code);
-      break;
+    case scan::kF2: Search(v, scan_code); break;
     case scan::kAltM:
       if (top_level) SetBookmark(v);
       break;

@@ -74,6 +74,27 @@ void AskFullTextSearch(Viewer& v) {
 
 }  // namespace
 
+void ListHalfPage(Viewer& v, int direction) {
+  for (int i = 0; i < v.screen.PageRows() / 2; ++i)
+    ListKey(v, direction > 0 ? scan::kDown : scan::kUp);
+}
+
+void ListLastEntry(Viewer& v) {
+  if (v.EntryCount > 0 && v.CurrentEntry != v.EntryCount) ShowEntry(v, v.EntryCount);
+}
+
+void AskFullTextSearchBackwards(Viewer& v) {
+  if (v.EntryCount < 1) return;
+  v.DocSearchText.clear();
+  v.LastFullTextHit = 0;
+  v.FullTextSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], kSearchWidth));
+  if (!v.FullTextSearchText.empty()) SearchAllTextBackwards(v);
+}
+
+void SearchAllTextBackwardsAgain(Viewer& v) {
+  if (!v.FullTextSearchText.empty() && v.EntryCount > 0) SearchAllTextBackwards(v);
+}
+
 void ShowEntry(Viewer& v, int entry) {
   v.CurrentEntry = entry;
   v.HighlightRow = kFirstRow;

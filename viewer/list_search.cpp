@@ -1,5 +1,5 @@
 // The searches of the index list: titles (F1, F2) and the text of all
-// documents from the current one on (F9, F10).
+// documents from the current one on (F9, F10) or back (?, N).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -70,6 +70,40 @@ void SearchAllText(Viewer& v) {
         FoundSignal(v);
         v.LastFullTextHit = found;
         ShowEntry(v, found);
+        return;
+      }
+    }
+  }
+  Missed(v);
+}
+
+void SearchAllTextBackwards(Viewer& v) {
+  MouseCursorOff(v.pc);
+  // N after a hit moves on to the document before it.
+  const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry - 1 : v.CurrentEntry;
+  TextScanner scanner(v, v.FullTextSearchText);
+  ProgressClock progress(v);
+  // Entry by entry, the records read a batch at a time that ends with the
+  // entry searched first.
+  for (int last = start; last >= 1; last -= kEntryBatch) {
+    const int first = std::max(1, last - kEntryBatch + 1);
+    const std::vector<IndexRecord> batch = ReadIndexRecords(v, first, last - first + 1);
+    for (int e = last; e >= first; --e) {
+      const IndexRecord& record = batch[static_cast<std::size_t>(e - first)];
+      const TextScanner::Result result = scanner.Walk(
+          int64_t{record.FirstLine} - 1, record.LineCount, [](int64_t) { return true; },
+          [&](int64_t) {
+            if (progress.Due()) PrintAt(v.pc, RightAligned(e, 4), 1, 4, v.params.ListColour);
+          });
+      if (result == TextScanner::Result::kStopped) {
+        if (v.mouse != 0) MouseDropClicks(v.pc);
+        Missed(v);
+        return;
+      }
+      if (result == TextScanner::Result::kFound) {
+        FoundSignal(v);
+        v.LastFullTextHit = e;
+        ShowEntry(v, e);
         return;
       }
     }

@@ -14,6 +14,7 @@ void OpenNestedWindow(Viewer& v) {
   const StartupParams& p = v.params;
   LevelTable& table = v.LevelTables[v.Level];
   table.WindowTop = 0;
+  v.nested_hit = -1;
   const std::string caption = "\xB4" + v.messages[msg::kLevelWord] + " " +
                               std::to_string(v.Level - kDocumentLevel) + "\xC3";
   const ScreenGeometry& g = v.screen;

@@ -72,7 +72,10 @@ TEST(FullTextScanTest, HitsOfATableOfCases) {
       {"blanks only, in the filling", {"a", "b"}, 4, "  ", {}},
       {"longer than the line", {"abc"}, 3, "ABCD", {}},
       {"one byte", {"xyz", "zz"}, 3, "Z", {2, 3, 4}},
-      {"digits and a rare letter", {"Entry 22263153", "entry 22263153!"}, 20, "ENTRY 22263153",
+      {"digits and a rare letter",
+       {"Entry 22263153", "entry 22263153!"},
+       20,
+       "ENTRY 22263153",
        {0, 20}},
       {"beyond the vector blocks", {long_line, long_line + "q"}, 101, "XQ", {200}},
   };

@@ -31,8 +31,13 @@ class AllHitsTest : public FindingTest {
 
 TEST_F(AllHitsTest, CountsInRecordOrderAndOpensEachDocumentAtItsFirstHit) {
   WriteHarbours();
-  // Without a search text the key does nothing.
-  pc.Ext(scan::kF3).Wait(kSettle).Then([&] { EXPECT_FALSE(PickShown()); });
+  // Without a search text the key says what it needs, in a notice that any
+  // key closes.
+  pc.Ext(scan::kF3).Wait(kSettle).Then([&] {
+    EXPECT_FALSE(PickShown());
+    EXPECT_NE(Row(12).find("search with F9 first"), std::string::npos) << Row(12);
+  });
+  pc.Keys("x").Wait(kSettle).Then([&] { EXPECT_EQ(Row(12).find("F9 first"), std::string::npos); });
   // (A key typed during the full-text search would stop it.)
   pc.Ext(scan::kF9).Keys("harbour\r").Wait(kSettle).Ext(scan::kF3).Wait(kSettle).Then([&] {
     ASSERT_TRUE(PickShown());
