@@ -10,7 +10,8 @@ std::string WindowEndAsRead(std::string_view wdw_end, Charset charset) {
   bool valid = true;
   std::string decoded;
   DecodeFault fault;
-  if (LooksLikeUtf8(wdw_end, &valid) && valid && DecodeSourceLine(wdw_end, &decoded, nullptr, &fault))
+  if (LooksLikeUtf8(wdw_end, &valid) && valid &&
+      DecodeSourceLine(wdw_end, &decoded, nullptr, &fault))
     return decoded;
   return std::string(wdw_end);
 }

@@ -14,7 +14,8 @@ namespace talemo {
 namespace {
 
 constexpr const char* kRenderWidth = "78";
-constexpr std::array<std::string_view, 6> kCompressions{".gz", ".bz2", ".xz", ".lzma", ".Z", ".zst"};
+constexpr std::array<std::string_view, 6> kCompressions{".gz",   ".bz2", ".xz",
+                                                        ".lzma", ".Z",   ".zst"};
 constexpr std::size_t kKeyWidth = 40;
 
 bool IsSectionWord(const std::string& word) {
@@ -113,11 +114,11 @@ class PageRun {
       if (results[i].error != dos::kOk || results[i].exit_code != 0) {
         all = false;
         if (origins != nullptr) {
-          report_.Warn((*origins)[i], results[i].error != dos::kOk
-                                          ? "man cannot be run (DOS error " +
-                                                std::to_string(results[i].error) + ")"
-                                          : "man ends with status " +
-                                                std::to_string(results[i].exit_code));
+          report_.Warn(
+              (*origins)[i],
+              results[i].error != dos::kOk
+                  ? "man cannot be run (DOS error " + std::to_string(results[i].error) + ")"
+                  : "man ends with status " + std::to_string(results[i].exit_code));
         }
       }
     }
@@ -216,7 +217,8 @@ bool ParseNameLine(const std::vector<std::string>& rendering, NameLine* name_lin
     }
   }
   const std::string names = dash == std::string::npos ? joined : joined.substr(0, dash);
-  name_line->description = dash == std::string::npos ? "" : Trimmed(joined.substr(dash + dash_length));
+  name_line->description =
+      dash == std::string::npos ? "" : Trimmed(joined.substr(dash + dash_length));
   name_line->names.clear();
   std::size_t start = 0;
   while (start <= names.size()) {
@@ -260,91 +262,124 @@ std::vector<Piece> LinkedReferences(const std::string& line,
   return pieces;
 }
 
-bool ImportManualPages(Platform& pc, const std::vector<std::string>& inputs, AnchorNames& names,
-                       ImportReport& report, std::vector<SourceEntry>* entries,
-                       std::string* error) {
-  PageRun run(pc, report);
-  if (!run.Start(error)) return false;
+namespace {
 
-  // The files, in the order the inputs name them, each once.
-  std::vector<ManFile> files;
-  std::vector<std::string> manpath;
+// The pages of one import, from the inputs to the entries.
+class PageSet {
+ public:
+  PageSet(Platform& pc, AnchorNames& names, ImportReport& report)
+      : pc_(pc), names_(names), report_(report), run_(pc, report) {}
+
+  bool Start(std::string* error) { return run_.Start(error); }
+  bool FindFiles(const std::vector<std::string>& inputs, std::string* error);
+  bool Render(std::string* error);
+  void Name();
+  void Lay(std::vector<SourceEntry>* entries);
+
+ private:
+  bool AddSection(const std::string& section, std::string* error);
+  bool AddPage(const std::string& input, std::string* error);
+  void Group(std::vector<std::string>& outputs, const std::vector<Origin>& origins);
+  void NameOthers(Page& page, int* shared, int* too_long);
+  SourceEntry EntryOf(const Page& page);
+
+  Platform& pc_;
+  AnchorNames& names_;
+  ImportReport& report_;
+  PageRun run_;
+  std::vector<ManFile> files_;
+  std::vector<std::string> manpath_;
+  std::vector<Page> pages_;
+  std::unordered_map<std::string, std::string> anchors_;  // lookup text -> anchor text
+};
+
+bool PageSet::AddSection(const std::string& section, std::string* error) {
+  if (manpath_.empty()) {
+    std::string value;
+    if (!run_.Output("manpath", {"-q"}, &value)) {
+      *error = "manpath gives no manual directories";
+      return false;
+    }
+    for (const std::string& dirs : Lines(value)) {
+      std::size_t start = 0;
+      while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        if (end > start) manpath_.push_back(dirs.substr(start, end - start));
+        start = end + 1;
+      }
+    }
+  }
+  const std::size_t before = files_.size();
+  SectionPages(pc_, manpath_, section, &files_);
+  if (files_.size() == before)
+    report_.Warn({section, 0}, "no manual page of this section is there");
+  return true;
+}
+
+bool PageSet::AddPage(const std::string& input, std::string* error) {
+  ManFile file;
+  int attributes = 0;
+  if (input.find('/') != std::string::npos ||
+      pc_.files().GetAttributes(input, &attributes) == dos::kOk) {
+    file.path = input;
+  } else {
+    std::string where;
+    if (!run_.Output("man", {"-w", input}, &where) || Lines(where).empty()) {
+      *error = input + ": no manual page of that name";
+      return false;
+    }
+    file.path = Lines(where)[0];
+  }
+  if (!PageNameOf(BaseName(file.path), &file.name, &file.section)) {
+    file.name = BaseName(file.path);
+    file.section.clear();
+  }
+  files_.push_back(file);
+  return true;
+}
+
+bool PageSet::FindFiles(const std::vector<std::string>& inputs, std::string* error) {
   for (const std::string& input : inputs) {
-    int attributes = 0;
-    if (IsSectionWord(input)) {
-      if (manpath.empty()) {
-        std::string value;
-        if (!run.Output("manpath", {"-q"}, &value)) {
-          *error = "manpath gives no manual directories";
-          return false;
-        }
-        for (std::string& dir : Lines(value)) {
-          std::size_t start = 0;
-          while (start <= dir.size()) {
-            std::size_t end = dir.find(':', start);
-            if (end == std::string::npos) end = dir.size();
-            if (end > start) manpath.push_back(dir.substr(start, end - start));
-            start = end + 1;
-          }
-        }
-      }
-      const std::size_t before = files.size();
-      SectionPages(pc, manpath, input, &files);
-      if (files.size() == before) report.Warn({input, 0}, "no manual page of this section is there");
-      continue;
-    }
-    ManFile file;
-    if (input.find('/') != std::string::npos ||
-        pc.files().GetAttributes(input, &attributes) == dos::kOk) {
-      file.path = input;
-    } else {
-      std::string where;
-      if (!run.Output("man", {"-w", input}, &where) || Lines(where).empty()) {
-        *error = input + ": no manual page of that name";
-        return false;
-      }
-      file.path = Lines(where)[0];
-    }
-    if (!PageNameOf(BaseName(file.path), &file.name, &file.section)) {
-      file.name = BaseName(file.path);
-      file.section.clear();
-    }
-    files.push_back(file);
+    if (!(IsSectionWord(input) ? AddSection(input, error) : AddPage(input, error))) return false;
   }
-  {
-    std::vector<ManFile> unique;
-    std::map<std::string, bool> seen;
-    for (ManFile& f : files)
-      if (seen.emplace(f.path, true).second) unique.push_back(std::move(f));
-    files = std::move(unique);
-  }
+  std::vector<ManFile> unique;
+  std::map<std::string, bool> seen;
+  for (ManFile& f : files_)
+    if (seen.emplace(f.path, true).second) unique.push_back(std::move(f));
+  files_ = std::move(unique);
+  return true;
+}
 
-  // Rendered side by side.
+bool PageSet::Render(std::string* error) {
   std::vector<ProgramJob> jobs;
   std::vector<Origin> origins;
-  for (const ManFile& f : files) {
+  for (const ManFile& f : files_) {
     const std::string path = f.path[0] == '-' ? "./" + f.path : f.path;
-    jobs.push_back(run.Job("man", {"-l", path}, run.NextSerial()));
+    jobs.push_back(run_.Job("man", {"-l", path}, run_.NextSerial()));
     origins.push_back({f.path, 0});
   }
   std::vector<std::string> outputs;
-  (void)run.Collect(jobs, &outputs, &origins);
-  if (run.Stopped()) {
+  (void)run_.Collect(jobs, &outputs, &origins);
+  if (run_.Stopped()) {
     *error = "stopped by a signal";
     return false;
   }
+  Group(outputs, origins);
+  return true;
+}
 
-  // Files that render alike are one page (a link, a ".so" page).
-  std::vector<Page> pages;
+// Files that render alike are one page (a link, a ".so" page).
+void PageSet::Group(std::vector<std::string>& outputs, const std::vector<Origin>& origins) {
   std::unordered_map<std::string, std::size_t> by_text;
-  for (std::size_t i = 0; i < files.size(); ++i) {
+  for (std::size_t i = 0; i < files_.size(); ++i) {
     if (outputs[i].empty()) {
-      report.Warn(origins[i], "man gives no text for it: no entry");
+      report_.Warn(origins[i], "man gives no text for it: no entry");
       continue;
     }
-    const auto [it, added] = by_text.emplace(std::move(outputs[i]), pages.size());
+    const auto [it, added] = by_text.emplace(std::move(outputs[i]), pages_.size());
     if (!added) {
-      pages[it->second].files.push_back(i);
+      pages_[it->second].files.push_back(i);
       continue;
     }
     Page page;
@@ -354,102 +389,119 @@ bool ImportManualPages(Platform& pc, const std::vector<std::string>& inputs, Anc
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     for (std::string& line : lines) line = ExpandTabs(line);
     page.lines = std::move(lines);
-    pages.push_back(std::move(page));
+    pages_.push_back(std::move(page));
   }
-  by_text.clear();
+}
 
-  // Names: every page's first name first, then the other names.
-  std::unordered_map<std::string, std::string> anchors;  // lookup text -> anchor text
-  for (Page& page : pages) {
-    const ManFile& first = files[page.files[0]];
+// Every page's first name first, then the other names.
+void PageSet::Name() {
+  for (Page& page : pages_) {
+    const ManFile& first = files_[page.files[0]];
     if (!ParseNameLine(page.lines, &page.name_line)) {
-      report.Warn({first.path, 0}, "has no NAME section: the page is named by its file");
+      report_.Warn({first.path, 0}, "has no NAME section: the page is named by its file");
       page.name_line.names = {first.name};
     }
     page.main = page.files[0];
-    for (std::size_t f : page.files)
-      if (files[f].name == page.name_line.names[0]) {
+    for (std::size_t f : page.files) {
+      if (files_[f].name == page.name_line.names[0]) {
         page.main = f;
         break;
       }
-    page.section = files[page.main].section;
+    }
+    page.section = files_[page.main].section;
     const std::string name = page.name_line.names[0] + "(" + page.section + ")";
-    page.anchor = names.Claim(name);
-    anchors.emplace(LookupTextOf(name), page.anchor);
-    anchors.emplace(LookupTextOf(page.anchor), page.anchor);
+    page.anchor = names_.Claim(name);
+    anchors_.emplace(LookupTextOf(name), page.anchor);
+    anchors_.emplace(LookupTextOf(page.anchor), page.anchor);
   }
   int shared = 0, too_long = 0;
-  for (Page& page : pages) {
-    std::vector<std::string> others;
-    for (std::size_t n = 1; n < page.name_line.names.size(); ++n)
-      others.push_back(page.name_line.names[n] + "(" + page.section + ")");
-    for (std::size_t f : page.files)
-      if (f != page.main) others.push_back(files[f].name + "(" + files[f].section + ")");
-    for (const std::string& alias : others) {
-      const std::string lookup = LookupTextOf(alias);
-      const auto known = anchors.find(lookup);
-      if (known != anchors.end()) {
-        // Already an anchor: this page's own, or another page's, where a
-        // reference to the name then leads.
-        const bool own = known->second == page.anchor ||
-                         std::find(page.aliases.begin(), page.aliases.end(), known->second) !=
-                             page.aliases.end();
-        if (!own) ++shared;
-        continue;
-      }
-      if (lookup.size() > kKeyWidth) {
-        ++too_long;
-        continue;
-      }
-      page.aliases.push_back(names.Claim(alias));
-      anchors.emplace(lookup, page.aliases.back());
-    }
-  }
+  for (Page& page : pages_) NameOthers(page, &shared, &too_long);
   if (shared > 0)
-    pc.Report("TAL_IMP: " + std::to_string(shared) +
-              " names of NAME lines (or page files) are the name of another page already: a "
-              "reference to one leads to that page");
+    pc_.Report("TAL_IMP: " + std::to_string(shared) +
+               " names of NAME lines (or page files) are the name of another page already: a "
+               "reference to one leads to that page");
   if (too_long > 0) {
-    report.Warn({"TAL_IMP", 0}, std::to_string(too_long) +
-                                    " other names are longer than a key can be (40 characters): "
-                                    "they get no anchor of their own");
+    report_.Warn({"TAL_IMP", 0}, std::to_string(too_long) +
+                                     " other names are longer than a key can be (40 characters): "
+                                     "they get no anchor of their own");
   }
+}
 
-  // The entries.
-  for (const Page& page : pages) {
-    const ManFile& file = files[page.main];
-    SourceEntry entry;
-    std::string title = page.name_line.names[0] + "(" + page.section + ")";
-    if (!page.name_line.description.empty()) title += " - " + page.name_line.description;
-    entry.title = IndexTitle(title, report);
-    entry.origin = {file.path, 0};
-    SourceLine anchor_line;
-    anchor_line.origin = entry.origin;
-    anchor_line.pieces.push_back({PieceKind::kAnchor, page.anchor});
-    entry.lines.push_back(std::move(anchor_line));
-    int64_t number = 0;
-    for (const std::string& text : page.lines) {
-      SourceLine line;
-      line.origin = {file.path, ++number, /*rendered=*/true};
-      line.pieces = LinkedReferences(text, anchors, page.anchor);
-      for (const Piece& p : line.pieces)
-        if (p.kind == PieceKind::kLink) ++report.links;
-      entry.lines.push_back(std::move(line));
+void PageSet::NameOthers(Page& page, int* shared, int* too_long) {
+  std::vector<std::string> others;
+  for (std::size_t n = 1; n < page.name_line.names.size(); ++n)
+    others.push_back(page.name_line.names[n] + "(" + page.section + ")");
+  for (std::size_t f : page.files)
+    if (f != page.main) others.push_back(files_[f].name + "(" + files_[f].section + ")");
+  for (const std::string& alias : others) {
+    const std::string lookup = LookupTextOf(alias);
+    const auto known = anchors_.find(lookup);
+    if (known != anchors_.end()) {
+      // Already an anchor: this page's own, or another page's, where a
+      // reference to the name then leads.
+      const bool own =
+          known->second == page.anchor ||
+          std::find(page.aliases.begin(), page.aliases.end(), known->second) != page.aliases.end();
+      if (!own) ++*shared;
+      continue;
     }
-    entry.lines.push_back(RuleLine(entry.origin));
-    // Each other name: a window of one line that leads to the page.
-    for (const std::string& alias : page.aliases) {
-      SourceLine line;
-      line.origin = entry.origin;
-      line.pieces = {{PieceKind::kAnchor, alias},
-                     {PieceKind::kText, " is another name of "},
-                     {PieceKind::kLink, page.anchor}};
-      ++report.links;
-      entry.lines.push_back(std::move(line));
-      entry.lines.push_back(RuleLine(entry.origin));
+    if (lookup.size() > kKeyWidth) {
+      ++*too_long;
+      continue;
     }
-    entries->push_back(std::move(entry));
+    page.aliases.push_back(names_.Claim(alias));
+    anchors_.emplace(lookup, page.aliases.back());
   }
+}
+
+SourceEntry PageSet::EntryOf(const Page& page) {
+  const ManFile& file = files_[page.main];
+  SourceEntry entry;
+  std::string title = page.name_line.names[0] + "(" + page.section + ")";
+  if (!page.name_line.description.empty()) title += " - " + page.name_line.description;
+  entry.title = IndexTitle(title, report_);
+  entry.origin = {file.path, 0};
+  SourceLine anchor_line;
+  anchor_line.origin = entry.origin;
+  anchor_line.pieces.push_back({PieceKind::kAnchor, page.anchor});
+  entry.lines.push_back(std::move(anchor_line));
+  int64_t number = 0;
+  for (const std::string& text : page.lines) {
+    SourceLine line;
+    line.origin = {file.path, ++number, /*rendered=*/true};
+    line.pieces = LinkedReferences(text, anchors_, page.anchor);
+    for (const Piece& p : line.pieces)
+      if (p.kind == PieceKind::kLink) ++report_.links;
+    entry.lines.push_back(std::move(line));
+  }
+  entry.lines.push_back(RuleLine(entry.origin));
+  // Each other name: a window of one line that leads to the page.
+  for (const std::string& alias : page.aliases) {
+    SourceLine line;
+    line.origin = entry.origin;
+    line.pieces = {{PieceKind::kAnchor, alias},
+                   {PieceKind::kText, " is another name of "},
+                   {PieceKind::kLink, page.anchor}};
+    ++report_.links;
+    entry.lines.push_back(std::move(line));
+    entry.lines.push_back(RuleLine(entry.origin));
+  }
+  return entry;
+}
+
+void PageSet::Lay(std::vector<SourceEntry>* entries) {
+  for (const Page& page : pages_) entries->push_back(EntryOf(page));
+}
+
+}  // namespace
+
+bool ImportManualPages(Platform& pc, const std::vector<std::string>& inputs, AnchorNames& names,
+                       ImportReport& report, std::vector<SourceEntry>* entries,
+                       std::string* error) {
+  PageSet set(pc, names, report);
+  if (!set.Start(error) || !set.FindFiles(inputs, error) || !set.Render(error)) return false;
+  set.Name();
+  set.Lay(entries);
   return true;
 }
 

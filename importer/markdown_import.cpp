@@ -111,9 +111,9 @@ struct FileData {
   std::string key;   // the normal path, as links name it
   std::vector<MdBlock> blocks;
   std::string title;
-  std::vector<std::string> anchors;           // per heading block, in order
+  std::vector<std::string> anchors;          // per heading block, in order
   std::map<std::string, std::string> slugs;  // slug -> anchor text
-  std::string first_anchor;                   // the anchor a link to the file opens
+  std::string first_anchor;                  // the anchor a link to the file opens
 };
 
 class Layout {
@@ -141,7 +141,13 @@ class Layout {
   std::vector<Piece> PiecesOf(const std::vector<MdInline>& inlines, const FileData& file);
   void AddLink(const MdInline& link, const FileData& file, std::vector<Piece>& out);
   std::string Resolve(const MdInline& link, const FileData& file);
+  std::vector<std::vector<SourceLine>> TableCells(const MdBlock& block, const FileData& file,
+                                                  std::vector<std::size_t>* widths);
   void AddTable(const MdBlock& block, const FileData& file, std::vector<SourceLine>& lines);
+  static void AddHeading(const MdBlock& block, const std::string& anchor, const Origin& origin,
+                         std::vector<SourceLine>& lines);
+  void AddParagraph(const MdBlock& block, const FileData& file, const Origin& origin,
+                    std::vector<SourceLine>& lines);
 
   std::vector<FileData>& files_;
   ImportReport& report_;
@@ -269,9 +275,9 @@ std::string Repeated(const char* glyph, std::size_t n) {
   return out;
 }
 
-void Layout::AddTable(const MdBlock& block, const FileData& file, std::vector<SourceLine>& lines) {
+std::vector<std::vector<SourceLine>> Layout::TableCells(const MdBlock& block, const FileData& file,
+                                                        std::vector<std::size_t>* widths) {
   std::vector<std::vector<SourceLine>> cells;
-  std::vector<std::size_t> widths;
   for (const auto& row : block.rows) {
     cells.emplace_back();
     for (std::size_t c = 0; c < row.size(); ++c) {
@@ -282,11 +288,17 @@ void Layout::AddTable(const MdBlock& block, const FileData& file, std::vector<So
               p.text.begin(), p.text.end(), [](char ch) { return ch == '\n' || ch == '\t'; }, ' ');
         cell.pieces.push_back(std::move(p));
       }
-      if (widths.size() <= c) widths.push_back(0);
-      widths[c] = std::max(widths[c], LineWidth(cell));
+      if (widths->size() <= c) widths->push_back(0);
+      (*widths)[c] = std::max((*widths)[c], LineWidth(cell));
       cells.back().push_back(std::move(cell));
     }
   }
+  return cells;
+}
+
+void Layout::AddTable(const MdBlock& block, const FileData& file, std::vector<SourceLine>& lines) {
+  std::vector<std::size_t> widths;
+  const std::vector<std::vector<SourceLine>> cells = TableCells(block, file, &widths);
   const Origin origin{file.path, block.line};
   auto border = [&](const char* left, const char* middle, const char* right) {
     std::string text = block.indent + left;
@@ -296,6 +308,7 @@ void Layout::AddTable(const MdBlock& block, const FileData& file, std::vector<So
     }
     lines.push_back(TextLine(text, origin));
   };
+  const SourceLine empty;
   border("\xE2\x94\x8C", "\xE2\x94\xAC", "\xE2\x94\x90");  // top
   for (std::size_t r = 0; r < cells.size(); ++r) {
     SourceLine line;
@@ -303,7 +316,6 @@ void Layout::AddTable(const MdBlock& block, const FileData& file, std::vector<So
     std::string gap = block.indent + "\xE2\x94\x82 ";
     for (std::size_t c = 0; c < widths.size(); ++c) {
       line.pieces.push_back({PieceKind::kText, gap});
-      const SourceLine empty;
       const SourceLine& cell = c < cells[r].size() ? cells[r][c] : empty;
       const int align = c < block.aligns.size() ? block.aligns[c] : 0;
       gap = Padded(cell, widths[c], align, line.pieces) + " \xE2\x94\x82 ";
@@ -314,6 +326,39 @@ void Layout::AddTable(const MdBlock& block, const FileData& file, std::vector<So
     if (r == 0 && cells.size() > 1) border("\xE2\x94\x9C", "\xE2\x94\xBC", "\xE2\x94\xA4");
   }
   border("\xE2\x94\x94", "\xE2\x94\xB4", "\xE2\x94\x98");  // bottom
+}
+
+void Layout::AddHeading(const MdBlock& block, const std::string& anchor, const Origin& origin,
+                        std::vector<SourceLine>& lines) {
+  const std::string text = PlainText(block.inlines);
+  SourceLine line;
+  line.origin = origin;
+  line.pieces.push_back({PieceKind::kAnchor, anchor});
+  // A shortened anchor is followed by the rest of its heading.
+  if (text.size() > anchor.size() && text.compare(0, anchor.size(), anchor) == 0)
+    line.pieces.push_back({PieceKind::kText, text.substr(anchor.size())});
+  lines.push_back(std::move(line));
+}
+
+void Layout::AddParagraph(const MdBlock& block, const FileData& file, const Origin& origin,
+                          std::vector<SourceLine>& lines) {
+  // A hard break starts a new line of the same indent.
+  std::vector<Piece> run;
+  std::string prefix = block.first_prefix;
+  auto flush = [&] {
+    for (SourceLine& l : FillPieces(run, prefix, block.indent, origin))
+      lines.push_back(std::move(l));
+    run.clear();
+    prefix = block.indent;
+  };
+  for (Piece& p : PiecesOf(block.inlines, file)) {
+    if (p.kind == PieceKind::kText && p.text == "\n") {
+      flush();
+    } else {
+      run.push_back(std::move(p));
+    }
+  }
+  flush();
 }
 
 SourceEntry Layout::EntryOf(const FileData& file) {
@@ -327,40 +372,13 @@ SourceEntry Layout::EntryOf(const FileData& file) {
     const Origin origin{file.path, block.line};
     if (block.kind == MdBlock::Kind::kHeading) {
       if (window_open || !lines.empty()) lines.push_back(RuleLine(origin));
-      const std::string& anchor = file.anchors[heading++];
-      const std::string text = PlainText(block.inlines);
-      SourceLine line;
-      line.origin = origin;
-      line.pieces.push_back({PieceKind::kAnchor, anchor});
-      // A shortened anchor is followed by the rest of its heading.
-      if (text.size() > anchor.size() && text.compare(0, anchor.size(), anchor) == 0)
-        line.pieces.push_back({PieceKind::kText, text.substr(anchor.size())});
-      lines.push_back(std::move(line));
+      AddHeading(block, file.anchors[heading++], origin, lines);
       window_open = true;
       continue;
     }
     if (block.space_before || lines.empty()) lines.push_back(TextLine("", origin));
     switch (block.kind) {
-      case MdBlock::Kind::kParagraph: {
-        // A hard break starts a new line of the same indent.
-        std::vector<Piece> run;
-        std::string prefix = block.first_prefix;
-        auto flush = [&] {
-          for (SourceLine& l : FillPieces(run, prefix, block.indent, origin))
-            lines.push_back(std::move(l));
-          run.clear();
-          prefix = block.indent;
-        };
-        for (Piece& p : PiecesOf(block.inlines, file)) {
-          if (p.kind == PieceKind::kText && p.text == "\n") {
-            flush();
-          } else {
-            run.push_back(std::move(p));
-          }
-        }
-        flush();
-        break;
-      }
+      case MdBlock::Kind::kParagraph: AddParagraph(block, file, origin, lines); break;
       case MdBlock::Kind::kVerbatim: {
         std::string prefix = block.first_prefix + kCodeIndent;
         int64_t line = block.line;
@@ -371,7 +389,9 @@ SourceEntry Layout::EntryOf(const FileData& file) {
         break;
       }
       case MdBlock::Kind::kTable: AddTable(block, file, lines); break;
-      case MdBlock::Kind::kRule: lines.push_back(TextLine(block.indent + kBreakRule, origin)); break;
+      case MdBlock::Kind::kRule:
+        lines.push_back(TextLine(block.indent + kBreakRule, origin));
+        break;
       case MdBlock::Kind::kHeading: break;
     }
   }

@@ -34,30 +34,33 @@ constexpr std::array<std::pair<const char*, const char*>, 12> kEntities{{
     {"&times;", "\xC3\x97"},
 }};
 
+// "&#233;" or "&#xE9;": the character, empty when it names none.
+std::string NumericEntity(std::string_view entity) {
+  if (entity.size() <= 3 || entity[1] != '#') return {};
+  const bool hex = entity[2] == 'x' || entity[2] == 'X';
+  const std::string_view digits = entity.substr(hex ? 3 : 2, entity.size() - (hex ? 4 : 3));
+  if (digits.empty() || digits.size() > 7) return {};
+  char32_t cp = 0;
+  for (const char c : digits) {
+    int d = -1;
+    if (c >= '0' && c <= '9') d = c - '0';
+    if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (d < 0) return {};
+    cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(d);
+  }
+  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+  std::string out;
+  AppendUtf8(out, cp);
+  return out;
+}
+
 std::string EntityText(std::string_view entity) {
   for (const auto& [name, text] : kEntities) {
     if (entity == name) return text;
   }
-  if (entity.size() > 3 && entity[1] == '#') {
-    const bool hex = entity[2] == 'x' || entity[2] == 'X';
-    const std::string digits(entity.substr(hex ? 3 : 2, entity.size() - (hex ? 4 : 3)));
-    char32_t cp = 0;
-    bool valid = !digits.empty() && digits.size() <= 7;
-    for (const char c : digits) {
-      const int d = (c >= '0' && c <= '9')                 ? c - '0'
-                    : hex && (c >= 'a' && c <= 'f')        ? c - 'a' + 10
-                    : hex && (c >= 'A' && c <= 'F')        ? c - 'A' + 10
-                                                           : -1;
-      if (d < 0) valid = false;
-      cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(std::max(d, 0));
-    }
-    if (valid && cp > 0 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
-      std::string out;
-      AppendUtf8(out, cp);
-      return out;
-    }
-  }
-  return std::string(entity);  // unknown: kept as written
+  std::string numeric = NumericEntity(entity);
+  return numeric.empty() ? std::string(entity) : numeric;  // unknown: kept as written
 }
 
 std::string AttributeText(const MD_ATTRIBUTE& attribute) {
@@ -100,6 +103,8 @@ class Reader {
 
   int EnterBlock(MD_BLOCKTYPE type, void* detail);
   int LeaveBlock(MD_BLOCKTYPE type, void* detail);
+  void EnterItem(const MD_BLOCK_LI_DETAIL* item);
+  void EnterCell(MD_ALIGN align);
   int EnterSpan(MD_SPANTYPE type, void* detail);
   int LeaveSpan(MD_SPANTYPE type, void* detail);
   int Text(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size);
@@ -199,18 +204,7 @@ int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
       lists_.push_back({true, d->is_tight != 0, d->start, d->mark_delimiter, true});
       break;
     }
-    case MD_BLOCK_LI: {
-      CloseImplicit();
-      ListState& list = lists_.back();
-      std::string bullet =
-          list.ordered ? std::to_string(list.number++) + list.mark + " " : std::string("- ");
-      const auto* item = static_cast<MD_BLOCK_LI_DETAIL*>(detail);
-      if (item->is_task != 0) bullet += item->task_mark == ' ' ? "[ ] " : "[x] ";
-      if (list.tight && !list.first_item) space_before_ = false;
-      list.first_item = false;
-      containers_.push_back({bullet, std::string(bullet.size(), ' '), false});
-      break;
-    }
+    case MD_BLOCK_LI: EnterItem(static_cast<MD_BLOCK_LI_DETAIL*>(detail)); break;
     case MD_BLOCK_HR: Open(MdBlock::Kind::kRule); break;
     case MD_BLOCK_H: {
       MdBlock& block = Open(MdBlock::Kind::kHeading);
@@ -228,18 +222,28 @@ int Reader::EnterBlock(MD_BLOCKTYPE type, void* detail) {
     case MD_BLOCK_TBODY: break;
     case MD_BLOCK_TR: blocks_->back().rows.emplace_back(); break;
     case MD_BLOCK_TH:
-    case MD_BLOCK_TD: {
-      MdBlock& table = blocks_->back();
-      table.rows.back().emplace_back();
-      const std::size_t column = table.rows.back().size() - 1;
-      if (table.aligns.size() <= column) {
-        const MD_ALIGN align = static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align;
-        table.aligns.push_back(align == MD_ALIGN_CENTER ? 1 : align == MD_ALIGN_RIGHT ? 2 : 0);
-      }
-      break;
-    }
+    case MD_BLOCK_TD: EnterCell(static_cast<MD_BLOCK_TD_DETAIL*>(detail)->align); break;
   }
   return 0;
+}
+
+void Reader::EnterItem(const MD_BLOCK_LI_DETAIL* item) {
+  CloseImplicit();
+  ListState& list = lists_.back();
+  std::string bullet =
+      list.ordered ? std::to_string(list.number++) + list.mark + " " : std::string("- ");
+  if (item->is_task != 0) bullet += item->task_mark == ' ' ? "[ ] " : "[x] ";
+  if (list.tight && !list.first_item) space_before_ = false;
+  list.first_item = false;
+  containers_.push_back({bullet, std::string(bullet.size(), ' '), false});
+}
+
+void Reader::EnterCell(MD_ALIGN align) {
+  MdBlock& table = blocks_->back();
+  table.rows.back().emplace_back();
+  const std::size_t column = table.rows.back().size() - 1;
+  if (table.aligns.size() <= column)
+    table.aligns.push_back(align == MD_ALIGN_CENTER ? 1 : align == MD_ALIGN_RIGHT ? 2 : 0);
 }
 
 int Reader::LeaveBlock(MD_BLOCKTYPE type, void* /*detail*/) {
@@ -262,7 +266,8 @@ int Reader::LeaveBlock(MD_BLOCKTYPE type, void* /*detail*/) {
       while (start < verbatim_.size()) {
         std::size_t end = verbatim_.find('\n', start);
         if (end == std::string::npos) end = verbatim_.size();
-        block.verbatim.push_back(ExpandTabs(std::string_view(verbatim_).substr(start, end - start)));
+        block.verbatim.push_back(
+            ExpandTabs(std::string_view(verbatim_).substr(start, end - start)));
         start = end + 1;
       }
       Close();
@@ -281,14 +286,16 @@ int Reader::EnterSpan(MD_SPANTYPE type, void* detail) {
   switch (type) {
     case MD_SPAN_A: {
       const auto* d = static_cast<MD_SPAN_A_DETAIL*>(detail);
-      link_stack_.push_back({MdInline::Kind::kLink, {}, AttributeText(d->href), LineOf(d->href.text)});
+      link_stack_.push_back(
+          {MdInline::Kind::kLink, {}, AttributeText(d->href), LineOf(d->href.text)});
       break;
     }
     case MD_SPAN_IMG: {
       const auto* d = static_cast<MD_SPAN_IMG_DETAIL*>(detail);
       // An image is shown by its description and its file: a link of its
       // own kind that never resolves to an anchor.
-      link_stack_.push_back({MdInline::Kind::kLink, {}, AttributeText(d->src), LineOf(d->src.text)});
+      link_stack_.push_back(
+          {MdInline::Kind::kLink, {}, AttributeText(d->src), LineOf(d->src.text)});
       link_stack_.back().kind = MdInline::Kind::kText;
       break;
     }

@@ -22,14 +22,14 @@ struct MdInline {
 struct MdBlock {
   enum class Kind { kHeading, kParagraph, kVerbatim, kTable, kRule };
   Kind kind = Kind::kParagraph;
-  int level = 0;             // a heading's, 1 to 6
-  std::string first_prefix;  // before the first line: list bullets and the indent
-  std::string indent;        // before the other lines
-  bool space_before = true;  // a blank line before it (not between tight list items)
-  std::vector<MdInline> inlines;                       // heading, paragraph
-  std::vector<std::string> verbatim;                   // code and HTML lines, tabs expanded
+  int level = 0;                      // a heading's, 1 to 6
+  std::string first_prefix;           // before the first line: list bullets and the indent
+  std::string indent;                 // before the other lines
+  bool space_before = true;           // a blank line before it (not between tight list items)
+  std::vector<MdInline> inlines;      // heading, paragraph
+  std::vector<std::string> verbatim;  // code and HTML lines, tabs expanded
   std::vector<std::vector<std::vector<MdInline>>> rows;  // table: rows of cells
-  std::vector<int> aligns;                             // per column: 0 left, 1 centre, 2 right
+  std::vector<int> aligns;                               // per column: 0 left, 1 centre, 2 right
   int64_t line = 0;
 };
 

@@ -24,9 +24,9 @@ constexpr std::array<std::array<int, 2>, 6> kAnchorPairs{
 constexpr std::array<std::array<int, 2>, 6> kLinkPairs{
     {{174, 175}, {242, 243}, {14, 15}, {3, 4}, {5, 6}, {19, 20}}};
 // Window-end texts in the order they are tried, in code page 437.
-constexpr std::array<const char*, 8> kWindowEnds{
-    "\xC4\xC4\xC4", "\xCD\xCD\xCD", "\xC4\xCD\xC4", "\xCD\xC4\xCD",
-    "\xFE\xFE\xFE", "\xF0\xF0\xF0", "\xB0\xB0\xB0", "\xC4\xFE\xC4"};
+constexpr std::array<const char*, 8> kWindowEnds{"\xC4\xC4\xC4", "\xCD\xCD\xCD", "\xC4\xCD\xC4",
+                                                 "\xCD\xC4\xCD", "\xFE\xFE\xFE", "\xF0\xF0\xF0",
+                                                 "\xB0\xB0\xB0", "\xC4\xFE\xC4"};
 
 // What the builder reads for UTF-8 text: its glyphs' codes.
 std::string Glyphs(std::string_view text) {
@@ -229,12 +229,11 @@ std::string ConfigurationText(const Markers& markers, const std::string& source_
   auto number = [](const char* key, int value) {
     return std::string(key) + "=" + std::to_string(value) + "\n";
   };
-  std::string out =
-      "' TALEMO.CFG written by TAL_IMP for " + source_name +
-      ": a source in UTF-8 with LF line ends.\n"
-      "' Its markers are characters that the imported text does not hold, and no\n"
-      "' line of it begins with its window-end text. The other settings are\n"
-      "' those of the shipped TALEMO.CFG, which explains each of them.\n";
+  std::string out = "' TALEMO.CFG written by TAL_IMP for " + source_name +
+                    ": a source in UTF-8 with LF line ends.\n"
+                    "' Its markers are characters that the imported text does not hold, and no\n"
+                    "' line of it begins with its window-end text. The other settings are\n"
+                    "' those of the shipped TALEMO.CFG, which explains each of them.\n";
   out += number("SCROLL_SPEED", s.SCROLL_SPEED);
   out += number("F_IDX", s.F_IDX) + number("B_IDX", s.B_IDX) + number("F_TDX", s.F_TDX) +
          number("B_TDX", s.B_TDX) + number("F_REV", s.F_REV) + number("B_REV", s.B_REV) +
@@ -257,7 +256,8 @@ int WriteThroughRename(DosFiles& files, const std::string& name, const std::stri
   const std::string directory = cut == std::string::npos ? "." : name.substr(0, cut == 0 ? 1 : cut);
   const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
   const std::string work_file = "." + file + ".imp-new";
-  const std::string work = cut == std::string::npos ? work_file : name.substr(0, cut + 1) + work_file;
+  const std::string work =
+      cut == std::string::npos ? work_file : name.substr(0, cut + 1) + work_file;
   // A work file left by a run that was stopped is no one's: it goes (the
   // name itself, never what a link there points at), and the new one is
   // made where no name is.

@@ -47,10 +47,70 @@ std::string StemOf(std::string name) {
 std::string ConfigurationThere(Platform& pc, const std::string& directory) {
   if (Exists(pc, kConfigName)) return kConfigName;
   if (!directory.empty()) {
-    const std::string beside = directory + (directory.back() == '/' ? "" : "/") + kConfigName;
+    std::string beside = directory + (directory.back() == '/' ? "" : "/") + kConfigName;
     if (Exists(pc, beside)) return beside;
   }
   return {};
+}
+
+// The entries of the inputs; false (said) when an input cannot be read.
+bool ReadInputs(Platform& pc, const ImportOptions& options, ImportReport& report,
+                std::vector<SourceEntry>* entries) {
+  AnchorNames names;
+  std::string error;
+  bool read = false;
+  if (options.kind == ImportOptions::Kind::kMan) {
+    read = ImportManualPages(pc, options.inputs, names, report, entries, &error);
+  } else {
+    std::vector<std::string> files;
+    read = MarkdownFiles(pc, options.inputs, report, &files, &error) &&
+           ImportMarkdown(pc, files, names, report, entries, &error);
+  }
+  if (!read) pc.Report("TAL_IMP: " + error);
+  return read;
+}
+
+// The markers of the TALEMO.CFG `config` (with its collisions named), or
+// chosen when it is empty; false (said) when there are none to be had.
+bool MarkersFor(Platform& pc, const std::string& config, const std::string& source,
+                const std::vector<SourceEntry>& entries, ImportReport& report, Markers* markers) {
+  if (config.empty()) {
+    std::string error;
+    if (ChooseMarkers(entries, markers, &error)) return true;
+    pc.Report("TAL_IMP: " + error);
+    return false;
+  }
+  ConfigSettings settings;
+  CellBuffer cells{};
+  (void)ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells,
+                          DatabaseDirectory(config));
+  markers->anchor_open = settings.TKD_LFT;
+  markers->anchor_close = settings.TKD_RGT;
+  markers->link_open = settings.SKD_LFT;
+  markers->link_close = settings.SKD_RGT;
+  markers->window_end = WindowEndAsRead(settings.WDW_END, Charset::kUtf8);
+  if (markers->window_end.empty() || markers->window_end.rfind("@#$", 0) == 0) {
+    pc.Report("TAL_IMP: " + config +
+              ": WDW_END is empty or @#$, so no line of the import could end a window: set "
+              "another one or remove the file to have one written");
+    return false;
+  }
+  if (settings.CHARSET != Charset::kUtf8)
+    report.Warn({config, 0}, "CHARSET is not UTF-8, but " + source +
+                                 " is: build it with TAL_CRE --charset UTF-8 (--build does)");
+  report.warnings += ReportCollisions(pc, entries, *markers, config);
+  return true;
+}
+
+int Build(Platform& pc, const std::string& name) {
+  ProgramRun how;
+  int status = 0;
+  const int e = pc.shell().Execute("TAL_CRE", {"--charset", "UTF-8", name}, how, &status);
+  if (e == dos::kOk && status == 0) return imp_status::kWritten;
+  pc.Report("TAL_IMP: TAL_CRE " + name + " failed" +
+            (e != dos::kOk ? " to start (DOS error " + std::to_string(e) + ")"
+                           : " with status " + std::to_string(status)));
+  return imp_status::kBuildFailed;
 }
 
 }  // namespace
@@ -62,12 +122,8 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     pc.Report("TAL_IMP: " + error + " (see TAL_IMP --help)");
     return imp_status::kBadInput;
   }
-  if (options.help) {
-    pc.Report(kImportUsage);
-    return imp_status::kWritten;
-  }
-  if (options.version) {
-    pc.Report("TAL_IMP (Talemo) " TALEMO_VERSION);
+  if (options.help || options.version) {
+    pc.Report(options.help ? kImportUsage : "TAL_IMP (Talemo) " TALEMO_VERSION);
     return imp_status::kWritten;
   }
   const std::string name = StemOf(DatabaseNameOf({options.database}));
@@ -76,52 +132,15 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
   pc.shell().HoldTermination();
 
   ImportReport report(pc);
-  AnchorNames names;
   std::vector<SourceEntry> entries;
-  if (options.kind == ImportOptions::Kind::kMan) {
-    if (!ImportManualPages(pc, options.inputs, names, report, &entries, &error)) {
-      pc.Report("TAL_IMP: " + error);
-      return imp_status::kBadInput;
-    }
-  } else {
-    std::vector<std::string> files;
-    if (!MarkdownFiles(pc, options.inputs, report, &files, &error) ||
-        !ImportMarkdown(pc, files, names, report, &entries, &error)) {
-      pc.Report("TAL_IMP: " + error);
-      return imp_status::kBadInput;
-    }
-  }
+  if (!ReadInputs(pc, options, report, &entries)) return imp_status::kBadInput;
   if (entries.empty()) {
     pc.Report("TAL_IMP: the inputs give no entry; nothing is written");
     return imp_status::kBadInput;
   }
-
   Markers markers;
   const std::string config = ConfigurationThere(pc, directory);
-  if (!config.empty()) {
-    ConfigSettings settings;
-    CellBuffer cells{};
-    (void)ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells,
-                            directory);
-    markers.anchor_open = settings.TKD_LFT;
-    markers.anchor_close = settings.TKD_RGT;
-    markers.link_open = settings.SKD_LFT;
-    markers.link_close = settings.SKD_RGT;
-    markers.window_end = WindowEndAsRead(settings.WDW_END, Charset::kUtf8);
-    if (markers.window_end.empty() || markers.window_end.rfind("@#$", 0) == 0) {
-      pc.Report("TAL_IMP: " + config +
-                ": WDW_END is empty or @#$, so no line of the import could end a window: set "
-                "another one or remove the file to have one written");
-      return imp_status::kBadInput;
-    }
-    if (settings.CHARSET != Charset::kUtf8)
-      report.Warn({config, 0}, "CHARSET is not UTF-8, but " + source +
-                                   " is: build it with TAL_CRE --charset UTF-8 (--build does)");
-    report.warnings += ReportCollisions(pc, entries, markers, config);
-  } else if (!ChooseMarkers(entries, &markers, &error)) {
-    pc.Report("TAL_IMP: " + error);
-    return imp_status::kBadInput;
-  }
+  if (!MarkersFor(pc, config, source, entries, report, &markers)) return imp_status::kBadInput;
 
   const std::string text = SourceText(pc, entries, markers, &report.warnings);
   if (int e = WriteThroughRename(pc.files(), source, text)) {
@@ -144,21 +163,11 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     pc.Report("TAL_IMP: " + Plural(report.titles_shortened, "title", "titles") +
               " shortened to the index's 78 characters (\"...\" at the end; the text keeps the "
               "whole line)");
-  pc.Report("TAL_IMP: " + source + ": " + Plural(static_cast<int>(entries.size()), "entry", "entries") +
-            ", " + Plural(report.links, "link", "links") + "; " + config_words + "; " +
+  pc.Report("TAL_IMP: " + source + ": " +
+            Plural(static_cast<int>(entries.size()), "entry", "entries") + ", " +
+            Plural(report.links, "link", "links") + "; " + config_words + "; " +
             Plural(report.warnings, "warning", "warnings"));
-
-  if (!options.build) return imp_status::kWritten;
-  ProgramRun how;
-  int status = 0;
-  const int e = pc.shell().Execute("TAL_CRE", {"--charset", "UTF-8", name}, how, &status);
-  if (e != dos::kOk || status != 0) {
-    pc.Report("TAL_IMP: TAL_CRE " + name + " failed" +
-              (e != dos::kOk ? " to start (DOS error " + std::to_string(e) + ")"
-                             : " with status " + std::to_string(status)));
-    return imp_status::kBuildFailed;
-  }
-  return imp_status::kWritten;
+  return options.build ? Build(pc, name) : imp_status::kWritten;
 }
 
 }  // namespace talemo

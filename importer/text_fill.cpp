@@ -15,8 +15,7 @@ std::size_t WordWidth(const Word& word) {
 }
 
 void Append(std::vector<Piece>& pieces, const Piece& piece) {
-  if (piece.kind == PieceKind::kText && !pieces.empty() &&
-      pieces.back().kind == PieceKind::kText) {
+  if (piece.kind == PieceKind::kText && !pieces.empty() && pieces.back().kind == PieceKind::kText) {
     pieces.back().text += piece.text;
   } else {
     pieces.push_back(piece);
@@ -49,9 +48,9 @@ std::vector<Word> Words(const std::vector<Piece>& pieces) {
 
 }  // namespace
 
-std::vector<SourceLine> FillPieces(const std::vector<Piece>& pieces, const std::string& first_prefix,
-                                   const std::string& indent, const Origin& origin,
-                                   std::size_t width) {
+std::vector<SourceLine> FillPieces(const std::vector<Piece>& pieces,
+                                   const std::string& first_prefix, const std::string& indent,
+                                   const Origin& origin, std::size_t width) {
   std::vector<SourceLine> lines;
   SourceLine line;
   std::size_t used = 0;

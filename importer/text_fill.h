@@ -16,8 +16,8 @@ inline constexpr std::size_t kFillWidth = 78;
 // the first line starts with `first_prefix`, the others with `indent`.
 // Runs of blanks (and line ends) between words become one blank; a word
 // longer than a line stands alone on its line. No line for no words.
-std::vector<SourceLine> FillPieces(const std::vector<Piece>& pieces, const std::string& first_prefix,
-                                   const std::string& indent, const Origin& origin,
-                                   std::size_t width = kFillWidth);
+std::vector<SourceLine> FillPieces(const std::vector<Piece>& pieces,
+                                   const std::string& first_prefix, const std::string& indent,
+                                   const Origin& origin, std::size_t width = kFillWidth);
 
 }  // namespace talemo

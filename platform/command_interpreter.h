@@ -5,7 +5,10 @@
 // no name it holds (blanks, quotes, "<", ">") can change what runs.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -134,6 +137,10 @@ class HostCommandInterpreter : public CommandInterpreter {
   int TerminationSignal() const override;
 
  private:
+  // Starts one job of a batch (its host program found once per word in
+  // `programs`); the child, or -1 with `result` saying why.
+  pid_t StartJob(const ProgramJob& job, std::map<std::string, std::string>& programs,
+                 JobResult* result);
   // Starts words[0] with the other words as its arguments and waits for it.
   int Spawn(std::vector<std::string> words, int out_fd, int in_fd, int err_fd,
             const ProgramRun& how, int* exit_code);

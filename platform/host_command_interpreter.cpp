@@ -394,12 +394,56 @@ int HostCommandInterpreter::Execute(std::string_view word,
   return result;
 }
 
+pid_t HostCommandInterpreter::StartJob(const ProgramJob& job,
+                                       std::map<std::string, std::string>& programs,
+                                       JobResult* result) {
+  const std::string lookup =
+      job.how.search_path ? *job.how.search_path + "\n" + job.program : job.program;
+  auto found = programs.find(lookup);
+  if (found == programs.end()) {
+    std::string file = job.how.search_path ? FindOnPath(job.program, *job.how.search_path)
+                                           : FindProgram(job.program, files_, environment_);
+    found = programs.emplace(lookup, std::move(file)).first;
+  }
+  if (found->second.empty()) {
+    result->error = dos::kFileNotFound;
+    return -1;
+  }
+  Redirection redirection;
+  result->error = Redirect(job.how, detached_input_, files_, &redirection);
+  if (result->error != dos::kOk) return -1;
+  std::vector<std::string> words = ProgramWords(found->second, job.arguments);
+  const pid_t child =
+      StartProgram(words, redirection.out, redirection.in, redirection.err, nullptr);
+  if (child < 0) result->error = dos::kInsufficientMemory;
+  return child;
+}
+
+namespace {
+
+// Waits for one child of `running` to end and gives its job its exit code
+// (128 plus the signal that ended it). False when no child is left to wait
+// for, so that none of ours can be running.
+bool ReapOne(std::map<pid_t, std::size_t>& running, std::vector<JobResult>& results) {
+  int status = 0;
+  const pid_t done = waitpid(-1, &status, 0);
+  if (done < 0) return errno == EINTR;
+  const auto it = running.find(done);
+  if (it == running.end()) return true;
+  results[it->second].exit_code =
+      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  running.erase(it);
+  return true;
+}
+
+}  // namespace
+
 std::vector<JobResult> HostCommandInterpreter::ExecuteEach(const std::vector<ProgramJob>& jobs,
                                                            int at_once) {
   std::vector<JobResult> results(jobs.size());
   const std::size_t most = static_cast<std::size_t>(std::max(at_once, 1));
   std::map<pid_t, std::size_t> running;         // pid -> job
-  std::map<std::string, std::string> programs;  // word -> host file, found once
+  std::map<std::string, std::string> programs;  // program word -> host file, found once
   if (before_) before_();
   {
     // The handler only notes a signal here (no single child to pass it
@@ -407,54 +451,17 @@ std::vector<JobResult> HostCommandInterpreter::ExecuteEach(const std::vector<Pro
     SignalsPassedOn signals(/*interrupt_ends=*/true, held_);
     termination_signal_ = 0;
     std::size_t next = 0;
-    while (next < jobs.size() || !running.empty()) {
-      while (g_signal == 0 && next < jobs.size() && running.size() < most) {
-        const ProgramJob& job = jobs[next];
-        const std::string lookup =
-            job.how.search_path ? *job.how.search_path + "\n" + job.program : job.program;
-        auto found = programs.find(lookup);
-        if (found == programs.end()) {
-          found = programs
-                      .emplace(lookup, job.how.search_path
-                                           ? FindOnPath(job.program, *job.how.search_path)
-                                           : FindProgram(job.program, files_, environment_))
-                      .first;
-        }
-        JobResult& result = results[next];
-        ++next;
-        if (found->second.empty()) {
-          result.error = dos::kFileNotFound;
-          continue;
-        }
-        Redirection redirection;
-        result.error = Redirect(job.how, detached_input_, files_, &redirection);
-        if (result.error != dos::kOk) continue;
-        std::vector<std::string> words = ProgramWords(found->second, job.arguments);
-        const pid_t child =
-            StartProgram(words, redirection.out, redirection.in, redirection.err, nullptr);
-        if (child < 0) {
-          result.error = dos::kInsufficientMemory;
-        } else {
-          running.emplace(child, next - 1);
-        }
+    for (;;) {
+      for (; g_signal == 0 && next < jobs.size() && running.size() < most; ++next) {
+        const pid_t child = StartJob(jobs[next], programs, &results[next]);
+        if (child > 0) running.emplace(child, next);
       }
       if (g_signal != 0) {
         for (const auto& [pid, job] : running) kill(pid, g_signal);
         for (; next < jobs.size(); ++next) results[next].error = dos::kOther;
       }
       if (running.empty()) break;
-      int status = 0;
-      const pid_t done = waitpid(-1, &status, 0);
-      if (done < 0) {
-        if (errno == EINTR) continue;
-        break;  // no child left to wait for: none of ours can be running
-      }
-      auto it = running.find(done);
-      if (it == running.end()) continue;
-      results[it->second].exit_code = WIFEXITED(status)
-                                          ? WEXITSTATUS(status)
-                                          : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-      running.erase(it);
+      if (!ReapOne(running, results)) break;
     }
   }
   termination_signal_ = g_signal;

@@ -1,11 +1,12 @@
 // TAL_IMP on manual pages, rendered by the real man: small fixture pages
 // (the other names of a NAME line, references in and out of the set),
 // three installed pages, and the page-file and NAME-line rules.
+#include "importer/man_import.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "importer/man_import.h"
 #include "tests/importer/importer_fixture.h"
 
 namespace talemo::testing_support {
@@ -38,19 +39,25 @@ TEST_F(ManImportTest, PagesAreEntriesWithTheirNamesAsAnchorsAndTheirReferencesAs
   const std::vector<std::string> lines = LinesOf(source);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "foo(1) - frobnicate the bar");
-  EXPECT_EQ(lines[1], "\xE2\x96\xBA" "foo(1)\xE2\x97\x84");
-  EXPECT_TRUE(HasLine(source, "\xE2\x96\xBA" "foobar(1)\xE2\x97\x84 is another name of \xC2\xAB"
-                              "foo(1)\xC2\xBB"))
+  EXPECT_EQ(lines[1],
+            "\xE2\x96\xBA"
+            "foo(1)\xE2\x97\x84");
+  EXPECT_TRUE(HasLine(source,
+                      "\xE2\x96\xBA"
+                      "foobar(1)\xE2\x97\x84 is another name of \xC2\xAB"
+                      "foo(1)\xC2\xBB"))
       << source;
   EXPECT_TRUE(HasLine(source, "bar(1) - the bar itself"));
   bool linked_out = false, linked_in = false;
   for (const std::string& line : lines) {
-    if (line.find("\xC2\xAB" "bar(1)\xC2\xBB") != std::string::npos &&
+    if (line.find("\xC2\xAB"
+                  "bar(1)\xC2\xBB") != std::string::npos &&
         line.find("nothere(1)") != std::string::npos &&
         line.find("\xC2\xABnothere") == std::string::npos)
       linked_out = true;
-    if (line.find("\xC2\xAB" "foo(1)\xC2\xBB and \xC2\xAB" "foobar(1)\xC2\xBB") !=
-        std::string::npos)
+    if (line.find("\xC2\xAB"
+                  "foo(1)\xC2\xBB and \xC2\xAB"
+                  "foobar(1)\xC2\xBB") != std::string::npos)
       linked_in = true;
   }
   EXPECT_TRUE(linked_out) << source;
@@ -75,10 +82,18 @@ TEST_F(ManImportTest, InstalledPagesLinkEachOther) {
   ASSERT_EQ(ImportWithMan({"--man", "man", "manpath", "apropos", "installed"}), 0);
   const std::string source = ReadHostFile("INSTALLED.UPD");
   EXPECT_EQ(LinesOf(source)[0].rfind("man(1) - ", 0), 0u) << LinesOf(source)[0];
-  EXPECT_TRUE(HasLine(source, "\xE2\x96\xBA" "manpath(1)\xE2\x97\x84"));
-  EXPECT_TRUE(HasLine(source, "\xE2\x96\xBA" "apropos(1)\xE2\x97\x84"));
-  EXPECT_NE(source.find("\xC2\xAB" "apropos(1)\xC2\xBB"), std::string::npos);
-  EXPECT_NE(source.find("\xC2\xAB" "manpath(1)\xC2\xBB"), std::string::npos);
+  EXPECT_TRUE(HasLine(source,
+                      "\xE2\x96\xBA"
+                      "manpath(1)\xE2\x97\x84"));
+  EXPECT_TRUE(HasLine(source,
+                      "\xE2\x96\xBA"
+                      "apropos(1)\xE2\x97\x84"));
+  EXPECT_NE(source.find("\xC2\xAB"
+                        "apropos(1)\xC2\xBB"),
+            std::string::npos);
+  EXPECT_NE(source.find("\xC2\xAB"
+                        "manpath(1)\xC2\xBB"),
+            std::string::npos);
   for (const std::string& warning : CheckWarnings("INSTALLED"))
     EXPECT_NE(warning.find("has no glyph"), std::string::npos) << warning;
 }
@@ -98,9 +113,9 @@ TEST(PageNameTest, NameAndSectionComeFromTheFileName) {
     const char* section;
   };
   const std::vector<Case> cases = {
-      {"ls.1.gz", true, "ls", "1"},         {"CA.pl.1ssl.gz", true, "CA.pl", "1ssl"},
-      {"printf.3", true, "printf", "3"},    {"queue.7.xz", true, "queue", "7"},
-      {"README.md", false, "", ""},         {"noext", false, "", ""},
+      {"ls.1.gz", true, "ls", "1"},      {"CA.pl.1ssl.gz", true, "CA.pl", "1ssl"},
+      {"printf.3", true, "printf", "3"}, {"queue.7.xz", true, "queue", "7"},
+      {"README.md", false, "", ""},      {"noext", false, "", ""},
   };
   for (const Case& c : cases) {
     std::string name, section;

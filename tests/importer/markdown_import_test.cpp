@@ -3,11 +3,12 @@
 // order by path, markers chosen around the input or taken from a
 // TALEMO.CFG, lines the builder would misread, the written files, and
 // the rules beneath (slugs, anchor names, filling).
+#include "importer/markdown_import.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "importer/markdown_import.h"
 #include "importer/source_model.h"
 #include "importer/text_fill.h"
 #include "tests/importer/importer_fixture.h"
@@ -16,25 +17,25 @@ namespace talemo::testing_support {
 namespace {
 
 const char kIntro[] =
-    "# Getting started\n"                                             // 1
-    "\n"                                                              // 2
-    "Read [the setup](setup.md#installing-it) first, then\n"          // 3
+    "# Getting started\n"                                              // 1
+    "\n"                                                               // 2
+    "Read [the setup](setup.md#installing-it) first, then\n"           // 3
     "[a gap](setup.md#nowhere), [[Setup guide]], [[Nothing here]],\n"  // 4
-    "[gone](gone.md) and [the site](https://example.org).\n"          // 5
-    "\n"                                                              // 6
-    "## Tables and code\n"                                            // 7
-    "\n"                                                              // 8
-    "| Name | Size |\n"                                               // 9
-    "|:-----|-----:|\n"                                               // 10
-    "| a | 1 |\n"                                                     // 11
-    "| [[Getting started]] | 22 |\n"                                  // 12
-    "\n"                                                              // 13
-    "```\n"                                                           // 14
-    "keep   this\tlayout\n"                                           // 15
-    "```\n"                                                           // 16
-    "\n"                                                              // 17
-    "- one\n"                                                         // 18
-    "- two, back to [the top](#getting-started)\n";                   // 19
+    "[gone](gone.md) and [the site](https://example.org).\n"           // 5
+    "\n"                                                               // 6
+    "## Tables and code\n"                                             // 7
+    "\n"                                                               // 8
+    "| Name | Size |\n"                                                // 9
+    "|:-----|-----:|\n"                                                // 10
+    "| a | 1 |\n"                                                      // 11
+    "| [[Getting started]] | 22 |\n"                                   // 12
+    "\n"                                                               // 13
+    "```\n"                                                            // 14
+    "keep   this\tlayout\n"                                            // 15
+    "```\n"                                                            // 16
+    "\n"                                                               // 17
+    "- one\n"                                                          // 18
+    "- two, back to [the top](#getting-started)\n";                    // 19
 
 const char kSetup[] =
     "# Setup guide\n"
@@ -49,6 +50,12 @@ const char kSummary[] =
     "- [Setup](setup.md)\n"
     "- [Intro](intro.md)\n"
     "- [Lost](lost.md)\n";
+
+std::string Repeated(const std::string& glyph, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += glyph;
+  return out;
+}
 
 class MarkdownImportTest : public ImporterTest {
  protected:
@@ -66,8 +73,7 @@ TEST_F(MarkdownImportTest, BookGivesEntriesAnchorsAndLinksTheBuilderFindsWhole) 
   const std::string source = ReadHostFile("MANUAL.UPD");
   // SUMMARY.md's order, then what it leaves out; each entry's first line
   // its first heading, each heading an anchor after a window-end rule.
-  std::string dashes;
-  for (int i = 0; i < 78; ++i) dashes += "\xE2\x94\x80";
+  const std::string dashes = Repeated("\xE2\x94\x80", 78);
   const std::vector<std::string> expected = {
       "Setup guide",
       "\xE2\x96\xBASetup guide\xE2\x97\x84",
@@ -86,10 +92,8 @@ TEST_F(MarkdownImportTest, BookGivesEntriesAnchorsAndLinksTheBuilderFindsWhole) 
       dashes,
       "\xE2\x96\xBATables and code\xE2\x97\x84",
       "",
-      "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
-      "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
-      "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\xAC"
-      "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90",
+      "\xE2\x94\x8C" + Repeated("\xE2\x94\x80", 19) + "\xE2\x94\xAC" + Repeated("\xE2\x94\x80", 6) +
+          "\xE2\x94\x90",
       "\xE2\x94\x82 a                 \xE2\x94\x82    1 \xE2\x94\x82",
       "\xE2\x94\x82 \xC2\xABGetting started\xC2\xBB \xE2\x94\x82   22 \xE2\x94\x82",
       "    keep   this     layout",
@@ -104,17 +108,19 @@ TEST_F(MarkdownImportTest, BookGivesEntriesAnchorsAndLinksTheBuilderFindsWhole) 
     while (at < lines.size() && lines[at] != want) ++at;
     EXPECT_LT(at, lines.size()) << "missing, or out of order: \"" << want << "\"\n" << source;
   }
-  // Every problem names its file and line.
-  EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                            "book/SUMMARY.md:5: warning: names \"lost.md\", which is not there",
-                            "book/more/extra.md: warning: is not named in book/SUMMARY.md; its "
-                            "entry follows those it names",
-                            "book/intro.md:4: warning: link to \"setup.md#nowhere\" names no heading",
-                            "book/intro.md:4: warning: [[Nothing here]] names no entry, heading or "
-                            "file of the import",
-                            "book/intro.md:5: warning: link to \"gone.md\" names no file of the "
-                            "import",
-                        }))
+  // Every problem names its file and line. (The long ones are split.)
+  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "book/SUMMARY.md:5: warning: names \"lost.md\", which is not there",
+                "book/more/extra.md: warning: is not named in book/SUMMARY.md; its "
+                "entry follows those it names",
+                "book/intro.md:4: warning: link to \"setup.md#nowhere\" names no heading",
+                "book/intro.md:4: warning: [[Nothing here]] names no entry, heading or "
+                "file of the import",
+                "book/intro.md:5: warning: link to \"gone.md\" names no file of the "
+                "import",
+            }))
       << AllReports();
   // No dead link, no anchor without its key, no table rule that ends a
   // window: the builder's check is silent.
@@ -202,8 +208,8 @@ TEST_F(MarkdownImportTest, ExistingConfigurationGivesTheMarkersAndItsCollisionsA
 }
 
 TEST_F(MarkdownImportTest, LinesTheBuilderWouldMisreadAreMendedAndNamed) {
-  WriteHostFile("m.md", "# M\n\n```\n@#$ not an entry marker\n" + std::string(1200, 'x') +
-                            "\n```\n");
+  WriteHostFile("m.md",
+                "# M\n\n```\n@#$ not an entry marker\n" + std::string(1200, 'x') + "\n```\n");
   ASSERT_EQ(Import({"m.md", "m"}), 0);
   const std::string source = ReadHostFile("M.UPD");
   EXPECT_TRUE(HasLine(source, "    \xC2\xA0@#$ not an entry marker")) << source;
@@ -252,7 +258,7 @@ TEST(HeadingSlugTest, FollowsGitHub) {
 TEST(AnchorNamesTest, EveryAnchorGetsAKeyOfItsOwnThatFits) {
   AnchorNames names;
   EXPECT_EQ(names.Claim("Usage"), "Usage");
-  EXPECT_EQ(names.Claim("usage"), "usage 2");   // the same key in other letters
+  EXPECT_EQ(names.Claim("usage"), "usage 2");    // the same key in other letters
   EXPECT_EQ(names.Claim("U sage"), "U sage 3");  // blanks outside quotes do not count
   const std::string long_heading = "A heading far longer than forty characters can hold";
   const std::string cut = names.Claim(long_heading);
@@ -280,8 +286,8 @@ TEST(FillPiecesTest, FillsToTheWidthAndNeverBreaksALink) {
     lines.push_back(text);
     EXPECT_LE(LineWidth(line), 16u) << text;
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"- one two three", "  four", "  {a long link},",
-                                             "  five"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"- one two three", "  four", "  {a long link},", "  five"}));
 }
 
 }  // namespace
