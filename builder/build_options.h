@@ -1,21 +1,24 @@
 // The builder's command line: the database name (every word that is not an
 // option, joined by single blanks as a DOS command tail), and the options
-// --description TEXT, --charset NAME, --check, --strict, --help and
-// --version.
+// --description TEXT, --charset NAME, --check, --strict, --install, --help
+// and --version.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "authoring/database_name.h"
+
 namespace talemo {
 
 struct BuildOptions {
-  std::string database;                    // leading blanks removed, a to z in capitals
+  DatabaseName database;                   // NAME, or one of its files
   std::optional<std::string> description;  // for scripted runs
   std::optional<std::string> charset;      // overrides CHARSET; checked later
   bool check = false;                      // read the source, report, write nothing
   bool strict = false;                     // a warning fails the build
+  bool install = false;                    // the built database goes onto the user's shelf
   bool help = false;
   bool version = false;
 };

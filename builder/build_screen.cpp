@@ -22,10 +22,18 @@ void ShowMessageBox(BuildRun& run, std::string_view text) {
   ShowMessageBox(run.pc, run.screen, text);
 }
 
+void ShowFileBox(BuildRun& run, std::string_view label, std::string_view extension) {
+  if (run.scripted) {
+    Progress(run, std::string(label) + " ", run.Shown(extension));
+    return;
+  }
+  ShowMessageBox(run.pc, run.screen, std::string(label) + " " + run.name + std::string(extension));
+}
+
 void ShowMeasuringBox(BuildRun& run) {
   const std::string& label = run.messages[cre_msg::kMeasuring];
   if (run.scripted) {
-    Progress(run, label + " " + run.source_name);
+    Progress(run, label + " ", run.shown_source);
     return;
   }
   int left = DrawCentredBox(run.pc, run.screen, static_cast<int>(label.size()) + 9);
@@ -59,8 +67,8 @@ std::string AskDescription(BuildRun& run) {
   return text.substr(start, text.find_last_not_of(' ') - start + 1);
 }
 
-void Progress(BuildRun& run, std::string_view line) {
-  if (run.scripted) run.pc.Report("TAL_CRE: " + ReportText(line));
+void Progress(BuildRun& run, std::string_view line, std::string_view shown) {
+  if (run.scripted) run.pc.Report("TAL_CRE: " + ReportText(line) + std::string(shown));
 }
 
 void ShowFailure(BuildRun& run, std::string_view problem) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "authoring/database_name.h"
 #include "authoring/database_screen.h"
 #include "dialog/config_file.h"
 #include "dialog/message_table.h"
@@ -28,7 +29,8 @@ struct BuildRun {
   bool check_only = false;            // --check: nothing is written
   Charset charset = Charset::kCp437;  // CHARSET, or --charset
 
-  std::string name;  // the database name
+  std::string name;       // the database name
+  DatabaseName database;  // the name as given, for what messages show
   std::string source_name, index_name, text_name, key_name, archive_name, old_name;
   std::string log_name;     // NAME.LOG: the findings of a build on a terminal
   std::string directory;    // the database's own directory, empty for none
@@ -38,6 +40,13 @@ struct BuildRun {
   ConfigSettings config;
   DatabaseScreen screen;  // colours, title row, the windows' work space
   int cursor_row = 1, cursor_column = 1;
+
+  // The database's file with `extension` (".NDX") as a report line names
+  // it: the path as the user typed it.
+  [[nodiscard]] std::string Shown(std::string_view extension) const {
+    return ShownFileName(pc.files(), database, extension);
+  }
+  std::string shown_source;  // Shown(".UPD"), looked up once
 };
 
 }  // namespace talemo

@@ -11,7 +11,7 @@ namespace talemo {
 
 std::vector<std::string> FindingLines(const BuildRun& run, const SourceCheck& check) {
   std::vector<std::string> lines;
-  const std::string source = ReportText(run.source_name);
+  const std::string& source = run.shown_source;
   for (const Finding& f : check.findings())
     lines.push_back(source + ":" + std::to_string(f.line) + ": warning: " + ReportText(f.text));
   lines.push_back("TAL_CRE: " + source + ": " + check.Summary());

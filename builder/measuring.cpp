@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kUtf8KeptBytes = 4 * text_layout::kMaxWidth;
 
 std::string TooLong(const BuildRun& run, int64_t number, const std::string& length) {
-  return ReportText(run.source_name) + ": line " + std::to_string(number) + " is " + length +
+  return run.shown_source + ": line " + std::to_string(number) + " is " + length +
          " characters long; a database line holds at most " +
          std::to_string(text_layout::kMaxWidth);
 }
@@ -37,7 +37,7 @@ bool DecodeLine(const BuildRun& run, int64_t number, std::string_view line, int6
   }
   DecodeFault fault;
   if (!DecodeSourceLine(line, decoded, unmapped, &fault)) {
-    *error = ReportText(run.source_name) + ": line " + std::to_string(number) + ", column " +
+    *error = run.shown_source + ": line " + std::to_string(number) + ", column " +
              std::to_string(fault.column) + ": the bytes " + fault.bytes +
              " are no UTF-8 (the source is read as UTF-8); nothing is built";
     return false;
@@ -49,7 +49,7 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
   DosFiles& files = run.pc.files();
   DosHandle handle = kNoHandle;
   if (int e = files.Open(run.source_name, OpenMode::kRead, &handle)) {
-    *error = ReportText(run.source_name) + ": cannot be opened: " + DosErrorText(e);
+    *error = run.shown_source + ": cannot be opened: " + DosErrorText(e);
     return false;
   }
   const bool utf8 = run.charset == Charset::kUtf8;
@@ -88,7 +88,7 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
     }
   }
   if (ok && !reader.status().ok()) {
-    *error = ReportText(run.source_name) + ": " + reader.status().problem;
+    *error = run.shown_source + ": " + reader.status().problem;
     ok = false;
   }
   (void)files.Close(handle);

@@ -22,7 +22,7 @@ int PackTextFile(BuildRun& run) {
   Platform& pc = run.pc;
   if (!run.scripted) HideCursor(pc);
   DrawMainWindow(run);
-  ShowMessageBox(run, run.messages[cre_msg::kPacking] + " " + run.archive_name);
+  ShowFileBox(run, run.messages[cre_msg::kPacking], ".DBC");
   int exit_code = 0;
   // LHA.EXE is installed beside the programs, so it is looked for the way
   // the command interpreter finds one of our programs (their own directory,
@@ -43,7 +43,7 @@ int PackTextFile(BuildRun& run) {
       run.cursor_row = 2;
       run.cursor_column = 1;
     }
-    pc.Report("TAL_CRE: LHA.EXE?: the archiver was not found; " + ReportText(run.text_name) +
+    pc.Report("TAL_CRE: LHA.EXE?: the archiver was not found; " + run.Shown(".DB") +
               " stays unpacked");
     return cre_status::kPackFailed;
   }
@@ -60,9 +60,8 @@ int PackTextFile(BuildRun& run) {
   // The unpacked text file is the database now; an archive beside it could
   // only be incomplete.
   if (FileExists(pc, run.text_name)) DeleteFile(pc, run.archive_name);
-  ShowFailure(run, "packing " + ReportText(run.text_name) + " into " +
-                       ReportText(run.archive_name) + " failed (" + problem + "); " +
-                       ReportText(run.text_name) + " stays unpacked");
+  ShowFailure(run, "packing " + run.Shown(".DB") + " into " + run.Shown(".DBC") + " failed (" +
+                       problem + "); " + run.Shown(".DB") + " stays unpacked");
   return cre_status::kPackFailed;
 }
 

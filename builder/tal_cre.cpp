@@ -4,6 +4,7 @@
 #include "builder/tal_cre.h"
 
 #include "authoring/database_name.h"
+#include "authoring/shelf.h"
 #include "authoring/window_end.h"
 #include "builder/build_options.h"
 #include "builder/build_screen.h"
@@ -71,7 +72,7 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out, So
   }
   DosHandle handle = kNoHandle;
   if (int e = run.pc.files().Open(run.source_name, OpenMode::kRead, &handle)) {
-    *error = ReportText(run.source_name) + ": cannot be opened again: " + DosErrorText(e);
+    *error = run.shown_source + ": cannot be opened again: " + DosErrorText(e);
     return false;
   }
   SourceReader reader(run.pc.files(), handle, SourceReader::kBufferBytes, KeptBytesOf(run.charset));
@@ -92,17 +93,16 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out, So
     ok = pass.LinesOf(reader, measure.width, &longer_line);
   }
   if (longer_line != 0)
-    *error = ReportText(run.source_name) + ": changed while it was being built (line " +
+    *error = run.shown_source + ": changed while it was being built (line " +
              std::to_string(longer_line) + " is longer than measured)";
   if (ok && !reader.status().ok()) {
-    *error = ReportText(run.source_name) + ": " + reader.status().problem;
+    *error = run.shown_source + ": " + reader.status().problem;
     ok = false;
   }
   (void)run.pc.files().Close(handle);
   if (ok) ok = pass.End();
   if (!ok && error->empty())
-    *error = pass.error().empty() && out ? out->error()
-                                         : ReportText(run.source_name) + ": " + pass.error();
+    *error = pass.error().empty() && out ? out->error() : run.shown_source + ": " + pass.error();
   return ok;
 }
 
@@ -122,7 +122,7 @@ void ReportKeptBookmarks(BuildRun& run, const KeptBookmarks& kept) {
                     " is neither KEEP nor RESET: every bookmark is reset to 1");
     return;
   }
-  const std::string index = ReportText(run.index_name);
+  const std::string index = run.Shown(".NDX");
   if (!kept.problem().empty())
     run.pc.Report("TAL_CRE: " + index + ": warning: the old index " + kept.problem() +
                   ": every bookmark is reset to 1");
@@ -132,8 +132,23 @@ void ReportKeptBookmarks(BuildRun& run, const KeptBookmarks& kept) {
                 (kept.carried() == 1 ? " bookmark" : " bookmarks") + " carried over");
 }
 
+// --install: the database just built onto the user's shelf; false after
+// a line that says why not.
+bool Install(BuildRun& run) {
+  std::string installed, problem;
+  const std::string stem = run.index_name.substr(0, run.index_name.size() - 4);
+  if (!InstallOnShelf(run.pc, stem, &installed, &problem)) {
+    run.pc.Report("TAL_CRE: not installed: " + problem);
+    return false;
+  }
+  run.pc.Report("TAL_CRE: installed on the shelf: " + installed);
+  return true;
+}
+
 }  // namespace
 
+// The steps of a build in their documented order, each a few lines.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   BuildOptions options;
   std::string error;
@@ -165,7 +180,8 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
 
   // The name and the cursor.
   if (!run.scripted) HideCursor(pc);
-  run.name = options.database;
+  run.database = options.database;
+  run.name = run.database.dos;
   run.cursor_row = pc.video().CursorRow() + 1;
   run.cursor_column = pc.video().CursorColumn() + 1;
   if (run.name.empty() || run.name.find_first_of("*?") != std::string::npos) {
@@ -176,13 +192,14 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     return cre_status::kUsage;
   }
   NameFiles(run);
+  run.shown_source = run.Shown(".UPD");
 
   // The source must exist before anything is changed.
   if (!FileExists(pc, run.source_name)) {
     pc.speaker().Bell();
-    pc.Report("TAL_CRE: " + ReportText(run.source_name) + ": file not found");
+    pc.Report("TAL_CRE: " + run.shown_source + ": file not found");
     RestoreCursor(run);
-    return cre_status::kUsage;
+    return run.check_only ? cre_status::kCheckUnreadable : cre_status::kUsage;
   }
 
   // The old database's bookmarks are read first, for BOOKMARKS=KEEP, whose
@@ -217,8 +234,9 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     DeleteFile(pc, run.archive_name);
     DeleteFile(pc, run.key_name);
   }
-  Progress(run, run.source_name + ": " + std::to_string(measure.lines) + " lines, width " +
-                    std::to_string(measure.width));
+  Progress(run, "",
+           run.shown_source + ": " + std::to_string(measure.lines) + " lines, width " +
+               std::to_string(measure.width));
   if (!run.scripted) WaitTicks(pc, 36);
 
   // Building: the second pass writes the entries, their text and keys.
@@ -245,7 +263,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   if (options.strict && check.warnings() > 0) {
     ReportFindings(run, check);
     return Stop(run, &out,
-                ReportText(run.source_name) + ": " + std::to_string(check.warnings()) +
+                run.shown_source + ": " + std::to_string(check.warnings()) +
                     " warnings and --strict: no database is written");
   }
 
@@ -259,8 +277,9 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   // The trailer, and the old file goes.
   if (!out.Finish(MakeTrailer(measure.width, description))) return Stop(run, &out, out.error());
   DeleteFile(pc, run.old_name);
-  Progress(run, run.index_name + ": " + std::to_string(pass.entries()) + " entries; " +
-                    run.text_name + ": " + std::to_string(pass.text_lines()) + " lines");
+  Progress(run, "",
+           run.Shown(".NDX") + ": " + std::to_string(pass.entries()) + " entries; " +
+               run.Shown(".DB") + ": " + std::to_string(pass.text_lines()) + " lines");
   ReportKeptBookmarks(run, kept);
 
   // The key file, sorted, only when anchors and links met.
@@ -269,9 +288,9 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     DeleteFile(pc, run.key_name);
   } else {
     DrawMainWindow(run);
-    ShowMessageBox(run, run.messages[cre_msg::kSorting] + " " + run.key_name);
+    ShowFileBox(run, run.messages[cre_msg::kSorting], ".KEY");
     if (!out.WriteKeyFile()) return Stop(run, &out, out.error());
-    Progress(run, run.key_name + ": " + std::to_string(pass.keys()) + " keys");
+    Progress(run, "", run.Shown(".KEY") + ": " + std::to_string(pass.keys()) + " keys");
   }
 
   // Packing.
@@ -281,6 +300,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
 
   // The cursor goes back where the run found it.
   RestoreCursor(run);
+  if (options.install && !Install(run)) return cre_status::kNotInstalled;
   return status;
 }
 

@@ -10,8 +10,9 @@
 namespace talemo {
 
 void ClearScreen(Platform& pc) {
-  pc.video().ScrollUp(/*lines=*/0, /*attribute=*/7, /*top=*/0, /*left=*/0, VideoMemory::kRows - 1,
-                      VideoMemory::kColumns - 1);
+  VideoMemory& video = pc.video();
+  video.ScrollUp(/*lines=*/0, /*attribute=*/7, /*top=*/0, /*left=*/0, video.Rows() - 1,
+                 video.Columns() - 1);
   pc.video().SetCursorPosition(0, 0);
 }
 

@@ -49,8 +49,9 @@ class Field {
   // After a full field that ends in column 80 the cursor stays on the
   // screen's last column.
   void PlaceCursor() {
-    pc_.video().SetCursorPosition(std::clamp(row_ - 1, 0, VideoMemory::kRows - 1),
-                                  std::clamp(column_ + pos_ - 2, 0, VideoMemory::kColumns - 1));
+    VideoMemory& video = pc_.video();
+    video.SetCursorPosition(std::clamp(row_ - 1, 0, video.Rows() - 1),
+                            std::clamp(column_ + pos_ - 2, 0, video.Columns() - 1));
   }
 
   std::string Text() const {
@@ -152,9 +153,9 @@ void InputField(Platform& pc, int row, int column, int attribute, std::string& t
   if (fill_character < 1 || fill_character > 255) fill_character = 32;
   // A field never runs past its row: the places that would not show are
   // not offered.
-  const bool on_screen =
-      row >= 1 && row <= VideoMemory::kRows && column >= 1 && column <= VideoMemory::kColumns;
-  width = on_screen ? std::clamp(width, 0, VideoMemory::kColumns - column + 1) : 0;
+  const int rows = pc.video().Rows(), columns = pc.video().Columns();
+  const bool on_screen = row >= 1 && row <= rows && column >= 1 && column <= columns;
+  width = on_screen ? std::clamp(width, 0, columns - column + 1) : 0;
 
   Field field(pc, row, column, attribute, width, static_cast<char>(fill_character));
   field.Start();

@@ -46,18 +46,19 @@ struct Rect {
   int Cells() const { return (bottom - top + 1) * (right - left + 1); }
 };
 
-Rect OnScreen(Rect r) {
-  return {std::max(r.top, 1), std::max(r.left, 1), std::min(r.bottom, VideoMemory::kRows),
-          std::min(r.right, VideoMemory::kColumns)};
+Rect OnScreen(Platform& pc, Rect r) {
+  const VideoMemory& video = pc.video();
+  return {std::max(r.top, 1), std::max(r.left, 1), std::min(r.bottom, video.Rows()),
+          std::min(r.right, video.Columns())};
 }
 
 // Writes the part of `text` (starting at `column`) that lies within the
 // columns first..last and on the screen.
 void PrintClipped(Platform& pc, std::string_view text, int row, int column, int attribute,
                   int first, int last) {
-  if (row < 1 || row > VideoMemory::kRows || text.empty()) return;
+  if (row < 1 || row > pc.video().Rows() || text.empty()) return;
   first = std::max(first, 1);
-  last = std::min(last, VideoMemory::kColumns);
+  last = std::min(last, pc.video().Columns());
   const int begin = std::max(column, first);
   const int end = std::min(column + static_cast<int>(text.size()) - 1, last);
   if (begin > end) return;
@@ -89,7 +90,7 @@ void DrawWindow(Platform& pc, int top, int left, int bottom, int right, int fill
   }
 
   if (shadow != 0) {
-    Rect s = OnScreen({top + 1, left - 2, bottom + 1, right - 2});
+    Rect s = OnScreen(pc, {top + 1, left - 2, bottom + 1, right - 2});
     if (!s.Empty()) {
       std::span<uint16_t> area(cells.data(), static_cast<std::size_t>(s.Cells()));
       SaveScreenRect(pc, s.top, s.left, s.bottom, s.right, area);
@@ -100,7 +101,7 @@ void DrawWindow(Platform& pc, int top, int left, int bottom, int right, int fill
     }
   }
 
-  Rect w = OnScreen({top, left, bottom, right});
+  Rect w = OnScreen(pc, {top, left, bottom, right});
   if (!w.Empty()) {
     std::span<uint16_t> area(cells.data(), static_cast<std::size_t>(w.Cells()));
     FillWords(area, static_cast<uint16_t>((fill_character & 0xFF) | ((fill_attribute & 0xFF) << 8)),

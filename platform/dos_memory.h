@@ -28,10 +28,16 @@ class DosMemory {
   uint8_t* Resolve(uint32_t address, std::size_t count);
 
   // Most bytes that may be allocated at once; tests lower it to make
-  // allocations fail.
-  void SetLimit(std::size_t bytes) { limit_ = bytes; }
+  // allocations fail. Unless set, it is conventional memory, grown in
+  // proportion when the video grid is larger than the PC's screen, so that
+  // a program saving whole screens can keep as many of them.
+  void SetLimit(std::size_t bytes) {
+    limit_ = bytes;
+    limit_set_ = true;
+  }
+  std::size_t Limit() const;
   std::size_t InUse() const { return in_use_; }
-  std::size_t Available() const { return limit_ > in_use_ ? limit_ - in_use_ : 0; }
+  std::size_t Available() const { return Limit() > in_use_ ? Limit() - in_use_ : 0; }
   std::size_t BlockCount() const { return blocks_.size(); }
 
  private:
@@ -39,12 +45,17 @@ class DosMemory {
   std::map<uint32_t, std::vector<uint8_t>> blocks_;
   std::size_t in_use_ = 0;
   std::size_t limit_ = kArenaEnd - kArenaStart;
+  bool limit_set_ = false;
 
  public:
   // Blocks lie in conventional memory, below the video memory, so that every
   // address is a segment and an offset.
   static constexpr uint32_t kArenaStart = 0x10000;
   static constexpr uint32_t kArenaEnd = 0xA0000;
+  // Blocks beyond conventional memory (a larger grid's screens) lie above
+  // 1 MB, clear of the video memory at any grid size.
+  static constexpr uint32_t kHighArenaStart = 0x100000;
+  static constexpr uint32_t kHighArenaEnd = 0x1000000;
 };
 
 }  // namespace talemo

@@ -112,7 +112,7 @@ std::optional<int> HeadlessPc::Run(const std::function<int(Platform&)>& body) {
 
 std::string ScreenRow(const VideoMemory& video, int row) {
   std::string out;
-  for (int c = 0; c < VideoMemory::kColumns; ++c) {
+  for (int c = 0; c < video.Columns(); ++c) {
     AppendUtf8(out, Cp437ToUnicode(video.Char(row - 1, c)));
   }
   return out;
@@ -120,7 +120,7 @@ std::string ScreenRow(const VideoMemory& video, int row) {
 
 std::string ScreenText(const VideoMemory& video) {
   std::string out;
-  for (int r = 1; r <= VideoMemory::kRows; ++r) {
+  for (int r = 1; r <= video.Rows(); ++r) {
     out += ScreenRow(video, r);
     out.push_back('\n');
   }
@@ -130,8 +130,8 @@ std::string ScreenText(const VideoMemory& video) {
 std::string ScreenAttributes(const VideoMemory& video) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (int r = 0; r < VideoMemory::kRows; ++r) {
-    for (int c = 0; c < VideoMemory::kColumns; ++c) {
+  for (int r = 0; r < video.Rows(); ++r) {
+    for (int c = 0; c < video.Columns(); ++c) {
       uint8_t a = video.Attr(r, c);
       out.push_back(kHex[a >> 4]);
       out.push_back(kHex[a & 15]);

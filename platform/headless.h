@@ -104,6 +104,7 @@ class HeadlessPc : public Platform {
   const std::vector<std::string>& Progress() const { return progress_; }
   void Output(std::string_view line) override { outputs_.emplace_back(line); }
   const std::vector<std::string>& Outputs() const { return outputs_; }
+  void ClearOutputs() { outputs_.clear(); }
 
   // Runs a program body on this PC: its exit status, or std::nullopt when
   // it was still asking for input at the end of the script.
@@ -143,11 +144,13 @@ class HeadlessPc : public Platform {
   std::vector<std::string> outputs_;
 };
 
-// The screen as text: 25 lines of 80 glyphs in UTF-8, each ended by "\n".
+// The screen as text: a line of glyphs in UTF-8 per row (25 of 80 on the
+// PC's screen), each ended by "\n".
 std::string ScreenText(const VideoMemory& video);
 // One row (1-based) as UTF-8 glyphs, trailing blanks kept.
 std::string ScreenRow(const VideoMemory& video, int row);
-// The attributes as 25 lines of 80 two-digit hex numbers joined by nothing.
+// The attributes as a line per row of two-digit hex numbers joined by
+// nothing.
 std::string ScreenAttributes(const VideoMemory& video);
 
 }  // namespace talemo

@@ -92,9 +92,20 @@ class Platform {
   // it as the keystroke 3, for a program that must end only its own way.
   virtual void SetCtrlCEndsProgram(bool) {}
 
+  // The size of the host's window that shows the screen, in cells: the
+  // terminal's on a terminal; the PC's 80 x 25 where there is none.
+  virtual ScreenSize HostScreenSize() const { return {}; }
+  // How often the host's window has changed its size so far: a program
+  // that fits its screen to the window compares it with what it last saw.
+  uint64_t HostResizes() const { return host_resizes_; }
+
   // Ends the program with an exit status.
   [[noreturn]] void Exit(int status) { throw ProgramExit{status}; }
 
+ protected:
+  void NoteHostResize() { ++host_resizes_; }
+
+ public:
   // Module state, one instance per program run, value-initialised on first
   // use: the primitives' and the library's module variables live here.
   template <class T>
@@ -111,6 +122,7 @@ class Platform {
   KeyboardBuffer keyboard_;
   MouseDriver mouse_;
   DosMemory memory_;
+  uint64_t host_resizes_ = 0;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
 };
 

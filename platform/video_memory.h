@@ -1,22 +1,36 @@
-// The text screen of the stand-in PC: 80 x 25 cells of video memory, the
+// The text screen of the stand-in PC: a grid of cells of video memory (the
+// PC's 80 x 25 unless a program sets another size, up to 255 x 100), the
 // border colour, the blink bit and the text cursor, with the video BIOS
 // services that act on them. Offsets are byte offsets into the cell grid
-// (cell = character byte, then attribute byte); BIOS rows and columns are
-// 0-based, as the video BIOS counts them.
+// (cell = character byte, then attribute byte, rows of Columns() cells);
+// BIOS rows and columns are 0-based, as the video BIOS counts them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace talemo {
 
+// A screen's size in cells.
+struct ScreenSize {
+  int rows = 25;
+  int columns = 80;
+  bool operator==(const ScreenSize&) const = default;
+};
+
 class VideoMemory {
  public:
+  // The PC's text screen, which every program has unless it asks for
+  // another size.
   static constexpr int kColumns = 80;
   static constexpr int kRows = 25;
   static constexpr std::size_t kCells = std::size_t{kColumns} * kRows;
   static constexpr std::size_t kBytes = kCells * 2;
+  // The largest grid a program may ask for: 255 columns (a row's cells
+  // still count in one byte) and 100 rows.
+  static constexpr int kMaxColumns = 255;
+  static constexpr int kMaxRows = 100;
   // Linear address of the colour text memory; DOS memory copies to and from
   // it land here.
   static constexpr uint32_t kLinearAddress = 0xB8000;
@@ -42,9 +56,19 @@ class VideoMemory {
   uint8_t Char(int row, int column) const { return static_cast<uint8_t>(Cell(row, column) & 0xFF); }
   uint8_t Attr(int row, int column) const { return static_cast<uint8_t>(Cell(row, column) >> 8); }
 
-  // Video BIOS, service 0Fh: the mode and its column count.
+  // Video BIOS, service 0Fh: the mode and its column count; the rows on
+  // screen, as the BIOS data area holds them.
   int Mode() const { return kTextMode; }
-  int Columns() const { return kColumns; }
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  ScreenSize Size() const { return {rows_, columns_}; }
+  // The grid's cells and bytes at its present size.
+  std::size_t CellCount() const { return static_cast<std::size_t>(rows_) * columns_; }
+  std::size_t ByteCount() const { return CellCount() * 2; }
+  // Gives the grid another size (kept within 1 x 1 and the largest), every
+  // cell blank in light grey on black and the cursor in the top-left
+  // corner, as after a mode set. Nothing when the size is the same.
+  void Resize(ScreenSize size);
 
   // Cursor (services 01h, 02h, 03h). The shape is the start and end scan
   // line; bit 5 of the start line hides the cursor, as on the PC.
@@ -88,7 +112,11 @@ class VideoMemory {
  private:
   void Scroll(bool up, int lines, uint8_t attribute, int top, int left, int bottom, int right);
 
-  std::array<uint8_t, kBytes> bytes_{};
+  void Blank();
+
+  int rows_ = kRows;
+  int columns_ = kColumns;
+  std::vector<uint8_t> bytes_;
   int cursor_row_ = 0;
   int cursor_column_ = 0;
   int cursor_start_ = 6;

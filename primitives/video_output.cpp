@@ -28,14 +28,14 @@ int64_t CellOffset(int row, int column, int64_t bytes_per_row) {
          (static_cast<int64_t>(column) - 1) * 2;
 }
 
-bool OnScreen(int64_t offset) {
-  return offset >= 0 && offset + 2 <= static_cast<int64_t>(VideoMemory::kBytes);
+bool OnScreen(const VideoMemory& video, int64_t offset) {
+  return offset >= 0 && offset + 2 <= static_cast<int64_t>(video.ByteCount());
 }
 
 // One cell write: the character, and the attribute unless it is the
 // keep-attribute value. Cells off the grid are left alone.
 void StoreCell(VideoMemory& video, int64_t offset, uint8_t ch, int attribute) {
-  if (!OnScreen(offset)) return;
+  if (!OnScreen(video, offset)) return;
   const auto at = static_cast<std::size_t>(offset);
   video.Poke(at, ch);
   if (attribute != kKeepAttribute) video.Poke(at + 1, static_cast<uint8_t>(attribute));
@@ -64,7 +64,7 @@ void ForEachRectCell(Platform& pc, int top, int left, int bottom, int right,
     for (int c = 0; c < width; ++c, ++n) {
       if (n >= buffer_cells) return;
       const int64_t offset = line + 2 * c;
-      if (OnScreen(offset)) visit(static_cast<std::size_t>(offset), n);
+      if (OnScreen(pc.video(), offset)) visit(static_cast<std::size_t>(offset), n);
     }
   }
 }
@@ -78,7 +78,7 @@ void PrintAt(Platform& pc, std::string_view text, int row, int column, int attri
   attribute &= 0xFF;
   int64_t offset = CellOffset(row, column, bytes_per_row);
   for (char ch : text) {
-    if (offset >= static_cast<int64_t>(VideoMemory::kBytes)) break;
+    if (offset >= static_cast<int64_t>(video.ByteCount())) break;
     StoreCell(video, offset, static_cast<uint8_t>(ch), attribute);
     offset += 2;
   }
@@ -96,10 +96,10 @@ void PrintArrayWindow(Platform& pc, const std::string* first, int row_count, int
   for (int r = 0; r < rows; ++r) {
     const std::string& text = first[r];
     const int64_t line = start + r * bytes_per_row;
-    if (line >= static_cast<int64_t>(VideoMemory::kBytes)) break;
+    if (line >= static_cast<int64_t>(video.ByteCount())) break;
     for (int64_t k = 0; k < width; ++k) {
       const int64_t offset = line + 2 * k;
-      if (offset >= static_cast<int64_t>(VideoMemory::kBytes)) break;
+      if (offset >= static_cast<int64_t>(video.ByteCount())) break;
       const int64_t i = f + k;
       const bool inside = i >= 0 && i < static_cast<int64_t>(text.size());
       const uint8_t c =

@@ -83,38 +83,75 @@ DbResult CopyKeepingTime(DosFiles& files, const std::string& from, const std::st
 
 }  // namespace
 
-DbResult KeepOldSource(DosFiles& files, const std::string& source, const std::string& backup,
-                       const std::string& backup_work, const std::string& index,
-                       const std::string& new_source, OldSource* old) {
-  *old = {};
+std::vector<std::string> BackupExtensions() {
+  std::vector<std::string> extensions{".BAK"};
+  for (char n = '1'; n <= '9'; ++n) extensions.push_back(std::string(".BA") + n);
+  return extensions;
+}
+
+bool HoldsUnbuiltEdits(DosFiles& files, const std::string& file, const std::string& index,
+                       const std::string& new_source) {
+  int64_t file_time = 0, index_time = 0;
+  // A source the updater wrote itself is newer than the index as well, but
+  // holds just what the index does.
+  return TimeOf(files, file, &file_time) && TimeOf(files, index, &index_time) &&
+         file_time > index_time && !SameBytes(files, file, new_source);
+}
+
+OldSource ExamineOldSource(DosFiles& files, const BackupFiles& names,
+                           const std::string& new_source) {
+  OldSource old;
   int attributes = 0;
-  if (files.GetAttributes(source, &attributes) != 0 || (attributes & attr::kDirectory)) return {};
-  int64_t source_time = 0, index_time = 0;
-  const bool newer = TimeOf(files, source, &source_time) && TimeOf(files, index, &index_time) &&
-                     source_time > index_time;
-  DbResult copied = CopyKeepingTime(files, source, backup_work);
+  old.exists =
+      files.GetAttributes(names.source, &attributes) == 0 && (attributes & attr::kDirectory) == 0;
+  old.unbuilt_edits = old.exists && HoldsUnbuiltEdits(files, names.source, names.index, new_source);
+  return old;
+}
+
+DbResult KeepOldSource(DosFiles& files, const BackupFiles& names, const std::string& new_source,
+                       OldSource* old) {
+  if (!old->exists) return {};
+  std::size_t free = 0;
+  while (free < names.backups.size() &&
+         HoldsUnbuiltEdits(files, names.backups[free], names.index, new_source))
+    ++free;
+  if (free == names.backups.size())
+    return DbResult{dos::kAccessDenied, "cannot keep the old " + names.source_shown + ": " +
+                                            names.backups_shown.front() + " to " +
+                                            names.backups_shown.back() +
+                                            " all hold edits that were never built; move one "
+                                            "of them away"};
+  const std::string& backup = names.backups[free];
+  DbResult copied = CopyKeepingTime(files, names.source, names.work);
   if (copied.ok()) {
-    if (int e = files.Rename(backup_work, backup)) copied = Failure("cannot replace " + backup, e);
+    if (int e = files.Rename(names.work, backup))
+      copied = Failure("cannot replace " + names.backups_shown[free], e);
   }
   if (!copied.ok()) {
-    (void)files.Delete(backup_work);
-    copied.problem = "cannot keep the old " + source + " as " + backup + ": " + copied.problem;
+    (void)files.Delete(names.work);
+    copied.problem = "cannot keep the old " + names.source_shown + " as " +
+                     names.backups_shown[free] + ": " + copied.problem;
     return copied;
   }
   old->kept = true;
-  // A source the updater wrote itself is newer than the index as well, but
-  // holds just what the index does.
-  old->unbuilt_edits = newer && !SameBytes(files, source, new_source);
+  old->backup_shown = names.backups_shown[free];
   return {};
 }
 
-std::string OldSourceNote(const OldSource& old, const std::string& source, const std::string& index,
-                          const std::string& backup) {
+std::string OldSourceNote(const OldSource& old, const BackupFiles& names) {
   if (!old.kept) return {};
+  std::string note = "the old " + names.source_shown + " is kept as " + old.backup_shown;
   if (old.unbuilt_edits)
-    return "the old " + source + " is kept as " + backup + ": it is newer than " + index +
-           " and held edits that were never built";
-  return "the old " + source + " is kept as " + backup;
+    note += ": it is newer than " + names.index_shown + " and held edits that were never built";
+  std::size_t taken = 0;
+  while (taken < names.backups_shown.size() && names.backups_shown[taken] != old.backup_shown)
+    ++taken;
+  if (taken == 1)
+    note += " (" + names.backups_shown.front() + " holds unbuilt edits of its own)";
+  else if (taken > 1 && taken < names.backups_shown.size())
+    note += " (" + names.backups_shown.front() + " to " + names.backups_shown[taken - 1] +
+            " hold unbuilt edits of their own)";
+  return note;
 }
 
 }  // namespace talemo

@@ -35,6 +35,9 @@ constexpr int kUnpackTicks = 9, kClosingTicks = 36;
 struct Run {
   Platform& pc;
   UpdateNames names;
+  DatabaseName database;  // as given, for what messages show
+  BackupFiles backup_files;
+  bool force = false;
   DatabaseScreen screen;
   MessageTable messages{kMessageCapacity};
   ConfigSettings settings;
@@ -51,10 +54,17 @@ struct Run {
   }
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
+
+  // The database's file with `extension` as a report line names it.
+  [[nodiscard]] std::string Shown(std::string_view extension) const {
+    return ShownFileName(pc.files(), database, extension);
+  }
 };
 
-void Progress(Platform& pc, std::string_view line) {
-  if (!pc.Interactive()) pc.Report("TAL_UPD: " + ReportText(line));
+// A progress line of a scripted run; its file names are the shown ones.
+void Progress(const Run& run, std::string_view line) {
+  if (!run.pc.Interactive())
+    run.pc.Report("TAL_UPD: " + ShownProblem(run.pc.files(), run.database, line));
 }
 
 // The waits only let a person read the screen; a script has none.
@@ -73,26 +83,27 @@ int Fail(Run& run, const std::string& problem, int status) {
   run.pc.speaker().Bell();
   // The box must fit the screen's 80 columns.
   ShowMessageBox(run.pc, run.screen, std::string_view(problem).substr(0, 76));
-  if (!run.pc.Interactive()) run.pc.Report("TAL_UPD: " + ReportText(problem));
+  if (!run.pc.Interactive())
+    run.pc.Report("TAL_UPD: " + ShownProblem(run.pc.files(), run.database, problem));
   Pause(run.pc, kClosingTicks);
   return status;
 }
 
 // A missing index or text file: its name and "?" on a cleared screen.
-int Missing(Run& run, const std::string& name, std::string_view problem) {
-  ShowFileQuery(run.pc, name);
+int Missing(Run& run, std::string_view extension, std::string_view problem) {
+  ShowFileQuery(run.pc, run.database.dos + std::string(extension));
   if (!run.pc.Interactive())
-    run.pc.Report("TAL_UPD: " + ReportText(name) + ": " + std::string(problem));
+    run.pc.Report("TAL_UPD: " + run.Shown(extension) + ": " + std::string(problem));
   return upd_status::kMissing;
 }
 
 // N and W from the index file's size and its TrailerRecord.
 int OpenIndex(Run& run, int32_t* entries, int* width) {
   DosFiles& files = run.pc.files();
-  const std::string& name = run.names.index;
-  if (int e = files.Open(name, OpenMode::kRead, &run.index)) {
+  const std::string name = run.Shown(".NDX");
+  if (int e = files.Open(run.names.index, OpenMode::kRead, &run.index)) {
     run.index = kNoHandle;
-    return Missing(run, name, DosErrorText(e));
+    return Missing(run, ".NDX", DosErrorText(e));
   }
   int64_t size = 0;
   if (int e = files.Size(run.index, &size))
@@ -150,7 +161,7 @@ int OpenText(Run& run) {
   if (FileExists(pc, run.names.archive)) {
     std::string text = run.messages[kUnpackMessage] + " " + run.names.archive;
     ShowUnpackBox(pc, run.screen, text, run.settings.B_IDX);
-    Progress(pc, text);
+    Progress(run, text);
     ReportSkippedMembers(run);
     UnpackResult unpacked =
         UnpackArchive(pc, run.settings.TMP_DEV, run.names.archive, run.names.text);
@@ -161,11 +172,11 @@ int OpenText(Run& run) {
   } else if (FileExists(pc, run.names.text)) {
     OpenReadWrite(pc, run.names.text, run.text);
   } else {
-    return Missing(run, run.names.text, "file not found");
+    return Missing(run, ".DB", "file not found");
   }
   if (run.text == kNoHandle) {
     if (run.unpacked) DeleteFile(pc, run.names.text);
-    return Missing(run, run.names.text, "cannot be opened");
+    return Missing(run, ".DB", "cannot be opened");
   }
   return upd_status::kUpdated;
 }
@@ -190,13 +201,13 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
 
   int64_t text_size = 0;
   if (int e = pc.files().Size(run.text, &text_size))
-    return Fail(run, run.names.text + ": cannot read (" + DosErrorText(e) + ")",
+    return Fail(run, run.Shown(".DB") + ": cannot read (" + DosErrorText(e) + ")",
                 upd_status::kBadDatabase);
   std::string buffer(static_cast<std::size_t>(width), ' ');
   for (int32_t i = 1; i <= entries; ++i) {
     IndexRecord entry;
     if (DbResult r = ReadIndexRecord(pc.files(), run.index, i, &entry); !r.ok())
-      return Fail(run, run.names.index + ": " + r.problem, upd_status::kBadDatabase);
+      return Fail(run, run.Shown(".NDX") + ": " + r.problem, upd_status::kBadDatabase);
     ShowTitle(pc, run.screen, TrimFill(entry.Title));
     const int64_t last = int64_t{entry.FirstLine} + entry.LineCount - 1;
     for (int64_t n = entry.FirstLine; n <= last; ++n) {
@@ -217,7 +228,7 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
       if (!whole) {
         *short_text = true;
       } else if (ErrorOccurred(pc)) {
-        return Fail(run, run.names.text + ": cannot read line " + std::to_string(n),
+        return Fail(run, run.Shown(".DB") + ": cannot read line " + std::to_string(n),
                     upd_status::kBadDatabase);
       }
       source.WriteLine(WithoutTrailingSpaces(buffer));
@@ -230,9 +241,18 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   CloseHandle(pc, run.text);
   run.text = kNoHandle;
   if (DbResult r = source.Finish(); !r.ok()) return Fail(run, r.problem, upd_status::kWriteFailed);
-  if (DbResult r =
-          KeepOldSource(pc.files(), run.names.source, run.names.backup, run.names.backup_work,
-                        run.names.index, source.work_name(), &run.old_source);
+  run.old_source = ExamineOldSource(pc.files(), run.backup_files, source.work_name());
+  if (run.old_source.unbuilt_edits && !run.force) {
+    source.Abandon();
+    const BackupFiles& b = run.backup_files;
+    return Fail(run,
+                b.source_shown + ": holds edits that were never built (it is newer than " +
+                    b.index_shown + " and differs from the database); nothing is written. " +
+                    "Build them first, or give --force to keep them in a backup and write " +
+                    "the source anew",
+                upd_status::kUnbuiltEdits);
+  }
+  if (DbResult r = KeepOldSource(pc.files(), run.backup_files, source.work_name(), &run.old_source);
       !r.ok()) {
     source.Abandon();
     return Fail(run, r.problem, upd_status::kWriteFailed);
@@ -244,23 +264,40 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
 // The closing box names the backup; a script gets the whole note, as a
 // warning when the old source held edits that no build has seen.
 std::string ReadyText(Run& run) {
-  std::string ready = run.names.source + " " + run.messages[kReadyMessage];
-  Progress(run.pc, ready);
-  const std::string note =
-      OldSourceNote(run.old_source, run.names.source, run.names.index, run.names.backup);
+  const std::string& message = run.messages[kReadyMessage];
+  std::string ready = run.names.source + " " + message;
+  Progress(run, run.backup_files.source_shown + " " + ReportText(message));
+  const std::string note = OldSourceNote(run.old_source, run.backup_files);
   if (note.empty()) return ready;
+  // The box names the backup by its DOS name, like the source.
+  std::string backup = run.names.backups.front();
+  for (std::size_t i = 0; i < run.names.backups.size(); ++i)
+    if (run.backup_files.backups_shown[i] == run.old_source.backup_shown)
+      backup = run.names.backups[i];
   if (run.old_source.unbuilt_edits) {
     // A terminal prints it once the screen is given back.
-    run.pc.Report("TAL_UPD: " + ReportText(run.names.backup) + ": warning: " + note);
-    return ready + " " + run.names.backup + " keeps unbuilt edits!";
+    run.pc.Report("TAL_UPD: " + run.old_source.backup_shown + ": warning: " + note);
+    return ready + " " + backup + " keeps unbuilt edits!";
   }
-  Progress(run.pc, note);
-  return ready + " Old one: " + run.names.backup;
+  Progress(run, note);
+  return ready + " Old one: " + backup;
 }
 
-int Update(Platform& pc, const std::string& database, std::optional<Charset> charset) {
+int Update(Platform& pc, const UpdateOptions& options, std::optional<Charset> charset) {
   Run run(pc);
+  const std::string& database = options.database.dos;
   run.names = NamesOf(database);
+  run.database = options.database;
+  run.force = options.force;
+  BackupFiles& b = run.backup_files;
+  b.source = run.names.source;
+  b.source_shown = run.Shown(".UPD");
+  b.index = run.names.index;
+  b.index_shown = run.Shown(".NDX");
+  b.backups = run.names.backups;
+  for (const std::string& extension : BackupExtensions())
+    b.backups_shown.push_back(run.Shown(extension));
+  b.work = run.names.backup_work;
 
   // The cursor hidden at row 3, column 6.
   pc.video().SetCursorPosition(2, 5);
@@ -274,19 +311,20 @@ int Update(Platform& pc, const std::string& database, std::optional<Charset> cha
                                                     run.screen.cells, directory);
   MakeScreenColours(run.screen, run.settings);
   if (charset) run.settings.CHARSET = *charset;
-  Progress(pc, "configuration: " + ConfigurationFileWords(config_file) + "; source written in " +
-                   (run.settings.CHARSET == Charset::kUtf8 ? "UTF-8" : "code page 437") + " with " +
-                   (run.settings.LINE_ENDS == LineEnds::kLf ? "LF" : "CR LF") + " line ends");
+  Progress(run, "configuration: " + ConfigurationFileWords(config_file) + "; source written in " +
+                    (run.settings.CHARSET == Charset::kUtf8 ? "UTF-8" : "code page 437") +
+                    " with " + (run.settings.LINE_ENDS == LineEnds::kLf ? "LF" : "CR LF") +
+                    " line ends");
 
   // The index file must exist before anything is read or written.
-  if (!FileExists(pc, run.names.index)) return Missing(run, run.names.index, "file not found");
+  if (!FileExists(pc, run.names.index)) return Missing(run, ".NDX", "file not found");
 
   int32_t entries = 0;
   int width = 0;
   if (int status = OpenIndex(run, &entries, &width); status != upd_status::kUpdated) return status;
   if (int status = OpenText(run); status != upd_status::kUpdated) return status;
 
-  Progress(pc, "Writing " + run.names.source + " (" + std::to_string(entries) + " entries)");
+  Progress(run, "Writing " + b.source_shown + " (" + std::to_string(entries) + " entries)");
   bool short_text = false;
   if (int status = WriteSource(run, entries, width, &short_text); status != upd_status::kUpdated)
     return status;
@@ -301,7 +339,7 @@ int Update(Platform& pc, const std::string& database, std::optional<Charset> cha
     // The box about the backup stays long enough to be read.
     if (run.old_source.kept) Pause(pc, kClosingTicks);
     return Fail(run,
-                run.names.text + " is shorter than " + run.names.index +
+                run.Shown(".DB") + " is shorter than " + b.index_shown +
                     " says: the missing lines were written empty",
                 upd_status::kShortText);
   }
@@ -336,7 +374,7 @@ int TalUpdMain(Platform& pc, const std::vector<std::string>& args) {
     }
     charset = c;
   }
-  return Update(pc, options.database, charset);
+  return Update(pc, options, charset);
 }
 
 }  // namespace talemo

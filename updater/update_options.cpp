@@ -2,11 +2,12 @@
 #include "updater/update_options.h"
 
 #include "authoring/database_name.h"
+#include "updater/source_backup.h"
 
 namespace talemo {
 
 std::string UpdaterUsage(const std::string& configuration) {
-  return "Usage: TAL_UPD NAME [--charset CP437|UTF-8]\n"
+  return "Usage: TAL_UPD NAME [--force] [--charset CP437|UTF-8]\n"
          "Writes the source file NAME.UPD of the database NAME from its index NAME.NDX\n"
          "and its text NAME.DB; a packed database (NAME.DBC) is unpacked first with\n"
          "LHA.EXE and the unpacked text removed again afterwards. Edit NAME.UPD and\n"
@@ -16,11 +17,16 @@ std::string UpdaterUsage(const std::string& configuration) {
          "  " +
          configuration +
          "\n"
-         "An existing NAME.UPD is replaced only when the new one is complete, and\n"
-         "kept as NAME.BAK. The source is written in CHARSET (CP437 or UTF-8) with\n"
-         "LINE_ENDS (CRLF or LF) from TALEMO.CFG.\n"
+         "NAME may also be given as NAME.UPD, NAME.NDX or NAME.DBC. An existing\n"
+         "NAME.UPD is replaced only when the new one is complete, and kept as\n"
+         "NAME.BAK. A NAME.UPD that holds edits never built (newer than NAME.NDX and\n"
+         "not what the database holds) is not replaced without --force; a NAME.BAK\n"
+         "that holds such edits itself is never replaced: the copy goes to the first\n"
+         "of NAME.BA1 to NAME.BA9 that does not. The source is written in CHARSET\n"
+         "(CP437 or UTF-8) with LINE_ENDS (CRLF or LF) from TALEMO.CFG.\n"
          "\n"
          "  --charset NAME  write the source in NAME, CP437 or UTF-8 (overrides CHARSET)\n"
+         "  --force         replace a NAME.UPD that holds unbuilt edits (kept as a backup)\n"
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"
@@ -28,7 +34,8 @@ std::string UpdaterUsage(const std::string& configuration) {
          "2 not a database (or a damaged index), a read error or unpacking failed,\n"
          "3 the source file could not be written or the old one not kept (an existing\n"
          "one is unchanged), 4 written, but the text file is shorter than the index\n"
-         "says.";
+         "says, 5 NAME.UPD holds unbuilt edits and --force was not given (nothing is\n"
+         "written).";
 }
 
 bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* options,
@@ -40,7 +47,9 @@ bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* opt
         OptionValue(args, &i, "--charset", "a name (CP437 or UTF-8)", &options->charset, error);
     if (charset < 0) return false;
     if (charset > 0) continue;
-    if (a == "--help") {
+    if (a == "--force") {
+      options->force = true;
+    } else if (a == "--help") {
       options->help = true;
     } else if (a == "--version") {
       options->version = true;
@@ -51,8 +60,8 @@ bool ParseUpdateOptions(const std::vector<std::string>& args, UpdateOptions* opt
       words.push_back(a);
     }
   }
-  options->database = DatabaseNameOf(words);
-  if (!options->help && !options->version && options->database.empty()) {
+  options->database = DatabaseNameFrom(words);
+  if (!options->help && !options->version && options->database.dos.empty()) {
     *error = "no database name given";
     return false;
   }
@@ -66,7 +75,7 @@ UpdateNames NamesOf(const std::string& database) {
   n.text = database + ".DB";
   n.source = database + ".UPD";
   n.work = database + ".UP$";
-  n.backup = database + ".BAK";
+  for (const std::string& extension : BackupExtensions()) n.backups.push_back(database + extension);
   n.backup_work = database + ".BA$";
   return n;
 }

@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "dialog/mouse_services.h"
+#include "viewer/added_messages.h"
 #include "viewer/doc_page.h"
 #include "viewer/doc_search.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/pick_window.h"
+#include "viewer/print_document.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_files.h"
 
@@ -55,27 +57,39 @@ void OpenAtFirstHit(Viewer& v, int entry, const std::string& text) {
 AllHits CountAllHits(Viewer& v, const std::string& text) {
   AllHits found;
   TextScanner scanner(v, text);
-  constexpr int kBatch = 1024;
-  std::vector<IndexRecord> batch;
-  int batch_first = 1;
-  for (int e = 1; e <= v.EntryCount; ++e) {
-    ShowPickFooter(v, "searching " + std::to_string(e) + " of " + std::to_string(v.EntryCount));
-    if (e - batch_first >= static_cast<int>(batch.size())) {
-      batch_first = e;
-      batch = ReadIndexRecords(v, e, std::min(kBatch, v.EntryCount - e + 1));
-    }
-    const IndexRecord& record = batch[static_cast<std::size_t>(e - batch_first)];
-    int64_t hits = 0;
-    const TextScanner::Result result =
-        scanner.Count(int64_t{record.FirstLine} - 1, record.LineCount, hits);
-    if (result == TextScanner::Result::kStopped) {
-      found.stopped = true;
-      break;
-    }
-    found.scanned = e;
-    if (hits > 0) {
-      found.entries.push_back({e, hits});
-      found.total += hits;
+  ProgressClock progress(v);
+  for (int batch = 1; batch <= v.EntryCount; batch += kEntryBatch) {
+    for (const EntryRun& run :
+         EntryRuns(v, batch, std::min(kEntryBatch, v.EntryCount - batch + 1))) {
+      // Hits come in line order, so the entry they fall in only moves on.
+      std::vector<int64_t> hits(run.ends.size(), 0);
+      const TextScanner::Result result = scanner.Walk(
+          run.first_line, run.line_count,
+          [&](int64_t line) {
+            ++hits[static_cast<std::size_t>(run.EntryOf(line) - run.first_entry)];
+            return false;
+          },
+          [&](int64_t line) {
+            if (progress.Due())
+              ShowPickFooter(v, "searching " + std::to_string(run.EntryOf(line)) + " of " +
+                                    std::to_string(v.EntryCount));
+          });
+      // A key keeps the entries searched to their end; the one it stopped
+      // in is not counted.
+      const int done = result == TextScanner::Result::kStopped
+                           ? run.EntriesBefore(scanner.stopped_at())
+                           : run.first_entry + static_cast<int>(run.ends.size()) - 1;
+      for (int e = run.first_entry; e <= done; ++e) {
+        const int64_t n = hits[static_cast<std::size_t>(e - run.first_entry)];
+        if (n == 0) continue;
+        found.entries.push_back({e, n});
+        found.total += n;
+      }
+      if (done >= run.first_entry) found.scanned = done;
+      if (result == TextScanner::Result::kStopped) {
+        found.stopped = true;
+        return found;
+      }
     }
   }
   return found;
@@ -84,7 +98,11 @@ AllHits CountAllHits(Viewer& v, const std::string& text) {
 void ShowAllHits(Viewer& v) {
   if (!v.FullTextSearchText.empty()) v.hits_text = v.FullTextSearchText;
   const std::string text = v.hits_text;
-  if (text.empty() || v.EntryCount < 1) return;
+  if (v.EntryCount < 1) return;
+  if (text.empty()) {
+    ShowNotice(v, AddedMessage(v, msg::kAllHitsTitle), AddedMessage(v, msg::kAllHitsNeedsSearch));
+    return;
+  }
   PickWindow w;
   w.title = "All hits of " + text;
   OpenPickWindow(v, w);

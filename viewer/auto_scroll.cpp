@@ -2,7 +2,7 @@
 // top frame line.
 #include "viewer/auto_scroll.h"
 
-#include <array>
+#include <vector>
 
 #include "dialog/mouse_services.h"
 #include "platform/keyboard.h"
@@ -23,12 +23,12 @@ struct Label {
 // Takes the label away: at kDocumentLevel the frame line comes back under
 // it; a nested window's top row, which holds its title, is put back as it
 // was.
-void EraseLabel(Viewer& v, const Label& label, const std::array<uint16_t, 80>& top_row) {
+void EraseLabel(Viewer& v, const Label& label, const std::vector<uint16_t>& top_row) {
   if (v.Level == kDocumentLevel) {
     PrintAt(v.pc, std::string(label.text.size(), kFrameLine), 1, label.column,
             v.params.FrameColour);
   } else {
-    RestoreScreenRect(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/80, top_row);
+    RestoreScreenRect(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/v.screen.C, top_row);
   }
 }
 
@@ -36,7 +36,7 @@ Label ShowLabel(Viewer& v) {
   Label label;
   label.text = "[" + v.messages[msg::kAutoScrollLabel] + " " +
                std::to_string(v.params.AutoScrollSeconds) + "]";
-  label.column = 40 - static_cast<int>(label.text.size()) / 2;
+  label.column = v.screen.C / 2 - static_cast<int>(label.text.size()) / 2;
   PrintAt(v.pc, label.text, 1, label.column, v.params.FrameColour);
   return label;
 }
@@ -51,11 +51,12 @@ void Step(Viewer& v) {
 
 // The key a mouse click stands for: the label's "-" and "+", and the right
 // button for Esc; 0 for none.
-int ClickedKey(Platform& pc) {
+int ClickedKey(Viewer& v) {
   int row = 0, column = 0, buttons = 0;
-  MouseClick(pc, row, column, buttons);
-  if (buttons == MouseDriver::kLeft && row == 24 && column == 52) return '-';
-  if (buttons == MouseDriver::kLeft && row == 24 && column == 54) return '+';
+  MouseClick(v.pc, row, column, buttons);
+  const int bar = v.screen.BarRow();
+  if (buttons == MouseDriver::kLeft && row == bar && column == 52) return '-';
+  if (buttons == MouseDriver::kLeft && row == bar && column == 54) return '+';
   if (buttons == MouseDriver::kRight) return 27;
   return 0;
 }
@@ -66,8 +67,8 @@ void AutoScroll(Viewer& v) {
   Platform& pc = v.pc;
   // A nested window's top line holds its title, which the label covers:
   // keep the row to put it back.
-  std::array<uint16_t, 80> top_row{};
-  SaveScreenRect(pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/80, top_row);
+  std::vector<uint16_t> top_row(static_cast<std::size_t>(v.screen.C));
+  SaveScreenRect(pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/v.screen.C, top_row);
   int countdown = v.params.AutoScrollSeconds;
   Label label = ShowLabel(v);
   MouseCursorOn(pc);
@@ -90,7 +91,7 @@ void AutoScroll(Viewer& v) {
       v.LastSecond = second;
     }
     if (v.mouse != 0) {
-      if (const int clicked = ClickedKey(pc)) c = clicked;
+      if (const int clicked = ClickedKey(v)) c = clicked;
     }
     if (c == 0) continue;
     if (c == '-') {

@@ -15,4 +15,11 @@ void DocPageDown(Viewer& v);
 // document shows the nearest page that exists.
 void ReadPageFrom(Viewer& v, int line);
 
+// d and u (Ctrl-D, Ctrl-U): half a page down (+1) or up (-1), at the
+// current level; at the ends of the lines nothing moves.
+void HalfPage(Viewer& v, int direction);
+// ? (ask: a new text) and N (the last text): the search backwards, in the
+// top-level document (of more than a page, as F1) or the nested window.
+void SearchBackwards(Viewer& v, bool ask);
+
 }  // namespace talemo

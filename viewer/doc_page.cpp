@@ -33,12 +33,14 @@ int TrimmedLength(const std::string& line) {
 
 }  // namespace
 
-int VisibleLength(int column, int length) {
-  return std::clamp(kLastTextColumn + 1 - column, 0, std::max(length, 0));
+int PositionColumn(const ScreenGeometry& screen) { return screen.C / 2 - 6; }
+
+int VisibleLength(const ScreenGeometry& screen, int column, int length) {
+  return std::clamp(screen.LastTextColumn() + 1 - column, 0, std::max(length, 0));
 }
 
 void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int attribute) {
-  const int shown = VisibleLength(column, static_cast<int>(text.size()));
+  const int shown = VisibleLength(v.screen, column, static_cast<int>(text.size()));
   if (shown > 0)
     PrintAt(v.pc, text.substr(0, static_cast<std::size_t>(shown)), row, column, attribute);
 }
@@ -70,16 +72,17 @@ void ReadPage(Viewer& v) {
   v.LevelTables[kDocumentLevel].SelectedLink = 1;
   // A hit on the last page sits on its own row; elsewhere the page starts
   // with the hit line.
-  if (v.MarkColumn > 0 && v.PageBottom + kPageRows == v.DocLineCount) {
-    v.mark_row = v.FoundLine - v.DocLineCount + 22;
-  } else if (v.MarkColumn > 0 && v.DocLineCount < kPageRows) {
+  const int page = v.screen.PageRows();
+  if (v.MarkColumn > 0 && v.PageBottom + page == v.DocLineCount) {
+    v.mark_row = v.FoundLine - v.DocLineCount + v.screen.WindowBottom();
+  } else if (v.MarkColumn > 0 && v.DocLineCount < page) {
     // Only a hit opened from the all-hits window is marked in a document
     // of less than a page: it stays on its own row.
     v.mark_row = v.FoundLine + 2;
   } else {
     v.mark_row = 2;
   }
-  v.PageBottom += kPageRows;
+  v.PageBottom += page;
   for (int i = 1; i <= v.PageRows; ++i) {
     ReadTextLine(v, v.NextLine, v.PageLines[i]);
     ++v.NextLine;
@@ -91,8 +94,8 @@ void ShowPage(Viewer& v) {
   const StartupParams& p = v.params;
   v.pc.video().SetCursorPosition(1, 1);
   MouseCursorOff(v.pc);
-  PrintArrayWindow(v.pc, &v.PageLines[1], v.PageRows, /*first_char=*/v.FirstColumn, /*width=*/78,
-                   p.TextColour);
+  PrintArrayWindow(v.pc, &v.PageLines[1], v.PageRows, /*first_char=*/v.FirstColumn,
+                   /*width=*/v.screen.TextWidth(), p.TextColour);
   if (v.KeyCount > 0) ScanLinks(v, &v.PageLines[1], v.PageRows);
   if (v.MarkColumn > 0) {
     const int c = v.MarkColumn - v.FirstColumn + 2;
@@ -112,20 +115,25 @@ void ShowPage(Viewer& v) {
 
 void ShowDocIndicators(Viewer& v) {
   const StartupParams& p = v.params;
-  Indicator(v, 1, 76, v.PageBottom < v.DocLineCount, kArrowDown);
-  Indicator(v, 1, 3, v.PageBottom > kPageRows, kArrowUp);
-  Indicator(v, 22, 3, v.FirstColumn > 1, kArrowLeft);
-  if (v.W > 78) {
+  const ScreenGeometry& g = v.screen;
+  // The right-hand indicators end two columns before the right frame.
+  const int right = g.C - 4;
+  const int bottom = g.WindowBottom();
+  Indicator(v, 1, right, v.PageBottom < v.DocLineCount, kArrowDown);
+  Indicator(v, 1, 3, v.PageBottom > g.PageRows(), kArrowUp);
+  Indicator(v, bottom, 3, v.FirstColumn > 1, kArrowLeft);
+  if (v.W > g.TextWidth()) {
     int longest = 0;
     for (int i = 1; i <= v.PageRows; ++i)
       longest = std::max(longest, TrimmedLength(v.PageLines[i]));
-    Indicator(v, 22, 76, v.FirstColumn + 77 < longest, kArrowRight);
+    Indicator(v, bottom, right, v.FirstColumn + g.TextWidth() - 1 < longest, kArrowRight);
   }
-  if (v.DocLineCount > kPageRows) {
-    PrintAt(v.pc, "\xB4" + std::string(14, ' ') + "\xC3", 22, 33, p.FrameColour);
+  if (v.DocLineCount > g.PageRows()) {
+    const int column = PositionColumn(g);
+    PrintAt(v.pc, "\xB4" + std::string(14, ' ') + "\xC3", bottom, column - 1, p.FrameColour);
     const std::string field = RightAligned(v.PageBottom, 5) + " " + v.messages[msg::kOf] + " " +
                               RightAligned(v.DocLineCount, 5);
-    PrintAt(v.pc, field, 22, 34, p.PositionColour);
+    PrintAt(v.pc, field, bottom, column, p.PositionColour);
   }
 }
 

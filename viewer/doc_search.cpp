@@ -1,11 +1,15 @@
 // SearchDocument: the document search with its progress in the frame.
 #include "viewer/doc_search.h"
 
+#include <algorithm>
+
+#include "dialog/mouse_services.h"
 #include "platform/keyboard.h"
 #include "primitives/video_output.h"
 #include "viewer/capitals.h"
 #include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
+#include "viewer/nested_window.h"
 #include "viewer/viewer_files.h"
 
 namespace talemo {
@@ -16,6 +20,22 @@ std::string SearchForm(const std::string& line) {
   std::string form = end == std::string::npos ? std::string() : line.substr(0, end + 1);
   CapitalsInPlace(form.data(), form.size());
   return form;
+}
+
+// Where `text` lies in `line` as the searches compare them.
+std::size_t FindIn(const std::string& line, const std::string& text) {
+  return SearchForm(line).find(text);
+}
+
+// A hit at position `p` of document line `d` (`line`) is marked on the
+// page that starts with it, or on the last page.
+void ShowHit(Viewer& v, int d, std::size_t p, const std::string& line) {
+  v.MarkColumn = static_cast<int>(p) + 1;
+  v.MarkText = line.substr(p, v.DocSearchText.size());
+  v.FoundLine = d - 1;
+  v.PageBottom = d - 1;
+  v.NextLine = v.PageBottom + v.DocFirstLine - 1;
+  DocPageDown(v);
 }
 
 }  // namespace
@@ -33,7 +53,7 @@ DocHit FirstHit(Viewer& v, const std::string& text) {
 void SearchDocument(Viewer& v) {
   const int32_t kept_next_line = v.NextLine;
   const int kept_page_bottom = v.PageBottom;
-  int d = v.PageBottom - 19;
+  int d = v.PageBottom - (v.screen.PageRows() - 1);
   // A repeated search must not find the hit at the page's top again.
   if (v.search_scan_code == scan::kF2 && v.FullTextSearchText.empty()) ++d;
   // A full-text search text serves one document search only.
@@ -41,21 +61,54 @@ void SearchDocument(Viewer& v) {
   std::string line;
   for (; d <= v.DocLineCount; ++d) {
     ReadTextLine(v, v.DocFirstLine + d - 2, line);
-    if (d % kPageRows == 0) PrintAt(v.pc, RightAligned(d, 5), 22, 34, v.params.PositionColour);
-    const auto p = SearchForm(line).find(v.DocSearchText);
+    if (d % v.screen.PageRows() == 0) {
+      PrintAt(v.pc, RightAligned(d, 5), v.screen.WindowBottom(), PositionColumn(v.screen),
+              v.params.PositionColour);
+    }
+    const auto p = FindIn(line, v.DocSearchText);
     if (p == std::string::npos) continue;
-    v.MarkColumn = static_cast<int>(p) + 1;
-    v.MarkText = line.substr(p, v.DocSearchText.size());
-    v.FoundLine = d - 1;
-    v.PageBottom = d - 1;
-    v.NextLine = v.PageBottom + v.DocFirstLine - 1;
-    DocPageDown(v);
+    ShowHit(v, d, p, line);
     return;
   }
   v.NextLine = kept_next_line;
   v.PageBottom = kept_page_bottom;
   NotFoundSignal(v);
   ShowDocIndicators(v);
+}
+
+void SearchDocumentBackwards(Viewer& v) {
+  std::string line;
+  for (int d = v.PageBottom - v.screen.PageRows(); d >= 1; --d) {
+    ReadTextLine(v, v.DocFirstLine + d - 2, line);
+    const auto p = FindIn(line, v.DocSearchText);
+    if (p == std::string::npos) continue;
+    ShowHit(v, d, p, line);
+    return;
+  }
+  NotFoundSignal(v);
+}
+
+void SearchNested(Viewer& v, int from, int step) {
+  LevelTable& t = v.LevelTables[v.Level];
+  const int32_t first = t.WindowFirst - t.WindowTop - 2;  // 0-based text line of window line 0
+  std::string line;
+  for (int i = from; i >= 0 && i < t.WindowLineCount && !v.DocSearchText.empty(); i += step) {
+    ReadTextLine(v, first + i, line);
+    const auto p = FindIn(line, v.DocSearchText);
+    if (p == std::string::npos) continue;
+    v.nested_hit = i;
+    const int top = std::clamp(i, 0, std::max(0, t.WindowLineCount - v.screen.PageRows()));
+    t.WindowFirst += top - t.WindowTop;
+    t.WindowTop = top;
+    MouseCursorOff(v.pc);
+    ShowNestedPage(v);
+    // Nested windows show their lines from the first character on.
+    PrintInWindow(v, line.substr(p, v.DocSearchText.size()), i - top + 2, static_cast<int>(p) + 2,
+                  v.params.LinkColour);
+    MouseCursorOn(v.pc);
+    return;
+  }
+  NotFoundSignal(v);
 }
 
 }  // namespace talemo

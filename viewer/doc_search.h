@@ -13,6 +13,17 @@ namespace talemo {
 // not-found signal. search_scan_code says which key started it.
 void SearchDocument(Viewer& v);
 
+// The same search backwards, from the line above the page's top to the
+// document's first line (? and N): a hit is shown as SearchDocument shows
+// one.
+void SearchDocumentBackwards(Viewer& v);
+
+// The search of DocSearchText in the nested window of the current level,
+// from window line `from` (0 = the anchor line) on, or back (`step` -1): a
+// hit becomes the page's top line (or its row on the last page) and is
+// marked until the next key; no hit sounds the not-found signal.
+void SearchNested(Viewer& v, int from, int step);
+
 // The first place of the current entry's document where `text` (in
 // capitals) is found as SearchDocument finds it.
 struct DocHit {

@@ -17,11 +17,14 @@
 #include "viewer/doc_page.h"
 #include "viewer/history.h"
 #include "viewer/index_list.h"
+#include "viewer/keys_page.h"
 #include "viewer/link_commands.h"
 #include "viewer/links.h"
 #include "viewer/links_here.h"
+#include "viewer/page_links.h"
 #include "viewer/pick_window.h"
 #include "viewer/reader_keys.h"
+#include "viewer/viewer_files.h"
 #include "viewer/window_key.h"
 
 namespace talemo {
@@ -51,12 +54,12 @@ std::span<const BarField> DocumentBar() {
   return fields;
 }
 
+// The key as typed; the keys of less and man are turned into the window's
+// own by the caller.
 std::string WaitForKey(Viewer& v) {
-  const std::string key =
-      WaitForWindowKey(v, v.params.DocBorder,
-                       {[&](int row, int column) { DocumentClick(v, row, column); },
-                        [&](int notches) { DocumentWheel(v, notches); }});
-  return ReaderKey(key, ReaderWindow::kDocument);
+  return WaitForWindowKey(v, v.params.DocBorder,
+                          {[&](int row, int column) { DocumentClick(v, row, column); },
+                           [&](int notches) { DocumentWheel(v, notches); }});
 }
 
 // The first page: at a hit (as a document search shows it), at a line, or
@@ -66,7 +69,7 @@ void PlaceFirstPage(Viewer& v, const DocStart& start) {
     v.MarkColumn = start.hit.column;
     v.MarkText = start.hit.text;
     v.FoundLine = start.hit.line - 1;
-    if (v.DocLineCount > kPageRows) {
+    if (v.DocLineCount > v.screen.PageRows()) {
       v.PageBottom = start.hit.line - 1;
       v.NextLine = v.PageBottom + v.DocFirstLine - 1;
       DocPageDown(v);
@@ -81,7 +84,8 @@ void PlaceFirstPage(Viewer& v, const DocStart& start) {
   }
   ReadPageFrom(v, start.top_line);
   const LevelTable& table = v.LevelTables[v.Level];
-  const int row = start.top_line - (v.PageBottom - kPageRows);
+  const int link_line = start.link_line > 0 ? start.link_line : start.top_line;
+  const int row = link_line - (v.PageBottom - v.screen.PageRows());
   for (int i = 1; i <= table.LinkCount; ++i) {
     if (table.Links[i].LinkRow == row && table.Links[i].LinkColumn == start.link_column) {
       SelectLink(v, i);
@@ -96,19 +100,13 @@ void OpenWindow(Viewer& v, const DocStart& start) {
   PushScreen(v.pc, v.screens, v.Level);
   v.PageBottom = 0;
   v.NextLine = v.DocFirstLine - 1;
-  v.PageRows = std::clamp(v.DocLineCount, 0, kPageRows);
   SetBorderColor(v.pc, p.DocBorder);
-  std::string title;
-  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/22, /*right=*/80,
-             /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
-             /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.cells);
-  PrintAt(v.pc, v.messages[msg::kDocBar], 24, 2, p.BarTextColour);
+  DrawDocumentFrame(v);
   PlaceFirstPage(v, start);
 }
 
 void CloseWindow(Viewer& v) {
-  RememberDocument(v, v.CurrentEntry, std::max(1, v.PageBottom - (kPageRows - 1)));
+  RememberDocument(v, v.CurrentEntry, std::max(1, v.PageBottom - (v.screen.PageRows() - 1)));
   v.FirstColumn = 1;
   v.CommandPending = false;
   MouseCursorOff(v.pc);
@@ -141,23 +139,150 @@ void DocumentClick(Viewer& v, int row, int column) {
     LinkHitTest(v, row, column);
     MouseCursorOn(v.pc);
   }
-  if (row == 24) StuffKeys(v.pc, BarKey(DocumentBar(), column));
+  if (row == v.screen.BarRow()) StuffKeys(v.pc, BarKey(DocumentBar(), column));
+}
+
+void DrawDocumentFrame(Viewer& v) {
+  const StartupParams& p = v.params;
+  const ScreenGeometry& g = v.screen;
+  v.PageRows = std::clamp(v.DocLineCount, 0, g.PageRows());
+  std::string title;
+  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
+             /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
+             /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
+             /*shadow_attribute=*/0, v.cells);
+  PrintAt(v.pc, v.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
 }
 
 void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }
 
 DocExit OpenDocuments(Viewer& v, DocStart start) {
+  v.page_trail = PageTrail{};
   for (;;) {
     const DocExit exit = DocumentWindowFrom(v, start);
-    if (exit.kind != DocExit::Kind::kOpen) return exit;
-    ShowEntry(v, exit.entry);
-    DocStart next;
-    next.top_line = exit.line;
-    next.link_column = exit.link_column;
-    next.can_go_back = start.can_go_back;
-    start = next;
+    PagePlace next;
+    switch (exit.kind) {
+      case DocExit::Kind::kOpen:
+        v.page_trail.Leave(exit.left);
+        next = exit.place;
+        break;
+      case DocExit::Kind::kPageBack: next = v.page_trail.Back(exit.left); break;
+      case DocExit::Kind::kPageForward: next = v.page_trail.Forward(exit.left); break;
+      default: return exit;
+    }
+    ShowEntry(v, next.entry);
+    DocStart page;
+    page.top_line = next.top_line;
+    page.link_line = next.link_line;
+    page.link_column = next.link_column;
+    page.can_go_back = start.can_go_back;
+    start = page;
   }
 }
+
+namespace {
+
+// Leaves every window for the page `kind` names (kOpen: `place`).
+DocExit LeaveFor(Viewer& v, DocExit::Kind kind, const PagePlace& place = {}) {
+  DocExit exit{kind, place, LeftPlace(v)};
+  v.CommandPending = false;
+  CloseAll(v);
+  return exit;
+}
+
+// F5: the links to the current entry, or in a nested window to the entry
+// that holds its anchor.
+std::optional<LinkPlace> LinksHereOfLevel(Viewer& v) {
+  if (v.Level == kDocumentLevel) return ShowLinksHere(v, v.record);
+  const LevelTable& t = v.LevelTables[v.Level];
+  int doc_line = 0;
+  // The window's first line is its anchor line.
+  const int entry = EntryOfTextLine(v, t.WindowFirst - t.WindowTop - 1, doc_line);
+  if (entry == 0) {
+    NotFoundSignal(v);
+    return std::nullopt;
+  }
+  return ShowLinksHere(v, ReadIndexRecords(v, entry, 1)[0]);
+}
+
+// The added keys of the document windows that do more than stand for one
+// of their own; a page to open next ends the window.
+std::optional<DocExit> ReaderAct(Viewer& v, ReaderAction action) {
+  switch (action) {
+    case ReaderAction::kHalfPageDown: HalfPage(v, +1); break;
+    case ReaderAction::kHalfPageUp: HalfPage(v, -1); break;
+    case ReaderAction::kSearchBackwards: SearchBackwards(v, /*ask=*/true); break;
+    case ReaderAction::kPreviousHit: SearchBackwards(v, /*ask=*/false); break;
+    case ReaderAction::kKeysPage: ShowKeysPage(v, DocumentReaderWindow(v)); break;
+    case ReaderAction::kNextLinkAnywhere: NextLinkAnywhere(v); break;
+    case ReaderAction::kPreviousLinkAnywhere: PreviousLinkAnywhere(v); break;
+    case ReaderAction::kFollowAsPage:
+      if (const std::optional<PagePlace> page = LinkedPage(v)) {
+        return LeaveFor(v, DocExit::Kind::kOpen, *page);
+      }
+      NotFoundSignal(v);
+      break;
+    case ReaderAction::kPageBack:
+      if (v.page_trail.CanGoBack()) return LeaveFor(v, DocExit::Kind::kPageBack);
+      NotFoundSignal(v);
+      break;
+    case ReaderAction::kPageForward:
+      if (v.page_trail.CanGoForward()) return LeaveFor(v, DocExit::Kind::kPageForward);
+      NotFoundSignal(v);
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+
+// One key of the document windows, after the added keys of less and info
+// have had it; a way out of the windows ends them.
+std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocStart& start) {
+  if (key.size() == 2) {
+    if (static_cast<unsigned char>(key[1]) != finding_key::kLinksHere) {
+      DocKey(v, static_cast<unsigned char>(key[1]));
+    } else if (const std::optional<LinkPlace> place = LinksHereOfLevel(v)) {
+      return LeaveFor(v, DocExit::Kind::kOpen,
+                      PagePlace{place->entry, place->doc_line, 0, place->column});
+    }
+    return std::nullopt;
+  }
+  switch (key[0]) {
+    case 27:
+      if (v.Level <= kDocumentLevel) {
+        CloseWindow(v);
+        return DocExit{};
+      }
+      MouseCursorOff(v.pc);
+      PopScreen(v.pc, v.screens, v.Level);
+      v.CommandPending = false;
+      break;
+    case 13:
+      if (v.CommandPending) {
+        RunPendingCommand(v);
+      } else if (v.KeyCount > 0) {
+        FollowLink(v);
+      }
+      break;
+    case 9: ShiftPage(v, v.FirstColumn + 5); break;
+    case '7': ShiftPage(v, 1); break;
+    case finding_key::kBack:
+      if (start.can_go_back) {
+        v.CommandPending = false;
+        CloseAll(v);
+        return DocExit{DocExit::Kind::kBack, {}, {}};
+      }
+      break;
+    default: break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
   OpenWindow(v, start);
@@ -171,47 +296,15 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
     v.SearchKey.clear();
     v.IdleCountdown = 60 * v.params.IdleMinutes;
     MouseCursorOn(v.pc);
-    const std::string key = WaitForKey(v);
+    const std::string typed = WaitForKey(v);
     v.IdleCountdown = 60 * v.params.IdleMinutes;
-    if (key.size() == 2) {
-      if (static_cast<unsigned char>(key[1]) == finding_key::kLinksHere) {
-        if (const std::optional<LinkPlace> place = ShowLinksHere(v)) {
-          CloseAll(v);
-          return {DocExit::Kind::kOpen, place->entry, place->doc_line, place->column};
-        }
-        continue;
-      }
-      DocKey(v, static_cast<unsigned char>(key[1]));
-      continue;
-    }
-    switch (key[0]) {
-      case 27:
-        if (v.Level <= kDocumentLevel) {
-          CloseWindow(v);
-          return {};
-        }
-        MouseCursorOff(v.pc);
-        PopScreen(v.pc, v.screens, v.Level);
-        v.CommandPending = false;
-        break;
-      case 13:
-        if (v.CommandPending) {
-          RunPendingCommand(v);
-        } else if (v.KeyCount > 0) {
-          FollowLink(v);
-        }
-        break;
-      case 9: ShiftPage(v, v.FirstColumn + 5); break;
-      case '7': ShiftPage(v, 1); break;
-      case finding_key::kBack:
-        if (start.can_go_back) {
-          v.CommandPending = false;
-          CloseAll(v);
-          return {DocExit::Kind::kBack};
-        }
-        break;
-      default: break;
-    }
+    const ReaderWindow window = DocumentReaderWindow(v);
+    const ReaderAction action = ReaderActionOf(typed, window);
+    const std::optional<DocExit> exit =
+        action != ReaderAction::kNone && action != ReaderAction::kAlias
+            ? ReaderAct(v, action)
+            : DocumentKey(v, ReaderKey(typed, window), start);
+    if (exit) return *exit;
   }
 }
 

@@ -50,8 +50,8 @@ void Box(Viewer& v, int top, int left, int bottom, int right, int attribute, int
              /*title_attribute=*/attribute, shadow ? 1 : 0, kShadowAttribute, v.cells);
 }
 
-void HelpLines(Viewer& v, int first_message, int last_message, int row) {
-  v.pc.video().SetCursorPosition(row - 1, 8 - 1);
+void HelpLines(Viewer& v, int first_message, int last_message, int row, int column) {
+  v.pc.video().SetCursorPosition(row - 1, column - 1);
   PrintArrayWindow(v.pc, &v.messages[first_message],
                    /*row_count=*/last_message - first_message + 1, /*first_char=*/1,
                    /*width=*/msg::kHelpWidth, /*attribute=*/v.params.BarTextColour);
@@ -81,52 +81,60 @@ void ShowHelp(Viewer& v) {
   const std::string date = DateText(pc);
   PushScreen(pc, v.screens, v.Level);
   const int w = v.Level;
+  // The help screen keeps the PC's size, centred on a larger screen.
+  const int down = v.screen.BoxRowShift(), right = v.screen.BoxColumnShift();
 
-  Box(v, /*top=*/1, /*left=*/1, /*bottom=*/22, /*right=*/80, p.FrameColour,
+  Box(v, /*top=*/1 + down, /*left=*/1 + right, /*bottom=*/22 + down,
+      /*right=*/80 + right, p.FrameColour,
       /*fill_character=*/static_cast<unsigned char>(kLightShade), /*shadow=*/false);
-  Box(v, /*top=*/23, /*left=*/1, /*bottom=*/25, /*right=*/80, p.FrameColour,
+  Box(v, /*top=*/23 + down, /*left=*/1 + right, /*bottom=*/25 + down,
+      /*right=*/80 + right, p.FrameColour,
       /*fill_character=*/0, /*shadow=*/false);
-  Box(v, /*top=*/3, /*left=*/17, /*bottom=*/7, /*right=*/68, p.BarTextColour,
+  Box(v, /*top=*/3 + down, /*left=*/17 + right, /*bottom=*/7 + down,
+      /*right=*/68 + right, p.BarTextColour,
       /*fill_character=*/0, /*shadow=*/true);
 
   const std::string& bottom = v.messages[msg::kHelpBottom];
-  PrintAt(pc, bottom, 24, 40 - static_cast<int>(bottom.size()) / 2, p.GlyphColour);
-  PrintAt(pc, date, 4, 18, p.InfoColour);
-  PrintAt(pc, TimeText(pc), 4, 60, p.InfoColour);
-  PrintAt(pc, p.InfoLine1, 4, 35, p.NoteColour);
-  PrintAt(pc, p.InfoLine2, 6, 24, p.InfoColour);
+  PrintAt(pc, bottom, 24 + down, 40 + right - static_cast<int>(bottom.size()) / 2, p.GlyphColour);
+  PrintAt(pc, date, 4 + down, 18 + right, p.InfoColour);
+  PrintAt(pc, TimeText(pc), 4 + down, 60 + right, p.InfoColour);
+  PrintAt(pc, p.InfoLine1, 4 + down, 35 + right, p.NoteColour);
+  PrintAt(pc, p.InfoLine2, 6 + down, 24 + right, p.InfoColour);
   if (const std::string& keys = v.messages[msg::kReaderKeys]; !keys.empty()) {
-    PrintAt(pc, keys.substr(0, msg::kReaderKeysWidth), 5, 18, p.InfoColour);
+    PrintAt(pc, keys.substr(0, msg::kReaderKeysWidth), 5 + down, 18 + right, p.InfoColour);
   }
 
   if (w <= kListHelpLevel) {
-    Box(v, /*top=*/11, /*left=*/6, /*bottom=*/18, /*right=*/77, p.BarTextColour,
+    Box(v, /*top=*/11 + down, /*left=*/6 + right, /*bottom=*/18 + down,
+        /*right=*/77 + right, p.BarTextColour,
         /*fill_character=*/0, /*shadow=*/true);
-    HelpLines(v, msg::kListHelpFirst, msg::kListHelpLast, 12);
+    HelpLines(v, msg::kListHelpFirst, msg::kListHelpLast, 12 + down, 8 + right);
     SetBorderColor(pc, p.DocBorder);
   } else if (w == kDocHelpLevel) {
-    Box(v, /*top=*/10, /*left=*/6, /*bottom=*/20, /*right=*/77, p.BarTextColour,
+    Box(v, /*top=*/10 + down, /*left=*/6 + right, /*bottom=*/20 + down,
+        /*right=*/77 + right, p.BarTextColour,
         /*fill_character=*/0, /*shadow=*/true);
-    HelpLines(v, msg::kDocHelpFirst, msg::kDocHelpLast, 11);
+    HelpLines(v, msg::kDocHelpFirst, msg::kDocHelpLast, 11 + down, 8 + right);
   } else {
-    Box(v, /*top=*/11, /*left=*/6, /*bottom=*/18, /*right=*/77, p.BarTextColour,
+    Box(v, /*top=*/11 + down, /*left=*/6 + right, /*bottom=*/18 + down,
+        /*right=*/77 + right, p.BarTextColour,
         /*fill_character=*/0, /*shadow=*/true);
-    HelpLines(v, msg::kNestedHelpFirst, msg::kNestedHelpLast, 12);
-    PrintAt(pc, v.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()), 17, 8,
-            p.BarTextColour);
+    HelpLines(v, msg::kNestedHelpFirst, msg::kNestedHelpLast, 12 + down, 8 + right);
+    PrintAt(pc, v.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()),
+            17 + down, 8 + right, p.BarTextColour);
   }
 
   MouseCursorOn(pc);
   int command = 0;
   for (;;) {
     const std::string key = pc.PollKey();
-    PrintAt(pc, TimeText(pc), 4, 60, p.InfoColour);
+    PrintAt(pc, TimeText(pc), 4 + down, 60 + right, p.InfoColour);
     if (!key.empty()) break;
     if (v.mouse != 0) {
       int row = 0, column = 0, buttons = 0;
       MouseClick(pc, row, column, buttons);
       if (buttons == MouseDriver::kLeft && w == kDocHelpLevel) {
-        command = CommandAt(row, column);
+        command = CommandAt(row - down, column - right);
         MouseCursorOff(pc);
         break;
       }
@@ -148,16 +156,17 @@ std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
   const int attribute = v.params.DialogColour;
   MouseCursorOff(pc);
   std::string AnswerText;
-  const int left = 42 - PromptWidth / 2;
+  const int down = v.screen.BoxRowShift();
+  const int left = 42 - PromptWidth / 2 + v.screen.BoxColumnShift();
   const int right = left + PromptWidth - 1;
   PushScreen(pc, v.screens, v.Level);
   std::string title = PromptText;
-  DrawWindow(pc, /*top=*/11, left, /*bottom=*/13, right, /*fill_attribute=*/attribute,
+  DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, right, /*fill_attribute=*/attribute,
              frame::kSolid, /*frame_attribute=*/attribute, /*fill_character=*/0, title,
              /*title_attribute=*/attribute, /*shadow=*/1, kShadowAttribute, v.cells);
   int fill = '_';
   int exit_code = 0;
-  InputField(pc, /*row=*/12, /*column=*/44 - PromptWidth / 2, attribute, /*text=*/AnswerText,
+  InputField(pc, /*row=*/12 + down, /*column=*/left + 2, attribute, /*text=*/AnswerText,
              /*width=*/PromptWidth - 4, /*fill_character=*/fill, exit_code,
              /*mouse_flag=*/v.mouse);
   HideCursor(pc);

@@ -1,10 +1,10 @@
-// The index list: DrawList and the keys of the list. Rows 2 to 21 show the
-// entries top .. top + 19, where top = CurrentEntry - HighlightRow + 2.
+// The index list: DrawList and the keys of the list. Rows 2 to R-4 show the
+// entries top .. top + R-6, where top = CurrentEntry - HighlightRow + 2.
 #include "viewer/index_list.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
+#include <vector>
 
 #include "dialog/scroll_region.h"
 #include "primitives/video_output.h"
@@ -18,8 +18,8 @@
 namespace talemo {
 namespace {
 
-constexpr int kFirstRow = 2, kLastRow = 21, kRows = 20;
-constexpr int kTitleColumn = 2, kTitleWidth = 78;
+constexpr int kFirstRow = ScreenGeometry::kFirstPageRow;
+constexpr int kTitleColumn = 2;
 constexpr int kSearchWidth = 40;
 
 int Top(const Viewer& v) { return v.CurrentEntry - v.HighlightRow + 2; }
@@ -38,7 +38,7 @@ void PrintTitle(Viewer& v, const std::string& title, int row, int attribute) {
 // Moves the highlight one entry on (+1) or back (-1); on the edge row the
 // list scrolls by one line and only two rows are written.
 void Step(Viewer& v, int delta) {
-  const int edge = delta > 0 ? kLastRow : kFirstRow;
+  const int edge = delta > 0 ? v.screen.LastPageRow() : kFirstRow;
   const std::string old_title = v.record.Title;
   if (v.HighlightRow != edge) {
     PrintTitle(v, old_title, v.HighlightRow, v.params.EntryColour);
@@ -48,7 +48,8 @@ void Step(Viewer& v, int delta) {
   } else {
     v.CurrentEntry += delta;
     ReadIndexRecord(v, v.CurrentEntry);
-    ScrollRegion(v.pc, kFirstRow, kTitleColumn, kTitleWidth, kRows, /*lines=*/1,
+    ScrollRegion(v.pc, kFirstRow, kTitleColumn, v.screen.TextWidth(), v.screen.PageRows(),
+                 /*lines=*/1,
                  /*attribute=*/v.params.ScrollFillColour, /*direction=*/delta > 0 ? 1 : 0,
                  /*mouse_flag=*/v.mouse);
     PrintTitle(v, old_title, edge - delta, v.params.EntryColour);
@@ -73,6 +74,27 @@ void AskFullTextSearch(Viewer& v) {
 
 }  // namespace
 
+void ListHalfPage(Viewer& v, int direction) {
+  for (int i = 0; i < v.screen.PageRows() / 2; ++i)
+    ListKey(v, direction > 0 ? scan::kDown : scan::kUp);
+}
+
+void ListLastEntry(Viewer& v) {
+  if (v.EntryCount > 0 && v.CurrentEntry != v.EntryCount) ShowEntry(v, v.EntryCount);
+}
+
+void AskFullTextSearchBackwards(Viewer& v) {
+  if (v.EntryCount < 1) return;
+  v.DocSearchText.clear();
+  v.LastFullTextHit = 0;
+  v.FullTextSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], kSearchWidth));
+  if (!v.FullTextSearchText.empty()) SearchAllTextBackwards(v);
+}
+
+void SearchAllTextBackwardsAgain(Viewer& v) {
+  if (!v.FullTextSearchText.empty() && v.EntryCount > 0) SearchAllTextBackwards(v);
+}
+
 void ShowEntry(Viewer& v, int entry) {
   v.CurrentEntry = entry;
   v.HighlightRow = kFirstRow;
@@ -80,24 +102,26 @@ void ShowEntry(Viewer& v, int entry) {
 }
 
 void DrawList(Viewer& v) {
-  std::array<std::string, kRows> rows;
+  const int page = v.screen.PageRows();
+  std::vector<std::string> rows(static_cast<std::size_t>(page));
   int top = 1;
   int h = kFirstRow;
-  if (v.EntryCount > kRows && v.CurrentEntry > v.EntryCount - 19) {
-    top = v.EntryCount - 19;
+  if (v.EntryCount > page && v.CurrentEntry > v.EntryCount - (page - 1)) {
+    top = v.EntryCount - (page - 1);
     h = v.CurrentEntry - top + 2;
-  } else if (v.EntryCount <= kRows) {
+  } else if (v.EntryCount <= page) {
     top = 1;
     h = v.CurrentEntry + 1;
   } else {
     top = v.CurrentEntry;
   }
-  for (int r = 0; r < kRows && top + r <= v.EntryCount; ++r) {
+  for (int r = 0; r < page && top + r <= v.EntryCount; ++r) {
     ReadIndexRecord(v, top + r);
     rows[static_cast<std::size_t>(r)] = v.record.Title;
   }
   v.pc.video().SetCursorPosition(kFirstRow - 1, kTitleColumn - 1);
-  PrintArrayWindow(v.pc, rows.data(), kRows, /*first_char=*/1, kTitleWidth, v.params.EntryColour);
+  PrintArrayWindow(v.pc, rows.data(), page, /*first_char=*/1, v.screen.TextWidth(),
+                   v.params.EntryColour);
 
   if (v.EntryCount < 1) {
     // Nothing to highlight: the list stays empty and no document is open.
@@ -118,6 +142,7 @@ void DrawList(Viewer& v) {
 
 void ListKey(Viewer& v, int scan_code) {
   const int top = Top(v);
+  const int page = v.screen.PageRows();
   switch (scan_code) {
     case scan::kDown:
       if (v.CurrentEntry < v.EntryCount) Step(v, +1);
@@ -126,22 +151,22 @@ void ListKey(Viewer& v, int scan_code) {
       if (v.CurrentEntry > 1 && v.EntryCount > 0) Step(v, -1);
       break;
     case scan::kPgDn:
-      if (v.CurrentEntry <= v.EntryCount - kRows) {
-        ShowEntry(v, std::min(top + kRows, v.EntryCount - 19));
+      if (v.CurrentEntry <= v.EntryCount - page) {
+        ShowEntry(v, std::min(top + page, v.EntryCount - (page - 1)));
       }
       break;
     case scan::kPgUp:
-      if (top >= 2) ShowEntry(v, v.CurrentEntry - kRows > 0 ? v.CurrentEntry - kRows : 1);
+      if (top >= 2) ShowEntry(v, v.CurrentEntry - page > 0 ? v.CurrentEntry - page : 1);
       break;
     case scan::kHome: ShowEntry(v, 1); break;
     case scan::kEnd:
-      if (v.EntryCount > kRows) ShowEntry(v, v.EntryCount - 19);
+      if (v.EntryCount > page) ShowEntry(v, v.EntryCount - (page - 1));
       break;
     case scan::kF1:
-      if (v.EntryCount > kRows) AskTitleSearch(v);
+      if (v.EntryCount > page) AskTitleSearch(v);
       break;
     case scan::kF2:
-      if (v.EntryCount > kRows && !v.TitleSearchText.empty()) SearchTitles(v);
+      if (v.EntryCount > page && !v.TitleSearchText.empty()) SearchTitles(v);
       break;
     case scan::kF9:
       if (v.CurrentEntry < v.EntryCount) AskFullTextSearch(v);

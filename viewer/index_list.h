@@ -19,4 +19,16 @@ void SearchTitles(Viewer& v);
 // First entry from the current one whose document holds FullTextSearchText.
 void SearchAllText(Viewer& v);
 
+// The same search from the current entry back to the first (N after a hit:
+// from the entry before it).
+void SearchAllTextBackwards(Viewer& v);
+
+// The added keys of the list that do more than stand for one of its own:
+// half a page of entries down (+1) or up (-1), the last entry, the
+// backward full-text search (asking for its text, or with the last one).
+void ListHalfPage(Viewer& v, int direction);
+void ListLastEntry(Viewer& v);
+void AskFullTextSearchBackwards(Viewer& v);
+void SearchAllTextBackwardsAgain(Viewer& v);
+
 }  // namespace talemo

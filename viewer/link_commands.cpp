@@ -31,7 +31,8 @@ void RunPendingCommand(Viewer& v) {
   MouseCursorOff(v.pc);
   PushScreen(v.pc, v.screens, v.Level);
   SetBorderColor(v.pc, 0);
-  ScrollRegion(v.pc, /*top=*/1, /*left=*/1, /*width=*/80, /*height=*/25, /*lines=*/0,
+  ScrollRegion(v.pc, /*top=*/1, /*left=*/1, /*width=*/v.screen.C, /*height=*/v.screen.R,
+               /*lines=*/0,
                /*attribute=*/7, /*direction=*/1, /*mouse_flag=*/0);
   v.pc.video().SetCursorPosition(0, 0);
   int exit_code = 0;

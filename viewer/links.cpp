@@ -9,10 +9,12 @@
 #include "dialog/screen_stack.h"
 #include "primitives/keyboard_mouse_printer.h"
 #include "primitives/text_fields.h"
+#include "viewer/added_messages.h"
 #include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/link_commands.h"
 #include "viewer/nested_window.h"
+#include "viewer/print_document.h"
 #include "viewer/viewer_files.h"
 
 namespace talemo {
@@ -48,7 +50,7 @@ bool Covers(const Viewer& v, const Link& link, int row, int column) {
   // Only the cells a link is drawn on can be clicked.
   if (first <= 1 || row != link.LinkRow + 1) return false;
   return column >= first &&
-         column < first + VisibleLength(first, static_cast<int>(link.LinkText.size()));
+         column < first + VisibleLength(v.screen, first, static_cast<int>(link.LinkText.size()));
 }
 
 }  // namespace
@@ -117,10 +119,15 @@ void LinkHitTest(Viewer& v, int row, int column) {
 }
 
 void FollowLink(Viewer& v) {
-  // The new window's level must fit the tables.
-  if (v.Level >= kTopLevel) return;
   const LevelTable& table = v.LevelTables[v.Level];
   if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
+  // The new window's level must fit the tables. A link that no window can
+  // open is said so, with the way that still leads there.
+  if (v.Level >= kTopLevel) {
+    NotFoundSignal(v);
+    ShowNotice(v, AddedMessage(v, msg::kDeepestTitle), AddedMessage(v, msg::kDeepestText));
+    return;
+  }
   MouseCursorOff(v.pc);
   v.SearchKey = Capitals(table.Links[table.SelectedLink].LinkText);
   ArmLinkCommand(v, v.SearchKey);
@@ -136,7 +143,7 @@ void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
   nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);
   nested.WindowFirst = nested.WindowStart;
   nested.WindowLineCount = std::max<int>(0, found.WindowLines);
-  nested.WindowRows = std::min(kPageRows, nested.WindowLineCount);
+  nested.WindowRows = std::min(v.screen.PageRows(), nested.WindowLineCount);
   OpenNestedWindow(v);
 }
 

@@ -139,10 +139,14 @@ std::vector<LinkPlace> LinksHere(Viewer& v, int32_t first_line, int line_count) 
   return places;
 }
 
-std::optional<LinkPlace> ShowLinksHere(Viewer& v) {
-  const std::vector<LinkPlace> places = LinksHere(v, v.DocFirstLine, v.DocLineCount);
+int EntryOfTextLine(Viewer& v, int32_t line, int& doc_line) {
+  return EntryOfLine(v).Find(line, doc_line);
+}
+
+std::optional<LinkPlace> ShowLinksHere(Viewer& v, const IndexRecord& target) {
+  const std::vector<LinkPlace> places = LinksHere(v, target.FirstLine, target.LineCount);
   PickWindow w;
-  w.title = "Links to " + std::string(TrimFill(v.record.Title));
+  w.title = "Links to " + std::string(TrimFill(target.Title));
   for (const LinkPlace& place : places) {
     const std::vector<IndexRecord> from = ReadIndexRecords(v, place.entry, 1);
     w.rows.push_back(Fit(std::string(TrimFill(from[0].Title)), 38) + "  " + place.text);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "database/records.h"
 #include "viewer/viewer_state.h"
 
 namespace talemo {
@@ -29,8 +30,13 @@ struct LinkPlace {
 // are left out: they cannot be shown.
 std::vector<LinkPlace> LinksHere(Viewer& v, int32_t first_line, int line_count);
 
-// The window of the places that link to the current entry; the place
-// chosen with Enter, or nothing after Esc.
-std::optional<LinkPlace> ShowLinksHere(Viewer& v);
+// The entry whose lines hold the 1-based text-file line `line`, 0 for none;
+// `doc_line` receives the line's place in it.
+int EntryOfTextLine(Viewer& v, int32_t line, int& doc_line);
+
+// The window of the places that link to `target`'s lines (the current
+// entry's record in the document window, the entry holding a nested
+// window's anchor there); the place chosen with Enter, or nothing after Esc.
+std::optional<LinkPlace> ShowLinksHere(Viewer& v, const IndexRecord& target);
 
 }  // namespace talemo

@@ -9,25 +9,33 @@
 #include "viewer/doc_page.h"
 
 namespace talemo {
+namespace {
+
+// The header's line count field: columns 67 to 71 of the PC's screen,
+// kept 9 columns from the right frame.
+int LinesFieldColumn(const ScreenGeometry& screen) { return screen.C - 13; }
+
+}  // namespace
 
 void DrawListScreen(Viewer& v) {
   const StartupParams& p = v.params;
+  const ScreenGeometry& g = v.screen;
   std::string title = v.ListTitle;
-  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/22, /*right=*/80,
+  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
              /*fill_attribute=*/p.ListColour, frame::kSingle, /*frame_attribute=*/p.ListColour,
              /*fill_character=*/0, title, /*title_attribute=*/p.ListColour, /*shadow=*/0,
              /*shadow_attribute=*/0, v.cells);
   std::string no_title;
-  DrawWindow(v.pc, /*top=*/23, /*left=*/1, /*bottom=*/25, /*right=*/80,
+  DrawWindow(v.pc, /*top=*/g.BarTop(), /*left=*/1, /*bottom=*/g.R, /*right=*/g.C,
              /*fill_attribute=*/p.BarColour, frame::kSingle, /*frame_attribute=*/p.BarColour,
              /*fill_character=*/0, no_title, /*title_attribute=*/p.BarColour, /*shadow=*/0,
              /*shadow_attribute=*/0, v.cells);
-  PrintAt(v.pc, v.messages[msg::kListBar], 24, 2, p.BarTextColour);
+  PrintAt(v.pc, v.messages[msg::kListBar], g.BarRow(), 2, p.BarTextColour);
   PrintAt(v.pc, "[" + std::string(12, ' ') + "]", 1, 3, p.ListColour);
   PrintAt(v.pc, " " + v.messages[msg::kOf] + " " + std::to_string(v.EntryCount), 1, 8,
           p.ListColour);
-  PrintAt(v.pc, "[" + std::string(11, ' ') + "]", 1, 66, p.ListColour);
-  PrintAt(v.pc, " " + v.messages[msg::kLinesLabel], 1, 72, p.ListColour);
+  PrintAt(v.pc, "[" + std::string(11, ' ') + "]", 1, LinesFieldColumn(g) - 1, p.ListColour);
+  PrintAt(v.pc, " " + v.messages[msg::kLinesLabel], 1, LinesFieldColumn(g) + 5, p.ListColour);
 }
 
 void ShowListStatus(Viewer& v) {
@@ -36,7 +44,7 @@ void ShowListStatus(Viewer& v) {
   // An empty list has no current entry to number.
   const int entry = v.EntryCount > 0 ? v.CurrentEntry : 0;
   PrintAt(v.pc, RightAligned(entry, 4), 1, 4, p.ListColour);
-  PrintAt(v.pc, RightAligned(v.DocLineCount, 5), 1, 67, p.ListColour);
+  PrintAt(v.pc, RightAligned(v.DocLineCount, 5), 1, LinesFieldColumn(v.screen), p.ListColour);
 }
 
 }  // namespace talemo

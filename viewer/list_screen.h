@@ -5,8 +5,8 @@
 
 namespace talemo {
 
-// Draws the list window (rows 1 to 22), the bottom-bar box (rows 23 to 25)
-// with message 18, and the header's brackets, entry total and label; the
+// Draws the list window (rows 1 to R-3), the bottom-bar box (rows R-2 to
+// R) with message 18, and the header's brackets, entry total and label; the
 // entry number and line count are ShowListStatus's.
 void DrawListScreen(Viewer& v);
 

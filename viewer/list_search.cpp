@@ -1,5 +1,5 @@
 // The searches of the index list: titles (F1, F2) and the text of all
-// documents from the current one on (F9, F10).
+// documents from the current one on (F9, F10) or back (?, N).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -44,30 +44,68 @@ void SearchAllText(Viewer& v) {
   // F10 after a hit moves on to the next document.
   const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry + 1 : v.CurrentEntry;
   TextScanner scanner(v, v.FullTextSearchText);
-  // The records come in batches: one read for many small documents.
-  constexpr int kBatch = 1024;
-  std::vector<IndexRecord> batch;
-  int batch_first = start;
-  for (int e = start; e <= v.EntryCount; ++e) {
-    PrintAt(v.pc, RightAligned(e, 4), 1, 4, v.params.ListColour);
-    if (e - batch_first >= static_cast<int>(batch.size())) {
-      batch_first = e;
-      batch = ReadIndexRecords(v, e, std::min(kBatch, v.EntryCount - e + 1));
+  ProgressClock progress(v);
+  for (int batch = start; batch <= v.EntryCount; batch += kEntryBatch) {
+    for (const EntryRun& run :
+         EntryRuns(v, batch, std::min(kEntryBatch, v.EntryCount - batch + 1))) {
+      int found = 0;
+      const TextScanner::Result result = scanner.Walk(
+          run.first_line, run.line_count,
+          [&](int64_t line) {
+            found = run.EntryOf(line);
+            return true;
+          },
+          [&](int64_t line) {
+            if (progress.Due())
+              PrintAt(v.pc, RightAligned(run.EntryOf(line), 4), 1, 4, v.params.ListColour);
+          });
+      if (result == TextScanner::Result::kStopped) {
+        // The mouse was not polled during the search: a click made meanwhile
+        // was meant for a screen that is gone.
+        if (v.mouse != 0) MouseDropClicks(v.pc);
+        Missed(v);
+        return;
+      }
+      if (result == TextScanner::Result::kFound) {
+        FoundSignal(v);
+        v.LastFullTextHit = found;
+        ShowEntry(v, found);
+        return;
+      }
     }
-    const IndexRecord& record = batch[static_cast<std::size_t>(e - batch_first)];
-    const TextScanner::Result result =
-        scanner.Scan(int64_t{record.FirstLine} - 1, record.LineCount);
-    if (result == TextScanner::Result::kStopped) {
-      // The mouse was not polled during the search: a click made meanwhile
-      // was meant for a screen that is gone.
-      if (v.mouse != 0) MouseDropClicks(v.pc);
-      break;
-    }
-    if (result == TextScanner::Result::kFound) {
-      FoundSignal(v);
-      v.LastFullTextHit = e;
-      ShowEntry(v, e);
-      return;
+  }
+  Missed(v);
+}
+
+void SearchAllTextBackwards(Viewer& v) {
+  MouseCursorOff(v.pc);
+  // N after a hit moves on to the document before it.
+  const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry - 1 : v.CurrentEntry;
+  TextScanner scanner(v, v.FullTextSearchText);
+  ProgressClock progress(v);
+  // Entry by entry, the records read a batch at a time that ends with the
+  // entry searched first.
+  for (int last = start; last >= 1; last -= kEntryBatch) {
+    const int first = std::max(1, last - kEntryBatch + 1);
+    const std::vector<IndexRecord> batch = ReadIndexRecords(v, first, last - first + 1);
+    for (int e = last; e >= first; --e) {
+      const IndexRecord& record = batch[static_cast<std::size_t>(e - first)];
+      const TextScanner::Result result = scanner.Walk(
+          int64_t{record.FirstLine} - 1, record.LineCount, [](int64_t) { return true; },
+          [&](int64_t) {
+            if (progress.Due()) PrintAt(v.pc, RightAligned(e, 4), 1, 4, v.params.ListColour);
+          });
+      if (result == TextScanner::Result::kStopped) {
+        if (v.mouse != 0) MouseDropClicks(v.pc);
+        Missed(v);
+        return;
+      }
+      if (result == TextScanner::Result::kFound) {
+        FoundSignal(v);
+        v.LastFullTextHit = e;
+        ShowEntry(v, e);
+        return;
+      }
     }
   }
   Missed(v);

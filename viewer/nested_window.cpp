@@ -14,15 +14,17 @@ void OpenNestedWindow(Viewer& v) {
   const StartupParams& p = v.params;
   LevelTable& table = v.LevelTables[v.Level];
   table.WindowTop = 0;
+  v.nested_hit = -1;
   const std::string caption = "\xB4" + v.messages[msg::kLevelWord] + " " +
                               std::to_string(v.Level - kDocumentLevel) + "\xC3";
-  const int caption_column = 41 - static_cast<int>(caption.size()) / 2;
+  const ScreenGeometry& g = v.screen;
+  const int caption_column = g.C / 2 + 1 - static_cast<int>(caption.size()) / 2;
   std::string title = v.messages[msg::kNestedTitle] + v.SearchKey;
-  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/22, /*right=*/80,
+  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
              /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
              /*fill_character=*/0, title, /*title_attribute=*/p.LinkColour, /*shadow=*/0,
              /*shadow_attribute=*/0, v.cells);
-  PrintAt(v.pc, caption, 22, caption_column, p.DocColour);
+  PrintAt(v.pc, caption, g.WindowBottom(), caption_column, p.DocColour);
   ShowNestedPage(v);
 }
 
@@ -36,7 +38,7 @@ void ShowNestedPage(Viewer& v) {
   }
   v.pc.video().SetCursorPosition(1, 1);
   PrintArrayWindow(v.pc, &v.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,
-                   /*width=*/78, /*attribute=*/p.TextColour);
+                   /*width=*/v.screen.TextWidth(), /*attribute=*/p.TextColour);
   if (v.KeyCount > 0) ScanLinks(v, &v.NestedLines[1], table.WindowRows);
   if (table.LinkCount > 0) {
     table.SelectedLink = 1;
@@ -48,10 +50,11 @@ void ShowNestedPage(Viewer& v) {
 void ShowNestedArrows(Viewer& v) {
   const StartupParams& p = v.params;
   const LevelTable& table = v.LevelTables[v.Level];
-  if (table.WindowTop + kPageRows < table.WindowLineCount) {
-    PrintAt(v.pc, "\x19", 21, 80, p.ArrowColour);
+  const ScreenGeometry& g = v.screen;
+  if (table.WindowTop + g.PageRows() < table.WindowLineCount) {
+    PrintAt(v.pc, "\x19", g.LastPageRow(), g.C, p.ArrowColour);
   } else {
-    PrintAt(v.pc, "\xB3", 21, 80, p.FrameColour);
+    PrintAt(v.pc, "\xB3", g.LastPageRow(), g.C, p.FrameColour);
   }
   if (table.WindowTop > 0) {
     PrintAt(v.pc, "\x18", 2, 1, p.ArrowColour);
@@ -62,12 +65,14 @@ void ShowNestedArrows(Viewer& v) {
 
 bool NestedCanGoDown(const Viewer& v) {
   const LevelTable& table = v.LevelTables[v.Level];
-  return table.WindowLineCount > kPageRows && table.WindowTop + kPageRows < table.WindowLineCount;
+  const int page = v.screen.PageRows();
+  return table.WindowLineCount > page && table.WindowTop + page < table.WindowLineCount;
 }
 
 void ScrollNested(Viewer& v, int scan_code) {
   LevelTable& table = v.LevelTables[v.Level];
   const int lines = table.WindowLineCount;
+  const int page = v.screen.PageRows();
   int top = table.WindowTop;
   switch (scan_code) {
     case scan::kDown:
@@ -79,20 +84,20 @@ void ScrollNested(Viewer& v, int scan_code) {
       top -= 1;
       break;
     case scan::kPgDn:
-      if (lines <= kPageRows) return;
-      top = top + 2 * kPageRows < lines ? top + kPageRows : lines - kPageRows;
+      if (lines <= page) return;
+      top = top + 2 * page < lines ? top + page : lines - page;
       break;
     case scan::kPgUp:
-      if (lines <= kPageRows) return;
-      top = top - kPageRows > 0 ? top - kPageRows : 0;
+      if (lines <= page) return;
+      top = top - page > 0 ? top - page : 0;
       break;
     case scan::kHome:
-      if (lines <= kPageRows) return;
+      if (lines <= page) return;
       top = 0;
       break;
     case scan::kEnd:
-      if (lines <= kPageRows) return;
-      top = lines - kPageRows;
+      if (lines <= page) return;
+      top = lines - page;
       break;
     default: return;
   }

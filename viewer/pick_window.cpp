@@ -17,18 +17,29 @@
 namespace talemo {
 namespace {
 
-constexpr int kTop = 2, kBottom = 21, kLeft = 4, kRight = 77;
-constexpr int kFirstRow = kTop + 1;
-constexpr int kTextColumn = kLeft + 1, kTextWidth = kRight - kLeft - 1;
+// The window's frame: rows 2 to 21 and columns 4 to 77 on the PC's screen,
+// centred on a larger one.
+struct Frame {
+  int top, bottom, left, right;
+  int FirstRow() const { return top + 1; }
+  int TextColumn() const { return left + 1; }
+};
+constexpr int kTextWidth = 72;
+
+Frame FrameOf(const Viewer& v) {
+  const int down = v.screen.BoxRowShift(), right = v.screen.BoxColumnShift();
+  return {2 + down, 21 + down, 4 + right, 77 + right};
+}
 constexpr int kShadowAttribute = 8;
 constexpr char kFrameLine = static_cast<char>(196);
 constexpr char kEnter = 13, kEsc = 27;
 
 void PrintRow(Viewer& v, const PickWindow& w, int n, int attribute) {
-  const int row = kFirstRow + n - w.list.top;
+  const Frame f = FrameOf(v);
+  const int row = f.FirstRow() + n - w.list.top;
   const std::string& text =
       n <= static_cast<int>(w.rows.size()) ? w.rows[static_cast<std::size_t>(n - 1)] : "";
-  PrintAt(v.pc, " " + Fit(text, kTextWidth - 2) + " ", row, kTextColumn, attribute);
+  PrintAt(v.pc, " " + Fit(text, kTextWidth - 2) + " ", row, f.TextColumn(), attribute);
 }
 
 std::string WaitForKey(Viewer& v, PickWindow& w, int border) {
@@ -91,8 +102,10 @@ void OpenPickWindow(Viewer& v, PickWindow& w) {
   PushScreen(v.pc, v.screens, v.Level);
   // A title too long for the frame would be dropped whole; a cut one
   // still says what the window holds.
-  std::string title = w.title.substr(0, kRight - kLeft - 12);
-  DrawWindow(v.pc, kTop, kLeft, kBottom, kRight, /*fill_attribute=*/p.ListColour, frame::kSingle,
+  const Frame f = FrameOf(v);
+  std::string title = w.title.substr(0, f.right - f.left - 12);
+  DrawWindow(v.pc, f.top, f.left, f.bottom, f.right, /*fill_attribute=*/p.ListColour,
+             frame::kSingle,
              /*frame_attribute=*/p.ListColour, /*fill_character=*/0, title,
              /*title_attribute=*/p.ListColour, /*shadow=*/1, kShadowAttribute, v.cells);
   ShowPickRows(v, w);
@@ -115,13 +128,14 @@ void ShowPickRows(Viewer& v, PickWindow& w) {
 
 void ShowPickFooter(Viewer& v, const std::string& footer) {
   const StartupParams& p = v.params;
-  PrintAt(v.pc, std::string(kTextWidth, kFrameLine), kBottom, kLeft + 1, p.ListColour);
+  const Frame f = FrameOf(v);
+  PrintAt(v.pc, std::string(kTextWidth, kFrameLine), f.bottom, f.left + 1, p.ListColour);
   if (footer.empty()) return;
   const std::string text = footer.substr(0, kTextWidth - 6);
-  const int column = (kLeft + kRight) / 2 - static_cast<int>(text.size() + 4) / 2;
-  PrintAt(v.pc, "\xB4 ", kBottom, column, p.ListColour);
-  PrintAt(v.pc, text, kBottom, column + 2, p.PositionColour);
-  PrintAt(v.pc, " \xC3", kBottom, column + 2 + static_cast<int>(text.size()), p.ListColour);
+  const int column = (f.left + f.right) / 2 - static_cast<int>(text.size() + 4) / 2;
+  PrintAt(v.pc, "\xB4 ", f.bottom, column, p.ListColour);
+  PrintAt(v.pc, text, f.bottom, column + 2, p.PositionColour);
+  PrintAt(v.pc, " \xC3", f.bottom, column + 2 + static_cast<int>(text.size()), p.ListColour);
 }
 
 void PickKey(Viewer& v, PickWindow& w, int scan_code) {
@@ -152,11 +166,12 @@ void PickWheel(Viewer& v, PickWindow& w, int notches) {
 }
 
 bool PickClick(Viewer& v, PickWindow& w, int row, int column) {
-  if (row < kFirstRow || row >= kFirstRow + PickList::kRows || column <= kLeft ||
-      column >= kRight) {
+  const Frame f = FrameOf(v);
+  if (row < f.FirstRow() || row >= f.FirstRow() + PickList::kRows || column <= f.left ||
+      column >= f.right) {
     return true;
   }
-  const int n = w.list.top + row - kFirstRow;
+  const int n = w.list.top + row - f.FirstRow();
   if (n > w.list.count) return true;
   if (n == w.list.current) return false;
   w.list.current = n;

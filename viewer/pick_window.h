@@ -2,7 +2,8 @@
 // the all-hits results, the places that link here and the history. It
 // scrolls as the index list does; Enter chooses, Esc or a right click
 // closes. Screen rows 2 to 21 and columns 4 to 77 hold it, its rows are
-// screen rows 3 to 20, their text columns 5 to 76.
+// screen rows 3 to 20, their text columns 5 to 76 (on the PC's screen; a
+// larger one has it centred).
 #pragma once
 
 #include <string>

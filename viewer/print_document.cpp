@@ -135,14 +135,15 @@ void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
   MouseCursorOff(pc);
   // Wide enough for the frame to keep the title.
   const int width = std::clamp(static_cast<int>(std::max(title.size(), text.size())) + 10, 20, 78);
-  const int left = 42 - width / 2;
+  const int down = v.screen.BoxRowShift();
+  const int left = 42 - width / 2 + v.screen.BoxColumnShift();
   PushScreen(pc, v.screens, v.Level);
   std::string box_title = title;
-  DrawWindow(pc, /*top=*/11, left, /*bottom=*/13, /*right=*/left + width - 1,
+  DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, /*right=*/left + width - 1,
              /*fill_attribute=*/p.DialogColour, frame::kSolid, /*frame_attribute=*/p.DialogColour,
              /*fill_character=*/0, box_title, /*title_attribute=*/p.DialogColour, /*shadow=*/-1,
              /*shadow_attribute=*/8, v.cells);
-  PrintAt(pc, text, 12, 44 - width / 2, p.DialogColour);
+  PrintAt(pc, text, 12 + down, left + 2, p.DialogColour);
   MouseCursorOn(pc);
   for (;;) {
     if (v.mouse != 0) {

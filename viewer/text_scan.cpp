@@ -4,38 +4,53 @@
 #include <algorithm>
 #include <cstring>
 
-#include "viewer/capitals.h"
+#include "viewer/viewer_files.h"
 
 namespace talemo {
 namespace {
 
-// How common a capitalised byte is in document text, most common first;
-// bytes not listed (digits, signs, code page 437 letters) count as rarest.
-int Rarity(char byte) {
-  static constexpr std::string_view kCommonFirst = " ETAOINSHRDLCUMWFGYPBVKJXQZ";
-  const std::size_t rank = kCommonFirst.find(byte);
-  return rank == std::string_view::npos ? static_cast<int>(kCommonFirst.size())
-                                        : static_cast<int>(rank);
-}
+// The byte counts come from this many pieces spread over the text file,
+// each this long: a few microseconds of reading, and close enough to the
+// whole file's counts to tell a rare byte from a common one.
+constexpr int kSamplePieces = 16;
+constexpr std::size_t kSamplePieceBytes = 4096;
 
 }  // namespace
 
 TextScanner::TextScanner(Viewer& v, std::string_view text)
     : v_(v),
-      text_(text),
-      text_ends_blank_(!text.empty() && text.back() == ' '),
+      scan_(text, static_cast<std::size_t>(v.W)),
       width_(static_cast<std::size_t>(v.W)),
       lines_per_buffer_(std::max<int64_t>(1, static_cast<int64_t>(kScanBufferBytes / width_))) {
   int64_t size = 0;
   // A cut-off last line still counts; its missing bytes read as blanks.
-  const int64_t w = static_cast<int64_t>(width_);
+  const auto w = static_cast<int64_t>(width_);
   file_lines_ = v.pc.files().Size(v.text_file, &size) == 0 ? (size + w - 1) / w : 0;
   buffer_.resize(static_cast<std::size_t>(lines_per_buffer_) * width_);
-  // The scan looks for the text's rarest byte with memchr, which runs at
-  // memory speed, and compares the whole text only where that byte is.
-  for (std::size_t i = 1; i < text_.size(); ++i) {
-    if (Rarity(text_[i]) > Rarity(text_[rare_])) rare_ = i;
+  CountBytesOfFile();
+}
+
+void TextScanner::CountBytesOfFile() {
+  const int64_t size = file_lines_ * static_cast<int64_t>(width_);
+  if (size <= 0) return;
+  DosFiles& files = v_.pc.files();
+  const auto piece = static_cast<int64_t>(kSamplePieceBytes);
+  const int pieces = size <= piece * kSamplePieces ? 1 : kSamplePieces;
+  std::string sample(static_cast<std::size_t>(std::min(size, piece * kSamplePieces)), '\0');
+  const int64_t each = static_cast<int64_t>(sample.size()) / pieces;
+  std::size_t filled = 0;
+  for (int i = 0; i < pieces; ++i) {
+    int64_t position = 0;
+    std::size_t done = 0;
+    const int64_t at = pieces == 1 ? 0 : (size - each) / (pieces - 1) * i;
+    if (files.Seek(v_.text_file, at, SeekFrom::kStart, &position) != 0 ||
+        files.Read(v_.text_file, sample.data() + filled, static_cast<std::size_t>(each), &done) !=
+            0)
+      done = 0;
+    filled += done;
   }
+  sample.resize(filled);
+  if (!sample.empty()) scan_.CountBytes(sample);
 }
 
 bool TextScanner::Fill(int64_t line) {
@@ -51,7 +66,6 @@ bool TextScanner::Fill(int64_t line) {
   }
   // A file that shrank under the viewer reads as blank lines.
   std::memset(buffer_.data() + done, ' ', bytes - done);
-  CapitalsInPlace(buffer_.data(), bytes);
   if (v_.pc.KeyWaiting()) {
     (void)v_.pc.PollKey();
     return false;
@@ -59,67 +73,46 @@ bool TextScanner::Fill(int64_t line) {
   return true;
 }
 
-// A hit counts only inside one line, and only within the line's text
-// without its trailing blanks.
-bool TextScanner::Matches(std::size_t pos) const {
-  const std::size_t column = pos % width_;
-  if (column + text_.size() > width_) return false;
-  if (!text_ends_blank_) return true;
-  const char* line = buffer_.data() + (pos - column);
-  std::size_t length = width_;
-  while (length > 0 && line[length - 1] == ' ') --length;
-  return column + text_.size() <= length;
+int EntryRun::EntryOf(int64_t line) const {
+  const auto after = std::upper_bound(ends.begin(), ends.end(), line);
+  return first_entry + static_cast<int>(std::min<std::ptrdiff_t>(
+                           after - ends.begin(), static_cast<std::ptrdiff_t>(ends.size()) - 1));
 }
 
-template <typename OnHit>
-TextScanner::Result TextScanner::Walk(int64_t first, int64_t count, OnHit on_hit) {
-  if (text_.empty() || text_.size() > width_) return Result::kNotFound;
-  const int64_t end = std::min(first + std::max<int64_t>(count, 0), file_lines_);
-  const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(text_.size());
-  const std::ptrdiff_t rare = static_cast<std::ptrdiff_t>(rare_);
-  int64_t line = std::max<int64_t>(first, 0);
-  while (line < end) {
-    if (line < buffer_first_ || line >= buffer_first_ + buffer_lines_) {
-      if (!Fill(line)) return Result::kStopped;
+int EntryRun::EntriesBefore(int64_t line) const {
+  const auto after = std::upper_bound(ends.begin(), ends.end(), line);
+  return first_entry - 1 + static_cast<int>(after - ends.begin());
+}
+
+std::vector<EntryRun> EntryRuns(Viewer& v, int first, int count) {
+  std::vector<EntryRun> runs;
+  const std::vector<IndexRecord> records = ReadIndexRecords(v, first, count);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const int64_t line = int64_t{records[i].FirstLine} - 1;
+    const int64_t lines = records[i].LineCount;
+    const bool sound = line >= 0 && lines >= 0;
+    if (sound && !runs.empty() && runs.back().line_count >= 0 && runs.back().first_line >= 0 &&
+        runs.back().first_line + runs.back().line_count == line) {
+      runs.back().line_count += lines;
+      runs.back().ends.push_back(line + lines);
+      continue;
     }
-    const int64_t stop = std::min(end, buffer_first_ + buffer_lines_);
-    const char* base = buffer_.data();
-    // Offsets in the buffer where the rare byte of a hit starting in the
-    // lines line .. stop - 1 can lie.
-    std::ptrdiff_t from = (line - buffer_first_) * static_cast<std::ptrdiff_t>(width_) + rare;
-    const std::ptrdiff_t limit =
-        (stop - buffer_first_) * static_cast<std::ptrdiff_t>(width_) - length + rare + 1;
-    while (from < limit) {
-      const void* found =
-          std::memchr(base + from, text_[rare_], static_cast<std::size_t>(limit - from));
-      if (found == nullptr) break;
-      const std::ptrdiff_t at = static_cast<const char*>(found) - base;
-      const std::ptrdiff_t start = at - rare;
-      if (std::memcmp(base + start, text_.data(), text_.size()) == 0 &&
-          Matches(static_cast<std::size_t>(start))) {
-        if (on_hit(start)) return Result::kFound;
-        from = at + length;
-        continue;
-      }
-      from = at + 1;
-    }
-    line = stop;
+    EntryRun run;
+    run.first_entry = first + static_cast<int>(i);
+    run.first_line = line;
+    run.line_count = lines;
+    run.ends.push_back(sound ? line + lines : line + std::max<int64_t>(lines, 0));
+    runs.push_back(std::move(run));
   }
-  return Result::kNotFound;
+  return runs;
 }
 
-TextScanner::Result TextScanner::Scan(int64_t first, int64_t count) {
-  return Walk(first, count, [](std::ptrdiff_t) { return true; });
-}
-
-TextScanner::Result TextScanner::Count(int64_t first, int64_t count, int64_t& hits) {
-  hits = 0;
-  const Result result = Walk(first, count, [&hits](std::ptrdiff_t) {
-    ++hits;
-    return false;
-  });
-  if (result == Result::kStopped) return result;
-  return hits > 0 ? Result::kFound : Result::kNotFound;
+bool ProgressClock::Due() {
+  const uint32_t now = v_.pc.clock().Ticks();
+  if (shown_ && now == tick_) return false;
+  shown_ = true;
+  tick_ = now;
+  return true;
 }
 
 }  // namespace talemo

@@ -7,6 +7,7 @@
 #include "primitives/keyboard_mouse_printer.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
+#include "viewer/keys_page.h"
 #include "viewer/list_screen.h"
 #include "viewer/reader_keys.h"
 #include "viewer/window_key.h"
@@ -33,14 +34,30 @@ std::span<const BarField> ListBar() {
   return fields;
 }
 
+// The added keys of the list that do more than stand for one of its own;
+// false for every other key.
+bool ListReaderAct(Viewer& v, ReaderAction action) {
+  switch (action) {
+    case ReaderAction::kHalfPageDown: ListHalfPage(v, +1); break;
+    case ReaderAction::kHalfPageUp: ListHalfPage(v, -1); break;
+    case ReaderAction::kLast: ListLastEntry(v); break;
+    case ReaderAction::kSearchBackwards: AskFullTextSearchBackwards(v); break;
+    case ReaderAction::kPreviousHit: SearchAllTextBackwardsAgain(v); break;
+    case ReaderAction::kKeysPage: ShowKeysPage(v, ReaderWindow::kList); break;
+    default: return false;
+  }
+  ShowListStatus(v);
+  return true;
+}
+
 }  // namespace
 
 void ListClick(Viewer& v, int row, int column) {
-  if (row == 24) {
+  if (row == v.screen.BarRow()) {
     StuffKeys(v.pc, BarKey(ListBar(), column));
     return;
   }
-  if (row < 2 || row > 21) return;
+  if (row < ScreenGeometry::kFirstPageRow || row > v.screen.LastPageRow()) return;
   if (row == v.HighlightRow) {
     StuffKeys(v.pc, std::string(1, kEnter));
     return;
@@ -60,16 +77,16 @@ void ViewerLoop(Viewer& v) {
       MouseTextCursor(pc, p.MouseScreenMask, p.MouseCursorMask);
       MouseCursorOn(pc);
     }
-    const std::string key =
-        ReaderKey(WaitForWindowKey(v, p.ListBorder,
-                                   {[&](int row, int column) {
-                                      MouseCursorOff(pc);
-                                      ListClick(v, row, column);
-                                      MouseCursorOn(pc);
-                                    },
-                                    [&](int notches) { ListWheel(v, notches); }}),
-                  ReaderWindow::kList);
+    const std::string typed = WaitForWindowKey(v, p.ListBorder,
+                                               {[&](int row, int column) {
+                                                  MouseCursorOff(pc);
+                                                  ListClick(v, row, column);
+                                                  MouseCursorOn(pc);
+                                                },
+                                                [&](int notches) { ListWheel(v, notches); }});
     v.IdleCountdown = 60 * p.IdleMinutes;
+    if (ListReaderAct(v, ReaderActionOf(typed, ReaderWindow::kList))) continue;
+    const std::string key = ReaderKey(typed, ReaderWindow::kList);
     if (key.size() == 1) {
       if (key[0] == kEsc) break;
       // An empty list has no document to open.

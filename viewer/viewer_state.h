@@ -28,6 +28,8 @@
 #include "dialog/window.h"
 #include "platform/dos_files.h"
 #include "platform/platform.h"
+#include "viewer/page_trail.h"
+#include "viewer/screen_geometry.h"
 
 namespace talemo {
 
@@ -67,9 +69,13 @@ struct StartupParams {
   // them leaves these defaults.
   bool sound = true;            // SOUND=OFF: no found and not-found signals
   std::string topic;            // TOPIC=: the entry to open at start
+  int entry = 0;                // ENTRY=: the entry to open at start (0 for none)
+  int line = 1;                 // LINE=: its line at the top of the first page
+  std::string pick_title;       // PICK=: rows of PICK.LST to choose one from first
   std::string start_directory;  // START=: where relative export names go
   bool export_utf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
   bool export_lf = false;       // LINE_ENDS=LF: the export's lines end with LF alone
+  bool fit_screen = false;      // SCREEN=FIT: the screen is the terminal's size
 };
 
 // Messages of TAL_OVL.MSG that the viewer uses by number.
@@ -84,7 +90,19 @@ constexpr int kHelpBottom = 16, kDocBar = 17, kListBar = 18, kOf = 19, kLinesLab
 // information box's middle row); a message file without it shows none.
 constexpr int kReaderKeys = 29;
 constexpr int kReaderKeysWidth = 50;
-constexpr int kCount = 30;
+// The messages of the keys added since then, appended to the file; a file
+// without them (of 30 lines) gets built-in English (added_messages.h).
+constexpr int kFirstAdded = 31;
+constexpr int kKeysPageTitle = 31, kKeysInList = 32, kKeysInDocument = 33, kKeysInNested = 34;
+// The page of added keys, window by window.
+constexpr int kListMoves = 35, kPages = 36, kHalfPages = 37, kListLast = 38, kListSearch = 39,
+              kListSearchBack = 40, kListAllHits = 41, kListHistory = 42, kKeysPageKey = 43,
+              kDocMoves = 44, kDocSearch = 45, kSearchBack = 46, kDocLinks = 47, kFollowAsPage = 48,
+              kPageBackForward = 49, kDocLinksHere = 50, kDocHistoryBack = 51, kNestedSearch = 52,
+              kNestedLinks = 53, kNestedLinksHere = 54;
+// Notices: the deepest window reached, F3 before a search.
+constexpr int kDeepestTitle = 55, kDeepestText = 56, kAllHitsTitle = 57, kAllHitsNeedsSearch = 58;
+constexpr int kCount = 58;
 // Help boxes are this wide; longer help lines are cut after the list is drawn.
 constexpr int kHelpWidth = 68;
 }  // namespace msg
@@ -98,7 +116,6 @@ constexpr int kDocumentLevel = 3;
 constexpr int kTopLevel = 17;
 constexpr int kLinksPerLevel = 100;
 constexpr int kScreenStackSize = 20;
-constexpr int kPageRows = 20;
 
 // The per-level, per-link and per-row tables, subscripted with the int
 // numbers the routines count in (levels, link numbers, page rows), so that
@@ -117,7 +134,7 @@ struct NumberedArray : std::array<T, N> {
 
 // One link of a shown page (per level).
 struct Link {
-  int LinkRow = 0;     // page row, 1 to 20 (screen row - 1)
+  int LinkRow = 0;     // page row, 1 to PageRows() (screen row - 1)
   int LinkColumn = 0;  // position of the open character in its line + 2
   std::string LinkText;
 };
@@ -163,7 +180,8 @@ struct Viewer {
   MessageTable messages{msg::kCount};
 
   // --- Screens. ---
-  int Level = 0;  // ScreenStack depth = active window level
+  ScreenGeometry screen;  // R x C, the rows and columns of every window
+  int Level = 0;          // ScreenStack depth = active window level
   ScreenStack screens{kScreenStackSize};
   CellBuffer cells{};
   int mouse = 0;  // -1 when a mouse driver answered MouseReset, else 0
@@ -202,8 +220,9 @@ struct Viewer {
   int PageBottom = 0;
   int32_t NextLine = 0;  // 0-based text-file line after those read
   int PageRows = 0;
-  NumberedArray<std::string, kPageRows + 1> PageLines{};    // 1 to 20 used
-  NumberedArray<std::string, kPageRows + 1> NestedLines{};  // 1 to 20 used
+  // 1 to PageRows() used
+  NumberedArray<std::string, ScreenGeometry::kMostPageRows + 1> PageLines{};
+  NumberedArray<std::string, ScreenGeometry::kMostPageRows + 1> NestedLines{};
   int mark_row = 2;  // the screen row of MarkText on the page
   int FoundLine = 0;
   NumberedArray<LevelTable, kTopLevel + 1> LevelTables{};
@@ -212,6 +231,9 @@ struct Viewer {
   std::string SearchKey;
   bool ExportToFile = false;
   int search_scan_code = 0;  // the key (F1 or F2) that started SearchDocument
+  // The window line of the last hit in the nested window of the current
+  // level (-1: none), where n and N go on from while it is on the page.
+  int nested_hit = -1;
   // The anchor of a topic given at start: its window opens over the
   // document as soon as the document window is open.
   std::optional<KeyRecord> topic_anchor;
@@ -221,6 +243,9 @@ struct Viewer {
   std::string hits_text;                // the text of the last all-hits window
   std::vector<HistoryEntry> history;    // newest first, at most kHistorySize
   bool history_write_reported = false;  // a failed write of NAME.HIS is said once a run
+  // The pages followed since a document was opened from the list, the
+  // history or the all-hits window.
+  PageTrail page_trail;
 };
 
 }  // namespace talemo

@@ -3,6 +3,7 @@
 #include "platform/terminal/cell_look.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -87,17 +88,18 @@ int ColourPairOf(const CellLook& look, ColourDepth depth) {
   return 0;
 }
 
-ScreenPlacement PlaceScreen(int terminal_rows, int terminal_columns) {
+ScreenPlacement PlaceScreen(int terminal_rows, int terminal_columns, ScreenSize screen) {
   ScreenPlacement p;
-  p.fits = terminal_rows >= VideoMemory::kRows && terminal_columns >= VideoMemory::kColumns;
-  p.top = std::max(0, (terminal_rows - VideoMemory::kRows) / 2);
-  p.left = std::max(0, (terminal_columns - VideoMemory::kColumns) / 2);
+  p.screen = screen;
+  p.fits = terminal_rows >= screen.rows && terminal_columns >= screen.columns;
+  p.top = std::max(0, (terminal_rows - screen.rows) / 2);
+  p.left = std::max(0, (terminal_columns - screen.columns) / 2);
   return p;
 }
 
 DriverPosition MouseDriverPosition(const ScreenPlacement& placement, int column, int row) {
-  int c = std::clamp(column - placement.left, 0, VideoMemory::kColumns - 1);
-  int r = std::clamp(row - placement.top, 0, VideoMemory::kRows - 1);
+  int c = std::clamp(column - placement.left, 0, placement.screen.columns - 1);
+  int r = std::clamp(row - placement.top, 0, placement.screen.rows - 1);
   return {c * 8, r * 8};
 }
 
@@ -120,30 +122,32 @@ std::string Sgr(const CellLook& look) {
 }  // namespace
 
 std::string LastScreenText(const VideoMemory& video, bool colours) {
-  std::string rows[VideoMemory::kRows];
+  std::vector<std::string> rows(static_cast<std::size_t>(video.Rows()));
   int last_row = -1;
-  for (int r = 0; r < VideoMemory::kRows; ++r) {
-    CellLook looks[VideoMemory::kColumns];
+  std::vector<CellLook> looks(static_cast<std::size_t>(video.Columns()));
+  for (int r = 0; r < video.Rows(); ++r) {
     int end = 0;
-    for (int c = 0; c < VideoMemory::kColumns; ++c) {
-      looks[c] = LookOfCell(video.Cell(r, c), video.Blink(), ColourDepth::k16);
-      if (!Blank(looks[c], colours)) end = c + 1;
+    for (int c = 0; c < video.Columns(); ++c) {
+      CellLook& look = looks[static_cast<std::size_t>(c)];
+      look = LookOfCell(video.Cell(r, c), video.Blink(), ColourDepth::k16);
+      if (!Blank(look, colours)) end = c + 1;
     }
-    std::string& out = rows[r];
+    std::string& out = rows[static_cast<std::size_t>(r)];
     std::string current;
     for (int c = 0; c < end; ++c) {
+      const CellLook& look = looks[static_cast<std::size_t>(c)];
       if (colours) {
-        std::string sgr = Sgr(looks[c]);
+        std::string sgr = Sgr(look);
         if (sgr != current) out += sgr;
         current = sgr;
       }
-      AppendUtf8(out, looks[c].glyph);
+      AppendUtf8(out, look.glyph);
     }
     if (colours && end > 0) out += "\x1b[0m";
     if (end > 0) last_row = r;
   }
   std::string text;
-  for (int r = 0; r <= last_row; ++r) text += rows[r] + "\n";
+  for (int r = 0; r <= last_row; ++r) text += rows[static_cast<std::size_t>(r)] + "\n";
   return text;
 }
 

@@ -46,14 +46,15 @@ CellLook LookOfCell(uint16_t cell, bool blink, ColourDepth depth);
 // never 0, since foreground and background always differ. 0 for kMono.
 int ColourPairOf(const CellLook& look, ColourDepth depth);
 
-// Where the screen's top-left cell sits on a terminal of the given size
-// (centred), and whether the whole screen fits.
+// Where the top-left cell of a screen of `screen`'s size sits on a
+// terminal of the given size (centred), and whether the whole screen fits.
 struct ScreenPlacement {
   int top = 0;
   int left = 0;
   bool fits = true;
+  ScreenSize screen;
 };
-ScreenPlacement PlaceScreen(int terminal_rows, int terminal_columns);
+ScreenPlacement PlaceScreen(int terminal_rows, int terminal_columns, ScreenSize screen = {});
 
 // The mouse driver's position (8 units per cell, from the screen's
 // top-left cell) of a 0-based terminal cell; kept on the screen.

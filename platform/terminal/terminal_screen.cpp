@@ -27,6 +27,10 @@
 // Last: its capability macros (lines, columns, ...) must not meet the code
 // above.
 #include <term.h>
+// Nothing here uses the capability macros, and two of them would take
+// the place of the screen's sizes below.
+#undef columns
+#undef lines
 
 namespace talemo {
 namespace {
@@ -229,7 +233,7 @@ void TerminalScreen::Relayout() {
   }
   rows_ = LINES;
   columns_ = COLS;
-  placement_ = PlaceScreen(rows_, columns_);
+  placement_ = PlaceScreen(rows_, columns_, placement_.screen);
   clearok(curscr, TRUE);
   writer_.Start(strings_, rows_, columns_, depth_ != ColourDepth::kMono);
   drawn_valid_ = false;
@@ -273,7 +277,7 @@ void TerminalScreen::Beep() {
   if (open_ && !suspended_) beep();
 }
 
-void TerminalScreen::ShowNotice() {
+void TerminalScreen::ShowNotice(ScreenSize needed) {
   // Curses draws the notice; it does not know what our drawing left.
   clearok(curscr, TRUE);
   // White on black, as the PC shows text it has not coloured (pair 0 is
@@ -285,8 +289,8 @@ void TerminalScreen::ShowNotice() {
   werase(stdscr);
   char text[160];
   std::snprintf(text, sizeof text,
-                "This program needs a screen of 80 x 25; this one is %d x %d. Please enlarge it.",
-                columns_, rows_);
+                "This program needs a screen of %d x %d; this one is %d x %d. Please enlarge it.",
+                needed.columns, needed.rows, columns_, rows_);
   attrset(look);
   // Wrapped, so that the whole sentence shows however narrow the terminal.
   int row = 0;
@@ -307,33 +311,36 @@ void TerminalScreen::ShowNotice() {
 
 namespace {
 
-// Where a cell lies in a screen's cells, counted in size_t before the
-// multiplication.
-std::size_t CellIndex(int row, int column) {
-  return static_cast<std::size_t>(row) * VideoMemory::kColumns + static_cast<std::size_t>(column);
+// Where a cell lies in the cells of a screen of `columns` columns, counted
+// in size_t before the multiplication.
+std::size_t CellIndex(int row, int column, int columns) {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+         static_cast<std::size_t>(column);
 }
 
-bool SameRow(const uint16_t* a, const uint16_t* b) {
-  return std::memcmp(a, b, VideoMemory::kColumns * sizeof(uint16_t)) == 0;
+bool SameRow(const uint16_t* a, const uint16_t* b, int columns) {
+  return std::memcmp(a, b, static_cast<std::size_t>(columns) * sizeof(uint16_t)) == 0;
 }
 
 }  // namespace
 
 TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const {
-  constexpr int kRows = VideoMemory::kRows;
+  const int screen_rows = placement_.screen.rows;
+  const int columns = placement_.screen.columns;
+  auto at = [columns](int row) { return CellIndex(row, 0, columns); };
   RowMove best;
   int best_gain = kMinScrollGain - 1;
   for (int by = -kMaxScrollRows; by <= kMaxScrollRows; ++by) {
     if (by == 0) continue;
     // Rows r whose new cells are the old ones of row r + by, in runs.
     int first = -1, gain = 0;
-    for (int r = 0; r <= kRows; ++r) {
+    for (int r = 0; r <= screen_rows; ++r) {
       int from = r + by;
-      bool moved = r < kRows && from >= 0 && from < kRows &&
-                   SameRow(video + CellIndex(r, 0), drawn_video_.data() + CellIndex(from, 0));
+      bool moved = r < screen_rows && from >= 0 && from < screen_rows &&
+                   SameRow(video + at(r), drawn_video_.data() + at(from), columns);
       if (moved) {
         if (first < 0) first = r, gain = 0;
-        if (!SameRow(video + CellIndex(r, 0), drawn_video_.data() + CellIndex(r, 0))) ++gain;
+        if (!SameRow(video + at(r), drawn_video_.data() + at(r), columns)) ++gain;
         continue;
       }
       if (first >= 0 && gain > best_gain) {
@@ -348,14 +355,21 @@ TerminalScreen::RowMove TerminalScreen::FindRowMove(const uint16_t* video) const
 
 void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
   if (!open_ || suspended_) return;
+  if (video.Size() != placement_.screen) {
+    // The program gave its screen another size: placed anew, drawn whole.
+    placement_ = PlaceScreen(rows_, columns_, video.Size());
+    drawn_valid_ = false;
+    notice_shown_ = false;
+  }
   if (!placement_.fits) {
-    if (!notice_shown_) ShowNotice();
+    if (!notice_shown_) ShowNotice(video.Size());
     return;
   }
   const bool full = !drawn_valid_ || video.Blink() != drawn_blink_;
-  std::array<uint16_t, VideoMemory::kCells> cells;
-  for (int r = 0; r < VideoMemory::kRows; ++r) {
-    for (int c = 0; c < VideoMemory::kColumns; ++c) cells[CellIndex(r, c)] = video.Cell(r, c);
+  const int columns = video.Columns();
+  std::vector<uint16_t> cells(video.CellCount());
+  for (int r = 0; r < video.Rows(); ++r) {
+    for (int c = 0; c < columns; ++c) cells[CellIndex(r, c, columns)] = video.Cell(r, c);
   }
   if (full) {
     writer_.Clear();
@@ -369,7 +383,7 @@ void TerminalScreen::Draw(const VideoMemory& video, const MouseDriver& mouse) {
   ShowCursor(video);
 }
 
-void TerminalScreen::MoveBlock(const std::array<uint16_t, VideoMemory::kCells>& cells) {
+void TerminalScreen::MoveBlock(const std::vector<uint16_t>& cells) {
   if (!writer_.CanMove()) return;
   // Rows that moved as a block (a list or a document scrolled) are moved
   // by the terminal, and only the rows they uncover are drawn.
@@ -383,8 +397,8 @@ void TerminalScreen::MoveBlock(const std::array<uint16_t, VideoMemory::kCells>& 
 
 void TerminalScreen::ShowCursor(const VideoMemory& video) {
   const int row = video.CursorRow(), column = video.CursorColumn();
-  const bool visible = video.CursorVisible() && row >= 0 && row < VideoMemory::kRows &&
-                       column >= 0 && column < VideoMemory::kColumns;
+  const bool visible = video.CursorVisible() && row >= 0 && row < video.Rows() && column >= 0 &&
+                       column < video.Columns();
   if (visible) writer_.PlaceCursor(placement_.top + row, placement_.left + column);
   WriteOut(writer_.Take());
   // A tall cursor (start line in the upper half, as with Insert on) shows
@@ -396,7 +410,7 @@ void TerminalScreen::ShowCursor(const VideoMemory& video) {
   }
 }
 
-std::vector<CellLook> TerminalScreen::Wanted(const std::array<uint16_t, VideoMemory::kCells>& cells,
+std::vector<CellLook> TerminalScreen::Wanted(const std::vector<uint16_t>& cells,
                                              const VideoMemory& video,
                                              const MouseDriver& mouse) const {
   const int mouse_row = DrawsMouseCursor(mouse) ? mouse.Row() : -1;
@@ -408,9 +422,9 @@ std::vector<CellLook> TerminalScreen::Wanted(const std::array<uint16_t, VideoMem
       LookOfCell(static_cast<uint16_t>(margin_attribute << 8 | ' '), false, depth_);
   std::vector<CellLook> wanted(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_),
                                margin);
-  for (int r = 0; r < VideoMemory::kRows; ++r) {
-    for (int c = 0; c < VideoMemory::kColumns; ++c) {
-      uint16_t cell = cells[CellIndex(r, c)];
+  for (int r = 0; r < video.Rows(); ++r) {
+    for (int c = 0; c < video.Columns(); ++c) {
+      uint16_t cell = cells[CellIndex(r, c, video.Columns())];
       if (r == mouse_row && c == mouse_column) {
         cell = WithMouseCursor(cell, mouse.ScreenMask(), mouse.CursorMask());
       }

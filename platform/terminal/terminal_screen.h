@@ -89,15 +89,16 @@ class TerminalScreen {
   void HandOver();
   // Has the terminal move the rows that moved as a block since the last
   // drawing.
-  void MoveBlock(const std::array<uint16_t, VideoMemory::kCells>& cells);
+  void MoveBlock(const std::vector<uint16_t>& cells);
   // Shapes the terminal's cursor after the video cursor, puts it there and
   // sends the drawing.
   void ShowCursor(const VideoMemory& video);
   // The whole terminal as it should look: the border's colour around the
   // screen, the mouse cursor on its cell.
-  std::vector<CellLook> Wanted(const std::array<uint16_t, VideoMemory::kCells>& cells,
-                               const VideoMemory& video, const MouseDriver& mouse) const;
-  void ShowNotice();
+  std::vector<CellLook> Wanted(const std::vector<uint16_t>& cells, const VideoMemory& video,
+                               const MouseDriver& mouse) const;
+  // The notice of a terminal too small for a screen of `needed`'s size.
+  void ShowNotice(ScreenSize needed);
   void SetMouseReporting(bool on);
 
   void* screen_ = nullptr;  // curses' SCREEN
@@ -114,7 +115,7 @@ class TerminalScreen {
   TerminalWriter writer_;
   // The cell grid of the last drawing, without the mouse cursor: moves of
   // rows are found here, so that the cursor's cell does not break a block.
-  std::array<uint16_t, VideoMemory::kCells> drawn_video_{};
+  std::vector<uint16_t> drawn_video_;
   bool drawn_valid_ = false;
   bool drawn_blink_ = true;
   int cursor_mode_ = -1;

@@ -125,6 +125,8 @@ TEST_F(StarterProgram, NamesThatACommandLineWouldChangeGoThroughBuildPackOpenAnd
     EXPECT_NE(Read(root_ / "viewer.text").find("A line of " + name), std::string::npos);
 
     Write(docs_ / (name + ".UPD"), "an older source");
+    fs::last_write_time(docs_ / (name + ".UPD"),
+                        fs::last_write_time(docs_ / (name + ".NDX")) - std::chrono::hours(1));
     ASSERT_EQ(Run({TAL_UPD_PATH, name}), 0) << Log();
     EXPECT_EQ(Read(docs_ / (name + ".UPD")), source);
     EXPECT_FALSE(fs::exists(docs_ / (name + ".DB"))) << "the unpacked text file stayed";

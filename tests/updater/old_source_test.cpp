@@ -34,6 +34,7 @@ TEST_F(OldSourceTest, TheOldSourceIsKeptAsBakWithItsDate) {
   Lay(kEdited, -5);
   const auto date = fs::last_write_time("DB.UPD");
   ScratchDirectory::Write("DB.BAK", "a backup of an older run");
+  fs::last_write_time("DB.BAK", fs::last_write_time("DB.NDX") - std::chrono::minutes(10));
   EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
   EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), kUpdated);
   EXPECT_EQ(ScratchDirectory::Read("DB.BAK"), kEdited) << "one generation: the older one goes";
@@ -47,7 +48,7 @@ TEST_F(OldSourceTest, TheOldSourceIsKeptAsBakWithItsDate) {
 
 TEST_F(OldSourceTest, EditsMadeAfterTheBuildAreNamed) {
   Lay(kEdited, 5);
-  EXPECT_EQ(Update(), upd_status::kUpdated);
+  EXPECT_EQ(Update({"db", "--force"}), upd_status::kUpdated);
   EXPECT_EQ(ScratchDirectory::Read("DB.BAK"), kEdited);
   EXPECT_TRUE(
       ReportsMention("DB.BAK: warning: the old DB.UPD is kept as DB.BAK: it is newer than "
@@ -75,7 +76,7 @@ TEST_F(OldSourceTest, WithoutAnOldSourceThereIsNoBackup) {
 TEST_F(OldSourceTest, AShortTextFileKeepsTheBackupToo) {
   Lay(kEdited, 5);
   ScratchDirectory::Write("DB.DB", "Only");  // the line "text" is missing
-  EXPECT_EQ(Update(), upd_status::kShortText);
+  EXPECT_EQ(Update({"db", "--force"}), upd_status::kShortText);
   EXPECT_EQ(ScratchDirectory::Read("DB.BAK"), kEdited);
   EXPECT_TRUE(ReportsMention("edits that were never built")) << AllReports();
   EXPECT_TRUE(ReportsMention("DB.DB is shorter than DB.NDX says")) << AllReports();
@@ -89,9 +90,75 @@ TEST_F(OldSourceTest, TheClosingBoxNamesTheBackup) {
             std::string::npos)
       << ScreenText(pc.video());
   Lay(kEdited, 5);
-  EXPECT_EQ(Update(), upd_status::kUpdated);
+  EXPECT_EQ(Update({"db", "--force"}), upd_status::kUpdated);
   EXPECT_NE(ScreenText(pc.video()).find("DB.BAK keeps unbuilt edits!"), std::string::npos)
       << ScreenText(pc.video());
+}
+
+// The edit cycle that lost an edit: an edit, then two runs of the updater.
+// Neither replaces the edited source; only --force does, and it keeps it.
+TEST_F(OldSourceTest, UnbuiltEditsAreRefusedUntilForcedAndThenKept) {
+  Lay(kEdited, 5);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(Update(), upd_status::kUnbuiltEdits);
+    EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), kEdited);
+    EXPECT_FALSE(fs::exists("DB.BAK"));
+    EXPECT_FALSE(fs::exists("DB.UP$"));
+    EXPECT_TRUE(ReportsMention("DB.UPD: holds edits that were never built")) << AllReports();
+    EXPECT_TRUE(ReportsMention("--force")) << AllReports();
+  }
+  EXPECT_EQ(Update({"db", "--force"}), upd_status::kUpdated) << AllReports();
+  EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), kUpdated);
+  EXPECT_EQ(ScratchDirectory::Read("DB.BAK"), kEdited);
+}
+
+// A backup that holds unbuilt edits is never replaced: neither by a plain
+// run nor by --force; each next copy takes the next free name, and the
+// message names it.
+TEST_F(OldSourceTest, ABackupHoldingUnbuiltEditsIsNeverReplaced) {
+  constexpr const char* kOtherEdit = "Only\r\na second edit never built\r\n";
+  Lay(kEdited, 5);
+  ASSERT_EQ(Update({"db", "--force"}), upd_status::kUpdated) << AllReports();
+  ASSERT_EQ(ScratchDirectory::Read("DB.BAK"), kEdited);
+
+  // A plain run: the old source is the updater's own, the backup is not.
+  EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
+  EXPECT_EQ(ScratchDirectory::Read("DB.BAK"), kEdited);
+  EXPECT_EQ(ScratchDirectory::Read("DB.BA1"), kUpdated);
+  EXPECT_TRUE(ReportsMention("the old DB.UPD is kept as DB.BA1 (DB.BAK holds unbuilt edits"))
+      << AllReports();
+
+  // Another edit, forced: DB.BA1 held nothing unbuilt, so it takes it.
+  ScratchDirectory::Write("DB.UPD", kOtherEdit);
+  fs::last_write_time("DB.UPD", fs::last_write_time("DB.NDX") + std::chrono::minutes(7));
+  EXPECT_EQ(Update({"db", "--force"}), upd_status::kUpdated) << AllReports();
+  EXPECT_EQ(ScratchDirectory::Read("DB.BAK"), kEdited);
+  EXPECT_EQ(ScratchDirectory::Read("DB.BA1"), kOtherEdit);
+  EXPECT_TRUE(ReportsMention("DB.BA1: warning: the old DB.UPD is kept as DB.BA1")) << AllReports();
+
+  // And the next plain run goes on to DB.BA2.
+  EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
+  EXPECT_EQ(ScratchDirectory::Read("DB.BA1"), kOtherEdit);
+  EXPECT_EQ(ScratchDirectory::Read("DB.BA2"), kUpdated);
+  EXPECT_TRUE(ReportsMention("(DB.BAK to DB.BA1 hold unbuilt edits of their own)")) << AllReports();
+}
+
+// With every backup name holding unbuilt edits, the run changes nothing.
+TEST_F(OldSourceTest, NoFreeBackupKeepsEverything) {
+  Lay(kEdited, 5);
+  const auto after_build = fs::last_write_time("DB.NDX") + std::chrono::minutes(3);
+  for (const char* name : {"DB.BAK", "DB.BA1", "DB.BA2", "DB.BA3", "DB.BA4", "DB.BA5", "DB.BA6",
+                           "DB.BA7", "DB.BA8", "DB.BA9"}) {
+    ScratchDirectory::Write(name, std::string("edits in ") + name);
+    fs::last_write_time(name, after_build);
+  }
+  EXPECT_EQ(Update({"db", "--force"}), upd_status::kWriteFailed);
+  EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), kEdited);
+  EXPECT_EQ(ScratchDirectory::Read("DB.BAK"), "edits in DB.BAK");
+  EXPECT_EQ(ScratchDirectory::Read("DB.BA9"), "edits in DB.BA9");
+  EXPECT_TRUE(ReportsMention("DB.BAK to DB.BA9 all hold edits that were never built"))
+      << AllReports();
 }
 
 // Fails every call on one name, the way a read-only or full directory
@@ -118,7 +185,7 @@ TEST_F(OldSourceTest, ABackupThatCannotBeMadeKeepsTheOldSource) {
     Lay(kEdited, 5);
     FailingName failing(pc.host_files(), name);
     pc.SetFiles(&failing);
-    EXPECT_EQ(Update(), upd_status::kWriteFailed);
+    EXPECT_EQ(Update({"db", "--force"}), upd_status::kWriteFailed);
     pc.SetFiles(nullptr);
     EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), kEdited);
     EXPECT_FALSE(fs::exists("DB.UP$"));

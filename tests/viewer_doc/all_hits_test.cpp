@@ -6,6 +6,7 @@
 
 #include "finding_fixture.h"
 #include "viewer/pick_window.h"
+#include "viewer/text_scan.h"
 
 namespace talemo::testing_viewer {
 namespace {
@@ -30,8 +31,13 @@ class AllHitsTest : public FindingTest {
 
 TEST_F(AllHitsTest, CountsInRecordOrderAndOpensEachDocumentAtItsFirstHit) {
   WriteHarbours();
-  // Without a search text the key does nothing.
-  pc.Ext(scan::kF3).Wait(kSettle).Then([&] { EXPECT_FALSE(PickShown()); });
+  // Without a search text the key says what it needs, in a notice that any
+  // key closes.
+  pc.Ext(scan::kF3).Wait(kSettle).Then([&] {
+    EXPECT_FALSE(PickShown());
+    EXPECT_NE(Row(12).find("search with F9 first"), std::string::npos) << Row(12);
+  });
+  pc.Keys("x").Wait(kSettle).Then([&] { EXPECT_EQ(Row(12).find("F9 first"), std::string::npos); });
   // (A key typed during the full-text search would stop it.)
   pc.Ext(scan::kF9).Keys("harbour\r").Wait(kSettle).Ext(scan::kF3).Wait(kSettle).Then([&] {
     ASSERT_TRUE(PickShown());
@@ -158,6 +164,63 @@ TEST_F(AllHitsTest, AKeyStopsTheScanAndKeepsWhatItFound) {
     EXPECT_EQ(PickFooter(), "2 entries, 2 hits");
   });
   pc.Keys("\x1b\x1b");
+  EXPECT_EQ(RunViewer(), 0);
+}
+
+// Many small documents are searched as one run of lines, a buffer at a
+// time; each hit must still count for the entry it lies in, at the edges
+// of entries, of the index's batches of records and of the buffers.
+TEST_F(AllHitsTest, HitsAtTheEdgesCountForTheirOwnEntries) {
+  // Lines of 40: a 1 MB buffer holds 26214 lines, the lines of entries 1
+  // to 4369 (each a title and five lines).
+  constexpr int kWidth = 40, kEntries = 4400;
+  static_assert(kScanBufferBytes / kWidth == 4369 * 6);
+  std::vector<Entry> entries;
+  for (int e = 1; e <= kEntries; ++e)
+    entries.push_back({"Topic " + std::to_string(e), std::vector<std::string>(5, "quay")});
+  struct Place {
+    int entry, line;  // line 0 is the title
+    std::string text;
+    int hits;
+  };
+  const Place places[] = {
+      {1, 0, "Harbour first", 1},  // the text file's first bytes
+      {1024, 5, "the last line of a batch: HARBOUR", 1},
+      {1025, 0, "harbour opens a batch", 1},
+      {2000, 3, "harb", 0},  // ... and "our" on the next line: no hit
+      {3000, 2, "hArBoUr, harbour", 2},
+      {4369, 5, "the buffer's last line harbour", 1},
+      {4370, 0, "harbour in the next buffer", 1},
+      {kEntries, 5, std::string(33, '.') + "harbour", 1},  // the file's last bytes
+  };
+  for (const Place& p : places) {
+    Entry& e = entries[static_cast<std::size_t>(p.entry - 1)];
+    (p.line == 0 ? e.title : e.lines[static_cast<std::size_t>(p.line - 1)]) = p.text;
+  }
+  entries[2000 - 1].lines[3] = "our";
+  WriteDatabase(entries, {}, kWidth);
+  std::vector<std::string> rows;
+  int total = 0;
+  for (const Place& p : places) {
+    if (p.hits == 0) continue;
+    const Entry& e = entries[static_cast<std::size_t>(p.entry - 1)];
+    rows.push_back(std::to_string(p.hits) + "  " + e.title);
+    total += p.hits;
+  }
+  pc.Ext(scan::kF9).Keys("harbour\r").Wait(kSettle).Ext(scan::kF3).Wait(kSettle).Then([&] {
+    EXPECT_EQ(PickRows(), rows);
+    EXPECT_EQ(PickFooter(),
+              std::to_string(rows.size()) + " entries, " + std::to_string(total) + " hits");
+  });
+  pc.Keys("\x1b").Wait(kSettle);
+  // F10 from the list goes from each of them to the next.
+  for (const Place& p : places) {
+    if (p.hits == 0 || p.entry == 1) continue;
+    pc.Ext(scan::kF10).Wait(kSettle).Then([&, entry = p.entry] {
+      EXPECT_EQ(Trim(Cells(1, 4, 7)), std::to_string(entry));
+    });
+  }
+  pc.Keys("\x1b");
   EXPECT_EQ(RunViewer(), 0);
 }
 

@@ -1,6 +1,8 @@
 // What a reader of less and man expects of the viewer: a bell when a search
 // finds nothing (and silence with SOUND=OFF), their keys in the list and in
 // documents, the mouse wheel, and clicks that nobody polled left undone.
+#include "viewer/reader_keys.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/viewer_list/list_fixture.h"
@@ -36,6 +38,20 @@ class ReaderTest : public ListTest {
     Run();
     pc.DropScript();
   }
+  // One run of a table's case: `keys`, then (once they are done) `later`,
+  // then `expect` on the screen and the speaker's record of this run.
+  void RunCase(const std::string& keys, const std::string& later,
+               const std::function<void()>& expect) {
+    pc.recording_speaker().Clear();
+    bool checked = false;
+    pc.Keys(keys).Wait(0.5).Keys(later);
+    Check([&] {
+      checked = true;
+      expect();
+    });
+    RunOnce();
+    EXPECT_TRUE(checked);
+  }
 };
 
 // --- The not-found signal. ---
@@ -61,15 +77,7 @@ TEST_F(ReaderTest, NotFoundRingsTheBellWhereTonesAreNotHeard) {
   };
   for (const SearchCase& c : cases) {
     SCOPED_TRACE(c.name);
-    pc.recording_speaker().Clear();
-    bool checked = false;
-    pc.Keys(c.keys);
-    Check([&] {
-      checked = true;
-      EXPECT_EQ(pc.recording_speaker().Bells(), c.bells);
-    });
-    RunOnce();
-    EXPECT_TRUE(checked);
+    RunCase(c.keys, "", [&] { EXPECT_EQ(pc.recording_speaker().Bells(), c.bells); });
   }
 }
 
@@ -182,6 +190,193 @@ TEST_F(ReaderAliasTest, OtherLettersStillDoNothing) {
   WriteLongFirst();
   EXPECT_EQ(ScreenAfter("", "xQJ"), ScreenAfter("", ""));
   EXPECT_EQ(ScreenAfter("\r", "xQJ"), ScreenAfter("\r", ""));
+}
+
+// --- Keys of less and info added since: one table per window. ---
+
+TEST_F(ReaderAliasTest, LessKeysInTheListStandForItsOwn) {
+  WriteLongFirst();
+  auto ext = ExtendedKey;
+  ExpectAliases({
+      {"", "f", ext(scan::kPgDn), [this] { EXPECT_EQ(EntryField(), "  11"); }},
+      {"", "\x06", ext(scan::kPgDn), [this] { EXPECT_EQ(EntryField(), "  11"); }},
+      {" ", "\x02", ext(scan::kPgUp), [this] { EXPECT_EQ(EntryField(), "   1"); }},
+      {"", "e", ext(scan::kDown), [this] { EXPECT_EQ(EntryField(), "   2"); }},
+      {"jj", "y", ext(scan::kUp), [this] { EXPECT_EQ(EntryField(), "   2"); }},
+      {"jjjjj", "<", ext(scan::kHome), [this] { EXPECT_EQ(EntryField(), "   1"); }},
+  });
+}
+
+TEST_F(ReaderAliasTest, LessKeysInADocumentStandForItsOwn) {
+  WriteLongFirst();
+  auto ext = ExtendedKey;
+  auto bottom = [this](const char* field) {
+    return [this, field] { EXPECT_EQ(PageBottomField(), field); };
+  };
+  ExpectAliases({
+      {"\r", "f", ext(scan::kPgDn), bottom("40")},
+      {"\r", "\x06", ext(scan::kPgDn), bottom("40")},
+      {"\r  ", "\x02", ext(scan::kPgUp), bottom("25")},
+      {"\r", "e", ext(scan::kDown), bottom("21")},
+      {"\rjj", "y", ext(scan::kUp), bottom("21")},
+      {"\rG", "<", ext(scan::kHome), bottom("20")},
+      {"\r", ">", ext(scan::kEnd), bottom("45")},
+  });
+}
+
+// Keys that do what no key of the window did: the keys typed, and what
+// the window shows after them.
+struct ActionCase {
+  const char* name;
+  std::string keys;
+  std::string later;  // typed once the keys are done (a key stops a search)
+  std::function<void()> expect;
+};
+
+TEST_F(ReaderAliasTest, AddedActionsOfTheListAndADocument) {
+  WriteLongFirst();
+  pc.recording_speaker().SetPlaysTones(false);
+  auto entry = [this](const char* field) {
+    return [this, field] { EXPECT_EQ(EntryField(), field); };
+  };
+  auto bottom = [this](const char* field) {
+    return [this, field] { EXPECT_EQ(PageBottomField(), field); };
+  };
+  auto bells = [this](int n) {
+    return [this, n] { EXPECT_EQ(pc.recording_speaker().Bells(), n); };
+  };
+  const ActionCase cases[] = {
+      {"d: half a page of entries", "d", "", entry("  11")},
+      {"Ctrl-D", "\x04\x04", "", entry("  21")},
+      {"u after d", "dddu", "", entry("  20")},
+      {"Ctrl-U at the top", "\x15", "", entry("   1")},
+      {"> the last entry", ">", "", entry("  30")},
+      {"? asks", "?", "", [this] { EXPECT_NE(Row(11).find("Search for"), std::string::npos); }},
+      {"? searches back from the current entry", ">?text of entry 002\r", "", entry("   2")},
+      {"N the document before", "G" + ExtendedKey(scan::kF9) + "text of\r", "N", entry("  10")},
+      {"N after ?", ">?text of\r", "N", entry("  29")},
+      {"? finding nothing", ">?nowhere\r", "", bells(1)},
+      {"d in a document", "\rd", "", bottom("30")},
+      {"Ctrl-D to the last page", "\r\x04\x04\x04", "", bottom("45")},
+      {"u and Ctrl-U", "\rGu\x15", "", bottom("25")},
+      {"u at the top", "\ru", "", bottom("20")},
+      {"? in a document", "\rG?line 7\r", "", bottom("26")},
+      {"N after /", "\rG/line 4\rN", "", bottom("23")},
+      {"N finding nothing", "\r/line 2\rN", "", bells(1)},
+  };
+  for (const ActionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunCase(c.keys, c.later, c.expect);
+  }
+}
+
+TEST_F(ReaderAliasTest, HOpensThePageOfAddedKeysAtTheWindowsSection) {
+  WriteLongFirst();
+  // The fixture's message file has 30 lines: the page is in English.
+  const struct {
+    std::string before;
+    const char* heading;
+  } cases[] = {{"", "In the list"}, {"\r", "In a document"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    bool checked = false;
+    pc.Keys(c.before).Wait(0.5).Keys("h");
+    Check([&] {
+      checked = true;
+      EXPECT_NE(Row(2).find("Keys added to the viewer"), std::string::npos) << Row(2);
+      EXPECT_EQ(Trim(Cells(3, 6, 75)), c.heading);
+      EXPECT_EQ(Attr(3, 6), colour::kCurrent);
+    });
+    // Esc closes the page, and the window is as it was.
+    pc.Keys("\x1b");
+    Check([&] { EXPECT_EQ(Row(2).find("Keys added"), std::string::npos); });
+    RunOnce();
+    EXPECT_TRUE(checked);
+  }
+}
+
+TEST_F(ReaderAliasTest, ThePageTakesItsTextsFromTheMessageFileWhenItHasThem) {
+  WriteLongFirst();
+  std::string text = testing_support::ScratchDirectory::Read("TAL_OVL.MSG");
+  text += "Tasten\r\nIn der Liste\r\n";
+  testing_support::ScratchDirectory::Write("TAL_OVL.MSG", text);
+  pc.Keys("h");
+  Check([&] {
+    EXPECT_NE(Row(2).find("Tasten"), std::string::npos) << Row(2);
+    EXPECT_EQ(Trim(Cells(3, 6, 75)), "In der Liste");
+    // A message the file leaves out is still there, in English.
+    EXPECT_NE(Row(14).find("In a document"), std::string::npos) << Row(14);
+  });
+  RunOnce();
+}
+
+// Every added key is one that the window's own keys leave without effect,
+// and every alias stands for one of them.
+TEST(ReaderKeyTable, AddedKeysTakeNoKeyOfTheWindowsOwn) {
+  auto ext = [](uint8_t code) { return ExtendedKey(code); };
+  const std::vector<std::string> list_own = {"\r",
+                                             "\x1b",
+                                             ext(scan::kDown),
+                                             ext(scan::kUp),
+                                             ext(scan::kPgDn),
+                                             ext(scan::kPgUp),
+                                             ext(scan::kHome),
+                                             ext(scan::kEnd),
+                                             ext(scan::kF1),
+                                             ext(scan::kF2),
+                                             ext(scan::kF9),
+                                             ext(scan::kF10),
+                                             ext(scan::kAltH),
+                                             ext(scan::kF3),
+                                             ext(scan::kF4)};
+  const std::vector<std::string> document_own = {"\r",
+                                                 "\x1b",
+                                                 "\t",
+                                                 "7",
+                                                 "\b",
+                                                 ext(scan::kDown),
+                                                 ext(scan::kUp),
+                                                 ext(scan::kPgDn),
+                                                 ext(scan::kPgUp),
+                                                 ext(scan::kHome),
+                                                 ext(scan::kEnd),
+                                                 ext(scan::kRight),
+                                                 ext(scan::kLeft),
+                                                 ext(scan::kShiftTab),
+                                                 ext(scan::kF1),
+                                                 ext(scan::kF2),
+                                                 ext(scan::kAltP),
+                                                 ext(scan::kAltF),
+                                                 ext(scan::kAltA),
+                                                 ext(scan::kAltM),
+                                                 ext(scan::kAltJ),
+                                                 ext(scan::kAltH),
+                                                 ext(scan::kF5)};
+  const struct {
+    ReaderWindow window;
+    const std::vector<std::string>* own;
+  } windows[] = {{ReaderWindow::kList, &list_own},
+                 {ReaderWindow::kDocument, &document_own},
+                 {ReaderWindow::kNested, &document_own}};
+  for (const auto& w : windows) {
+    std::vector<std::string> seen;
+    for (const ReaderKeyRow& row : ReaderKeyTable(w.window)) {
+      const std::string key(row.key);
+      SCOPED_TRACE("key '" + key + "'");
+      EXPECT_FALSE(key.empty());
+      EXPECT_EQ(std::count(w.own->begin(), w.own->end(), key), 0) << "a key of the window's own";
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), key), 0) << "twice in one table";
+      seen.push_back(key);
+      EXPECT_NE(row.action, ReaderAction::kNone);
+      if (row.action == ReaderAction::kAlias) {
+        EXPECT_EQ(std::count(w.own->begin(), w.own->end(), std::string(row.own)), 1);
+        EXPECT_EQ(ReaderKey(key, w.window), std::string(row.own));
+      } else {
+        EXPECT_EQ(ReaderKey(key, w.window), key);
+      }
+      EXPECT_EQ(ReaderActionOf(key, w.window), row.action);
+    }
+  }
 }
 
 // --- The wheel. ---

@@ -1,0 +1,25 @@
+// The page of the keys added to the viewer over those its help screen
+// (Alt-H) lists: window by window, from the added messages of TAL_OVL.MSG.
+// It opens with the section of the window it was called from on top and
+// scrolls as the choosing windows do; Esc, Enter or a right click closes it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "viewer/reader_keys.h"
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+struct KeysPage {
+  std::vector<std::string> rows;
+  int section_row = 1;  // the row (from 1) of the calling window's heading
+};
+
+// The page's rows, with `window`'s heading marked.
+KeysPage MakeKeysPage(const Viewer& v, ReaderWindow window);
+
+void ShowKeysPage(Viewer& v, ReaderWindow window);
+
+}  // namespace talemo
