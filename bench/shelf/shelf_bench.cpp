@@ -123,18 +123,23 @@ int main(int argc, char** argv) {
   for (const char* word : {"license", "zymurgiq"}) {
     std::vector<Timed> titles = {
         {std::string("TALEMO -k ") + word + " (100 x 1,000 titles)",
-         "TALEMO_PATH=titles " + talemo + "-k " + word + quiet, {}},
+         "TALEMO_PATH=titles " + talemo + "-k " + word + quiet,
+         {}},
         {std::string("man -k ") + word, std::string("man -k ") + word + quiet, {}},
     };
     RunRounds(titles);
     std::printf("-k %s:\n", word);
     Print(titles);
     std::vector<Timed> texts = {
-        {std::string("TALEMO -K --count ") + word, "TALEMO_PATH=texts " + talemo + "-K --count " +
-                                                     word + quiet, {}},
-        {std::string("rg -F -i -c ") + word, std::string("rg -F -i -c ") + word + " plain" + quiet, {}},
+        {std::string("TALEMO -K --count ") + word,
+         "TALEMO_PATH=texts " + talemo + "-K --count " + word + quiet,
+         {}},
+        {std::string("rg -F -i -c ") + word,
+         std::string("rg -F -i -c ") + word + " plain" + quiet,
+         {}},
         {std::string("rg -F -i -c -j1 ") + word,
-         std::string("rg -F -i -c -j1 ") + word + " plain" + quiet, {}},
+         std::string("rg -F -i -c -j1 ") + word + " plain" + quiet,
+         {}},
     };
     RunRounds(texts);
     std::printf("-K %s:\n", word);
