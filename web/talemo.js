@@ -74,10 +74,12 @@
 
   // Numbers in base 32, a final digit among the first 32 characters.
   var digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
+  var digitOf = new Int8Array(128);
+  for (var d = 0; d < 64; d++) digitOf[digits.charCodeAt(d)] = d;
   function numbers(text) {
     var out = [], n = 0;
     for (var i = 0; i < text.length; i++) {
-      var d = digits.indexOf(text[i]);
+      var d = digitOf[text.charCodeAt(i)];
       n = n * 32 + (d & 31);
       if (d < 32) { out.push(n); n = 0; }
     }

@@ -35,12 +35,32 @@ from browser_check import Browser, start_browser  # noqa: E402
 
 PAGEFIND = "pagefind@1.6.0"
 QUERIES = ["warranty", "software", "the", "ation", '"free software"', "xyzzyq"]
-LOADS = 5
+LOADS = 3
+
+
+class Served:
+    """What the server sent since the last reset: the only count that sees
+    every request, a worker's or a module's as well as a script's."""
+    lock = threading.Lock()
+    bytes = 0
+    files = 0
+
+    @classmethod
+    def reset(cls):
+        with cls.lock:
+            cls.bytes, cls.files = 0, 0
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def copyfile(self, source, outputfile):
+        data = source.read()
+        outputfile.write(data)
+        with Served.lock:
+            Served.bytes += len(data)
+            Served.files += 1
 
 
 def run(command, **kw):
@@ -79,6 +99,11 @@ def files_bytes(site, keep):
 
 TALEMO_RUN = """(async () => {
   const t0 = performance.now();
+  if (window.unsharded) await new Promise((resolve, reject) => {
+    const s = document.createElement('script');
+    s.src = 'talemo-all.js'; s.onload = resolve; s.onerror = reject;
+    document.head.appendChild(s);
+  });
   const found = await Talemo.search(%s);
   const top = found.results.slice(0, 5);
   await Promise.all(top.map(Talemo.details));
@@ -97,27 +122,17 @@ PAGEFIND_RUN = """(async () => {
 
 def measure(browser, url, script):
     """One first query in a fresh page: its time, its results and the bytes
-    fetched for it."""
+    the server sent for it."""
     browser.load(url)
     browser.events = []
+    Served.reset()
     result = browser.call("Runtime.evaluate", expression=script, awaitPromise=True,
                           returnByValue=True)
     if "exceptionDetails" in result:
         raise RuntimeError(json.dumps(result["exceptionDetails"])[:500])
     value = json.loads(result["result"]["value"])
-    # Events that came with the answer; a moment for the last ones.
-    deadline = time.time() + 0.3
-    while time.time() < deadline:
-        try:
-            browser.ws.sock.settimeout(0.05)
-            browser.events.append(json.loads(browser.ws.receive()))
-        except (OSError, ValueError):
-            pass
-    browser.ws.sock.settimeout(60)
-    fetched = sum(e["params"]["encodedDataLength"] for e in browser.events
-                  if e.get("method") == "Network.loadingFinished")
-    files = sum(1 for e in browser.events if e.get("method") == "Network.loadingFinished")
-    return value["ms"], value["count"], fetched, files
+    with Served.lock:
+        return value["ms"], value["count"], Served.bytes, Served.files
 
 
 def main():
@@ -145,7 +160,7 @@ def main():
             out.write(open(os.path.join("site", name), encoding="utf-8").read())
     index = open("site/index.html", encoding="utf-8").read()
     open("site/bench-unsharded.html", "w", encoding="utf-8").write(
-        index.replace('<script src="talemo.js">', '<script src="talemo-all.js"></script>\n'
+        index.replace('<script src="talemo.js">', '<script>window.unsharded = true;</script>\n'
                       '<script src="talemo.js">'))
     open("site/bench-pagefind.html", "w", encoding="utf-8").write(
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>Pagefind</title>"
@@ -162,6 +177,7 @@ def main():
         browser = Browser(next(p for p in pages if p.get("type") == "page")["webSocketDebuggerUrl"])
         for domain in ("Page", "Runtime", "Network"):
             browser.call(domain + ".enable")
+        # Network events are not read; the browser's cache is off.
         browser.call("Network.setCacheDisabled", cacheDisabled=True)
         engines = [("TAL_WEB", base + "index.html", TALEMO_RUN),
                    ("TAL_WEB unsharded", base + "bench-unsharded.html", TALEMO_RUN),
@@ -171,7 +187,7 @@ def main():
             print(line)
         print(f"TAL_WEB wrote the site in {web_seconds:.1f} s; Pagefind indexed it in "
               f"{pagefind_seconds:.1f} s\n")
-        print("| query | engine | results | first query: bytes fetched | files | ms to 5 results |")
+        print("| query | engine | results | first query: bytes served | files | ms to 5 results |")
         print("|---|---|---:|---:|---:|---:|")
         for query in QUERIES:
             for name, url, script in engines:
