@@ -122,7 +122,10 @@ const std::array<Key, kKeyCount>& Keys() {
        [](Platform&, ConfigSettings& s, const std::string& v, int) { s.SOUND = Upper(v) == "ON"; },
        OnOrOff},
       {"CACHE_MB",
-       [](Platform&, ConfigSettings& s, const std::string&, int number) { s.CACHE_MB = number; },
+       [](Platform&, ConfigSettings& s, const std::string&, int number) {
+         s.CACHE_MB = number;
+         s.cache_mb_set = true;
+       },
        Megabytes},
       {"CHARSET",
        [](Platform&, ConfigSettings& s, const std::string& v, int) {
