@@ -43,6 +43,9 @@ struct ConfigSettings {
   // starter lets it grow with the machine (cache_mb_set false).
   int CACHE_MB = 1024;
   bool cache_mb_set = false;
+  // SCREEN=FIT: the viewer's screen is the terminal's size instead of the
+  // PC's 80 x 25 (SCREEN=80x25, the default).
+  bool SCREEN_FIT = false;
 };
 
 // The values of CHARSET and LINE_ENDS (and of --charset), in any letter
