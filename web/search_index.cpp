@@ -182,14 +182,22 @@ void SearchIndex::CloseChunk() {
 
 void SearchIndex::Finish() {
   CloseChunk();
-  // Words in byte order, numbered; files of consecutive words.
+  std::string word_starts;
+  Trigrams trigrams = WriteWords(&word_starts);
+  const std::string prefix_list = WriteShards(trigrams);
+  WriteManifest(prefix_list, word_starts);
+}
+
+// Words in byte order, numbered; files of consecutive words. The trigrams
+// of the words come back, each with the numbers of its words.
+SearchIndex::Trigrams SearchIndex::WriteWords(std::string* starts) {
   std::vector<const std::string*> sorted;
   sorted.reserve(words_.size());
   for (const auto& [w, info] : words_) sorted.push_back(&w);
   std::sort(sorted.begin(), sorted.end(),
             [](const std::string* a, const std::string* b) { return *a < *b; });
   // Where each file of words begins, as steps from the last.
-  std::string word_starts;
+  std::string& word_starts = *starts;
   std::string file;
   int file_first = 0;
   int files = 0;
@@ -203,7 +211,7 @@ void SearchIndex::Finish() {
     file_first = next;
   };
   // Trigram -> the numbers of the words that hold it, in order.
-  std::unordered_map<uint32_t, std::pair<uint32_t, std::string>> trigrams;
+  Trigrams trigrams;
   std::vector<uint32_t> own;
   for (std::size_t id = 0; id < sorted.size(); ++id) {
     const std::string& w = *sorted[id];
@@ -228,7 +236,12 @@ void SearchIndex::Finish() {
   }
   close_file(static_cast<int>(sorted.size()));
   words_.clear();
+  return trigrams;
+}
 
+// The shards of the trigrams by their first two bytes; the list of those
+// prefixes comes back.
+std::string SearchIndex::WriteShards(Trigrams& trigrams) {
   // Trigrams by their first two bytes, in order.
   std::map<uint32_t, std::vector<uint32_t>> prefixes;
   for (const auto& [t, p] : trigrams) prefixes[t >> 8].push_back(t);
@@ -252,6 +265,10 @@ void SearchIndex::Finish() {
     shard += "}";
     Hand("talemo-s-" + Hex(prefix, 2) + ".js", DataCall("s" + Hex(prefix, 2), shard), true);
   }
+  return prefix_list;
+}
+
+void SearchIndex::WriteManifest(const std::string& prefix_list, const std::string& word_starts) {
   // The tables the page compares with: every code's glyph in the search's
   // text, the capitals the viewer forms, which codes belong to words.
   std::string glyphs, lower, upper, word;

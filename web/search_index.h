@@ -83,7 +83,12 @@ class SearchIndex {
     int last = 0;      // the last entry that holds it
     std::string code;  // its entries and counts
   };
+  // Trigram -> (the number after its last word, its words' numbers).
+  using Trigrams = std::unordered_map<uint32_t, std::pair<uint32_t, std::string>>;
   void CloseChunk();
+  Trigrams WriteWords(std::string* starts);
+  std::string WriteShards(Trigrams& trigrams);
+  void WriteManifest(const std::string& prefix_list, const std::string& word_starts);
   void Hand(std::string name, std::string content, bool index);
 
   std::string markers_;

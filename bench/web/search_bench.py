@@ -156,7 +156,7 @@ def main():
     # The same index in one file, loaded by the page before its search.
     with open("site/talemo-all.js", "w", encoding="utf-8") as out:
         for name in ["talemo-search.js"] + sorted(n for n in os.listdir("site")
-                                                  if n.startswith("talemo-s-")):
+                                                  if n.startswith(("talemo-s-", "talemo-w-"))):
             out.write(open(os.path.join("site", name), encoding="utf-8").read())
     index = open("site/index.html", encoding="utf-8").read()
     open("site/bench-unsharded.html", "w", encoding="utf-8").write(
@@ -200,14 +200,15 @@ def main():
             process.kill()
             process.wait()
         httpd.shutdown()
-    index_bytes = files_bytes("site", lambda r: r == "talemo-search.js" or r.startswith("talemo-s-"))
+    index_bytes = files_bytes("site", lambda r: r == "talemo-search.js"
+                              or r.startswith(("talemo-s-", "talemo-w-")))
     chunk_bytes = files_bytes("site", lambda r: r.startswith("talemo-t-"))
     pf_bytes = files_bytes("site", lambda r: r.startswith("pagefind" + os.sep)
                            and "pagefind-ui" not in r and "pagefind-modular-ui" not in r)
     pf_index = files_bytes("site", lambda r: r.startswith("pagefind" + os.sep)
                            and ("pf_index" in r or "pf_meta" in r or r.endswith(".pf_index")))
     print("\n| whole index | bytes | files | gzip bytes |\n|---|---:|---:|---:|")
-    print(f"| TAL_WEB index (manifest and shards) | {index_bytes[0]:,} | {index_bytes[1]} | "
+    print(f"| TAL_WEB index (manifest, trigrams, words) | {index_bytes[0]:,} | {index_bytes[1]} | "
           f"{index_bytes[2]:,} |")
     print(f"| TAL_WEB text for the search (chunks) | {chunk_bytes[0]:,} | {chunk_bytes[1]} | "
           f"{chunk_bytes[2]:,} |")

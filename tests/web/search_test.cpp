@@ -160,6 +160,7 @@ class SearchTest : public ::testing::Test {
   void ExpectViewersHits(const std::string& stem, const std::string& site,
                          const std::vector<std::string>& texts) {
     std::vector<std::string> queries;
+    queries.reserve(texts.size());
     for (const std::string& t : texts) queries.push_back("[" + Json(Cp437ToUtf8(t)) + "]");
     const std::vector<Answer> answers = Search(site, queries);
     int found = 0;
@@ -226,35 +227,11 @@ TEST_F(SearchTest, TheGuidesSearchFindsWhatTheViewersAllHitsFind) {
 // signs, link markers, runs of one letter (whose hits must not overlap),
 // leading and trailing blanks.
 void GeneratedDocs(std::vector<std::string>& titles, std::vector<std::vector<std::string>>& docs) {
-  const std::vector<std::string> words = {"harbour",
-                                          "Harbour",
-                                          "HARBOUR",
-                                          "light",
-                                          "lighthouse",
-                                          "caf\x82",
-                                          "CAF\x82",
-                                          "\x9A"
-                                          "ber",
-                                          "\x81"
-                                          "ber",
-                                          "chmod(1)",
-                                          "x86_64",
-                                          "2027",
-                                          "aaaa",
-                                          "aaaaaaa",
-                                          "--force",
-                                          "e.g.",
-                                          "don't",
-                                          "\xAE"
-                                          "link\xAF",
-                                          "a",
-                                          "ab",
-                                          "abc",
-                                          "\xC4\xC4\xC4",
-                                          "ba",
-                                          "nab",
-                                          "banana",
-                                          "..."};
+  const std::vector<std::string> words = {
+      "harbour",      "Harbour", "HARBOUR",  "light",        "lighthouse", "caf\x82", "CAF\x82",
+      "\232ber",      "\201ber", "chmod(1)", "x86_64",       "2027",       "aaaa",    "aaaaaaa",
+      "--force",      "e.g.",    "don't",    "\256link\xAF", "a",          "ab",      "abc",
+      "\xC4\xC4\xC4", "ba",      "nab",      "banana",       "..."};
   std::mt19937 random(7);
   for (int k = 0; k < 300; ++k) {
     titles.push_back("Entry " + std::to_string(k + 1));
@@ -281,38 +258,11 @@ TEST_F(SearchTest, AGeneratedDatabasesSearchFindsWhatTheViewersAllHitsFind) {
   GeneratedDocs(titles, docs);
   WriteDatabase("GEN", titles, docs);
   ASSERT_EQ(Web({"GEN", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
-  std::vector<std::string> texts = {"aaa",
-                                    "AAAA",
-                                    "aaaa aaa",
-                                    "caf\x82",
-                                    "CAF\x82",
-                                    "\x9A"
-                                    "be",
-                                    "\x81"
-                                    "be",
-                                    "ber",
-                                    "d(1",
-                                    "86_",
-                                    "027",
-                                    "--f",
-                                    "e.g",
-                                    "n't",
-                                    "\xAE"
-                                    "li",
-                                    "nk\xAF",
-                                    "\xC4\xC4\xC4",
-                                    "a b",
-                                    "  a",
-                                    "b  ",
-                                    "ana",
-                                    "banana",
-                                    "harbour light",
-                                    "our ",
-                                    "abc abc",
-                                    "zzz",
-                                    "ab ",
-                                    " ab",
-                                    "e.g. .."};
+  std::vector<std::string> texts = {
+      "aaa",          "AAAA", "aaaa aaa", "caf\x82", "CAF\x82", "\232be", "\201be",        "ber",
+      "d(1",          "86_",  "027",      "--f",     "e.g",     "n't",    "\256li",        "nk\xAF",
+      "\xC4\xC4\xC4", "a b",  "  a",      "b  ",     "ana",     "banana", "harbour light", "our ",
+      "abc abc",      "zzz",  "ab ",      " ab",     "e.g. .."};
   const std::vector<std::string> parts = PartsOfLines("GEN.DB", 78, 80, 11);
   texts.insert(texts.end(), parts.begin(), parts.end());
   ExpectViewersHits("GEN", "site", texts);
