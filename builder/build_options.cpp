@@ -6,7 +6,8 @@
 namespace talemo {
 
 std::string BuilderUsage(const std::string& configuration) {
-  return "Usage: TAL_CRE [--description TEXT] [--charset NAME] [--check] [--strict] NAME\n"
+  return "Usage: TAL_CRE [--description TEXT] [--charset NAME] [--check] [--strict]\n"
+         "               [--install] NAME\n"
          "Builds the database NAME from its source file NAME.UPD: the index NAME.NDX,\n"
          "the text NAME.DB and the sorted keys NAME.KEY; with COMPRESSION=ON in\n"
          "TALEMO.CFG the text is packed into NAME.DBC by LHA.EXE. Every bookmark is\n"
@@ -27,6 +28,11 @@ std::string BuilderUsage(const std::string& configuration) {
          "                      give no key, dead links, equal keys, unbalanced\n"
          "                      anchor or link characters, empty titles\n"
          "  --strict            any warning fails the build; no database is written\n"
+         "  --install           then copy the built database onto the user's shelf\n"
+         "                      ($XDG_DATA_HOME/talemo/shelf, else\n"
+         "                      ~/.local/share/talemo/shelf), where TALEMO finds it by\n"
+         "                      its name; a database of that name there is replaced\n"
+         "                      whole, or kept as it was when the copy fails\n"
          "  --help              show this text\n"
          "  --version           show the version\n"
          "\n"
@@ -36,7 +42,8 @@ std::string BuilderUsage(const std::string& configuration) {
          "\n"
          "Exit status: 0 built (warnings or not), 1 bad command line or no source\n"
          "file, 2 the build failed (with --strict: there were warnings), 3 built but\n"
-         "not packed; with --check: 0 no warnings, 1 warnings, 2 the source cannot\n"
+         "not packed, 4 built but not installed; with --check: 0 no warnings, 1 warnings, 2 the "
+         "source cannot\n"
          "be read.";
 }
 
@@ -65,10 +72,16 @@ bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* optio
       options->check = true;
     } else if (a == "--strict") {
       options->strict = true;
+    } else if (a == "--install") {
+      options->install = true;
     } else {
       *error = "unknown option " + a;
       return false;
     }
+  }
+  if (options->install && options->check) {
+    *error = "--install puts a built database on the shelf; --check builds none";
+    return false;
   }
   options->database = DatabaseNameFrom(words);
   return true;

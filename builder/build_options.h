@@ -1,7 +1,7 @@
 // The builder's command line: the database name (every word that is not an
 // option, joined by single blanks as a DOS command tail), and the options
-// --description TEXT, --charset NAME, --check, --strict, --help and
-// --version.
+// --description TEXT, --charset NAME, --check, --strict, --install, --help
+// and --version.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,7 @@ struct BuildOptions {
   std::optional<std::string> charset;      // overrides CHARSET; checked later
   bool check = false;                      // read the source, report, write nothing
   bool strict = false;                     // a warning fails the build
+  bool install = false;                    // the built database goes onto the user's shelf
   bool help = false;
   bool version = false;
 };

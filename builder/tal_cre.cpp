@@ -4,6 +4,7 @@
 #include "builder/tal_cre.h"
 
 #include "authoring/database_name.h"
+#include "authoring/shelf.h"
 #include "builder/build_options.h"
 #include "builder/build_screen.h"
 #include "builder/build_state.h"
@@ -128,6 +129,19 @@ void ReportKeptBookmarks(BuildRun& run, const KeptBookmarks& kept) {
     run.pc.Report("TAL_CRE: " + index + ": warning: " + line);
   run.pc.Report("TAL_CRE: " + index + ": " + std::to_string(kept.carried()) +
                 (kept.carried() == 1 ? " bookmark" : " bookmarks") + " carried over");
+}
+
+// --install: the database just built onto the user's shelf; false after
+// a line that says why not.
+bool Install(BuildRun& run) {
+  std::string installed, problem;
+  const std::string stem = run.index_name.substr(0, run.index_name.size() - 4);
+  if (!InstallOnShelf(run.pc, stem, &installed, &problem)) {
+    run.pc.Report("TAL_CRE: not installed: " + problem);
+    return false;
+  }
+  run.pc.Report("TAL_CRE: installed on the shelf: " + installed);
+  return true;
 }
 
 }  // namespace
@@ -295,6 +309,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
 
   // The cursor goes back where the run found it.
   RestoreCursor(run);
+  if (options.install && !Install(run)) return cre_status::kNotInstalled;
   return status;
 }
 

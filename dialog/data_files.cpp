@@ -18,6 +18,13 @@ std::vector<std::string> DataDirectories(Platform& pc) {
   } else if (auto home = env.Get("HOME"); home && !home->empty()) {
     dirs.push_back(*home + "/.config/talemo");
   }
+  for (std::string& dir : InstalledDataDirectories(pc)) dirs.push_back(std::move(dir));
+  return dirs;
+}
+
+std::vector<std::string> InstalledDataDirectories(Platform& pc) {
+  std::vector<std::string> dirs;
+  Environment& env = pc.environment();
   // TALEMO_DATADIR in the environment replaces the installed directory
   // (empty: none), for relocated installations and hermetic tests.
   if (auto data = env.Get("TALEMO_DATADIR")) {

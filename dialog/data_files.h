@@ -17,6 +17,10 @@ namespace talemo {
 // programs' own directory.
 std::vector<std::string> DataDirectories(Platform& pc);
 
+// The installed data directories alone (DataDirectories without the
+// user's configuration directory), in the same order.
+std::vector<std::string> InstalledDataDirectories(Platform& pc);
+
 // The name to open for the data file `name`: `name` itself when it exists
 // in the current directory or nowhere else, else its path in the first
 // directory that holds it: `database_directory` (the directory of the

@@ -78,6 +78,12 @@ class DosFiles {
   // The absolute host path that a DOS name stands for, for handing to an
   // outside program. Fails like Open would for a name that cannot be translated.
   [[nodiscard]] virtual int HostPath(std::string_view name, std::string* path) = 0;
+  // The host path with every symbolic link followed and no "." or ".."
+  // left, for telling where a file really lies; fails for a name that
+  // names nothing. The default is HostPath, for services without links.
+  [[nodiscard]] virtual int ResolvePath(std::string_view name, std::string* path) {
+    return HostPath(name, path);
+  }
 
   // A new directory that only this user can enter (mode 0700), under the
   // host's temporary directory ($TMPDIR, else /tmp), or in the directory
@@ -137,6 +143,7 @@ class HostDosFiles : public DosFiles {
   int RemoveDirectory(std::string_view name) override;
   int ListDirectory(std::string_view name, std::vector<std::string>* entries) override;
   int HostPath(std::string_view name, std::string* path) override;
+  int ResolvePath(std::string_view name, std::string* path) override;
   int MakePrivateDirectory(std::string_view prefix, std::string* path) override;
   int MakeLink(std::string_view target, std::string_view name) override;
   int RemoveTree(std::string_view name) override;
@@ -194,6 +201,7 @@ class ForwardingDosFiles : public DosFiles {
     return target_.ListDirectory(n, e);
   }
   int HostPath(std::string_view n, std::string* p) override { return target_.HostPath(n, p); }
+  int ResolvePath(std::string_view n, std::string* p) override { return target_.ResolvePath(n, p); }
   int MakePrivateDirectory(std::string_view x, std::string* p) override {
     return target_.MakePrivateDirectory(x, p);
   }

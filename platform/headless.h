@@ -104,6 +104,7 @@ class HeadlessPc : public Platform {
   const std::vector<std::string>& Progress() const { return progress_; }
   void Output(std::string_view line) override { outputs_.emplace_back(line); }
   const std::vector<std::string>& Outputs() const { return outputs_; }
+  void ClearOutputs() { outputs_.clear(); }
 
   // Runs a program body on this PC: its exit status, or std::nullopt when
   // it was still asking for input at the end of the script.

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -237,6 +238,16 @@ int HostDosFiles::HostPath(std::string_view name, std::string* path) {
     if (getcwd(cwd, sizeof cwd) == nullptr) return DosErrorFromErrno(errno);
     *path = *path == "." ? std::string(cwd) : Join(cwd, *path);
   }
+  return dos::kOk;
+}
+
+int HostDosFiles::ResolvePath(std::string_view name, std::string* path) {
+  std::string host;
+  if (int e = Translate(name, &host)) return e;
+  char* real = ::realpath(host.c_str(), nullptr);
+  if (real == nullptr) return ErrorFor(host);
+  *path = real;
+  std::free(real);
   return dos::kOk;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "authoring/file_copy.h"
+#include "authoring/shelf.h"
 #include "database/records.h"
 #include "platform/dos_error.h"
 
@@ -14,27 +16,6 @@ bool Writable(Platform& pc, const std::string& name) {
   if (pc.files().Open(name, OpenMode::kReadWrite, &handle) != dos::kOk) return false;
   (void)pc.files().Close(handle);
   return true;
-}
-
-// $XDG_DATA_HOME/talemo, else $HOME/.local/share/talemo; empty when neither
-// is set.
-std::string DataHome(Platform& pc) {
-  Environment& env = pc.environment();
-  if (auto xdg = env.Get("XDG_DATA_HOME"); xdg && !xdg->empty()) return *xdg + "/talemo";
-  if (auto home = env.Get("HOME"); home && !home->empty()) return *home + "/.local/share/talemo";
-  return {};
-}
-
-// Makes `path` and the directories above it that are missing.
-int MakeDirectories(Platform& pc, const std::string& path) {
-  for (std::size_t cut = path.find('/', 1);; cut = path.find('/', cut + 1)) {
-    const std::string part = path.substr(0, cut);
-    std::vector<std::string> entries;
-    if (pc.files().ListDirectory(part, &entries) != dos::kOk) {
-      if (int e = pc.files().MakeDirectory(part)) return e;
-    }
-    if (cut == std::string::npos) return dos::kOk;
-  }
 }
 
 // Two databases of one name in different places get different copies.
@@ -77,7 +58,7 @@ HomeIndex PrepareHomeIndex(Platform& pc, const DatabaseFiles& db, const std::str
   const std::string index = db.stem + ".NDX";
   if (Writable(pc, index)) return {db.stem, {}};
   const std::string lost = "bookmarks of " + index + " are kept only until the viewer ends: ";
-  const std::string home = DataHome(pc);
+  const std::string home = UserDataDirectory(pc);
   if (home.empty()) return {{}, lost + "neither XDG_DATA_HOME nor HOME is set"};
   std::string database, place;
   if (int e = ReadWholeFile(pc.files(), index, &database)) return {{}, lost + DosErrorText(e)};

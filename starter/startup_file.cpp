@@ -66,6 +66,9 @@ std::string FormatStartupFile(const StartupValues& v) {
   for (const std::string* line : {&v.InfoLine1, &v.InfoLine2, &v.SaverCommand}) put_line(*line);
   if (!v.sound) put_line("SOUND=OFF");
   if (!v.topic.empty()) put_line("TOPIC=" + v.topic);
+  if (v.entry > 0) put_line("ENTRY=" + std::to_string(v.entry));
+  if (v.line > 1) put_line("LINE=" + std::to_string(v.line));
+  if (!v.pick_title.empty()) put_line("PICK=" + v.pick_title);
   if (!v.start_directory.empty()) put_line("START=" + v.start_directory);
   if (v.export_utf8) put_line("CHARSET=UTF-8");
   if (v.export_lf) put_line("LINE_ENDS=LF");

@@ -1,7 +1,7 @@
 // TALEMO.TMP, the viewer's start-up parameter file, made from the
 // configuration: 26 numbers (6 on line 1, 20 on line 2) and three text
 // lines, CR LF. Lines of the form NAME=VALUE may follow (SOUND, TOPIC,
-// START, and CHARSET and LINE_ENDS of the export), each only when it
+// ENTRY, LINE, PICK, START, and CHARSET and LINE_ENDS of the export), each only when it
 // differs from what the viewer always did; a viewer that knows none of
 // them reads the file as before.
 #pragma once
@@ -24,6 +24,9 @@ struct StartupValues {
   std::string start_directory;  // where the user started TALEMO (host path)
   bool export_utf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
   bool export_lf = false;       // LINE_ENDS=LF: the export's lines end with LF
+  int entry = 0;                // ENTRY=: the entry to open at once (0 for none)
+  int line = 0;                 // LINE=: its line at the top of the page
+  std::string pick_title;       // PICK=: a window of PICK.LST's rows to choose from
 };
 
 // The start-up values from the configuration (the colour pairs of each

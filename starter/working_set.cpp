@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "authoring/file_copy.h"
 #include "database/archive_members.h"
 #include "platform/dos_error.h"
 #include "primitives/disk_tests.h"
@@ -209,59 +210,41 @@ bool LocateDatabase(Platform& pc, const std::string& stem, DatabaseFiles* found,
   return true;
 }
 
-bool CopyDosFile(Platform& pc, const std::string& from, const std::string& to,
-                 std::string* message) {
-  DosFiles& files = pc.files();
-  DosHandle in = kNoHandle, out = kNoHandle;
-  if (int e = files.Open(from, OpenMode::kRead, &in)) {
-    *message = Failure(from, e);
-    return false;
-  }
-  if (int e = files.Create(to, attr::kArchive, &out)) {
-    (void)files.Close(in);
-    *message = Failure(to, e);
-    return false;
-  }
-  std::vector<char> buffer(1 << 20);
-  bool ok = true;
-  for (;;) {
-    if (Interrupted(pc, message)) {
-      ok = false;
-      break;
-    }
-    std::size_t got = 0, put = 0;
-    if (int e = files.Read(in, buffer.data(), buffer.size(), &got)) {
-      *message = Failure(from, e);
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    int e = files.Write(out, buffer.data(), got, &put);
-    if (e || put < got) {
-      *message = Failure(to, e ? e : dos::kDiskFull);
-      ok = false;
-      break;
-    }
-  }
-  (void)files.Close(in);
-  if (int e = files.Close(out); e && ok) {
-    *message = Failure(to, e);
-    ok = false;
-  }
-  return ok;
+bool CopyWorkFile(Platform& pc, const std::string& from, const std::string& to,
+                  std::string* message) {
+  if (CopyDosFile(pc, from, to, message)) return true;
+  // A signal's message says what becomes of the work directory.
+  (void)Interrupted(pc, message);
+  return false;
 }
 
 bool LinkOrCopy(Platform& pc, const std::string& from, const std::string& to,
                 std::string* message) {
   if (pc.files().MakeLink(from, to) == dos::kOk) return true;
-  return CopyDosFile(pc, from, to, message);
+  return CopyWorkFile(pc, from, to, message);
+}
+
+bool DatabaseText(Platform& pc, const DatabaseFiles& db, int cache_mb, std::string* text,
+                  std::string* message) {
+  message->clear();
+  if (!db.packed) {
+    *text = db.stem + ".DB";
+    return true;
+  }
+  std::string archive;
+  if (int e = pc.files().HostPath(db.stem + ".DBC", &archive)) {
+    *message = Failure(db.stem + ".DBC", e);
+    return false;
+  }
+  uint64_t size = 0;
+  return CachedText(pc, archive, db.base + ".DB", cache_mb, text, &size, message);
 }
 
 bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& directory,
                     int cache_mb, std::string* message) {
   const std::string work = directory + "/" + db.base;
-  if (!CopyDosFile(pc, db.stem + ".NDX", work + ".NDX", message)) return false;
-  if (db.has_keys && !CopyDosFile(pc, db.stem + ".KEY", work + ".KEY", message)) return false;
+  if (!CopyWorkFile(pc, db.stem + ".NDX", work + ".NDX", message)) return false;
+  if (db.has_keys && !CopyWorkFile(pc, db.stem + ".KEY", work + ".KEY", message)) return false;
   if (Interrupted(pc, message)) return false;
   if (!db.packed) return LinkOrCopy(pc, db.stem + ".DB", work, message);
 

@@ -26,15 +26,22 @@ struct DatabaseFiles {
 [[nodiscard]] bool LocateDatabase(Platform& pc, const std::string& stem, DatabaseFiles* found,
                                   std::string* message);
 
-// Copies one file to another, through the DOS names; on failure `message`
-// names the file and what went wrong. A held termination signal stops it.
-[[nodiscard]] bool CopyDosFile(Platform& pc, const std::string& from, const std::string& to,
-                               std::string* message);
+// CopyDosFile for the working set: a held termination signal stops it with
+// a message that says the work directory goes.
+[[nodiscard]] bool CopyWorkFile(Platform& pc, const std::string& from, const std::string& to,
+                                std::string* message);
 
 // A symbolic link `to` pointing at `from`, or a copy where the file system
 // makes no link.
 [[nodiscard]] bool LinkOrCopy(Platform& pc, const std::string& from, const std::string& to,
                               std::string* message);
+
+// The host file that holds the text of `db`: NAME.DB, or for a packed
+// database the unpack cache's entry, unpacked there first when needed.
+// False when there is none; `message` then says why (empty when the cache
+// cannot serve, which the caller says in its own words).
+[[nodiscard]] bool DatabaseText(Platform& pc, const DatabaseFiles& db, int cache_mb,
+                                std::string* text, std::string* message);
 
 // Fills `directory` with the working set of `db`: BASE.NDX, BASE.KEY and
 // the text file BASE. A packed database's text comes from the unpack cache

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <limits>
 
 #include "dialog/file_notice.h"
@@ -105,6 +106,12 @@ void TakeLaterSetting(const std::string& line, StartupParams& p) {
     p.sound = value != "OFF";
   } else if (name == "TOPIC") {
     p.topic = value;
+  } else if (name == "ENTRY") {
+    p.entry = std::max(0, std::atoi(value.c_str()));
+  } else if (name == "LINE") {
+    p.line = std::max(1, std::atoi(value.c_str()));
+  } else if (name == "PICK") {
+    p.pick_title = value;
   } else if (name == "START") {
     p.start_directory = value;
   } else if (name == "CHARSET") {

@@ -1,49 +1,49 @@
 // Opening the entry of a topic given at start.
 #include "viewer/topic.h"
 
+#include "database/topic_rule.h"
+#include "dialog/mouse_services.h"
 #include "primitives/text_fields.h"
 #include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/links.h"
+#include "viewer/pick_window.h"
 #include "viewer/viewer_files.h"
 
 namespace talemo {
 
 int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anchor) {
   anchor.reset();
-  const std::string wanted = Capitals(topic);
-  if (wanted.empty() || v.EntryCount < 1) return 0;
+  if (Capitals(topic).empty() || v.EntryCount < 1) return 0;
   const std::vector<IndexRecord> records = ReadIndexRecords(v, 1, v.EntryCount);
-  int prefix = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::string title = Capitals(TrimFill(records[i].Title));
-    const int entry = static_cast<int>(i) + 1;
-    if (title == wanted) return entry;
-    if (prefix == 0 && title.starts_with(wanted)) prefix = entry;
-  }
-  if (prefix != 0) return prefix;
+  if (const int entry = TitleTopicEntry(records, topic)) return entry;
 
-  v.SearchKey = StripSpaces(wanted);
+  v.SearchKey = StripSpaces(Capitals(topic));
   KeyRecord found;
   const bool known = !v.SearchKey.empty() && FindKey(v, found);
   v.SearchKey.clear();
   if (!known) return 0;
-  // The anchor line comes right before LineAfterAnchor.
-  const int64_t anchor_line = int64_t{found.LineAfterAnchor} - 1;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const int64_t first = records[i].FirstLine;
-    if (anchor_line >= first && anchor_line < first + records[i].LineCount) {
-      found.KeyText = std::string(TrimFill(found.KeyText));
-      anchor = found;
-      return static_cast<int>(i) + 1;
-    }
-  }
-  return 0;
+  const int entry = AnchorEntry(records, found);
+  if (entry == 0) return 0;
+  found.KeyText = std::string(TrimFill(found.KeyText));
+  anchor = found;
+  return entry;
 }
 
 void OpenTopic(Viewer& v) {
+  if (v.params.entry > 0) {
+    if (v.params.entry > v.EntryCount) {
+      NotFoundSignal(v);
+      return;
+    }
+    ShowEntry(v, v.params.entry);
+    DocStart start;
+    start.top_line = v.params.line;
+    (void)OpenDocuments(v, start);
+    return;
+  }
   const std::string_view topic = TrimFill(v.params.topic);
   if (topic.empty()) return;
   std::optional<KeyRecord> anchor;
@@ -56,6 +56,30 @@ void OpenTopic(Viewer& v) {
   ShowEntry(v, entry);
   v.topic_anchor = anchor;
   DocumentWindow(v);
+}
+
+bool PickAtStart(Viewer& v) {
+  if (v.params.pick_title.empty()) return false;
+  std::string rows;
+  PickWindow w;
+  w.title = v.params.pick_title;
+  if (ReadWholeFile(v.pc.files(), v.ParamDir + "PICK.LST", &rows) == 0) {
+    for (std::size_t from = 0; from < rows.size();) {
+      std::size_t end = rows.find('\n', from);
+      if (end == std::string::npos) end = rows.size();
+      std::string row = rows.substr(from, end - from);
+      if (!row.empty() && row.back() == '\r') row.pop_back();
+      w.rows.push_back(std::move(row));
+      from = end + 1;
+    }
+  }
+  w.footer = std::to_string(w.rows.size()) + " databases";
+  OpenPickWindow(v, w);
+  const int chosen = RunPickWindow(v, w, v.params.ListBorder);
+  ClosePickWindow(v);
+  (void)WriteWholeFile(v.pc.files(), v.ParamDir + "PICK.ANS", std::to_string(chosen));
+  if (v.mouse != 0) MouseCursorOff(v.pc);
+  return true;
 }
 
 }  // namespace talemo

@@ -1,5 +1,6 @@
 // A topic given on the command line (TALEMO NAME TOPIC, as `man chmod`):
-// the entry it names opens at once.
+// the entry it names opens at once; or the entry of a line, or a choice
+// among entries of several databases.
 #pragma once
 
 #include "viewer/viewer_state.h"
@@ -12,10 +13,19 @@ namespace talemo {
 // `anchor` is left empty, else it holds the anchor of the third kind.
 int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anchor);
 
-// Called once the list is drawn, with the start-up parameters' Topic: opens
+// Called once the list is drawn, with the start-up parameters' Entry:
+// opens that entry's document with its Line at the top of the page, and
+// returns when it is closed. Else with the Topic: opens
 // the entry's document (and the anchor's window over it) and returns when
 // it is closed. Without a match the list stays, with the topic as the
 // title-search text (F2 looks on) and the not-found signal.
 void OpenTopic(Viewer& v);
+
+// With the start-up parameters' PICK title (TALEMO TOPIC, when the topic
+// names entries of several databases): the rows of PICK.LST beside
+// TALEMO.TMP in a pick window; the row chosen (0 for none) goes into
+// PICK.ANS there, for the starter. True when the viewer was started for
+// that alone and ends now.
+bool PickAtStart(Viewer& v);
 
 }  // namespace talemo

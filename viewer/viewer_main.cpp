@@ -39,6 +39,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
     if (v.messages[n].size() > msg::kHelpWidth) v.messages[n].resize(msg::kHelpWidth);
   }
   HideCursor(pc);
+  if (PickAtStart(v)) return 0;
   OpenTopic(v);
   ViewerLoop(v);
   return 0;

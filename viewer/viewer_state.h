@@ -69,6 +69,9 @@ struct StartupParams {
   // them leaves these defaults.
   bool sound = true;            // SOUND=OFF: no found and not-found signals
   std::string topic;            // TOPIC=: the entry to open at start
+  int entry = 0;                // ENTRY=: the entry to open at start (0 for none)
+  int line = 1;                 // LINE=: its line at the top of the first page
+  std::string pick_title;       // PICK=: rows of PICK.LST to choose one from first
   std::string start_directory;  // START=: where relative export names go
   bool export_utf8 = false;     // CHARSET=UTF-8: the export is written in UTF-8
   bool export_lf = false;       // LINE_ENDS=LF: the export's lines end with LF alone

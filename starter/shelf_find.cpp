@@ -1,0 +1,262 @@
+// Listing and searching the shelf for the command line.
+#include "starter/shelf_find.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "database/capitals.h"
+#include "database/full_text_scan.h"
+#include "database/record_files.h"
+#include "database/topic_rule.h"
+#include "dialog/config_file.h"
+#include "dialog/default_settings.h"
+#include "dialog/window.h"
+#include "platform/cp437.h"
+#include "platform/dos_error.h"
+#include "starter/working_set.h"
+
+namespace talemo {
+namespace {
+
+// The entry records of a database of the shelf; empty after a line on
+// standard error when they cannot be read.
+std::vector<IndexRecord> ReadTitles(Platform& pc, const ShelfDatabase& db) {
+  const std::string index = db.stem + ".NDX";
+  std::string bytes;
+  if (int e = ReadWholeFile(pc.files(), index, &bytes)) {
+    pc.Report(index + ": warning: " + DosErrorText(e) + "; skipped");
+    return {};
+  }
+  const std::size_t entries = std::min<std::size_t>(
+      static_cast<std::size_t>(std::max(db.entries, 0)), bytes.size() / index_layout::kRecordSize);
+  std::vector<IndexRecord> records;
+  records.reserve(entries);
+  for (std::size_t i = 0; i < entries; ++i) {
+    IndexBytes record{};
+    std::copy_n(bytes.data() + i * index_layout::kRecordSize, record.size(), record.begin());
+    records.push_back(DecodeIndexRecord(record));
+  }
+  return records;
+}
+
+std::string Size(int64_t bytes) {
+  char text[32];
+  if (bytes < 10 * 1024) {
+    std::snprintf(text, sizeof text, "%lld B", static_cast<long long>(bytes));
+  } else if (bytes < 10 * 1024 * 1024) {
+    std::snprintf(text, sizeof text, "%lld KB", static_cast<long long>(bytes >> 10));
+  } else {
+    std::snprintf(text, sizeof text, "%lld MB", static_cast<long long>(bytes >> 20));
+  }
+  return text;
+}
+
+bool WordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 128;
+}
+
+bool HoldsWord(std::string_view title, std::string_view word) {
+  for (std::size_t at = title.find(word); at != std::string_view::npos;
+       at = title.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !WordByte(title[at - 1])) && (end == title.size() || !WordByte(title[end])))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int ListShelf(Platform& pc) {
+  const std::vector<ShelfDatabase> shelf = ReadShelf(pc);
+  if (shelf.empty()) {
+    std::string dirs;
+    for (const std::string& dir : ShelfDirectories(pc)) dirs += (dirs.empty() ? "" : ":") + dir;
+    pc.Report("TALEMO: no database on the shelf (" + dirs + ")");
+    return 0;
+  }
+  for (const ShelfDatabase& db : shelf) {
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "%6d %s", db.entries,
+                  db.entries == 1 ? "entry  " : "entries");
+    std::string line = Cp437ToUtf8(db.name) + "\t" + Cp437ToUtf8(db.description) + "\t" + figures +
+                       "\t" + Size(db.bytes) + "\t" + (db.packed ? "packed" : "text") + "\t" +
+                       db.directory;
+    if (!db.hidden_by.empty()) line += "\t(hidden by " + db.hidden_by + ")";
+    pc.Output(line);
+  }
+  return 0;
+}
+
+namespace {
+
+// The hits of the scan in one entry's lines `lines` (whole lines of the
+// scan's width, as in the file), the next looked for after the end of the
+// last: on_line(line from 0, hits in it) for each line with hits.
+template <typename OnLine>
+int64_t EntryHits(const FullTextScan& scan, std::string_view lines, OnLine on_line) {
+  int64_t total = 0;
+  std::size_t line = std::string_view::npos;
+  int64_t in_line = 0;
+  for (std::size_t pos = scan.Find(lines, 0); pos != FullTextScan::kNoHit;
+       pos = scan.Find(lines, pos + scan.size())) {
+    if (pos / scan.width() != line) {
+      if (in_line > 0) on_line(line, in_line);
+      line = pos / scan.width();
+      in_line = 0;
+    }
+    ++in_line;
+    ++total;
+  }
+  if (in_line > 0) on_line(line, in_line);
+  return total;
+}
+
+}  // namespace
+
+namespace {
+
+// The lines of entry `r` from the open text file into `buffer`; what lies
+// past the end of the file reads as blanks, as in the viewer.
+void ReadEntryLines(Platform& pc, DosHandle h, const IndexRecord& r, std::size_t width,
+                    std::string* buffer) {
+  buffer->assign(static_cast<std::size_t>(r.LineCount) * width, ' ');
+  std::size_t got = 0;
+  if (pc.files().Seek(h, (int64_t{r.FirstLine} - 1) * static_cast<int64_t>(width), SeekFrom::kStart,
+                      nullptr) != dos::kOk ||
+      pc.files().Read(h, buffer->data(), buffer->size(), &got) != dos::kOk) {
+    got = 0;
+  }
+  std::fill(buffer->begin() + static_cast<std::ptrdiff_t>(got), buffer->end(), ' ');
+}
+
+// FindText in one database; true when it holds the text.
+bool FindTextIn(Platform& pc, const ShelfDatabase& db, const std::string& wanted, bool count,
+                int cache_mb) {
+  if (wanted.size() > static_cast<std::size_t>(db.width)) return false;
+  DatabaseFiles files;
+  std::string message, text_file;
+  if (!LocateDatabase(pc, db.stem, &files, &message) ||
+      !DatabaseText(pc, files, cache_mb, &text_file, &message)) {
+    if (message.empty()) message = "its packed text cannot be unpacked into the cache";
+    pc.Report(db.stem + ": warning: " + message + "; skipped");
+    return false;
+  }
+  DosHandle h = kNoHandle;
+  if (int e = pc.files().Open(text_file, OpenMode::kRead, &h)) {
+    pc.Report(text_file + ": warning: " + DosErrorText(e) + "; skipped");
+    return false;
+  }
+  const std::vector<IndexRecord> records = ReadTitles(pc, db);
+  const auto width = static_cast<std::size_t>(db.width);
+  const FullTextScan scan(wanted, width);
+  bool found = false;
+  std::string buffer;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const IndexRecord& r = records[i];
+    if (r.FirstLine < 1 || r.LineCount < 1) continue;
+    ReadEntryLines(pc, h, r, width, &buffer);
+    const std::string where = Cp437ToUtf8(db.name) + ":" + std::to_string(i + 1) + ":";
+    const int64_t hits = EntryHits(scan, buffer, [&](std::size_t line, int64_t /*in_line*/) {
+      if (count) return;
+      std::string_view shown = std::string_view(buffer).substr(line * width, width);
+      while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
+      pc.Output(where + std::to_string(line + 1) + ": " + Cp437ToUtf8(shown));
+    });
+    if (hits == 0) continue;
+    found = true;
+    if (count) pc.Output(where + " " + std::to_string(hits) + " " + Cp437ToUtf8(TrimFill(r.Title)));
+  }
+  (void)pc.files().Close(h);
+  return found;
+}
+
+}  // namespace
+
+int FindText(Platform& pc, std::string_view text, bool count) {
+  const std::string wanted = Capitals(text);
+  if (wanted.empty()) {
+    pc.Report("TALEMO: -K needs a text to look for (see TALEMO --help)");
+    return 1;
+  }
+  ConfigSettings settings = DefaultSettings();
+  CellBuffer cells{};
+  ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells);
+  bool found = false;
+  for (const ShelfDatabase& db : VisibleShelf(pc)) {
+    if (FindTextIn(pc, db, wanted, count, settings.CACHE_MB)) found = true;
+  }
+  return found ? 0 : 1;
+}
+
+int TitleRank(std::string_view title, const std::vector<std::string>& words) {
+  std::string whole;
+  for (const std::string& w : words) whole += (whole.empty() ? "" : " ") + w;
+  bool all_words = true;
+  for (const std::string& w : words) {
+    if (title.find(w) == std::string_view::npos) return -1;
+    all_words = all_words && HoldsWord(title, w);
+  }
+  if (title == whole) return 0;
+  if (title.starts_with(whole)) return 1;
+  return all_words ? 2 : 3;
+}
+
+int FindTitles(Platform& pc, const std::vector<std::string>& words) {
+  std::vector<std::string> wanted;
+  for (const std::string& w : words) {
+    if (!w.empty()) wanted.push_back(Capitals(w));
+  }
+  if (wanted.empty()) {
+    pc.Report("TALEMO: -k needs a word to look for (see TALEMO --help)");
+    return 1;
+  }
+  struct Found {
+    int rank;
+    std::string line;
+  };
+  std::vector<Found> found;
+  for (const ShelfDatabase& db : VisibleShelf(pc)) {
+    const std::vector<IndexRecord> records = ReadTitles(pc, db);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::string_view title = TrimFill(records[i].Title);
+      const int rank = TitleRank(Capitals(title), wanted);
+      if (rank < 0) continue;
+      found.push_back(
+          {rank, Cp437ToUtf8(db.name) + ":" + std::to_string(i + 1) + ": " + Cp437ToUtf8(title)});
+    }
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Found& a, const Found& b) { return a.rank < b.rank; });
+  for (const Found& f : found) pc.Output(f.line);
+  return found.empty() ? 1 : 0;
+}
+
+std::vector<TopicMatch> TopicOnShelf(Platform& pc, const std::vector<ShelfDatabase>& shelf,
+                                     std::string_view topic) {
+  std::vector<TopicMatch> matches;
+  const std::string lookup = FormLookupText(topic);
+  for (const ShelfDatabase& db : shelf) {
+    const std::vector<IndexRecord> records = ReadTitles(pc, db);
+    int entry = TitleTopicEntry(records, topic);
+    if (entry == 0 && db.has_keys) {
+      DosHandle h = kNoHandle;
+      int32_t count = 0;
+      if (pc.files().Open(db.stem + ".KEY", OpenMode::kRead, &h) == dos::kOk) {
+        if (CountKeyRecords(pc.files(), h, &count).ok()) {
+          if (auto key = FindKeyRecord(pc.files(), h, count, lookup)) {
+            entry = AnchorEntry(records, *key);
+          }
+        }
+        (void)pc.files().Close(h);
+      }
+    }
+    if (entry == 0) continue;
+    matches.push_back(
+        {db, entry, std::string(TrimFill(records[static_cast<std::size_t>(entry - 1)].Title))});
+  }
+  return matches;
+}
+
+}  // namespace talemo

@@ -1,0 +1,468 @@
+// The shelf on the headless PC: its directories and order, damaged and
+// foreign files, TAL_CRE --install's replacement of a database (also when
+// a step fails), TALEMO -k's ranking, -K against the viewer's all-hits
+// window on the guide, and TALEMO TOPIC, NAME:TOPIC and NAME:ENTRY:LINE.
+#include "authoring/shelf.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "database/capitals.h"
+#include "database/record_files.h"
+#include "starter/shelf_find.h"
+#include "starter/starter.h"
+#include "tests/starter/starter_fixture.h"
+#include "viewer/all_hits.h"
+#include "viewer/startup.h"
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Files = testing_support::ScratchDirectory;
+void Write(const std::string& name, const std::string& content) { Files::Write(name, content); }
+std::string Read(const std::string& name) { return Files::Read(name); }
+
+class ShelfTest : public StarterTest {
+ protected:
+  void SetUp() override {
+    StarterTest::SetUp();
+    // Nothing of an installed shelf or configuration of this machine.
+    pc_.fixed_environment().variables["TALEMO_DATADIR"] = "";
+    user_ = dir_ + "/.local/share/talemo/shelf";
+  }
+
+  // A database `stem` with one entry a title, each of `lines` lines
+  // ("Line K of TITLE"), and the key `anchor` in the last entry when given.
+  void MakeShelfDatabase(const std::string& stem, const std::vector<std::string>& titles,
+                         const std::string& anchor = "", const std::string& description = "") {
+    fs::create_directories(fs::path(stem).parent_path());
+    std::vector<IndexRecord> records;
+    std::vector<std::string> lines;
+    for (const std::string& title : titles) {
+      IndexRecord r;
+      r.Title = title;
+      r.FirstLine = static_cast<int32_t>(lines.size()) + 1;
+      r.LineCount = 2;
+      records.push_back(r);
+      lines.push_back("Line 1 of " + title);
+      lines.push_back("Line 2 of " + title);
+    }
+    ASSERT_TRUE(WriteIndexFile(pc_.files(), stem + ".NDX", records,
+                               MakeTrailer(40, description.empty() ? "About " + stem : description))
+                    .ok());
+    ASSERT_TRUE(WriteTextFile(pc_.files(), stem + ".DB", lines, 40).ok());
+    if (!anchor.empty()) {
+      KeyRecord k;
+      k.KeyText = FormKeyText(anchor);
+      k.LineAfterAnchor = static_cast<int32_t>(lines.size());
+      k.WindowLines = 1;
+      ASSERT_TRUE(WriteKeyFile(pc_.files(), stem + ".KEY", {k}).ok());
+    }
+  }
+
+  std::vector<std::string> Names(const std::vector<ShelfDatabase>& shelf) {
+    std::vector<std::string> names;
+    names.reserve(shelf.size());
+    for (const ShelfDatabase& db : shelf) {
+      names.push_back(db.name + (db.hidden_by.empty() ? "" : " hidden"));
+    }
+    return names;
+  }
+
+  std::vector<ShelfDatabase> Shelf() {
+    std::vector<ShelfDatabase> shelf;
+    pc_.Run([&](Platform& p) {
+      shelf = ReadShelf(p);
+      return 0;
+    });
+    return shelf;
+  }
+
+  // Runs TALEMO; each run of the viewer hands `viewer` its TALEMO.TMP and
+  // the base name of the database it was given, and returns the row it
+  // "chose" in a pick window.
+  int RunStarter(
+      const std::vector<std::string>& args,
+      const std::function<int(const std::string& tmp, const std::string& base)>& viewer = nullptr) {
+    pc_.recording_shell().SetHandler([&](const CommandLine& c, int* status) {
+      std::string first = c.arguments.at(0).substr(0, c.arguments.at(0).find('/'));
+      for (char& ch : first) ch = ch == '\\' ? '/' : ch;
+      const std::string work = first.substr(0, first.rfind('/'));
+      std::string tmp;
+      EXPECT_EQ(ReadWholeFile(pc_.files(), work + "/TALEMO.TMP", &tmp), 0);
+      const int picked = viewer ? viewer(tmp, first.substr(first.rfind('/') + 1)) : 0;
+      if (tmp.find("\r\nPICK=") != std::string::npos) {
+        EXPECT_EQ(WriteWholeFile(pc_.files(), work + "/PICK.ANS", std::to_string(picked)), 0);
+      }
+      *status = 0;
+      return 0;
+    });
+    return pc_.Run([&](Platform& p) { return TalemoMain(p, args); }).value_or(-1);
+  }
+
+  std::string user_;
+};
+
+TEST_F(ShelfTest, DirectoriesFollowTalemoPathWithTheDefaultsForAnEmptyPart) {
+  struct Case {
+    const char* path;  // nullptr: unset
+    const char* xdg;   // XDG_DATA_HOME, nullptr: unset
+    std::vector<std::string> dirs;
+  };
+  const std::string installed = dir_ + "/inst";
+  const std::string user = dir_ + "/.local/share/talemo/shelf";
+  const Case cases[] = {
+      {nullptr, nullptr, {user, installed + "/shelf"}},
+      {nullptr, "/xdg", {"/xdg/talemo/shelf", installed + "/shelf"}},
+      {"", nullptr, {user, installed + "/shelf"}},
+      {"/a:/b/", nullptr, {"/a", "/b"}},
+      {"/a::/b", nullptr, {"/a", user, installed + "/shelf", "/b"}},
+      {"/a:/a/./:/b/../a", nullptr, {"/a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path ? c.path : "(unset)");
+    auto& vars = pc_.fixed_environment().variables;
+    vars["TALEMO_DATADIR"] = installed;
+    vars.erase("TALEMO_PATH");
+    vars.erase("XDG_DATA_HOME");
+    if (c.path) vars["TALEMO_PATH"] = c.path;
+    if (c.xdg) vars["XDG_DATA_HOME"] = c.xdg;
+    std::vector<std::string> dirs;
+    pc_.Run([&](Platform& p) {
+      dirs = ShelfDirectories(p);
+      return 0;
+    });
+    EXPECT_EQ(dirs, c.dirs);
+  }
+}
+
+TEST_F(ShelfTest, DatabasesComeInTheOrderOfTheDirectoriesAndAnEarlierNameHidesALaterOne) {
+  MakeShelfDatabase("one/ZETA", {"Z"});
+  MakeShelfDatabase("one/alpha", {"A"});
+  MakeShelfDatabase("two/ALPHA", {"A2"});
+  MakeShelfDatabase("two/BETA", {"B"});
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one:" + dir_ + "/two:/nowhere";
+  const std::vector<ShelfDatabase> shelf = Shelf();
+  EXPECT_EQ(Names(shelf), (std::vector<std::string>{"alpha", "ZETA", "ALPHA hidden", "BETA"}));
+  EXPECT_TRUE(pc_.Reports().empty()) << pc_.Reports().front();
+  ASSERT_EQ(shelf.size(), 4u);
+  EXPECT_EQ(shelf[2].hidden_by, dir_ + "/one/alpha");
+  EXPECT_EQ(shelf[0].entries, 1);
+  EXPECT_EQ(shelf[0].description, "About one/alpha");
+
+  // TALEMO NAME finds the first of them, whatever its letter case.
+  std::string base;
+  EXPECT_EQ(RunStarter({"Alpha"},
+                       [&](const std::string&, const std::string& b) {
+                         base = b;
+                         return 0;
+                       }),
+            0);
+  EXPECT_EQ(base, "alpha");
+}
+
+TEST_F(ShelfTest, DamagedAndForeignFilesAreSkippedEachNamedInOneLine) {
+  const std::string shelf = dir_ + "/shelf";
+  pc_.fixed_environment().variables["TALEMO_PATH"] = shelf;
+  MakeShelfDatabase(shelf + "/GOOD", {"Fine"});
+  MakeShelfDatabase(dir_ + "/elsewhere/OUT", {"Out"});
+  struct Damage {
+    std::string file, why;
+    std::function<void()> make;
+  };
+  const std::vector<Damage> damages = {
+      {"SHORT.NDX", "not a database index",
+       [&] {
+         Write(shelf + "/SHORT.NDX", "tiny");
+         Write(shelf + "/SHORT.DB", "text");
+       }},
+      {"NOTRAIL.NDX", "not a database index",
+       [&] {
+         Write(shelf + "/NOTRAIL.NDX", std::string(88, 'x'));
+         Write(shelf + "/NOTRAIL.DB", "text");
+       }},
+      {"LONELY.NDX", "no text file",
+       [&] { fs::copy_file(shelf + "/GOOD.NDX", shelf + "/LONELY.NDX"); }},
+      {"OUT.NDX", "a link out of its directory",
+       [&] {
+         fs::create_symlink(dir_ + "/elsewhere/OUT.NDX", shelf + "/OUT.NDX");
+         fs::copy_file(dir_ + "/elsewhere/OUT.DB", shelf + "/OUT.DB");
+       }},
+      {"OUTTEXT.NDX", "link out of its directory",
+       [&] {
+         fs::copy_file(dir_ + "/elsewhere/OUT.NDX", shelf + "/OUTTEXT.NDX");
+         fs::create_symlink(dir_ + "/elsewhere/OUT.DB", shelf + "/OUTTEXT.DB");
+       }},
+      {"DIR.NDX", "not a database index",
+       [&] {
+         fs::create_directory(shelf + "/DIR.NDX");
+         Write(shelf + "/DIR.DB", "text");
+       }},
+      {"PIPE.NDX", "not a database index",
+       [&] {
+         ASSERT_EQ(mkfifo((shelf + "/PIPE.NDX").c_str(), 0600), 0);
+         Write(shelf + "/PIPE.DB", "text");
+       }},
+  };
+  for (const Damage& d : damages) d.make();
+  // A link to a file beside it is as good as the file.
+  fs::create_symlink(shelf + "/GOOD.NDX", shelf + "/SAME.NDX");
+  fs::create_symlink("GOOD.DB", shelf + "/SAME.DB");
+
+  EXPECT_EQ(Names(Shelf()), (std::vector<std::string>{"GOOD", "SAME"}));
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.file);
+    int lines = 0;
+    for (const std::string& r : pc_.Reports()) {
+      if (r.find(shelf + "/" + d.file + ": warning: ") != 0) continue;
+      ++lines;
+      EXPECT_NE(r.find(d.why), std::string::npos) << r;
+    }
+    EXPECT_EQ(lines, 1);
+  }
+  EXPECT_EQ(pc_.Reports().size(), damages.size());
+}
+
+TEST_F(ShelfTest, InstallReplacesTheDatabaseOfTheSameNameWhole) {
+  MakeShelfDatabase("old/MANUAL", {"Old one", "Old two"}, "anchor");
+  MakeShelfDatabase("new/MANUAL", {"New"});
+  // The new database is packed: its archive replaces the old text file.
+  ASSERT_EQ(rename("new/MANUAL.DB", "new/MANUAL.DBC"), 0);
+  std::string installed, message;
+  auto install = [&](const std::string& stem) {
+    return pc_.Run([&](Platform& p) { return InstallOnShelf(p, stem, &installed, &message); })
+        .value_or(false);
+  };
+  ASSERT_TRUE(install("old/MANUAL")) << message;
+  EXPECT_EQ(installed, user_ + "/MANUAL.NDX");
+  EXPECT_EQ(Read(user_ + "/MANUAL.KEY"), Read("old/MANUAL.KEY"));
+  // A user's file of another letter case is the same database's.
+  ASSERT_EQ(rename((user_ + "/MANUAL.KEY").c_str(), (user_ + "/manual.key").c_str()), 0);
+
+  ASSERT_TRUE(install("new/MANUAL")) << message;
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(user_)) files.push_back(e.path().filename());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"MANUAL.DBC", "MANUAL.NDX"}));
+  EXPECT_EQ(Read(user_ + "/MANUAL.NDX"), Read("new/MANUAL.NDX"));
+  EXPECT_EQ(Read(user_ + "/MANUAL.DBC"), Read("new/MANUAL.DBC"));
+
+  EXPECT_FALSE(install("nothing/HERE"));
+  EXPECT_NE(message.find("HERE.NDX"), std::string::npos) << message;
+}
+
+// Fails the Nth call of the calls that change files.
+class FailingFiles : public ForwardingDosFiles {
+ public:
+  using ForwardingDosFiles::ForwardingDosFiles;
+  int fail_at = 0;
+  int calls = 0;
+  int Create(std::string_view n, int a, DosHandle* h) override {
+    return Fails() ? dos::kAccessDenied : target_.Create(n, a, h);
+  }
+  int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {
+    return Fails() ? dos::kDiskFull : target_.Write(h, b, c, d);
+  }
+  int Rename(std::string_view f, std::string_view t) override {
+    return Fails() ? dos::kAccessDenied : target_.Rename(f, t);
+  }
+  int MakeDirectory(std::string_view n) override {
+    return Fails() ? dos::kAccessDenied : target_.MakeDirectory(n);
+  }
+  int MakePrivateDirectory(std::string_view x, std::string* p) override {
+    return Fails() ? dos::kAccessDenied : target_.MakePrivateDirectory(x, p);
+  }
+
+ private:
+  // Taking back a failed step never fails, as a rename back within one
+  // directory does not.
+  bool Fails() { return ++calls == fail_at; }
+};
+
+TEST_F(ShelfTest, AnInstallThatFailsAtAnyStepLeavesTheOldDatabaseAsItWas) {
+  MakeShelfDatabase("old/MANUAL", {"Old one", "Old two"}, "anchor");
+  MakeShelfDatabase("new/MANUAL", {"New"});
+  std::string installed, message;
+  ASSERT_TRUE(
+      pc_.Run([&](Platform& p) { return InstallOnShelf(p, "old/MANUAL", &installed, &message); })
+          .value_or(false));
+  const std::string old_index = Read(user_ + "/MANUAL.NDX");
+  const std::string old_text = Read(user_ + "/MANUAL.DB");
+  const std::string old_keys = Read(user_ + "/MANUAL.KEY");
+  FailingFiles failing(pc_.host_files());
+  pc_.SetFiles(&failing);
+  bool done = false;
+  for (int n = 1; n < 100 && !done; ++n) {
+    SCOPED_TRACE("call " + std::to_string(n) + " fails");
+    failing.fail_at = n;
+    failing.calls = 0;
+    done =
+        pc_.Run([&](Platform& p) { return InstallOnShelf(p, "new/MANUAL", &installed, &message); })
+            .value_or(false);
+    if (done) break;
+    EXPECT_FALSE(message.empty());
+    EXPECT_EQ(Read(user_ + "/MANUAL.NDX"), old_index);
+    EXPECT_EQ(Read(user_ + "/MANUAL.DB"), old_text);
+    EXPECT_EQ(Read(user_ + "/MANUAL.KEY"), old_keys);
+    for (const auto& e : fs::directory_iterator(user_)) {
+      EXPECT_EQ(e.path().filename().string().rfind(".install-", 0), std::string::npos)
+          << "left behind: " << e.path();
+    }
+  }
+  pc_.SetFiles(nullptr);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(Read(user_ + "/MANUAL.NDX"), Read("new/MANUAL.NDX"));
+  EXPECT_FALSE(Exists(user_ + "/MANUAL.KEY")) << "the new database has no keys";
+}
+
+TEST(TitleRankTest, WholeTitleThenPrefixThenWordThenPart) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> words;
+    int rank;
+  };
+  const Case cases[] = {
+      {"CHMOD", {"CHMOD"}, 0},
+      {"CHMOD(1)", {"CHMOD"}, 1},
+      {"CHMODX", {"CHMOD"}, 1},
+      {"THE CHMOD COMMAND", {"CHMOD"}, 2},
+      {"FCHMOD", {"CHMOD"}, 3},
+      {"FILE MODES", {"FILE", "MODES"}, 0},
+      {"FILE MODES AND BITS", {"FILE", "MODES"}, 1},
+      {"MODES OF A FILE", {"FILE", "MODES"}, 2},
+      {"PROFILE MODES", {"FILE", "MODES"}, 3},
+      {"FILE", {"FILE", "MODES"}, -1},
+      {"", {"X"}, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TitleRank(c.title, c.words), c.rank) << c.title;
+  }
+}
+
+TEST_F(ShelfTest, TitlesAreFoundAcrossTheShelfBestMatchesFirstThenInShelfOrder) {
+  MakeShelfDatabase("one/FIRST", {"fchmod", "Chmod command", "Other"});
+  MakeShelfDatabase("two/SECOND", {"chmod", "CHMOD(2)", "chmod and chown"});
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one:" + dir_ + "/two";
+  const std::optional<int> status = pc_.Run([](Platform& p) { return FindTitles(p, {"Chmod"}); });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(pc_.Outputs(), (std::vector<std::string>{
+                               "SECOND:1: chmod", "FIRST:2: Chmod command", "SECOND:2: CHMOD(2)",
+                               "SECOND:3: chmod and chown", "FIRST:1: fchmod"}));
+  EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"-k", "nothing", "here"}); }), 1);
+  EXPECT_EQ(pc_.Outputs().size(), 5u);
+}
+
+TEST_F(ShelfTest, TextHitsAreTheViewersAllHitsOnTheGuide) {
+  const fs::path guide = TALEMO_GUIDE_DIR;
+  pc_.fixed_environment().variables["TALEMO_PATH"] = guide.string();
+  fs::copy_file(guide / "TALEMO.NDX", "TALEMO.NDX");
+  fs::copy_file(guide / "TALEMO.DB", "TALEMO");
+  // Words, a text with a blank at each end, one that no line holds whole.
+  for (const std::string text : {"LINK", "the", " a", "database ", "F3", "bookmark",
+                                 "Esc closes the window and the pick list of the viewer"}) {
+    SCOPED_TRACE(text);
+    HeadlessPc viewer_pc;
+    Viewer v(viewer_pc);
+    v.WorkName = "TALEMO";
+    AllHits expected;
+    // The scan looks for a key now and then; none comes for an hour.
+    viewer_pc.Wait(3600);
+    const std::optional<int> viewed = viewer_pc.Run([&](Platform&) {
+      OpenDatabase(v);
+      EXPECT_EQ(v.EntryCount, 40);
+      expected = CountAllHits(v, Capitals(text));
+      EXPECT_FALSE(expected.stopped);
+      return 0;
+    });
+    ASSERT_EQ(viewed, 0) << ScreenText(viewer_pc.video());
+    pc_.ClearOutputs();
+    const std::optional<int> status = pc_.Run([&](Platform& p) {
+      return TalemoMain(p, {"-K", "--count", text});
+    });
+    std::vector<EntryHits> found;
+    for (const std::string& line : pc_.Outputs()) {
+      // TALEMO:ENTRY: HITS title
+      const std::size_t colon = line.find(':', 7);
+      found.push_back({std::stoi(line.substr(7, colon - 7)), std::stoll(line.substr(colon + 2))});
+    }
+    EXPECT_EQ(found, expected.entries);
+    EXPECT_EQ(status, expected.entries.empty() ? 1 : 0);
+  }
+}
+
+TEST_F(ShelfTest, TextHitsNameTheEntryAndLineAndOpenThere) {
+  MakeShelfDatabase("one/FIRST", {"Alpha", "Beta"});
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one";
+  EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"-K", "2 OF b"}); }), 0);
+  ASSERT_EQ(pc_.Outputs(), (std::vector<std::string>{"FIRST:2:2: Line 2 of Beta"}));
+  // The line as printed opens the entry with that line at the top.
+  std::string tmp;
+  EXPECT_EQ(RunStarter({"FIRST:2:2:"},
+                       [&](const std::string& t, const std::string&) {
+                         tmp = t;
+                         return 0;
+                       }),
+            0);
+  EXPECT_NE(tmp.find("\r\nENTRY=2\r\nLINE=2\r\n"), std::string::npos) << tmp;
+  EXPECT_EQ(tmp.find("TOPIC="), std::string::npos);
+}
+
+TEST_F(ShelfTest, ATopicOpensTheOneMatchOffersSeveralAndSaysWhenNone) {
+  MakeShelfDatabase("one/FIRST", {"Chmod", "Chown"});
+  MakeShelfDatabase("two/SECOND", {"Intro", "Modes"}, "chmod");
+  MakeShelfDatabase("two/THIRD", {"Other"});
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one:" + dir_ + "/two";
+
+  // One match: that database opens at the topic.
+  std::vector<std::string> opened;
+  auto viewer = [&](int pick) {
+    return [&opened, pick](const std::string& tmp, const std::string& base) {
+      const bool picking = tmp.find("\r\nPICK=") != std::string::npos;
+      opened.push_back(base + (picking ? " pick" : " " + tmp.substr(tmp.find("TOPIC="), 12)));
+      return picking ? pick : 0;
+    };
+  };
+  EXPECT_EQ(RunStarter({"chown"}, viewer(0)), 0);
+  EXPECT_EQ(opened, (std::vector<std::string>{"FIRST TOPIC=chown\r"}));
+
+  // Several: the pick window first, then the one chosen, then the window
+  // again until it is left.
+  opened.clear();
+  int picks = 0;
+  EXPECT_EQ(RunStarter({"chmod"},
+                       [&](const std::string& tmp, const std::string& base) {
+                         const bool picking = tmp.find("\r\nPICK=chmod\r\n") != std::string::npos;
+                         opened.push_back(base + (picking ? " pick" : " open"));
+                         return picking && picks++ == 0 ? 2 : 0;
+                       }),
+            0);
+  EXPECT_EQ(opened, (std::vector<std::string>{"FIRST pick", "SECOND open", "FIRST pick"}));
+
+  // None.
+  opened.clear();
+  pc_.ClearReports();
+  EXPECT_EQ(RunStarter({"nosuch"}, viewer(0)), 1);
+  EXPECT_TRUE(opened.empty());
+  ASSERT_FALSE(pc_.Reports().empty());
+  EXPECT_NE(pc_.Reports().back().find("no entry for nosuch on the shelf"), std::string::npos)
+      << pc_.Reports().back();
+
+  // NAME:TOPIC looks in that database alone.
+  opened.clear();
+  EXPECT_EQ(RunStarter({"second:chmod"}, viewer(0)), 0);
+  EXPECT_EQ(opened, (std::vector<std::string>{"SECOND TOPIC=chmod\r"}));
+  EXPECT_EQ(RunStarter({"nosuch:chmod"}, viewer(0)), 1);
+  EXPECT_NE(pc_.Reports().back().find("database nosuch not found"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talemo
