@@ -1,9 +1,9 @@
-// Page frames, the index page's script and the style sheet.
+// Page frames, the index page's script, the page of all entries and the
+// style sheets.
 #include "web/site_pages.h"
 
-#include <cstdio>
-
 #include "dialog/colour_attributes.h"
+#include "web/site_assets.h"
 
 namespace talemo {
 namespace {
@@ -21,15 +21,54 @@ std::string Head(std::string_view title, std::string_view body_class) {
   return out;
 }
 
-std::string Navigation(int entry, int entries) {
-  std::string out = "<nav><a href=\"index.html\" rel=\"index\">Index</a>";
-  out += entry > 1 ? " <a href=\"" + EntryPageName(entry - 1) + "\" rel=\"prev\">Previous</a>"
+// The bar at the top of every page: the links of `nav` (may be empty), the
+// search box and the theme switch; then the place of the search's results.
+// Without JavaScript the form leads to the index page; the switch shows
+// only once the script runs.
+std::string TopBar(std::string_view nav, const PageLook& look) {
+  std::string out = "<header class=\"bar\">\n";
+  out += nav;
+  out +=
+      "<form class=\"search\" id=\"search\" role=\"search\" action=\"index.html\" method=\"get\">"
+      "<label for=\"q\">Search</label> <input type=\"search\" id=\"q\" name=\"q\" "
+      "autocomplete=\"off\" placeholder=\"3 characters or more\"></form>\n";
+  if (look.theme_switch) out += "<button type=\"button\" id=\"theme\" hidden=\"\">Dark</button>\n";
+  out += "</header>\n<div id=\"results\" aria-live=\"polite\" hidden=\"\"></div>\n";
+  return out;
+}
+
+// The key list that "?" shows, and the script.
+std::string PageEnd() {
+  std::string out =
+      "<div id=\"keys\" hidden=\"\">\n<h2>Keys</h2>\n<dl>\n"
+      "<dt>/</dt><dd>search the text of all entries (Enter opens the first found)</dd>\n"
+      "<dt>n</dt><dd>the next entry</dd>\n<dt>p</dt><dd>the previous entry</dd>\n"
+      "<dt>i</dt><dd>the index</dd>\n<dt>?</dt><dd>this list of keys</dd>\n"
+      "<dt>Esc</dt><dd>close this list, or clear the search</dd>\n</dl>\n</div>\n"
+      "<script src=\"";
+  out += kSiteScript;
+  out += "\"></script>\n</body>\n</html>\n";
+  return out;
+}
+
+std::string Navigation(int entry, const std::vector<std::string>& pages, std::string_view cls) {
+  const auto count = static_cast<int>(pages.size());
+  std::string out = "<nav";
+  if (!cls.empty()) out += " class=\"" + std::string(cls) + "\"";
+  out += " aria-label=\"Entries\"><a href=\"index.html\" rel=\"index\">Index</a>";
+  out += entry > 1 ? " <a href=\"" + pages[static_cast<std::size_t>(entry - 2)] +
+                         "\" rel=\"prev\">Previous</a>"
                    : std::string(" <span class=\"off\">Previous</span>");
-  out += entry < entries ? " <a href=\"" + EntryPageName(entry + 1) + "\" rel=\"next\">Next</a>"
-                         : std::string(" <span class=\"off\">Next</span>");
-  out += " <span class=\"place\">" + std::to_string(entry) + " of " + std::to_string(entries) +
+  out += entry < count
+             ? " <a href=\"" + pages[static_cast<std::size_t>(entry)] + "\" rel=\"next\">Next</a>"
+             : std::string(" <span class=\"off\">Next</span>");
+  out += " <span class=\"place\">" + std::to_string(entry) + " of " + std::to_string(count) +
          "</span></nav>\n";
   return out;
+}
+
+std::string Stem(std::string_view page) {
+  return std::string(page.substr(0, page.size() - (page.ends_with(".html") ? 5 : 0)));
 }
 
 // Plain JavaScript: each word typed must occur in a title, in any case.
@@ -73,44 +112,7 @@ std::string Rule(std::string_view selector, int foreground, int background) {
   return out;
 }
 
-}  // namespace
-
-std::string EntryPageName(int entry) {
-  char name[32];
-  std::snprintf(name, sizeof name, "e%05d.html", entry);
-  return name;
-}
-
-std::string EntryPageHead(int entry, int entries, std::string_view title,
-                          std::string_view site_title) {
-  std::string page_title(title);
-  if (!site_title.empty()) page_title += std::string(" - ") + std::string(site_title);
-  return Head(page_title, "entry") + Navigation(entry, entries) + "<pre>\n";
-}
-
-std::string EntryPageFoot(int entry, int entries) {
-  return "</pre>\n" + Navigation(entry, entries) + "</body>\n</html>\n";
-}
-
-std::string IndexPageHtml(std::string_view heading, const std::vector<std::string>& titles) {
-  std::string out = Head(heading, "index");
-  out += "<h1>";
-  out += heading;
-  out +=
-      "</h1>\n<p class=\"search\"><label for=\"filter\">Titles with</label> "
-      "<input type=\"search\" id=\"filter\" autocomplete=\"off\"> <span id=\"shown\">";
-  out += std::to_string(titles.size()) + " titles</span></p>\n<ul id=\"titles\">\n";
-  for (std::size_t i = 0; i < titles.size(); ++i) {
-    out += "<li><a href=\"" + EntryPageName(static_cast<int>(i) + 1) + "\">" + titles[i] +
-           "</a></li>\n";
-  }
-  out += "</ul>\n";
-  out += kFilterScript;
-  out += "</body>\n</html>\n";
-  return out;
-}
-
-std::string StyleSheetCss(const ConfigSettings& s) {
+std::string DosStyleSheet(const ConfigSettings& s) {
   std::string out =
       "/* Colours of TALEMO.CFG, as the viewer shows them. */\n"
       "body { margin: 0; padding: 0.5em 1em; font-family: monospace; }\n"
@@ -132,7 +134,132 @@ std::string StyleSheetCss(const ConfigSettings& s) {
   out += Rule(".anchor", s.F_FND, s.B_DOC);
   out += Rule(":target, :target .anchor", s.F_REV, s.B_REV);
   out += Rule("nav, nav a, nav .off", s.F_BOT, s.B_BOT);
+  // What the pages have beyond the viewer's screens: the search with its
+  // results in the dialog's colours, found text as the viewer marks it.
+  out +=
+      "[hidden] { display: none !important; }\n"
+      "header.bar { margin: 0.3em 0; }\n"
+      "form.search { display: inline; margin-left: 1em; }\n"
+      "#results, #keys { margin: 0.5em 0; padding: 0.3em 1em; }\n"
+      "#results .excerpt { margin: 0; }\n"
+      "h1 { font-size: 1.2em; }\n"
+      "@media print { header.bar, nav, #results, #keys { display: none; } }\n";
+  out += Rule("body.all, h2, header.bar, form.search", s.F_IDX, s.B_IDX);
+  out += Rule("input#q, #results, #results a, #keys, button", s.F_ASK, s.B_ASK);
+  out += Rule("mark", s.F_FND, s.B_DOC);
   return out;
 }
+
+}  // namespace
+
+std::string EntryPageHead(int entry, const std::vector<std::string>& pages, std::string_view title,
+                          std::string_view site_title, const PageLook& look) {
+  std::string page_title(title);
+  if (!site_title.empty()) page_title += std::string(" - ") + std::string(site_title);
+  return Head(page_title, "entry") + TopBar(Navigation(entry, pages, ""), look) + "<main>\n<h1>" +
+         std::string(title) + "</h1>\n<pre>\n";
+}
+
+std::string EntryPageFoot(int entry, const std::vector<std::string>& pages) {
+  return "</pre>\n</main>\n" + Navigation(entry, pages, "foot") + PageEnd();
+}
+
+std::string IndexPageHtml(std::string_view heading, const std::vector<std::string>& titles,
+                          const std::vector<std::string>& pages, const PageLook& look) {
+  std::string out = Head(heading, "index");
+  out += TopBar(
+      "<nav aria-label=\"Site\"><a href=\"all-entries.html\">All entries on one page</a></nav>\n",
+      look);
+  out += "<main>\n<h1>";
+  out += heading;
+  out +=
+      "</h1>\n<p class=\"search\"><label for=\"filter\">Titles with</label> "
+      "<input type=\"search\" id=\"filter\" autocomplete=\"off\"> <span id=\"shown\">";
+  out += std::to_string(titles.size()) + " titles</span></p>\n<ul id=\"titles\">\n";
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    out += "<li><a href=\"" + pages[i] + "\">" + titles[i] + "</a></li>\n";
+  out += "</ul>\n</main>\n";
+  out += kFilterScript;
+  out += PageEnd();
+  return out;
+}
+
+std::string AllEntriesHead(std::string_view heading, const std::vector<std::string>& titles,
+                           const std::vector<std::string>& pages, const PageLook& look) {
+  std::string out = Head(heading, "all");
+  out += TopBar("<nav aria-label=\"Site\"><a href=\"index.html\" rel=\"index\">Index</a></nav>\n",
+                look);
+  out += "<main>\n<h1>";
+  out += heading;
+  out += "</h1>\n<nav class=\"contents\" aria-label=\"Contents\"><ol>\n";
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    out += "<li><a href=\"#" + Stem(pages[i]) + "\">" + titles[i] + "</a></li>\n";
+  out += "</ol></nav>\n";
+  return out;
+}
+
+std::string AllEntriesSection(const std::string& page, std::string_view title,
+                              std::string_view lines_html) {
+  std::string out = "<section class=\"entry\" id=\"" + Stem(page) + "\">\n<h2><a href=\"" + page +
+                    "\">" + std::string(title) + "</a></h2>\n<pre>\n";
+  out += lines_html;
+  out += "</pre>\n</section>\n";
+  return out;
+}
+
+std::string AllEntriesFoot() { return "</main>\n" + PageEnd(); }
+
+std::string AllEntriesLines(std::string_view page, std::string_view lines_html) {
+  const std::string stem = Stem(page);
+  std::string out;
+  out.reserve(lines_html.size() + lines_html.size() / 8);
+  std::size_t at = 0;
+  // Only our own markup holds `id="` and `href="`: the text's quotes are
+  // escaped. A slug never holds "--", so "p--k-X" is no other entry's id.
+  for (;;) {
+    const std::size_t id = lines_html.find(" id=\"k-", at);
+    const std::size_t href = lines_html.find(" href=\"", at);
+    const std::size_t next = std::min(id, href);
+    if (next == std::string_view::npos) break;
+    if (next == id) {
+      out.append(lines_html.substr(at, id + 5 - at));
+      out += stem + "--";
+      at = id + 5;
+      continue;
+    }
+    const std::size_t start = href + 7;
+    const std::size_t end = lines_html.find('"', start);
+    const std::string_view target = lines_html.substr(start, end - start);
+    const std::size_t hash = target.find('#');
+    out.append(lines_html.substr(at, start - at));
+    if (hash != std::string_view::npos && target.substr(0, hash).ends_with(".html")) {
+      out += "#" + Stem(target.substr(0, hash)) + "--";
+      out.append(target.substr(hash + 1));
+    } else {
+      out.append(target);
+    }
+    at = end;
+  }
+  out.append(lines_html.substr(at));
+  return out;
+}
+
+std::string ForwardPageHtml(std::string_view title, const std::string& target) {
+  std::string out =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>";
+  out += title;
+  out += "</title>\n<meta http-equiv=\"refresh\" content=\"0; url=" + target +
+         "\">\n<link rel=\"canonical\" href=\"" + target + "\">\n<script>location.replace('" +
+         target +
+         "' + location.hash);</script>\n</head>\n<body>\n<p>This page has moved to <a href=\"" +
+         target + "\">" + target + "</a>.</p>\n</body>\n</html>\n";
+  return out;
+}
+
+std::string StyleSheetCss(const ConfigSettings& settings, bool dos) {
+  return dos ? DosStyleSheet(settings) : std::string(kDefaultStyleText);
+}
+
+std::string SiteScript() { return kSiteScriptText; }
 
 }  // namespace talemo

@@ -1,10 +1,12 @@
-// The run of TAL_WEB: configuration, the database, the anchors' ids, the
-// style sheet, one page per entry with its pictures, the index page and
-// the summary.
+// The run of TAL_WEB: configuration, the database, the anchors' ids and the
+// pages' names, the style sheet and the script, one page per entry with its
+// pictures and its part of the search index and of the page of all
+// entries, the index page, the numbered pages and the summary.
 #include "web/tal_web.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "authoring/database_name.h"
@@ -20,6 +22,8 @@
 #include "web/anchor_ids.h"
 #include "web/html_text.h"
 #include "web/page_line.h"
+#include "web/page_names.h"
+#include "web/search_index.h"
 #include "web/site_files.h"
 #include "web/site_pages.h"
 #include "web/web_database.h"
@@ -69,7 +73,9 @@ bool StaysInside(std::string_view name) {
 class Run {
  public:
   Run(Platform& pc, const WebOptions& options)
-      : pc_(pc), options_(options), db_(pc), site_(pc.files(), options.directory, options.force) {}
+      : pc_(pc), options_(options), db_(pc), site_(pc.files(), options.directory, options.force) {
+    look_.theme_switch = options.theme == WebOptions::Theme::kDefault;
+  }
 
   int Publish();
 
@@ -82,9 +88,12 @@ class Run {
            std::to_string(line);
   }
   void PlaceAnchors();
+  void NamePages();
+  [[nodiscard]] bool NameTaken(const std::string& name) const;
   LinkTarget Resolve(std::string_view link_text, int entry, int line);
   LinkTarget Picture(const std::string& name, int entry, int line);
   bool WritePage(int entry);
+  void WriteIndexPages();
   int Finish();
 
   Platform& pc_;
@@ -102,6 +111,13 @@ class Run {
   std::vector<std::string_view> key_texts_;             // without trailing blanks
   std::map<std::string, std::string> pictures_;         // DOS name -> site name, "" = not copied
   std::map<std::string, std::string> picture_sources_;  // site name -> DOS name
+  std::vector<std::string> first_keys_;                 // by entry - 1: its first anchor's KeyText
+  std::vector<std::string> pages_;                      // by entry - 1: its page's name
+  std::unordered_map<std::string, int> page_entries_;   // page name -> entry
+  std::vector<std::string> titles_;                     // by entry - 1, HTML
+  PageLook look_;
+  std::string all_entries_;  // the page of all entries as it grows
+  std::unique_ptr<SearchIndex> search_;
   int links_ = 0, dead_ = 0;
 };
 
@@ -125,6 +141,31 @@ void Run::PlaceAnchors() {
     }
     anchors.push_back({line, entry_of[i], keys[i].KeyText});
   }
+  // Each entry's first anchor in line order names its page: its text as
+  // it stands between the markers, which keeps the blanks that its KeyText
+  // drops, else that KeyText.
+  first_keys_.assign(db_.entries().size(), {});
+  std::vector<int64_t> first_line(db_.entries().size(), -1);
+  for (const AnchorLine& a : anchors) {
+    const auto e = static_cast<std::size_t>(a.entry - 1);
+    if (first_line[e] < 0 || a.line < first_line[e]) {
+      first_line[e] = a.line;
+      first_keys_[e] = std::string(TrimFill(a.key_text));
+    }
+  }
+  for (std::size_t e = 0; e < first_line.size(); ++e) {
+    if (first_line[e] < 0 || markers_.anchor_open < 0 || markers_.anchor_open > 255 ||
+        markers_.anchor_close < 0 || markers_.anchor_close > 255)
+      continue;
+    const std::string line = db_.ReadLine(first_line[e]);
+    const std::size_t open = line.find(static_cast<char>(markers_.anchor_open));
+    const std::size_t close = open == std::string::npos
+                                  ? open
+                                  : line.find(static_cast<char>(markers_.anchor_close), open);
+    if (close != std::string::npos && close > open + 1)
+      first_keys_[e] = line.substr(open + 1, close - open - 1);
+  }
+  NamePages();
   ids_ = AssignAnchorIds(std::move(anchors));
   anchor_ids_.assign(ids_.begin(), ids_.end());
   std::sort(anchor_ids_.begin(), anchor_ids_.end());
@@ -136,8 +177,38 @@ void Run::PlaceAnchors() {
                "; links to it are shown as plain text");
       continue;
     }
-    key_hrefs_[i] = EntryPageName(entry_of[i]) + "#" + ids_.at(keys[i].LineAfterAnchor - 1);
+    key_hrefs_[i] = pages_[static_cast<std::size_t>(entry_of[i] - 1)] + "#" +
+                    ids_.at(keys[i].LineAfterAnchor - 1);
   }
+}
+
+void Run::NamePages() {
+  std::vector<std::string> slugs;
+  titles_.clear();
+  for (std::size_t e = 0; e < db_.entries().size(); ++e) {
+    const std::string_view title = TrimFill(db_.entries()[e].Title);
+    slugs.push_back(SlugOf(first_keys_[e].empty() ? title : std::string_view(first_keys_[e])));
+    titles_.push_back(Cp437Html(title));
+    if (titles_.back().empty()) titles_.back() = "Entry " + std::to_string(e + 1);
+  }
+  pages_ = PageNames(slugs);
+  page_entries_.clear();
+  for (std::size_t e = 0; e < pages_.size(); ++e)
+    page_entries_[pages_[e]] = static_cast<int>(e + 1);
+}
+
+// The site's own files: its pages, the old numbered names when they are
+// written, and everything named talemo... (style sheet, script, index).
+bool Run::NameTaken(const std::string& name) const {
+  if (picture_sources_.count(name) || page_entries_.count(name) || name == kIndexPage ||
+      name == kAllEntriesPage)
+    return true;
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (lower.rfind("talemo", 0) == 0) return true;
+  return options_.numbered_pages && lower.size() == 11 && lower[0] == 'e' &&
+         lower.ends_with(".html") && lower.find_first_not_of("0123456789", 1) == 6;
 }
 
 LinkTarget Run::Picture(const std::string& name, int entry, int line) {
@@ -154,9 +225,7 @@ LinkTarget Run::Picture(const std::string& name, int entry, int line) {
       // Pictures of other directories may share a file name.
       const std::string plain = SiteNameOf(name);
       site_name = plain;
-      for (int n = 2;
-           picture_sources_.count(site_name) || site_name == kIndexPage || site_name == kStyleSheet;
-           ++n) {
+      for (int n = 2; NameTaken(site_name); ++n) {
         const std::size_t dot = plain.rfind('.');
         site_name = plain.substr(0, dot) + "-" + std::to_string(n) +
                     (dot == std::string::npos ? "" : plain.substr(dot));
@@ -206,10 +275,11 @@ bool Run::WritePage(int entry) {
                               " beyond the end of the text file; shown empty");
   const IndexRecord& record = db_.entries()[static_cast<std::size_t>(entry - 1)];
   const int entries = static_cast<int>(db_.entries().size());
-  std::string title = Cp437Html(TrimFill(record.Title));
-  if (title.empty()) title = "Entry " + std::to_string(entry);
-  std::string page = EntryPageHead(entry, entries, title, Cp437Html(db_.description()));
-  page.reserve(block_.size() + block_.size() / 4 + 4096);
+  (void)entries;
+  const std::string& title = titles_[static_cast<std::size_t>(entry - 1)];
+  const std::string& name = pages_[static_cast<std::size_t>(entry - 1)];
+  std::string body;
+  body.reserve(block_.size() + block_.size() / 4 + 4096);
   int line_number = 0;
   const LinkResolver resolve = [&](std::string_view text) {
     return Resolve(text, entry, line_number);
@@ -222,13 +292,34 @@ bool Run::WritePage(int entry) {
     const int64_t n = int64_t{record.FirstLine} + line_number - 1;
     while (anchor != anchor_ids_.end() && anchor->first < n) ++anchor;
     const bool marked = anchor != anchor_ids_.end() && anchor->first == n;
-    if (marked) page += "<span class=\"anchor-line\" id=\"" + anchor->second + "\">";
-    AppendLineHtml(page, line, markers_, resolve, &links_);
-    if (marked) page += "</span>";
-    page += '\n';
+    if (marked) body += "<span class=\"anchor-line\" id=\"" + anchor->second + "\">";
+    AppendLineHtml(body, line, markers_, resolve, &links_);
+    if (marked) body += "</span>";
+    body += '\n';
   }
-  page += EntryPageFoot(entry, entries);
-  return site_.Write(EntryPageName(entry), std::move(page));
+  std::string title_text = Cp437ToUtf8(TrimFill(record.Title));
+  if (title_text.empty()) title_text = "Entry " + std::to_string(entry);
+  search_->AddEntry(title_text, name, lines_);
+  all_entries_ += AllEntriesSection(name, title, AllEntriesLines(name, body));
+  std::string page = EntryPageHead(entry, pages_, title, Cp437Html(db_.description()), look_);
+  page += body;
+  page += EntryPageFoot(entry, pages_);
+  return site_.Write(name, std::move(page));
+}
+
+void Run::WriteIndexPages() {
+  std::string heading = Cp437Html(db_.description());
+  if (heading.empty()) heading = EscapeHtml(ReportText(options_.database.dos));
+  site_.Write(std::string(kAllEntriesPage),
+              AllEntriesHead(heading, titles_, pages_, look_) + all_entries_ + AllEntriesFoot());
+  all_entries_.clear();
+  search_->Finish();
+  if (options_.numbered_pages) {
+    for (std::size_t e = 0; e < pages_.size(); ++e)
+      site_.Write(NumberedPageName(static_cast<int>(e + 1)),
+                  ForwardPageHtml(titles_[e], pages_[e]));
+  }
+  site_.Write(std::string(kIndexPage), IndexPageHtml(heading, titles_, pages_, look_));
 }
 
 int Run::Publish() {
@@ -260,7 +351,16 @@ int Run::Publish() {
     return web_status::kWriteFailed;
   }
   pc_.Report("TAL_WEB: writing the site into " + site_.directory());
-  site_.Write(std::string(kStyleSheet), StyleSheetCss(settings_));
+  site_.Write(std::string(kStyleSheet),
+              StyleSheetCss(settings_, options_.theme == WebOptions::Theme::kDos));
+  site_.Write(std::string(kSiteScript), SiteScript());
+  std::string markers{markers_.link_open, markers_.link_close};
+  for (int m : {markers_.anchor_open, markers_.anchor_close})
+    if (m >= 0 && m <= 255) markers += static_cast<char>(m);
+  search_ = std::make_unique<SearchIndex>(std::move(markers),
+                                          [this](std::string name, std::string content) {
+                                            site_.Write(std::move(name), std::move(content));
+                                          });
   for (int k = 1; k <= entries; ++k) {
     if (int signal = pc_.shell().TerminationSignal()) {
       site_.Finish();
@@ -277,15 +377,7 @@ int Run::Publish() {
     if (k % kProgressEvery == 0 && k < entries)
       pc_.Report("TAL_WEB: " + std::to_string(k) + " of " + std::to_string(entries) + " pages");
   }
-  std::vector<std::string> titles;
-  titles.reserve(db_.entries().size());
-  for (const IndexRecord& record : db_.entries()) {
-    titles.push_back(Cp437Html(TrimFill(record.Title)));
-    if (titles.back().empty()) titles.back() = "Entry " + std::to_string(titles.size());
-  }
-  std::string heading = Cp437Html(db_.description());
-  if (heading.empty()) heading = EscapeHtml(ReportText(options_.database.dos));
-  site_.Write(std::string(kIndexPage), IndexPageHtml(heading, titles));
+  WriteIndexPages();
   site_.Finish();
   return Finish();
 }

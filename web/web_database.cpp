@@ -204,6 +204,19 @@ bool WebDatabase::ReadEntryLines(int k, std::string* block, std::vector<std::str
   return true;
 }
 
+std::string WebDatabase::ReadLine(int64_t n) {
+  if (n < 1 || n > text_lines_) return {};
+  std::string line(static_cast<std::size_t>(width_), ' ');
+  std::size_t done = 0;
+  int64_t position = 0;
+  if (pc_.files().Seek(text_, (n - 1) * width_, SeekFrom::kStart, &position) != dos::kOk ||
+      pc_.files().Read(text_, line.data(), line.size(), &done) != dos::kOk)
+    return {};
+  line.resize(done);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
 int WebDatabase::EntryOfLine(int64_t line) const {
   auto it = std::upper_bound(
       by_first_line_.begin(), by_first_line_.end(), line,

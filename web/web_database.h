@@ -34,6 +34,10 @@ class WebDatabase {
   [[nodiscard]] bool ReadEntryLines(int k, std::string* block, std::vector<std::string_view>* lines,
                                     int* missing, std::string* problem);
 
+  // Text-file line `n` (from 1) without its trailing blanks; empty when it
+  // lies outside the file or cannot be read.
+  [[nodiscard]] std::string ReadLine(int64_t n);
+
   // The entry (1 to N) whose lines hold text-file line `line`, or 0.
   [[nodiscard]] int EntryOfLine(int64_t line) const;
 

@@ -1,5 +1,5 @@
 // TAL_WEB's command line: the database name and the site's directory,
-// --force, --help and --version.
+// --force, --numbered-pages, --theme, --help and --version.
 #pragma once
 
 #include <string>
@@ -13,6 +13,13 @@ struct WebOptions {
   DatabaseName database;  // NAME, or one of its files
   std::string directory;  // as given
   bool force = false;
+  // Small pages under the names of old (eNNNNN.html) that send a reader on
+  // to each entry's page, for sites published before pages had names.
+  bool numbered_pages = false;
+  // The look of the pages: kDefault reads like a manual, light or dark;
+  // kDos keeps the viewer's colours of TALEMO.CFG.
+  enum class Theme { kDefault, kDos };
+  Theme theme = Theme::kDefault;
   bool help = false;
   bool version = false;
 };

@@ -280,13 +280,13 @@ def main():
         failures += [f"the filter kept {t!r}" for t in shown if word not in t.lower()]
         failures += ["index.html: " + e for e in browser.errors()]
 
-        browser.load("file://" + urllib.parse.quote(os.path.join(site, "e00001.html")))
+        browser.load("file://" + urllib.parse.quote(os.path.join(site, "welcome-to-talemo.html")))
         shot = base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"])
-        with open(os.path.join(work, "e00001.png"), "wb") as f:
+        with open(os.path.join(work, "entry.png"), "wb") as f:
             f.write(shot)
         colours = png_colours(shot)
         if colours < 3:
-            failures.append(f"the screenshot of e00001.html is blank ({colours} colours)")
+            failures.append(f"the screenshot of welcome-to-talemo.html is blank ({colours} colours)")
 
         for failure in failures:
             print("FAILED: " + failure)

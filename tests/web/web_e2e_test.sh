@@ -30,7 +30,7 @@ before=$(cd "$db" && ls | sort)
 status=$?
 [ $status -eq 0 ] || fail "TAL_WEB ended with $status: $(cat "$work"/web.log)"
 grep -q 'unpacking PACKED.DB from PACKED.DBC' "$work"/web.log || fail "no word of unpacking"
-grep -q '<a href="e00001.html#k-SEAMAP">Sea map</a>' "$work"/site/e00002.html ||
+grep -q '<a href="sea-map.html#k-SEAMAP">Sea map</a>' "$work"/site/links.html ||
   fail "the link of the packed text is missing"
 [ "$(cd "$db" && ls | sort)" = "$before" ] || fail "files appeared next to the database"
 [ -z "$(ls "$TMPDIR")" ] || fail "left behind in TMPDIR: $(ls "$TMPDIR")"

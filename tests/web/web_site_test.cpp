@@ -25,6 +25,12 @@ namespace {
 
 using testing_support::ScratchDirectory;
 
+int FilesIn(const std::string& directory) {
+  int n = 0;
+  for ([[maybe_unused]] const auto& f : std::filesystem::directory_iterator(directory)) ++n;
+  return n;
+}
+
 // Marker bytes of the shipped TALEMO.CFG.
 constexpr char kLinkOpen = '\xAE', kLinkClose = '\xAF', kAnchorOpen = '\x10', kAnchorClose = '\x11';
 
@@ -100,8 +106,9 @@ class WebSiteTest : public ::testing::Test {
 TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
   MakeSmallDatabase();
   ASSERT_EQ(Web({"small", "site"}), web_status::kWritten) << Reports();
-  const std::string first = ScratchDirectory::Read("site/e00001.html");
-  const std::string second = ScratchDirectory::Read("site/e00002.html");
+  // Pages named after their first anchor, else their title.
+  const std::string first = ScratchDirectory::Read("site/sea-map.html");
+  const std::string second = ScratchDirectory::Read("site/links-tags.html");
 
   // The anchor's line carries its id; the markers are gone.
   EXPECT_NE(first.find("<span class=\"anchor-line\" id=\"k-SEAMAP\"><span class=\"anchor\">Sea "
@@ -111,7 +118,7 @@ TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
   EXPECT_NE(first.find("\n\u2500\u2500\u2500\n"), std::string::npos);  // code 196
   const std::vector<std::string> wanted = {
       "<title>Links &amp; &lt;tags&gt; - Small &lt;test&gt;</title>",
-      "<a href=\"e00001.html#k-SEAMAP\">Sea Map</a>",
+      "<a href=\"sea-map.html#k-SEAMAP\">Sea Map</a>",
       "<span class=\"dead\" title=\"dead link: no anchor of that name\">nowhere</span>",
       // One element, too long for a line.
       // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
@@ -119,7 +126,7 @@ TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
       "HELLO.BAT</code>",
       "<a class=\"picture\" href=\"LOGO.GIF\" title=\"picture LOGO.GIF\">logo.gif</a>",
       "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;quoted&quot;\n",
-      "<a href=\"index.html\" rel=\"index\">Index</a> <a href=\"e00001.html\" "
+      "<a href=\"index.html\" rel=\"index\">Index</a> <a href=\"sea-map.html\" "
       "rel=\"prev\">Previous</a> <span class=\"off\">Next</span>",
   };
   for (const std::string& w : wanted) EXPECT_NE(second.find(w), std::string::npos) << w;
@@ -138,20 +145,25 @@ TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
 
   const std::string index = ScratchDirectory::Read("site/index.html");
   EXPECT_NE(index.find("<h1>Small &lt;test&gt;</h1>"), std::string::npos);
-  EXPECT_NE(index.find("<li><a href=\"e00001.html\">Harbours</a></li>\n"
-                       "<li><a href=\"e00002.html\">Links &amp; &lt;tags&gt;</a></li>"),
+  EXPECT_NE(index.find("<li><a href=\"sea-map.html\">Harbours</a></li>\n"
+                       "<li><a href=\"links-tags.html\">Links &amp; &lt;tags&gt;</a></li>"),
             std::string::npos);
-  EXPECT_NE(
-      ScratchDirectory::Read("site/talemo.css").find("pre a, pre code.batch { color: #ffff55;"),
-      std::string::npos);
 
   // The dead link named where it stands, and the counts.
   EXPECT_TRUE(Reported("small:2:2: warning: link \"nowhere\": no anchor of that name"))
       << Reports();
-  EXPECT_TRUE(Reported("2 pages, 4 links, 1 dead link, 1 picture; 5 files written")) << Reports();
+  const std::string files = std::to_string(FilesIn("site"));
+  EXPECT_TRUE(Reported("2 pages, 4 links, 1 dead link, 1 picture; " + files + " files written"))
+      << Reports();
   SiteCheck check = CheckSite("site");
-  EXPECT_EQ(check.pages, 3);
+  EXPECT_EQ(check.pages, 4);  // and the page of all entries
   EXPECT_TRUE(check.faults.empty()) << check.faults.front();
+
+  // The viewer's colours with --theme dos.
+  ASSERT_EQ(Web({"small", "dos", "--theme", "dos"}), web_status::kWritten) << Reports();
+  EXPECT_NE(
+      ScratchDirectory::Read("dos/talemo.css").find("pre a, pre code.batch { color: #ffff55;"),
+      std::string::npos);
 }
 
 TEST_F(WebSiteTest, TheSiteHoldsNoHostPathAndOnlyPlainAsciiNames) {
@@ -177,20 +189,22 @@ TEST_F(WebSiteTest, TheSiteHoldsNoHostPathAndOnlyPlainAsciiNames) {
 TEST_F(WebSiteTest, AFileWithOtherContentIsReplacedOnlyWithForce) {
   MakeSmallDatabase();
   ASSERT_EQ(Web({"small", "site"}), web_status::kWritten);
-  const std::string page = ScratchDirectory::Read("site/e00001.html");
-  ScratchDirectory::Write("site/e00001.html", "edited by hand");
+  const std::string page = ScratchDirectory::Read("site/sea-map.html");
+  const int files = FilesIn("site");
+  ScratchDirectory::Write("site/sea-map.html", "edited by hand");
   ScratchDirectory::Write("site/notes.txt", "not ours");
 
   EXPECT_EQ(Web({"small", "site"}), web_status::kWriteFailed);
-  EXPECT_TRUE(Reported("site/e00001.html: holds other content; not replaced (use --force)"))
+  EXPECT_TRUE(Reported("site/sea-map.html: holds other content; not replaced (use --force)"))
       << Reports();
-  EXPECT_TRUE(Reported("0 files written, 4 unchanged, 1 refused")) << Reports();
-  EXPECT_EQ(ScratchDirectory::Read("site/e00001.html"), "edited by hand");
+  EXPECT_TRUE(Reported("0 files written, " + std::to_string(files - 1) + " unchanged, 1 refused"))
+      << Reports();
+  EXPECT_EQ(ScratchDirectory::Read("site/sea-map.html"), "edited by hand");
 
   EXPECT_EQ(Web({"--force", "small", "site"}), web_status::kWritten) << Reports();
-  EXPECT_EQ(ScratchDirectory::Read("site/e00001.html"), page);
+  EXPECT_EQ(ScratchDirectory::Read("site/sea-map.html"), page);
   EXPECT_EQ(ScratchDirectory::Read("site/notes.txt"), "not ours");
-  EXPECT_FALSE(std::filesystem::exists("site/e00001.html.new"));
+  EXPECT_FALSE(std::filesystem::exists("site/sea-map.html.new"));
 }
 
 TEST_F(WebSiteTest, IdsStayAcrossARebuildOfAnEditedSource) {
@@ -206,12 +220,13 @@ TEST_F(WebSiteTest, IdsStayAcrossARebuildOfAnEditedSource) {
   ASSERT_EQ(Build("GUIDE"), 0) << Reports();
   ASSERT_EQ(Web({"guide", "two"}), web_status::kWritten) << Reports();
 
-  const std::string one = ScratchDirectory::Read("one/e00002.html");
-  const std::string two = ScratchDirectory::Read("two/e00003.html");
-  for (const char* link : {"e00001.html#k-SEAMAP\"", "e00001.html#k-LIGHT_22HOUSE_20A_22\""})
+  // The entry that moved keeps its page's name as well as its ids.
+  const std::string one = ScratchDirectory::Read("one/links.html");
+  const std::string two = ScratchDirectory::Read("two/links.html");
+  for (const char* link : {"sea-map.html#k-SEAMAP\"", "sea-map.html#k-LIGHT_22HOUSE_20A_22\""}) {
     EXPECT_NE(one.find(link), std::string::npos) << link << "\n" << one;
-  for (const char* link : {"e00002.html#k-SEAMAP\"", "e00002.html#k-LIGHT_22HOUSE_20A_22\""})
     EXPECT_NE(two.find(link), std::string::npos) << link << "\n" << two;
+  }
   EXPECT_TRUE(CheckSite("two").faults.empty());
 }
 
@@ -231,7 +246,8 @@ TEST_F(WebSiteTest, ExitStatusesSayWhatHappened) {
       {{"missing", "site"}, web_status::kBadInput, "MISSING.NDX: "},
       {{"small", "afile"}, web_status::kWriteFailed, "afile: exists and is no directory"},
       {{"small", "afile/site"}, web_status::kWriteFailed, "afile: exists and is no directory"},
-      {{"--help"}, web_status::kWritten, "Usage: TAL_WEB [--force] NAME DIR"},
+      {{"--help"}, web_status::kWritten, "Usage: TAL_WEB [--force] [--numbered-pages]"},
+      {{"--theme"}, web_status::kBadInput, "--theme needs default or dos"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Web(c.args), c.status) << Reports();
@@ -255,12 +271,13 @@ class FullDisk : public ForwardingDosFiles {
 
 TEST_F(WebSiteTest, AFailedWriteIsNamedAndEndsTheRun) {
   MakeSmallDatabase();
-  FullDisk disk(pc.host_files(), 2);
+  // The style sheet and the script come first, then the first page.
+  FullDisk disk(pc.host_files(), 3);
   pc.SetFiles(&disk);
   EXPECT_EQ(Web({"small", "site"}), web_status::kWriteFailed);
   pc.SetFiles(nullptr);
-  EXPECT_TRUE(Reported("TAL_WEB: site/e00001.html: cannot be written")) << Reports();
-  EXPECT_FALSE(std::filesystem::exists("site/e00001.html"));
+  EXPECT_TRUE(Reported("TAL_WEB: site/sea-map.html: cannot be written")) << Reports();
+  EXPECT_FALSE(std::filesystem::exists("site/sea-map.html"));
   EXPECT_FALSE(std::filesystem::exists("site/index.html"));
 }
 
@@ -282,8 +299,9 @@ TEST_F(WebSiteTest, KeysThatLeadNowhereAreNamedAndTheirLinksShownPlain) {
       << Reports();
   EXPECT_TRUE(
       Reported("small:2:2: warning: link \"nowhere\": its window lies outside the text file"));
-  EXPECT_NE(ScratchDirectory::Read("site/e00002.html").find("<a href=\"e00001.html#k-SEAMAP\">"),
-            std::string::npos);
+  EXPECT_NE(
+      ScratchDirectory::Read("site/links-tags.html").find("<a href=\"sea-map.html#k-SEAMAP\">"),
+      std::string::npos);
 }
 
 TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
@@ -300,7 +318,11 @@ TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
                "database's directory; not copied"))
       << Reports();
   EXPECT_TRUE(Reported("pics:1:1: warning: picture \"MISSING.PIC\" not found; not copied"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("site"), {}), 3);  // css, page, index
+  // Nothing but the site's own pages, style sheet, script and index.
+  for (const auto& f : std::filesystem::directory_iterator("site")) {
+    const std::string ext = f.path().extension().string();
+    EXPECT_TRUE(ext == ".html" || ext == ".css" || ext == ".js") << f.path();
+  }
 }
 
 TEST(AnchorIdTest, OneIdForOneKeyTextInPlainAscii) {

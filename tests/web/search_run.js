@@ -1,0 +1,65 @@
+// Runs the site's own search engine (talemo.js) under Node, reading the
+// index files from the site's directory as a browser would load them.
+//
+// Usage: node search_run.js SITE_DIR
+//   Reads one JSON value a line: a query string (as typed in the search
+//   box) or an array of terms (each sought as it stands). Writes one line
+//   for each: TOTAL_HITS <tab> entry:hits:all:page ... in ranked order
+//   <tab> the first result's excerpt, [marked] <tab> terms left out.
+// Usage: node search_run.js SITE_DIR --shards
+//   Writes a line for every trigram of every shard: FILE <tab> the
+//   trigram's three codes in hex <tab> its entries, comma-separated.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const vm = require('vm');
+const readline = require('readline');
+
+const site = process.argv[2];
+vm.runInThisContext(fs.readFileSync(path.join(site, 'talemo.js'), 'utf8'));
+const engine = globalThis.Talemo;
+const run = (file) => vm.runInThisContext(fs.readFileSync(path.join(site, file), 'utf8'), { filename: file });
+engine.loader = (file, name) => {
+  run(file);
+  if (!(name in engine.data)) return Promise.reject(new Error(file + ' holds no ' + name));
+  return Promise.resolve(engine.data[name]);
+};
+
+if (process.argv[3] === '--shards') {
+  run('talemo-search.js');
+  const glyphs = Array.from(engine.data.manifest.glyphs);
+  const hex = (t) => Array.from(t).map((g) => ('0' + glyphs.indexOf(g).toString(16)).slice(-2)).join('');
+  const digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
+  const decode = (text) => {
+    const out = []; let n = 0, e = 0;
+    for (const c of text) { const d = digits.indexOf(c); n = n * 32 + (d & 31); if (d < 32) { e += n + 1; out.push(e); n = 0; } }
+    return out;
+  };
+  for (const file of fs.readdirSync(site).filter((f) => /^talemo-s-[0-9a-f]{4}\.js$/.test(f)).sort()) {
+    run(file);
+    const shard = engine.data['s' + file.slice(9, 13)];
+    for (const [key, value] of Object.entries(shard)) {
+      let code = value, where = file;
+      if (value === 0) {
+        where = 'talemo-s-' + hex(key) + '.js';
+        run(where);
+        code = engine.data['s' + hex(key)];
+      }
+      process.stdout.write(where + '\t' + hex(key) + '\t' + decode(code).join(',') + '\n');
+    }
+  }
+} else {
+  const lines = readline.createInterface({ input: process.stdin });
+  const queue = [];
+  lines.on('line', (line) => queue.push(line));
+  lines.on('close', async () => {
+    for (const query of queue) {
+      const found = await engine.search(JSON.parse(query));
+      const first = found.results[0];
+      const excerpt = first ? engine.excerpt(first).map((p) => (p.mark ? '[' + p.text + ']' : p.text)).join('') : '';
+      process.stdout.write(found.hits + '\t' +
+        found.results.map((r) => [r.entry, r.hits, r.all ? 1 : 0, r.page].join(':')).join(' ') + '\t' +
+        excerpt + '\t' + found.short.join(' ') + '\n');
+    }
+  });
+}
