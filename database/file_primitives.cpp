@@ -132,6 +132,23 @@ void ReadLineRecord(Platform& pc, DosHandle handle, std::string& buffer, int32_t
   if (done < buffer.size()) MapDosError(pc, dos::kShortRead);
 }
 
+void ReadLineRecords(Platform& pc, DosHandle handle, int width, int32_t n, std::string& buffer,
+                     std::size_t& done) {
+  Guard guard(pc);
+  done = 0;
+  if (width <= 0) {
+    MapDosError(pc, dos::kOutOfRange);
+    return;
+  }
+  if (!SeekTo(pc, handle, n, width)) return;
+  // The read goes straight into the buffer: no byte of it is trusted
+  // beyond `done`.
+  std::size_t got = 0;
+  if (Failed(pc, pc.files().Read(handle, buffer.data(), buffer.size(), &got))) return;
+  done = std::min(got, buffer.size());
+  if (done < buffer.size()) MapDosError(pc, dos::kShortRead);
+}
+
 void DeleteFile(Platform& pc, std::string_view name) {
   Guard guard(pc);
   if (!ToAsciiz(name)) {

@@ -28,6 +28,13 @@ void WriteLineRecord(Platform& pc, DosHandle handle, std::string_view text, int3
 // end of the file reason 23 is recorded and the bytes not read keep their
 // previous characters.
 void ReadLineRecord(Platform& pc, DosHandle handle, std::string& buffer, int32_t n);
+// Reads the records of width W from record n on into the buffer, as many
+// bytes as the buffer is long, with one seek and one read: for a reader
+// that takes the lines in order. `done` receives the bytes read; fewer
+// than the buffer's length records reason 23, as ReadLineRecord does, and
+// the bytes not read keep their previous characters.
+void ReadLineRecords(Platform& pc, DosHandle handle, int width, int32_t n, std::string& buffer,
+                     std::size_t& done);
 void DeleteFile(Platform& pc, std::string_view name);
 // Copies source to destination with the source's date and time. The buffer
 // (more than 64 characters) is scratch space. `copy_status`: 0 buffer too

@@ -98,6 +98,31 @@ DbResult ReadIndexRecord(DosFiles& files, DosHandle handle, int32_t k, IndexReco
   return r;
 }
 
+DbResult ReadIndexRecords(DosFiles& files, DosHandle handle, int32_t first, int32_t count,
+                          std::vector<IndexRecord>* records) {
+  records->clear();
+  if (count <= 0) return {};
+  if (first < 1) return Fault("index record " + std::to_string(first) + " does not exist");
+  constexpr auto kSize = static_cast<std::size_t>(index_layout::kRecordSize);
+  std::string bytes(static_cast<std::size_t>(count) * kSize, '\0');
+  std::size_t done = 0;
+  if (DbResult r = ReadAt(files, handle, int64_t{first - 1} * int64_t{index_layout::kRecordSize},
+                          bytes.data(), bytes.size(), &done);
+      !r.ok())
+    return r;
+  records->reserve(static_cast<std::size_t>(count));
+  IndexBytes one{};
+  for (std::size_t at = 0; at + kSize <= done; at += kSize) {
+    std::memcpy(one.data(), bytes.data() + at, kSize);
+    records->push_back(DecodeIndexRecord(one));
+  }
+  if (records->size() < static_cast<std::size_t>(count))
+    return Fault("index record " + std::to_string(first + static_cast<int32_t>(records->size())) +
+                     " is past the end",
+                 dos::kShortRead);
+  return {};
+}
+
 DbResult WriteIndexRecord(DosFiles& files, DosHandle handle, int32_t k, const IndexRecord& record) {
   if (k < 1) return Fault("index record " + std::to_string(k) + " does not exist");
   IndexBytes bytes = EncodeIndexRecord(record);
@@ -119,9 +144,16 @@ DbResult CheckEntry(const IndexRecord& record, int64_t text_lines) {
 
 DbResult CheckLineChain(DosFiles& files, DosHandle handle, int32_t entries) {
   int64_t expected = 1;
+  std::vector<IndexRecord> batch;
   for (int32_t k = 1; k <= entries; ++k) {
-    IndexRecord record;
-    if (DbResult r = ReadIndexRecord(files, handle, k, &record); !r.ok()) return r;
+    const auto in_batch = static_cast<std::size_t>((k - 1) % kIndexBatch);
+    if (in_batch == 0) {
+      if (DbResult r =
+              ReadIndexRecords(files, handle, k, std::min(kIndexBatch, entries - k + 1), &batch);
+          !r.ok())
+        return r;
+    }
+    const IndexRecord& record = batch[in_batch];
     const std::string where = "record " + std::to_string(k);
     if (record.FirstLine != expected)
       return Fault(where + " starts at line " + std::to_string(record.FirstLine) +

@@ -37,6 +37,13 @@ struct IndexShape {
                                       IndexBytes* bytes);
 [[nodiscard]] DbResult ReadIndexRecord(DosFiles& files, DosHandle handle, int32_t k,
                                        IndexRecord* record);
+// Index records a reader in order takes at a time.
+inline constexpr int32_t kIndexBatch = 1024;
+// Records first .. first + count - 1 with one read, for a reader that
+// takes them in order; fails as ReadIndexRecord would on the first one
+// that is not there.
+[[nodiscard]] DbResult ReadIndexRecords(DosFiles& files, DosHandle handle, int32_t first,
+                                        int32_t count, std::vector<IndexRecord>* records);
 [[nodiscard]] DbResult WriteIndexRecord(DosFiles& files, DosHandle handle, int32_t k,
                                         const IndexRecord& record);
 // An entry whose lines lie inside a text file of `text_lines` lines:

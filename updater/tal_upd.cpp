@@ -190,6 +190,74 @@ std::string_view WithoutTrailingSpaces(std::string_view line) {
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
+// The text file's lines, read in order a block at a time: the source is
+// written front to back, so one read serves thousands of lines.
+class TextLines {
+ public:
+  TextLines(Platform& pc, DosHandle text, int width, int64_t text_size)
+      : pc_(pc), text_(text), width_(width), text_size_(text_size) {}
+
+  // Line n (from 1), which must start inside the file: its W bytes, the
+  // missing ones of a cut-off last line as blanks; false when a whole line
+  // could not be read.
+  bool Line(int64_t n, std::string_view* line) {
+    if (n < first_ || n >= first_ + lines_) Fill(n);
+    const auto w = static_cast<std::size_t>(width_);
+    const auto at = static_cast<std::size_t>(n - first_) * w;
+    *line = std::string_view(block_).substr(at, w);
+    const bool whole = n * width_ <= text_size_;
+    return !whole || at + w <= read_;
+  }
+
+ private:
+  // Large enough that the reads cost nothing beside the writing, small
+  // enough to stay in the processor's cache between the read and the copy.
+  static constexpr int64_t kBlockBytes = int64_t{1} << 16;
+
+  void Fill(int64_t n) {
+    const int64_t from = (n - 1) * width_;
+    lines_ = std::max<int64_t>(1, kBlockBytes / width_);
+    lines_ = std::min(lines_, (text_size_ - from + width_ - 1) / width_);
+    first_ = n;
+    block_.assign(static_cast<std::size_t>(std::min(lines_ * width_, text_size_ - from)), ' ');
+    ReadLineRecords(pc_, text_, static_cast<int>(width_), static_cast<int32_t>(n), block_, read_);
+    block_.resize(static_cast<std::size_t>(lines_ * width_), ' ');
+  }
+
+  Platform& pc_;
+  DosHandle text_;
+  int64_t width_;
+  int64_t text_size_;
+  int64_t first_ = 0, lines_ = 0;  // the lines in the block
+  std::string block_;
+  std::size_t read_ = 0;  // bytes of the block that were read
+};
+
+// The entry's lines into the source; the number of a line that could not
+// be read, else 0.
+int64_t WriteEntryLines(const Run& run, const IndexRecord& entry, int width, int64_t text_size,
+                        TextLines& text, SourceFile& source, bool* short_text) {
+  const int64_t last = int64_t{entry.FirstLine} + entry.LineCount - 1;
+  for (int64_t n = entry.FirstLine; n <= last; ++n) {
+    if (OnlyEmptyLines(run, text_size)) {
+      source.WriteLine({});
+      continue;
+    }
+    // A line the index points at but the text file lacks comes back
+    // empty, never as a copy of the line before it.
+    if (n < 1 || (n - 1) * width >= text_size) {
+      *short_text = true;
+      source.WriteLine({});
+      continue;
+    }
+    if (n * width > text_size) *short_text = true;
+    std::string_view line;
+    if (!text.Line(n, &line)) return n;
+    source.WriteLine(WithoutTrailingSpaces(line));
+  }
+  return 0;
+}
+
 // Every entry's lines, "@#$" between entries, through the
 // work file. `short_text` is set when a line lay beyond the text file.
 int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
@@ -203,36 +271,23 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   if (int e = pc.files().Size(run.text, &text_size))
     return Fail(run, run.Shown(".DB") + ": cannot read (" + DosErrorText(e) + ")",
                 upd_status::kBadDatabase);
-  std::string buffer(static_cast<std::size_t>(width), ' ');
+  TextLines text(pc, run.text, width, text_size);
+  std::vector<IndexRecord> batch;
   for (int32_t i = 1; i <= entries; ++i) {
-    IndexRecord entry;
-    if (DbResult r = ReadIndexRecord(pc.files(), run.index, i, &entry); !r.ok())
-      return Fail(run, run.Shown(".NDX") + ": " + r.problem, upd_status::kBadDatabase);
-    ShowTitle(pc, run.screen, TrimFill(entry.Title));
-    const int64_t last = int64_t{entry.FirstLine} + entry.LineCount - 1;
-    for (int64_t n = entry.FirstLine; n <= last; ++n) {
-      if (OnlyEmptyLines(run, text_size)) {
-        source.WriteLine({});
-        continue;
-      }
-      // A line the index points at but the text file lacks comes back
-      // empty, never as a copy of the line before it.
-      if (n < 1 || (n - 1) * width >= text_size) {
-        *short_text = true;
-        source.WriteLine({});
-        continue;
-      }
-      const bool whole = n * width <= text_size;
-      std::fill(buffer.begin(), buffer.end(), ' ');
-      ReadLineRecord(pc, run.text, buffer, static_cast<int32_t>(n));
-      if (!whole) {
-        *short_text = true;
-      } else if (ErrorOccurred(pc)) {
-        return Fail(run, run.Shown(".DB") + ": cannot read line " + std::to_string(n),
-                    upd_status::kBadDatabase);
-      }
-      source.WriteLine(WithoutTrailingSpaces(buffer));
+    const auto in_batch = static_cast<std::size_t>((i - 1) % kIndexBatch);
+    if (in_batch == 0) {
+      if (DbResult r = ReadIndexRecords(pc.files(), run.index, i,
+                                        std::min(kIndexBatch, entries - i + 1), &batch);
+          !r.ok())
+        return Fail(run, run.Shown(".NDX") + ": " + r.problem, upd_status::kBadDatabase);
     }
+    const IndexRecord& entry = batch[in_batch];
+    // The titles scroll by for a person; a script's run has no screen.
+    if (pc.Interactive()) ShowTitle(pc, run.screen, TrimFill(entry.Title));
+    if (const int64_t failed =
+            WriteEntryLines(run, entry, width, text_size, text, source, short_text))
+      return Fail(run, run.Shown(".DB") + ": cannot read line " + std::to_string(failed),
+                  upd_status::kBadDatabase);
     if (i < entries) source.WriteLine(kEntryMarker);
   }
 

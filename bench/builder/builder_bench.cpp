@@ -39,12 +39,9 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  uint64_t megabytes = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100;
-  int pairs = argc > 2 ? std::atoi(argv[2]) : 7;
-  const std::filesystem::path dir =
-      bench::EnterBenchDatabase(argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path(),
-                                "tal_cre_bench_", megabytes);
-  if (dir.empty()) return 1;
+  const bench::PairBench bench = bench::EnterPairBench(argc, argv, "tal_cre_bench_");
+  if (bench.dir.empty()) return 1;
+  const int pairs = bench.pairs;
 
   const std::string build = std::string(TAL_CRE_PATH) +
                             " BENCH --description benchmark </dev/null >/dev/null 2>build.log";
@@ -58,20 +55,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the minimal builder's text file differs from TAL_CRE's\n");
     return 1;
   }
-  std::vector<double> builds, minimals, ratios;
-  for (int pair = 0; pair < pairs; ++pair) {
-    double b, m;
-    if (pair % 2 == 0) {
-      b = bench::CommandSeconds(build);
-      m = bench::CommandSeconds(minimal);
-    } else {
-      m = bench::CommandSeconds(minimal);
-      b = bench::CommandSeconds(build);
-    }
-    builds.push_back(b);
-    minimals.push_back(m);
-    ratios.push_back(b / m);
-  }
+  const bench::PairTimes times = bench::AlternatingPairs(build, minimal, pairs);
+  const std::vector<double>& builds = times.first;
+  const std::vector<double>& minimals = times.second;
   auto text_bytes = std::filesystem::file_size("BENCH.DB");
   std::printf(
       "source %.1f MB of real text, text file %.1f MB (identical from both), index %ju bytes, "
@@ -86,13 +72,10 @@ int main(int argc, char** argv) {
               bench::Median(builds),
               static_cast<double>(text_bytes) / 1048576.0 / bench::Median(builds),
               bench::Median(minimals));
-  std::printf(
-      "ratio TAL_CRE / minimal builder over %d alternating pairs: median %.2f "
-      "(lowest %.2f, highest %.2f); goal at most 1.20\n",
-      pairs, bench::Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-      *std::max_element(ratios.begin(), ratios.end()));
+  std::printf("ratio TAL_CRE / minimal builder over %d alternating pairs: %s; goal at most 1.20\n",
+              pairs, bench::RatioSpread(times.ratios).c_str());
 
   std::filesystem::current_path("/");
-  if (argc <= 3) std::filesystem::remove_all(dir);
+  if (!bench.keep) std::filesystem::remove_all(bench.dir);
   return 0;
 }

@@ -31,6 +31,33 @@ double CommandSeconds(const std::string& command) {
   return seconds;
 }
 
+PairTimes AlternatingPairs(const std::string& first, const std::string& second, int pairs) {
+  PairTimes times;
+  for (int pair = 0; pair < pairs; ++pair) {
+    double a = 0, b = 0;
+    if (pair % 2 == 0) {
+      a = CommandSeconds(first);
+      b = CommandSeconds(second);
+    } else {
+      b = CommandSeconds(second);
+      a = CommandSeconds(first);
+    }
+    times.first.push_back(a);
+    times.second.push_back(b);
+    times.ratios.push_back(a / b);
+  }
+  return times;
+}
+
+std::string RatioSpread(const std::vector<double>& ratios) {
+  if (ratios.empty()) return "none";
+  char text[96];
+  std::snprintf(text, sizeof text, "median %.2f (lowest %.2f, highest %.2f)", Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+  return text;
+}
+
 void WriteBenchSettings() {
   std::string messages;
   for (int n = 1; n <= 34; ++n) messages += "message " + std::to_string(n) + "\r\n";
@@ -42,7 +69,7 @@ void WriteBenchSettings() {
 
 std::filesystem::path EnterBenchDatabase(const std::filesystem::path& given,
                                          const std::string& prefix, uint64_t megabytes) {
-  const std::filesystem::path dir =
+  std::filesystem::path dir =
       !given.empty() ? given
                      : std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
@@ -53,6 +80,17 @@ std::filesystem::path EnterBenchDatabase(const std::filesystem::path& given,
     return {};
   }
   return dir;
+}
+
+PairBench EnterPairBench(int argc, char** argv, const std::string& prefix) {
+  PairBench bench;
+  if (argc > 1) bench.megabytes = std::strtoull(argv[1], nullptr, 10);
+  if (argc > 2) bench.pairs = std::atoi(argv[2]);
+  bench.keep = argc > 3;
+  bench.dir =
+      EnterBenchDatabase(bench.keep ? std::filesystem::path(argv[3]) : std::filesystem::path(),
+                         prefix, bench.megabytes);
+  return bench;
 }
 
 }  // namespace bench

@@ -18,6 +18,17 @@ namespace bench {
 // since its time would mean nothing.
 double CommandSeconds(const std::string& command);
 
+// Two commands timed `pairs` times, the order alternating from pair to
+// pair so that both meet the same state of the machine: each one's times
+// and the ratios of the first's to the second's.
+struct PairTimes {
+  std::vector<double> first, second, ratios;
+};
+[[nodiscard]] PairTimes AlternatingPairs(const std::string& first, const std::string& second,
+                                         int pairs);
+// "median M (lowest L, highest H)" of the ratios.
+[[nodiscard]] std::string RatioSpread(const std::vector<double>& ratios);
+
 // TALEMO.MSG and TALEMO.CFG in the current directory for sources of
 // WriteDatabaseSource: anchors [ ], links { }, window ends "END", no packing.
 void WriteBenchSettings();
@@ -30,5 +41,17 @@ void WriteBenchSettings();
 [[nodiscard]] std::filesystem::path EnterBenchDatabase(const std::filesystem::path& given,
                                                        const std::string& prefix,
                                                        uint64_t megabytes);
+
+// The arguments of a bench of pairs, `[megabytes] [pairs] [work directory]`
+// (100 MB and 7 pairs unless given), and its database entered as
+// EnterBenchDatabase does; `dir` is empty when that failed. A directory
+// of the bench's own (`keep` false) is to be removed at the end.
+struct PairBench {
+  uint64_t megabytes = 100;
+  int pairs = 7;
+  std::filesystem::path dir;
+  bool keep = false;
+};
+[[nodiscard]] PairBench EnterPairBench(int argc, char** argv, const std::string& prefix);
 
 }  // namespace bench

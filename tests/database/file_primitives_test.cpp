@@ -48,6 +48,40 @@ TEST_F(FilePrimitivesTest, WritesAndReadsLineRecordsAtTheirPositions) {
   EXPECT_EQ(ReadHostFile("T.DB").size(), 12u);
 }
 
+TEST_F(FilePrimitivesTest, ReadsARunOfLineRecordsInOneGo) {
+  WriteHostFile("T.DB", "aaaabbbbccccdd");  // three records of 4, and half of one
+  DosHandle h = kNoHandle;
+  OpenReadWrite(pc, "T.DB", h);
+  ASSERT_NE(h, kNoHandle);
+  struct Case {
+    int32_t n;
+    std::size_t length;
+    std::string want;
+    std::size_t done;
+    int error;
+  };
+  const Case cases[] = {
+      {1, 12, "aaaabbbbcccc", 12, 0},
+      {2, 8, "bbbbcccc", 8, 0},
+      {3, 8, "ccccdd..", 6, kShortRead},  // the file ends inside the run
+      {5, 4, "....", 0, kShortRead},      // past the end
+  };
+  for (const Case& c : cases) {
+    std::string buffer(c.length, '.');
+    std::size_t done = 99;
+    ReadLineRecords(pc, h, 4, c.n, buffer, done);
+    EXPECT_EQ(buffer, c.want) << "from record " << c.n;
+    EXPECT_EQ(done, c.done) << "from record " << c.n;
+    EXPECT_EQ(LastError(pc), c.error) << "from record " << c.n;
+  }
+  std::string buffer(4, '.');
+  std::size_t done = 99;
+  ReadLineRecords(pc, h, 0, 1, buffer, done);
+  EXPECT_EQ(LastError(pc), kOutOfRange);
+  EXPECT_EQ(done, 0u);
+  CloseHandle(pc, h);
+}
+
 TEST_F(FilePrimitivesTest, CreateEmptyFileEmptiesAnExistingFile) {
   WriteHostFile("OLD.DB", "content");
   CreateEmptyFile(pc, "OLD.DB");

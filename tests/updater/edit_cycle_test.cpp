@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,38 @@ TEST_F(EditCycle, TheGuideInCodePage437BuildsTheBytesItAlwaysBuilt) {
     EXPECT_EQ(Digest(Read(work_ / "TALEMO.DB")), 0x26d2a63517c790a5u);
     EXPECT_EQ(Digest(Read(work_ / "TALEMO.KEY")), 0x0fd915266c53ebe3u);
   }
+}
+
+// A generated source of some 20 MB: entries from one line to more than a
+// read of the text file holds, lines from empty to the longest, so that
+// the updater's blocks end inside entries and inside their lines' runs.
+// Its source comes back byte for byte.
+TEST_F(EditCycle, ALargeSourceComesBackByteForByte) {
+  std::mt19937 random(26);
+  const std::string words[] = {"harbour", "quay", "a", "of", "lighthouse", "the", "Tide", "x"};
+  std::string source;
+  source.reserve(21'000'000);
+  for (int entry = 1; source.size() < 20'000'000; ++entry) {
+    if (entry > 1) source += "@#$\r\n";
+    source += "Entry " + std::to_string(entry) + "\r\n";
+    const std::size_t lines = entry % 97 == 0 ? 20000 : random() % 400;
+    for (std::size_t l = 0; l < lines; ++l) {
+      std::string line;
+      const std::size_t length = entry % 5 == 0 && l == 0 ? 120 : random() % 110;
+      while (line.size() < length) line += words[random() % std::size(words)] + " ";
+      line.resize(length);
+      line.erase(line.find_last_not_of(' ') + 1);
+      source += line + "\r\n";
+    }
+  }
+  Configure(false);
+  Write(work_ / "LARGE.UPD", source);
+  ASSERT_NO_FATAL_FAILURE(Build("LARGE"));
+  fs::remove(work_ / "LARGE.UPD");
+  ASSERT_NO_FATAL_FAILURE(Update("LARGE"));
+  const std::string back = Read(work_ / "LARGE.UPD");
+  EXPECT_EQ(back.size(), source.size());
+  EXPECT_TRUE(back == source) << "the updated source differs from the one built";
 }
 
 // The corners of the format where the cycle cannot give the same database.

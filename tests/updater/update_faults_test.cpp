@@ -140,7 +140,8 @@ class FaultyFiles : public ForwardingDosFiles {
 };
 
 TEST_F(UpdaterTest, AFailedWriteOrReadKeepsTheOldSourceFile) {
-  // Big enough for several writes of the source file's buffer.
+  // Big enough for several writes of the source file's buffer, and for
+  // three reads of the text file's blocks.
   std::vector<Entry> entries;
   entries.reserve(40);
   for (int i = 0; i < 40; ++i)
@@ -159,7 +160,7 @@ TEST_F(UpdaterTest, AFailedWriteOrReadKeepsTheOldSourceFile) {
       {Kind::kShortWrite, 1, upd_status::kWriteFailed},
       {Kind::kShortWrite, 3, upd_status::kWriteFailed},
       {Kind::kReadError, 1, upd_status::kBadDatabase},
-      {Kind::kReadError, 500, upd_status::kBadDatabase},
+      {Kind::kReadError, 3, upd_status::kBadDatabase},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", n " << c.nth);
