@@ -64,7 +64,7 @@ Store Number(int ConfigSettings::*field) {
 }
 
 // The 31 keys of the original list, then the settings added since.
-constexpr std::size_t kKeyCount = 36;
+constexpr std::size_t kKeyCount = 37;
 
 // The keys in their fixed order, each with how its value is taken.
 const std::array<Key, kKeyCount>& Keys() {
@@ -121,6 +121,11 @@ const std::array<Key, kKeyCount>& Keys() {
       {"SOUND",
        [](Platform&, ConfigSettings& s, const std::string& v, int) { s.SOUND = Upper(v) == "ON"; },
        OnOrOff},
+      {"SCREEN",
+       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+         s.SCREEN_FIT = Upper(v) == "FIT";
+       },
+       [](const std::string& v) { return Upper(v) == "FIT" || Upper(v) == "80X25"; }},
       {"CACHE_MB",
        [](Platform&, ConfigSettings& s, const std::string&, int number) { s.CACHE_MB = number; },
        Megabytes},

@@ -41,6 +41,9 @@ struct ConfigSettings {
   // The starter's unpack cache, in MB (0 = no cache); 1024 when the file
   // does not set it.
   int CACHE_MB = 1024;
+  // SCREEN=FIT: the viewer's screen is the terminal's size instead of the
+  // PC's 80 x 25 (SCREEN=80x25, the default).
+  bool SCREEN_FIT = false;
 };
 
 // The values of CHARSET and LINE_ENDS (and of --charset), in any letter

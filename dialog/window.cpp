@@ -92,7 +92,8 @@ void DrawWindow(Platform& pc, int top, int left, int bottom, int right, int fill
   if (shadow != 0) {
     Rect s = OnScreen(pc, {top + 1, left - 2, bottom + 1, right - 2});
     if (!s.Empty()) {
-      std::span<uint16_t> area(cells.data(), static_cast<std::size_t>(s.Cells()));
+      std::span<uint16_t> area(cells.data(),
+                               std::min(cells.size(), static_cast<std::size_t>(s.Cells())));
       SaveScreenRect(pc, s.top, s.left, s.bottom, s.right, area);
       for (uint16_t& cell : area) {
         cell = static_cast<uint16_t>((cell & 0xFF) | ((shadow_attribute & 0xFF) << 8));
@@ -103,7 +104,8 @@ void DrawWindow(Platform& pc, int top, int left, int bottom, int right, int fill
 
   Rect w = OnScreen(pc, {top, left, bottom, right});
   if (!w.Empty()) {
-    std::span<uint16_t> area(cells.data(), static_cast<std::size_t>(w.Cells()));
+    std::span<uint16_t> area(cells.data(),
+                             std::min(cells.size(), static_cast<std::size_t>(w.Cells())));
     FillWords(area, static_cast<uint16_t>((fill_character & 0xFF) | ((fill_attribute & 0xFF) << 8)),
               w.Cells());
     RestoreScreenRect(pc, w.top, w.left, w.bottom, w.right, area);

@@ -9,8 +9,10 @@
 
 namespace talemo {
 
-// The caller's work space for window drawing: a full screen of cells.
-using CellBuffer = std::array<uint16_t, 2000>;
+// The caller's work space for window drawing: a full screen of cells, of
+// the largest screen the video grid takes.
+using CellBuffer =
+    std::array<uint16_t, std::size_t{VideoMemory::kMaxColumns} * VideoMemory::kMaxRows>;
 
 // Frame styles; any other value repeats the most recent style 1, 2 or 5.
 namespace frame {

@@ -62,6 +62,13 @@ HeadlessPc& HeadlessPc::Click(int row, int column, int buttons) {
   return MouseUp();
 }
 
+HeadlessPc& HeadlessPc::Resize(int rows, int columns) {
+  return Then([this, rows, columns] {
+    host_size_ = {rows, columns};
+    NoteHostResize();
+  });
+}
+
 HeadlessPc& HeadlessPc::Then(std::function<void()> check) {
   script_.push_back(ThenStep{std::move(check)});
   return *this;

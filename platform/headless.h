@@ -58,6 +58,9 @@ class HeadlessPc : public Platform {
   // Runs `check` when the script gets there (look at the screen, change a
   // file, ...).
   HeadlessPc& Then(std::function<void()> check);
+  // The host's window takes another size when the script gets there, as a
+  // terminal does when its window is resized.
+  HeadlessPc& Resize(int rows, int columns);
   bool ScriptDone() const { return script_.empty(); }
   // Forgets what is left of the script and of the typed keys, so that the
   // next run starts afresh.
@@ -72,6 +75,8 @@ class HeadlessPc : public Platform {
   void SetPollQuantum(double seconds) { quantum_micros_ = static_cast<int64_t>(seconds * 1e6); }
   void SetInteractive(bool interactive) { interactive_ = interactive; }
   void SetColour(bool colour) { colour_ = colour; }
+  // The host window's size from the start (80 x 25 unless set).
+  void SetHostScreenSize(ScreenSize size) { host_size_ = size; }
 
   // --- Services. ---
   VirtualClock& virtual_clock() { return clock_; }
@@ -93,6 +98,7 @@ class HeadlessPc : public Platform {
   void Idle() override { clock_.Advance(quantum_micros_); }
   bool Interactive() const override { return interactive_; }
   bool HasColour() const override { return colour_; }
+  ScreenSize HostScreenSize() const override { return host_size_; }
   void Report(std::string_view line) override { reports_.emplace_back(line); }
   const std::vector<std::string>& Reports() const { return reports_; }
   void ClearReports() { reports_.clear(); }
@@ -139,6 +145,7 @@ class HeadlessPc : public Platform {
   int64_t quantum_micros_ = 10'000;
   bool interactive_ = true;
   bool colour_ = true;
+  ScreenSize host_size_;
   std::vector<std::string> reports_;
   std::vector<std::string> progress_;
   std::vector<std::string> outputs_;

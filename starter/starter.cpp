@@ -56,6 +56,8 @@ constexpr const char* kUsage =
     "  -K TEXT    print every line of the shelf's documents that holds TEXT (as\n"
     "             the viewer's full-text search finds it), NAME:ENTRY:LINE: line\n"
     "  --count    with -K: one line an entry with its number of hits instead\n"
+    "  --fit      for this run, the viewer's screen is the terminal's size\n"
+    "             (as SCREEN=FIT in TALEMO.CFG sets it for every run)\n"
     "  --help     show this text\n"
     "  --version  show the version";
 
@@ -143,6 +145,7 @@ struct Request {
   bool find_text = false;    // -K
   bool count = false;        // -K --count
   bool named = false;        // a database name was given
+  bool fit = false;          // --fit
 };
 
 // Reads the command line into *request. A status means the starter ends
@@ -163,6 +166,8 @@ bool TakeFlag(const std::string& a, Request* request) {
     request->titles = true;
   } else if (a == "--shelf") {
     request->shelf = true;
+  } else if (a == "--fit") {
+    request->fit = true;
   } else if (a == "--count") {
     request->count = true;
   } else if ((a == "-k" || a == "-K") && request->stem.empty()) {
@@ -226,6 +231,7 @@ struct Opening {
   int line = 0;
   std::vector<std::string> pick_rows;  // in the PC's characters
   std::string pick_title;
+  bool fit_screen = false;  // --fit
 };
 
 // The name of the file in the work directory through which the viewer
@@ -255,6 +261,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
     }
     values.pick_title = opening.pick_title;
   }
+  values.fit_screen = values.fit_screen || opening.fit_screen;
   // The viewer runs in the database's directory; a file the user names
   // there (an export) belongs where the user started us.
   if (pc.files().HostPath(".", &values.start_directory) != dos::kOk) values.start_directory.clear();
@@ -372,7 +379,8 @@ Opening PickOpening(const std::vector<TopicMatch>& matches, const std::string& t
 
 // TALEMO TOPIC when no database has that name: the topic in every
 // database of the shelf.
-int TopicAcrossShelf(Platform& pc, const std::string& topic, const std::string& missing) {
+int TopicAcrossShelf(Platform& pc, const std::string& topic, const std::string& missing,
+                     bool fit_screen) {
   const std::vector<ShelfDatabase> shelf = VisibleShelf(pc);
   const std::vector<TopicMatch> matches = TopicOnShelf(pc, shelf, TopicInPcCharacters(topic));
   if (matches.empty()) {
@@ -386,6 +394,7 @@ int TopicAcrossShelf(Platform& pc, const std::string& topic, const std::string& 
     if (!LocateDatabase(pc, m.database.stem, &db, &message)) return Fail(pc, message);
     Opening opening;
     opening.topic = topic;
+    opening.fit_screen = fit_screen;
     return OpenDatabase(pc, db, opening);
   };
   if (matches.size() == 1) return open_match(matches.front());
@@ -396,7 +405,8 @@ int TopicAcrossShelf(Platform& pc, const std::string& topic, const std::string& 
   if (!LocateDatabase(pc, matches.front().database.stem, &first, &message)) {
     return Fail(pc, message);
   }
-  const Opening pick = PickOpening(matches, topic);
+  Opening pick = PickOpening(matches, topic);
+  pick.fit_screen = fit_screen;
   for (;;) {
     int picked = 0;
     if (int status = OpenDatabase(pc, first, pick, &picked); status != 0) return status;
@@ -436,6 +446,7 @@ int OpenUnknownName(Platform& pc, const Request& request, const std::string& mis
     }
     if (request.titles) return ListTitles(pc, db.stem + ".NDX");
     Opening opening;
+    opening.fit_screen = request.fit;
     const std::string rest = stem.substr(colon + 1);
     if (!EntryAndLine(rest, &opening.entry, &opening.line)) {
       opening.entry = 0;
@@ -445,7 +456,7 @@ int OpenUnknownName(Platform& pc, const Request& request, const std::string& mis
   }
   if (request.named && request.topic.empty() && !request.titles &&
       stem.find_first_of("/\\") == std::string::npos) {
-    return TopicAcrossShelf(pc, stem, missing);
+    return TopicAcrossShelf(pc, stem, missing, request.fit);
   }
   return FailNaming(pc, stem, missing);
 }
@@ -466,6 +477,7 @@ int TalemoMain(Platform& pc, const std::vector<std::string>& args) {
   if (request.titles) return ListTitles(pc, db.stem + ".NDX");
   Opening opening;
   opening.topic = request.topic;
+  opening.fit_screen = request.fit;
   return OpenDatabase(pc, db, opening);
 }
 

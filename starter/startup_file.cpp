@@ -46,6 +46,7 @@ StartupValues MakeStartupValues(const ConfigSettings& s, std::string_view descri
   v.sound = s.SOUND;
   v.export_utf8 = s.CHARSET == Charset::kUtf8;
   v.export_lf = s.LINE_ENDS == LineEnds::kLf;
+  v.fit_screen = s.SCREEN_FIT;
   return v;
 }
 
@@ -72,6 +73,7 @@ std::string FormatStartupFile(const StartupValues& v) {
   if (!v.start_directory.empty()) put_line("START=" + v.start_directory);
   if (v.export_utf8) put_line("CHARSET=UTF-8");
   if (v.export_lf) put_line("LINE_ENDS=LF");
+  if (v.fit_screen) put_line("SCREEN=FIT");
   return out;
 }
 

@@ -1,9 +1,9 @@
 // TALEMO.TMP, the viewer's start-up parameter file, made from the
 // configuration: 26 numbers (6 on line 1, 20 on line 2) and three text
 // lines, CR LF. Lines of the form NAME=VALUE may follow (SOUND, TOPIC,
-// ENTRY, LINE, PICK, START, and CHARSET and LINE_ENDS of the export), each only when it
-// differs from what the viewer always did; a viewer that knows none of
-// them reads the file as before.
+// ENTRY, LINE, PICK, START, CHARSET and LINE_ENDS of the export, and
+// SCREEN), each only when it differs from what the viewer always did; a
+// viewer that knows none of them reads the file as before.
 #pragma once
 
 #include <array>
@@ -27,6 +27,7 @@ struct StartupValues {
   int entry = 0;                // ENTRY=: the entry to open at once (0 for none)
   int line = 0;                 // LINE=: its line at the top of the page
   std::string pick_title;       // PICK=: a window of PICK.LST's rows to choose from
+  bool fit_screen = false;      // SCREEN=FIT (or TALEMO --fit): the terminal's size
 };
 
 // The start-up values from the configuration (the colour pairs of each

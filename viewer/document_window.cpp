@@ -60,7 +60,8 @@ std::span<const BarField> DocumentBar() {
 std::string WaitForKey(Viewer& v) {
   return WaitForWindowKey(v, v.params.DocBorder,
                           {[&](int row, int column) { DocumentClick(v, row, column); },
-                           [&](int notches) { DocumentWheel(v, notches); }});
+                           [&](int notches) { DocumentWheel(v, notches); }},
+                          /*draws_stack=*/true);
 }
 
 // The first page: at a hit (as a document search shows it), at a line, or

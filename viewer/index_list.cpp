@@ -103,18 +103,29 @@ void ShowEntry(Viewer& v, int entry) {
 
 void DrawList(Viewer& v) {
   const int page = v.screen.PageRows();
-  std::vector<std::string> rows(static_cast<std::size_t>(page));
   int top = 1;
-  int h = kFirstRow;
   if (v.EntryCount > page && v.CurrentEntry > v.EntryCount - (page - 1)) {
     top = v.EntryCount - (page - 1);
-    h = v.CurrentEntry - top + 2;
   } else if (v.EntryCount <= page) {
     top = 1;
-    h = v.CurrentEntry + 1;
   } else {
     top = v.CurrentEntry;
   }
+  DrawListFrom(v, top);
+}
+
+void DrawListAtRow(Viewer& v, int row) {
+  const int page = v.screen.PageRows();
+  const int last_top = std::max(1, v.EntryCount - (page - 1));
+  const int wanted =
+      v.CurrentEntry - (std::clamp(row, kFirstRow, v.screen.LastPageRow()) - kFirstRow);
+  DrawListFrom(v, std::clamp(wanted, 1, std::min(last_top, std::max(v.CurrentEntry, 1))));
+}
+
+void DrawListFrom(Viewer& v, int top) {
+  const int page = v.screen.PageRows();
+  std::vector<std::string> rows(static_cast<std::size_t>(page));
+  const int h = v.CurrentEntry - top + kFirstRow;
   for (int r = 0; r < page && top + r <= v.EntryCount; ++r) {
     ReadIndexRecord(v, top + r);
     rows[static_cast<std::size_t>(r)] = v.record.Title;

@@ -1,4 +1,4 @@
-// The index list: the titles of the entries on rows 2 to 21, its keys, and
+// The index list: the titles of the entries on rows 2 to R-4, its keys, and
 // the title and full-text searches started from it.
 #pragma once
 
@@ -7,8 +7,16 @@
 
 namespace talemo {
 
-// Redraws the 20 list rows around CurrentEntry and reads its record.
+// Redraws the list rows around CurrentEntry (on the first row unless the
+// list's last page puts it lower) and reads its record.
 void DrawList(Viewer& v);
+// The same with CurrentEntry on list row `row` (2 on), as far as the rows
+// and the entries allow: a list drawn anew at another screen size keeps
+// its highlight where it was.
+void DrawListAtRow(Viewer& v, int row);
+// The same with entry `top` on the first row; CurrentEntry must be among
+// the rows shown.
+void DrawListFrom(Viewer& v, int top);
 // Makes `entry` current, on the first list row unless the list's last page
 // puts it lower, and redraws the list.
 void ShowEntry(Viewer& v, int entry);

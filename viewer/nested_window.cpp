@@ -11,21 +11,27 @@
 namespace talemo {
 
 void OpenNestedWindow(Viewer& v) {
-  const StartupParams& p = v.params;
   LevelTable& table = v.LevelTables[v.Level];
   table.WindowTop = 0;
+  table.title_key = v.SearchKey;
   v.nested_hit = -1;
+  DrawNestedFrame(v);
+  ShowNestedPage(v);
+}
+
+void DrawNestedFrame(Viewer& v) {
+  const StartupParams& p = v.params;
+  const LevelTable& table = v.LevelTables[v.Level];
   const std::string caption = "\xB4" + v.messages[msg::kLevelWord] + " " +
                               std::to_string(v.Level - kDocumentLevel) + "\xC3";
   const ScreenGeometry& g = v.screen;
   const int caption_column = g.C / 2 + 1 - static_cast<int>(caption.size()) / 2;
-  std::string title = v.messages[msg::kNestedTitle] + v.SearchKey;
+  std::string title = v.messages[msg::kNestedTitle] + table.title_key;
   DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
              /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
              /*fill_character=*/0, title, /*title_attribute=*/p.LinkColour, /*shadow=*/0,
              /*shadow_attribute=*/0, v.cells);
   PrintAt(v.pc, caption, g.WindowBottom(), caption_column, p.DocColour);
-  ShowNestedPage(v);
 }
 
 void ShowNestedPage(Viewer& v) {

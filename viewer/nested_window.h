@@ -1,6 +1,6 @@
 // Nested windows (the levels above kDocumentLevel, up to kTopLevel): a key
 // record's window of lines over the window below, its page, its scroll
-// arrows and its scrolling. Page rows 2 to 21 show the lines from
+// arrows and its scrolling. Page rows 2 to R-4 show the lines from
 // character 1.
 #pragma once
 
@@ -11,6 +11,9 @@ namespace talemo {
 // Draws the window of the current level (its tables set by FollowLink) with
 // its title and level caption, and shows its first page.
 void OpenNestedWindow(Viewer& v);
+// The frame, title and level caption of the current level's window,
+// without its page.
+void DrawNestedFrame(Viewer& v);
 // Reads and shows the page from WindowFirst, its links and arrows.
 void ShowNestedPage(Viewer& v);
 void ShowNestedArrows(Viewer& v);

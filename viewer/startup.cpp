@@ -118,6 +118,8 @@ void TakeLaterSetting(const std::string& line, StartupParams& p) {
     p.export_utf8 = value == "UTF-8";
   } else if (name == "LINE_ENDS") {
     p.export_lf = value == "LF";
+  } else if (name == "SCREEN") {
+    p.fit_screen = value == "FIT";
   }
 }
 

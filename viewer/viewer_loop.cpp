@@ -85,7 +85,8 @@ void ViewerLoop(Viewer& v) {
                                                   ListClick(v, row, column);
                                                   MouseCursorOn(pc);
                                                 },
-                                                [&](int notches) { ListWheel(v, notches); }});
+                                                [&](int notches) { ListWheel(v, notches); }},
+                                               /*draws_stack=*/true);
     v.IdleCountdown = 60 * p.IdleMinutes;
     if (ListReaderAct(v, ReaderActionOf(typed, ReaderWindow::kList))) continue;
     const std::string key = ReaderKey(typed, ReaderWindow::kList);

@@ -10,6 +10,7 @@
 #include "viewer/history.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
+#include "viewer/screen_fit.h"
 #include "viewer/startup.h"
 #include "viewer/topic.h"
 #include "viewer/viewer.h"
@@ -23,6 +24,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   MouseReset(pc, v.mouse);
   CutCommandTail(v, ViewerCommandTail(args));
   ReadStartupFile(v);
+  FitViewerScreen(v);
   v.IdleCountdown = 60 * v.params.IdleMinutes;
   v.Level = kListLevel - 1;
   v.FirstColumn = 1;

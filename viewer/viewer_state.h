@@ -153,6 +153,7 @@ struct LevelTable {
   int WindowRows = 0;
   int WindowTop = 0;
   NumberedArray<Link, kLinksPerLevel + 1> Links{};  // 1 to 100 used
+  std::string title_key;  // a nested window's key text, shown in its title
 };
 
 // One entry of the reading history: the entry's number and the document
@@ -183,8 +184,9 @@ struct Viewer {
   MessageTable messages{msg::kCount};
 
   // --- Screens. ---
-  ScreenGeometry screen;  // R x C, the rows and columns of every window
-  int Level = 0;          // ScreenStack depth = active window level
+  ScreenGeometry screen;        // R x C, the rows and columns of every window
+  uint64_t screen_resizes = 0;  // the host's resizes when the screen was fitted
+  int Level = 0;                // ScreenStack depth = active window level
   ScreenStack screens{kScreenStackSize};
   CellBuffer cells{};
   int mouse = 0;  // -1 when a mouse driver answered MouseReset, else 0

@@ -4,12 +4,14 @@
 #include "dialog/idle_tick.h"
 #include "dialog/mouse_services.h"
 #include "primitives/keyboard_mouse_printer.h"
+#include "viewer/screen_fit.h"
 
 namespace talemo {
 
-std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse) {
+std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse, bool draws_stack) {
   const StartupParams& p = v.params;
   for (;;) {
+    if (draws_stack && ScreenResized(v)) RedrawStack(v);
     if (v.mouse != 0) {
       int row = 0, column = 0, buttons = 0;
       MouseClick(v.pc, row, column, buttons);

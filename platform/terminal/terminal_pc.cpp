@@ -71,6 +71,7 @@ void TerminalPc::HandleSignals() {
   if (terminal_signals::TakeResize()) {
     screen_.Relayout();
     drawn_generation_ = 0;
+    NoteHostResize();
   }
   // The end is thrown from here only when nothing else is unwinding.
   if (std::uncaught_exceptions() == 0) {

@@ -50,6 +50,7 @@ class TerminalPc : public HostPcBase {
   void Idle() override;
   bool Interactive() const override { return true; }
   bool HasColour() const override { return screen_.HasColour(); }
+  ScreenSize HostScreenSize() const override { return screen_.TerminalSize(); }
   // Kept while the screen is drawn and printed once the terminal is back.
   void Report(std::string_view line) override;
   void SetCtrlCEndsProgram(bool ends) override { screen_.SetInterruptKey(ends); }

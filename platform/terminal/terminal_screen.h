@@ -62,6 +62,8 @@ class TerminalScreen {
   }
 
   const ScreenPlacement& placement() const { return placement_; }
+  // The terminal's size as last laid out.
+  ScreenSize TerminalSize() const { return {rows_, columns_}; }
   bool MouseReporting() const { return mouse_reporting_; }
   bool HasColour() const { return depth_ != ColourDepth::kMono; }
   void Beep();

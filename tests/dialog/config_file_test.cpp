@@ -114,6 +114,9 @@ TEST_F(ConfigFileTest, KeysTakeTheirValuesAsTheTableSays) {
        [](auto& s) { EXPECT_EQ(s.CHARSET, Charset::kCp437); }},
       {"LINE_ENDS=LF\r\n", [](auto& s) { EXPECT_EQ(s.LINE_ENDS, LineEnds::kLf); }},
       {"LINE_ENDS=crlf\r\n", [](auto& s) { EXPECT_EQ(s.LINE_ENDS, LineEnds::kCrLf); }},
+      {"F_IDX=1\r\n", [](auto& s) { EXPECT_FALSE(s.SCREEN_FIT) << "the default"; }},
+      {"SCREEN=fit\r\n", [](auto& s) { EXPECT_TRUE(s.SCREEN_FIT); }},
+      {"SCREEN=FIT\r\nSCREEN=80x25\r\n", [](auto& s) { EXPECT_FALSE(s.SCREEN_FIT); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
@@ -226,6 +229,7 @@ TEST_F(ConfigFileTest, BadLineShowsErrorWindowAndEnds) {
       {"a character set the programs do not know", "CHARSET=LATIN1\r\n"},
       {"a character set with a blank after it", "CHARSET=UTF-8 \r\n"},
       {"a line end the programs do not know", "LINE_ENDS=CR\r\n"},
+      {"a screen size other than the two", "SCREEN=132x43\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

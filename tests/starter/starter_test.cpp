@@ -200,6 +200,25 @@ TEST_F(StarterRunTest, TopicSoundAndStartDirectoryGoIntoTheStartupFile) {
       << tmp;
 }
 
+TEST_F(StarterRunTest, TheScreenSettingAndFitReachTheViewer) {
+  MakeDatabase("MANUAL", 1, false);
+  struct Case {
+    std::string config;
+    std::vector<std::string> args;
+    bool fit;
+  };
+  for (const Case& c :
+       {Case{"SCREEN=80x25\r\n", {"MANUAL"}, false}, Case{"SCREEN=Fit\r\n", {"MANUAL"}, true},
+        Case{"SCREEN=80x25\r\n", {"--fit", "MANUAL"}, true},
+        Case{"SOUND=ON\r\n", {"MANUAL", "--fit"}, true}}) {
+    SCOPED_TRACE(c.config + c.args[0]);
+    ASSERT_EQ(WriteWholeFile(pc_.files(), "TALEMO.CFG", c.config), 0);
+    std::string tmp;
+    EXPECT_EQ(RunStarter(c.args, [&](const ViewerStart& s) { tmp = s.tmp; }), 0);
+    EXPECT_EQ(tmp.find("\r\nSCREEN=FIT\r\n") != std::string::npos, c.fit) << tmp;
+  }
+}
+
 TEST_F(StarterRunTest, APrinterFileOfARelativeNameIsInTheStartDirectory) {
   MakeDatabase("MANUAL", 1, false);
   struct Case {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/common/screen_mode.h"
 #include "viewer/viewer.h"
 
 namespace talemo::testing_viewer {
@@ -78,7 +79,7 @@ void ViewerTest::WriteParams(int auto_scroll_seconds, const std::vector<std::str
                          175};
   for (int i = 0; i < 20; ++i) p << numbers[i] << (i == 19 ? "\r\n" : ",");
   p << "Info one\r\nInfo two\r\n\r\n";
-  for (const std::string& line : settings) p << line << "\r\n";
+  for (const std::string& line : testing_support::WithScreenSetting(settings)) p << line << "\r\n";
   WriteBytes("TALEMO.TMP", p.str());
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "database/record_files.h"
+#include "tests/common/screen_mode.h"
 #include "viewer/viewer.h"
 
 namespace talemo::testing_list {
@@ -64,7 +65,9 @@ void ListTest::WriteParams(const std::string& prefix, const std::vector<std::str
                          kBar,   kNote,         kDoc,      174,         175};
   for (int i = 0; i < 20; ++i) text += std::to_string(numbers[i]) + (i == 19 ? "\r\n" : ",");
   text += "Info one\r\nInfo two\r\n\r\n";
-  for (const std::string& line : settings) text += line + "\r\n";
+  for (const std::string& line : testing_support::WithScreenSetting(settings)) {
+    text += line + "\r\n";
+  }
   testing_support::ScratchDirectory::Write(prefix + "TALEMO.TMP", text);
 }
 

@@ -1,0 +1,119 @@
+// Fitting the viewer's screen to the host's window, and drawing the stack
+// of windows anew after the window changed size.
+#include "viewer/screen_fit.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "dialog/border_colour.h"
+#include "dialog/mouse_services.h"
+#include "dialog/screen_stack.h"
+#include "viewer/doc_keys.h"
+#include "viewer/doc_page.h"
+#include "viewer/document_window.h"
+#include "viewer/index_list.h"
+#include "viewer/links.h"
+#include "viewer/list_screen.h"
+#include "viewer/nested_window.h"
+
+namespace talemo {
+namespace {
+
+// Where a window's selected link is, in terms that do not depend on the
+// page size: the text line it stands on (counted from any fixed origin)
+// and its column.
+struct LinkPlace {
+  int line = 0;
+  int column = 0;
+};
+
+std::optional<LinkPlace> SelectedPlace(const LevelTable& table, int first_line) {
+  if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return std::nullopt;
+  const Link& link = table.Links[table.SelectedLink];
+  return LinkPlace{first_line + link.LinkRow - 1, link.LinkColumn};
+}
+
+void Reselect(Viewer& v, const std::optional<LinkPlace>& place, int first_line) {
+  if (!place) return;
+  const LevelTable& table = v.LevelTables[v.Level];
+  for (int i = 1; i <= table.LinkCount; ++i) {
+    const Link& link = table.Links[i];
+    if (first_line + link.LinkRow - 1 == place->line && link.LinkColumn == place->column) {
+      SelectLink(v, i);
+      return;
+    }
+  }
+}
+
+// The document line at the top of the top-level page.
+int DocumentTopLine(const Viewer& v) { return std::max(1, v.PageBottom - v.screen.PageRows() + 1); }
+
+void RedrawDocument(Viewer& v, int top_line, const std::optional<LinkPlace>& link) {
+  SetBorderColor(v.pc, v.params.DocBorder);
+  DrawDocumentFrame(v);
+  // A search hit's mark belongs to the page it was found on.
+  v.MarkColumn = 0;
+  ReadPageFrom(v, top_line);
+  Reselect(v, link, DocumentTopLine(v));
+}
+
+void RedrawNested(Viewer& v, const std::optional<LinkPlace>& link) {
+  LevelTable& table = v.LevelTables[v.Level];
+  const int page = v.screen.PageRows();
+  table.WindowRows = std::min(page, table.WindowLineCount);
+  const int top = std::clamp(table.WindowTop, 0, std::max(0, table.WindowLineCount - page));
+  table.WindowFirst += top - table.WindowTop;
+  table.WindowTop = top;
+  DrawNestedFrame(v);
+  ShowNestedPage(v);
+  Reselect(v, link, table.WindowFirst);
+}
+
+}  // namespace
+
+void FitViewerScreen(Viewer& v) {
+  if (!v.params.fit_screen) return;
+  v.screen_resizes = v.pc.HostResizes();
+  v.screen = FitScreen(v.pc.HostScreenSize());
+  v.pc.video().Resize(v.screen.Size());
+  MouseSetLimits(v.pc, 0, v.screen.C - 1, 0, v.screen.R - 1);
+}
+
+bool ScreenResized(const Viewer& v) {
+  return v.params.fit_screen && v.pc.HostResizes() != v.screen_resizes;
+}
+
+void RedrawStack(Viewer& v) {
+  const ScreenGeometry old = v.screen;
+  v.screen_resizes = v.pc.HostResizes();
+  if (FitScreen(v.pc.HostScreenSize()) == old) return;
+  const int top_level = v.Level;
+  // What each window shows, before its page is read at the new size.
+  const int highlight_row = v.HighlightRow;
+  const int doc_top = std::max(1, v.PageBottom - old.PageRows() + 1);
+  NumberedArray<std::optional<LinkPlace>, kTopLevel + 1> links{};
+  for (int level = kDocumentLevel; level <= top_level; ++level) {
+    const LevelTable& table = v.LevelTables[level];
+    links[level] = SelectedPlace(table, level == kDocumentLevel ? doc_top : table.WindowFirst);
+  }
+  MouseCursorOff(v.pc);
+  // The saved screens are of the old size: given back (down to the found
+  // one at the bottom) before the grid takes the new size.
+  while (v.Level >= kListLevel) PopScreen(v.pc, v.screens, v.Level);
+  FitViewerScreen(v);
+  PushScreen(v.pc, v.screens, v.Level);
+  SetBorderColor(v.pc, v.params.ListBorder);
+  DrawListScreen(v);
+  DrawListAtRow(v, highlight_row);
+  for (int level = kDocumentLevel; level <= top_level; ++level) {
+    PushScreen(v.pc, v.screens, v.Level);
+    if (level == kDocumentLevel) {
+      RedrawDocument(v, doc_top, links[level]);
+    } else {
+      RedrawNested(v, links[level]);
+    }
+  }
+  MouseCursorOn(v.pc);
+}
+
+}  // namespace talemo
