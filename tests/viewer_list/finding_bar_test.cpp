@@ -46,8 +46,8 @@ TEST_F(FindingBarTest, AWideScreenNamesTheKeysAndTheirColumnsGiveThem) {
   const struct {
     int column;
     std::string key;
-  } clicks[] = {{80, ""}, {81, f3}, {86, f3}, {91, f3}, {92, ""}, {93, ""},
-                {94, f4}, {103, f4}, {104, ""}, {131, ""}};
+  } clicks[] = {{80, ""}, {81, f3}, {86, f3},  {91, f3},  {92, ""},
+                {93, ""}, {94, f4}, {103, f4}, {104, ""}, {131, ""}};
   for (const auto& c : clicks) {
     EXPECT_EQ(FindingBarKey(v, FindingBar::kList, c.column), c.key) << c.column;
   }
