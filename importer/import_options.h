@@ -1,5 +1,5 @@
-// TAL_IMP's command line: [--markdown|--man] [--build] INPUT... NAME,
-// --help and --version.
+// TAL_IMP's command line: [--markdown|--man] [--build] [--jobs N] INPUT...
+// NAME, --help and --version.
 #pragma once
 
 #include <string>
@@ -13,6 +13,7 @@ struct ImportOptions {
   std::vector<std::string> inputs;  // as typed
   std::string database;             // as typed; the source is this + ".UPD"
   bool build = false;
+  int jobs = 0;  // manual pages rendered at once; 0: one per processor
   bool help = false;
   bool version = false;
 };

@@ -53,7 +53,7 @@ std::string Trimmed(const std::string& text) {
 // programs looked for along PATH only.
 class PageRun {
  public:
-  PageRun(Platform& pc, ImportReport& report) : pc_(pc), report_(report) {
+  PageRun(Platform& pc, ImportReport& report, int jobs) : pc_(pc), report_(report), jobs_(jobs) {
     how_.search_path = pc.environment().Get("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
     // man's own formatter, as a reader at a terminal of 78 columns in
     // UTF-8 gets it, without any formatting for a terminal.
@@ -97,7 +97,8 @@ class PageRun {
   // (reported as warnings against the job's origin when `origins` is given).
   bool Collect(const std::vector<ProgramJob>& jobs, std::vector<std::string>* outputs,
                const std::vector<Origin>* origins) {
-    const int at_once = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const int at_once =
+        jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     const std::vector<JobResult> results = pc_.shell().ExecuteEach(jobs, at_once);
     outputs->assign(jobs.size(), {});
     bool all = true;
@@ -130,6 +131,7 @@ class PageRun {
  private:
   Platform& pc_;
   ImportReport& report_;
+  int jobs_;
   ProgramRun how_;
   std::string work_;
   std::size_t serial_ = 0;
@@ -267,8 +269,8 @@ namespace {
 // The pages of one import, from the inputs to the entries.
 class PageSet {
  public:
-  PageSet(Platform& pc, AnchorNames& names, ImportReport& report)
-      : pc_(pc), names_(names), report_(report), run_(pc, report) {}
+  PageSet(Platform& pc, int jobs, AnchorNames& names, ImportReport& report)
+      : pc_(pc), names_(names), report_(report), run_(pc, report, jobs) {}
 
   bool Start(std::string* error) { return run_.Start(error); }
   bool FindFiles(const std::vector<std::string>& inputs, std::string* error);
@@ -495,10 +497,10 @@ void PageSet::Lay(std::vector<SourceEntry>* entries) {
 
 }  // namespace
 
-bool ImportManualPages(Platform& pc, const std::vector<std::string>& inputs, AnchorNames& names,
-                       ImportReport& report, std::vector<SourceEntry>* entries,
+bool ImportManualPages(Platform& pc, const std::vector<std::string>& inputs, int jobs,
+                       AnchorNames& names, ImportReport& report, std::vector<SourceEntry>* entries,
                        std::string* error) {
-  PageSet set(pc, names, report);
+  PageSet set(pc, jobs, names, report);
   if (!set.Start(error) || !set.FindFiles(inputs, error) || !set.Render(error)) return false;
   set.Name();
   set.Lay(entries);
