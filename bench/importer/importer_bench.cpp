@@ -11,6 +11,7 @@
 // figures are wall seconds.
 //
 // Usage: importer_bench [markdown files] [work directory] [--no-man]
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,12 +28,32 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Markdown is UTF-8; the installed documentation has a few lines in other
+// encodings, which TAL_IMP refuses, so they are left out here.
+bool IsUtf8(const std::string& line) {
+  for (std::size_t i = 0; i < line.size();) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    const std::size_t n = b < 0x80         ? 1
+                          : (b >> 5) == 6  ? 2
+                          : (b >> 4) == 14 ? 3
+                          : (b >> 3) == 30 ? 4
+                                           : 0;
+    if (n == 0 || i + n > line.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(line[i + k]) >> 6) != 2) return false;
+    i += n;
+  }
+  return true;
+}
+
 bool HavePandoc() { return std::system("command -v pandoc >/dev/null 2>&1") == 0; }
 
 // The tree: file k of folder k / 100 links to its neighbours and to a
 // heading of the next file; its text is real text, 40 lines a file.
 bool WriteTree(const fs::path& root, int files) {
-  const std::vector<std::string> text = bench::RealTextLines(78);
+  std::vector<std::string> text;
+  for (std::string& line : bench::RealTextLines(78))
+    if (IsUtf8(line)) text.push_back(std::move(line));
   if (text.empty()) return false;
   std::size_t at = 0;
   auto next_line = [&] {
@@ -59,27 +80,51 @@ bool WriteTree(const fs::path& root, int files) {
   return true;
 }
 
-void Report(const char* what, double seconds, double reference) {
-  std::printf("%-44s %8.2f s", what, seconds);
-  if (reference > 0) std::printf("   %.2fx", seconds / reference);
-  std::printf("\n");
+// Wall and processor seconds (user and system, of every program the
+// command runs) of a command: on a shared machine the wall time grows with
+// the load, the processor time much less.
+struct Seconds {
+  double wall = 0, cpu = 0;
+};
+
+double ChildrenCpu() {
+  struct rusage usage {};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+Seconds Timed(const std::string& command) {
+  const double before = ChildrenCpu();
+  Seconds s;
+  s.wall = bench::CommandSeconds(command);
+  s.cpu = ChildrenCpu() - before;
+  return s;
+}
+
+void Report(const char* what, const Seconds& s) {
+  std::printf("  %-42s %8.2f s wall %8.2f s processor\n", what, s.wall, s.cpu);
+}
+
+void Ratio(const char* what, const Seconds& a, const Seconds& b) {
+  std::printf("  %-42s %8.2fx wall %8.2fx processor\n", what, a.wall / b.wall, a.cpu / b.cpu);
 }
 
 void Compare(const std::string& label, const std::string& import, const std::string& build,
              const std::string& pandoc) {
-  const double imported = bench::CommandSeconds(import);
-  const double built = bench::CommandSeconds(build);
+  const Seconds imported = Timed(import);
+  const Seconds built = Timed(build);
   std::printf("%s\n", label.c_str());
-  Report("  TAL_IMP", imported, 0);
-  Report("  TAL_CRE of its source (TAL_IMP against it)", built, 0);
-  std::printf("  %-42s %.2fx\n", "TAL_IMP / TAL_CRE", imported / built);
+  Report("TAL_IMP", imported);
+  Report("TAL_CRE of its source", built);
+  Ratio("TAL_IMP / TAL_CRE", imported, built);
   if (pandoc.empty()) {
     std::printf("  pandoc is not installed: its figure is left out\n");
     return;
   }
-  const double plain = bench::CommandSeconds(pandoc);
-  Report("  pandoc -t plain of the same input", plain, 0);
-  std::printf("  %-42s %.2fx\n", "TAL_IMP / pandoc", imported / plain);
+  const Seconds plain = Timed(pandoc);
+  Report("pandoc -t plain of the same input", plain);
+  Ratio("TAL_IMP / pandoc", imported, plain);
 }
 
 }  // namespace
@@ -95,6 +140,8 @@ int main(int argc, char** argv) {
   fs::current_path(dir);
   fs::copy_file(TALEMO_DATA_DIR "/TALEMO.MSG", "TALEMO.MSG", fs::copy_options::overwrite_existing);
   const bool pandoc = HavePandoc();
+  // After a whole command or a { group }: the input of a pipeline's last
+  // program must stay the pipe.
   const std::string quiet = " </dev/null >/dev/null 2>>bench.log";
 
   if (!WriteTree("tree", files)) {
@@ -103,12 +150,13 @@ int main(int argc, char** argv) {
   }
   fs::remove_all("md");
   fs::create_directories("md");
-  Compare("Markdown tree of " + std::to_string(files) + " files",
-          "cd md && " + std::string(TAL_IMP_PATH) + " ../tree TREE" + quiet,
-          "cd md && " + std::string(TAL_CRE_PATH) + " --description bench TREE" + quiet,
-          pandoc ? "find tree -name '*.md' | sort | xargs pandoc -f gfm -t plain -o /dev/null" +
-                       quiet
-                 : "");
+  Compare(
+      "Markdown tree of " + std::to_string(files) + " files",
+      "cd md && " + std::string(TAL_IMP_PATH) + " ../tree TREE" + quiet,
+      "cd md && " + std::string(TAL_CRE_PATH) + " --description bench TREE" + quiet,
+      pandoc
+          ? "{ find tree -name '*.md' | sort | xargs pandoc -f gfm -t plain -o /dev/null; }" + quiet
+          : "");
 
   if (man) {
     fs::remove_all("man");
@@ -116,10 +164,10 @@ int main(int argc, char** argv) {
     Compare("Manual pages of sections 1 to 8",
             "cd man && " + std::string(TAL_IMP_PATH) + " --man 1 2 3 4 5 6 7 8 ALLMAN" + quiet,
             "cd man && " + std::string(TAL_CRE_PATH) + " --description bench ALLMAN" + quiet,
-            pandoc ? "for s in 1 2 3 4 5 6 7 8; do for d in $(manpath -q | tr : ' '); do "
+            pandoc ? "{ for s in 1 2 3 4 5 6 7 8; do for d in $(manpath -q | tr : ' '); do "
                      "[ -d $d/man$s ] && find $d/man$s -type f; done; done | "
                      "xargs -P $(nproc) -n 50 sh -c 'for f; do zcat -f \"$f\" | "
-                     "pandoc -f man -t plain >/dev/null 2>&1 || :; done' sh" +
+                     "pandoc -f man -t plain >/dev/null 2>&1 || :; done' sh; }" +
                          quiet
                    : "");
   }
