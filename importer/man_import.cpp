@@ -17,6 +17,7 @@ constexpr const char* kRenderWidth = "78";
 constexpr std::array<std::string_view, 6> kCompressions{".gz",   ".bz2", ".xz",
                                                         ".lzma", ".Z",   ".zst"};
 constexpr std::size_t kKeyWidth = 40;
+constexpr std::size_t kJobsAFolder = 100;
 
 bool IsSectionWord(const std::string& word) {
   if (word.empty() || word[0] < '1' || word[0] > '9') return false;
@@ -86,11 +87,16 @@ class PageRun {
     std::vector<std::string> outputs;
     return Collect(jobs, &outputs, nullptr) && !(*output = outputs[0]).empty();
   }
+  // Job `n`'s files lie in a folder of their own for each hundred jobs: a
+  // name is found among the names of its folder (letter case aside), so
+  // folders of thousands of files would make each lookup slow.
   ProgramJob Job(const std::string& program, const std::vector<std::string>& arguments,
-                 std::size_t n) const {
+                 std::size_t n) {
+    const std::string folder = work_ + "/" + std::to_string(n / kJobsAFolder);
+    (void)pc_.files().MakeDirectory(folder);  // there already after its first job
     ProgramJob job{program, arguments, how_};
-    job.how.output_file = work_ + "/" + std::to_string(n) + ".out";
-    job.how.error_file = work_ + "/" + std::to_string(n) + ".err";
+    job.how.output_file = folder + "/" + std::to_string(n) + ".out";
+    job.how.error_file = folder + "/" + std::to_string(n) + ".err";
     return job;
   }
   // Runs the jobs side by side; each job's output, and its error lines
