@@ -1,5 +1,5 @@
-// TAL_IMP's command line: [--markdown|--man] [--build] [--jobs N] INPUT...
-// NAME, --help and --version.
+// TAL_IMP's command line: [--markdown|--man] [--build|--install] [--jobs N]
+// INPUT... NAME, --help and --version.
 #pragma once
 
 #include <string>
@@ -13,7 +13,8 @@ struct ImportOptions {
   std::vector<std::string> inputs;  // as typed
   std::string database;             // as typed; the source is this + ".UPD"
   bool build = false;
-  int jobs = 0;  // manual pages rendered at once; 0: one per processor
+  bool install = false;  // --build, then TAL_CRE --install puts it on the user's shelf
+  int jobs = 0;          // manual pages rendered at once; 0: one per processor
   bool help = false;
   bool version = false;
 };
