@@ -32,6 +32,9 @@ struct BuildRun {
   std::string name;       // the database name
   DatabaseName database;  // the name as given, for what messages show
   std::string source_name, index_name, text_name, key_name, archive_name, old_name;
+  // The names the build writes the text and archive files under, apart
+  // from the database until the build is complete (see StagedBuild).
+  std::string staged_text, staged_archive;
   std::string log_name;     // NAME.LOG: the findings of a build on a terminal
   std::string directory;    // the database's own directory, empty for none
   std::string config_file;  // the TALEMO.CFG read, empty for none

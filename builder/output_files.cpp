@@ -14,7 +14,16 @@ OutputFiles::OutputFiles(Platform& pc, std::string index_name, std::string text_
     : pc_(pc),
       index_name_(std::move(index_name)),
       text_name_(std::move(text_name)),
-      key_name_(std::move(key_name)) {}
+      key_name_(std::move(key_name)),
+      index_work_(index_name_),
+      text_work_(text_name_),
+      key_work_(key_name_) {}
+
+void OutputFiles::WriteUnder(std::string index_work, std::string text_work, std::string key_work) {
+  index_work_ = std::move(index_work);
+  text_work_ = std::move(text_work);
+  key_work_ = std::move(key_work);
+}
 
 OutputFiles::~OutputFiles() {
   text_writer_.reset();
@@ -32,8 +41,8 @@ bool OutputFiles::Fail(const std::string& name, const char* what, int dos_error)
   return Fail(name, DbResult{dos_error, std::string(what) + ": " + DosErrorText(dos_error)});
 }
 
-bool OutputFiles::Create(const std::string& name, DosHandle* handle) {
-  if (int e = pc_.files().Create(name, attr::kArchive, handle)) {
+bool OutputFiles::Create(const std::string& name, const std::string& work, DosHandle* handle) {
+  if (int e = pc_.files().Create(work, attr::kArchive, handle)) {
     *handle = kNoHandle;
     return Fail(name, "cannot be created", e);
   }
@@ -53,9 +62,9 @@ bool OutputFiles::Close(const std::string& name, DosHandle* handle,
 
 bool OutputFiles::Open(int width) {
   width_ = static_cast<std::size_t>(std::max(width, 0));
-  if (!Create(text_name_, &text_)) return false;
+  if (!Create(text_name_, text_work_, &text_)) return false;
   text_writer_ = std::make_unique<RecordWriter>(pc_.files(), text_, 256 << 10);
-  if (!Create(index_name_, &index_)) return false;
+  if (!Create(index_name_, index_work_, &index_)) return false;
   index_writer_ = std::make_unique<RecordWriter>(pc_.files(), index_, 1 << 16);
   return true;
 }
@@ -82,7 +91,7 @@ bool OutputFiles::Finish(const TrailerRecord& trailer) {
 
 bool OutputFiles::WriteKeyFile() {
   std::stable_sort(keys_.begin(), keys_.end(), KeyLess);
-  DbResult r = talemo::WriteKeyFile(pc_.files(), key_name_, keys_);
+  DbResult r = talemo::WriteKeyFile(pc_.files(), key_work_, keys_);
   if (!r.ok()) return Fail(key_name_, r);
   return true;
 }
@@ -93,9 +102,9 @@ void OutputFiles::Abandon() {
   if (text_ != kNoHandle) (void)pc_.files().Close(text_);
   if (index_ != kNoHandle) (void)pc_.files().Close(index_);
   text_ = index_ = kNoHandle;
-  DeleteFile(pc_, text_name_);
-  DeleteFile(pc_, index_name_);
-  DeleteFile(pc_, key_name_);
+  DeleteFile(pc_, text_work_);
+  DeleteFile(pc_, index_work_);
+  DeleteFile(pc_, key_work_);
 }
 
 }  // namespace talemo

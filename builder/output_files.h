@@ -18,7 +18,10 @@ namespace talemo {
 
 class OutputFiles {
  public:
+  // The names are those the messages give; the files are written under
+  // the work names of WriteUnder when it was called.
   OutputFiles(Platform& pc, std::string index_name, std::string text_name, std::string key_name);
+  void WriteUnder(std::string index_work, std::string text_work, std::string key_work);
   ~OutputFiles();  // closes what is still open
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
@@ -48,11 +51,12 @@ class OutputFiles {
  private:
   bool Fail(const std::string& name, const DbResult& result);
   bool Fail(const std::string& name, const char* what, int dos_error);
-  bool Create(const std::string& name, DosHandle* handle);
+  bool Create(const std::string& name, const std::string& work, DosHandle* handle);
   bool Close(const std::string& name, DosHandle* handle, std::unique_ptr<RecordWriter>* writer);
 
   Platform& pc_;
   std::string index_name_, text_name_, key_name_;
+  std::string index_work_, text_work_, key_work_;
   std::size_t width_ = 0;
   DosHandle text_ = kNoHandle, index_ = kNoHandle;
   std::unique_ptr<RecordWriter> text_writer_, index_writer_;

@@ -32,8 +32,16 @@ int PackTextFile(BuildRun& run) {
   // "<" and ">" in them stay part of the names.
   ProgramRun how;
   how.output_to_null = true;
-  int e = pc.shell().Execute("LHA.EXE", {"m", "/n2", "/m", run.archive_name, run.text_name}, how,
-                             &exit_code);
+  // The build's files lie in a directory of their own until the build is
+  // complete; the archiver works there, on the files' own names.
+  const std::size_t cut = run.staged_text.find_last_of('/');
+  std::string archive = run.staged_archive, text = run.staged_text;
+  if (cut != std::string::npos) {
+    how.directory = run.staged_text.substr(0, cut);
+    archive = archive.substr(cut + 1);
+    text = text.substr(cut + 1);
+  }
+  int e = pc.shell().Execute("LHA.EXE", {"m", "/n2", "/m", archive, text}, how, &exit_code);
   if (e == dos::kFileNotFound) {
     pc.speaker().Bell();
     if (!run.scripted) {
@@ -52,14 +60,15 @@ int PackTextFile(BuildRun& run) {
     problem = std::string("LHA.EXE could not be run: ") + DosErrorText(e);
   else if (exit_code != 0)
     problem = "LHA.EXE ended with status " + std::to_string(exit_code);
-  else if (!FileExists(pc, run.archive_name))
+  else if (!HostFileExists(pc, run.staged_archive))
     problem = "LHA.EXE made no archive";
-  else if (FileExists(pc, run.text_name))
+  else if (HostFileExists(pc, run.staged_text))
     problem = "LHA.EXE left the text file in place";
   if (problem.empty()) return cre_status::kBuilt;
   // The unpacked text file is the database now; an archive beside it could
-  // only be incomplete.
-  if (FileExists(pc, run.text_name)) DeleteFile(pc, run.archive_name);
+  // only be incomplete. (Host names: the build's own directory may make a
+  // name longer than a DOS call takes.)
+  if (HostFileExists(pc, run.staged_text)) (void)pc.files().Delete(run.staged_archive);
   ShowFailure(run, "packing " + run.Shown(".DB") + " into " + run.Shown(".DBC") + " failed (" +
                        problem + "); " + run.Shown(".DB") + " stays unpacked");
   return cre_status::kPackFailed;

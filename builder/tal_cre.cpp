@@ -18,6 +18,7 @@
 #include "builder/source_reader.h"
 #include "database/file_primitives.h"
 #include "database/source_charset.h"
+#include "database/staged_build.h"
 #include "dialog/border_colour.h"
 #include "dialog/data_files.h"
 #include "dialog/file_notice.h"
@@ -201,6 +202,9 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     return run.check_only ? cre_status::kCheckUnreadable : cre_status::kUsage;
   }
 
+  // A build killed while it put its files in place is finished first: its
+  // database is the one whose bookmarks are kept.
+  if (!run.check_only) (void)FinishInterruptedBuild(pc.files(), run.name);
   // The old database's bookmarks are read first, for BOOKMARKS=KEEP, whose
   // value is only known once the configuration has been read below.
   KeptBookmarks kept;
@@ -233,15 +237,17 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   ShowMeasuringBox(run);
   SourceMeasure measure;
   if (!MeasureSource(run, check, &measure, &error)) return Stop(run, nullptr, error);
-  // Nothing of the old database survives the build; missing files are no
-  // error. Not before the source has been read through once: a source that
-  // cannot be built (bytes that are no UTF-8, a read error) leaves the old
-  // database as it was, rather than no database at all.
+  // Nothing of the old database survives the build, but it stays whole
+  // until the new one is: the new files are made apart and replace the old
+  // ones together at the end, so a build that fails or is killed leaves
+  // the old database as it was.
+  StagedBuild staged(pc.files(), run.name);
   if (!run.check_only) {
-    DeleteFile(pc, run.index_name);
-    DeleteFile(pc, run.text_name);
-    DeleteFile(pc, run.archive_name);
-    DeleteFile(pc, run.key_name);
+    for (const std::string& left : RemoveAbandonedBuilds(pc.files(), run.name))
+      Progress(run, "removed " + left + ", left by a build that was cut short");
+    if (!staged.Begin(&error)) return Stop(run, nullptr, error);
+    run.staged_text = staged.Staged(".DB");
+    run.staged_archive = staged.Staged(".DBC");
   }
   Progress(run, "",
            run.shown_source + ": " + std::to_string(measure.lines) + " lines, width " +
@@ -251,6 +257,8 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   // Building: the second pass writes the entries, their text and keys.
   DrawMainWindow(run);
   OutputFiles out(pc, run.index_name, run.text_name, run.key_name);
+  if (!run.check_only)
+    out.WriteUnder(staged.Staged(".NDX"), run.staged_text, staged.Staged(".KEY"));
   SourceSyntax syntax{run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT,
                       run.config.SKD_RGT, run.config.WDW_END};
   PassSink sink{
@@ -293,9 +301,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
 
   // The key file, sorted, only when anchors and links met.
   if (!run.scripted) HideCursor(pc);
-  if (!pass.anchor_seen() || !pass.link_seen() || !pass.key_written()) {
-    DeleteFile(pc, run.key_name);
-  } else {
+  if (pass.anchor_seen() && pass.link_seen() && pass.key_written()) {
     DrawMainWindow(run);
     ShowFileBox(run, run.messages[cre_msg::kSorting], ".KEY");
     if (!out.WriteKeyFile()) return Stop(run, &out, out.error());
@@ -305,6 +311,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   // Packing.
   int status = cre_status::kBuilt;
   if (PackingAsked(run.config.COMPRESSION)) status = PackTextFile(run);
+  if (!staged.Commit(&error)) return Stop(run, &out, error);
   ReportFindings(run, check);
 
   // The cursor goes back where the run found it.

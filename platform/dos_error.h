@@ -30,6 +30,7 @@ constexpr int kOutOfRange = 27;
 constexpr int kLockViolation = 30;
 constexpr int kSharingViolation = 31;
 constexpr int kOther = 33;
+constexpr int kFileExists = 80;
 
 constexpr int kCritical = 0x100;
 constexpr int kWriteProtected = 0;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,12 +35,32 @@ struct FoundFile {
   int64_t size = 0;
 };
 
+// What the host knows of a name itself; a symbolic link is not followed.
+struct FileFacts {
+  enum class Kind { kFile, kDirectory, kLink, kOther };
+  Kind kind = Kind::kOther;
+  bool mine = false;    // owned by the user the program runs as
+  int permissions = 0;  // the permission bits of its mode (0777)
+  int64_t size = 0;
+  int64_t changed_ns = 0;  // last modification, nanoseconds since 1970
+  uint64_t inode = 0, device = 0;
+  bool before_run = false;  // last modified before this program started
+};
+
 class DosFiles {
  public:
   virtual ~DosFiles() = default;
 
   // Creates or truncates (function 3Ch).
   [[nodiscard]] virtual int Create(std::string_view name, int attributes, DosHandle* handle) = 0;
+  // Makes a file that did not exist (function 5Bh): a name that exists in
+  // any form, a symbolic link included, fails with error 80 and is never
+  // followed, so no one else's file can be written through it.
+  [[nodiscard]] virtual int CreateNew(std::string_view name, int attributes, DosHandle* handle);
+  // A new file of a name no file had (function 5Ah): `stem` plus six
+  // characters, in the directory that `stem` names; `name` receives it.
+  [[nodiscard]] virtual int CreateTemporary(std::string_view stem, int attributes,
+                                            DosHandle* handle, std::string* name);
   // Opens an existing file (function 3Dh).
   [[nodiscard]] virtual int Open(std::string_view name, OpenMode mode, DosHandle* handle) = 0;
   [[nodiscard]] virtual int Close(DosHandle handle) = 0;
@@ -58,7 +79,17 @@ class DosFiles {
   [[nodiscard]] virtual int SetTime(DosHandle handle, int64_t time) = 0;
 
   [[nodiscard]] virtual int Delete(std::string_view name) = 0;
+  // Puts a file in the place of `to`, replacing what is there (a link is
+  // replaced, never written through).
   [[nodiscard]] virtual int Rename(std::string_view from, std::string_view to) = 0;
+  // The name's own facts, a symbolic link not followed (error 2 when
+  // nothing has the name).
+  [[nodiscard]] virtual int Inspect(std::string_view name, FileFacts* facts);
+  // Sets the permission bits of a file that is no symbolic link.
+  [[nodiscard]] virtual int SetPermissions(std::string_view name, int permissions);
+  // The host path of what a name stands for with every symbolic link
+  // followed: where the bytes of the file really are.
+  [[nodiscard]] virtual int RealPath(std::string_view name, std::string* path);
   // Function 43h: attributes of a file or directory.
   [[nodiscard]] virtual int GetAttributes(std::string_view name, int* attributes) = 0;
   // Function 4Eh: the first file matching a name whose last part may hold
@@ -101,9 +132,10 @@ class DosFiles {
   // of the directory `directory` (a DOS name) by exactly the name given,
   // without the letter-case search of DOS names, so that a directory of
   // thousands of files is not read through for each one. `file` is one
-  // plain part (no separator, not "." or ".."). A write that replaces a
-  // file goes to `file` plus ".new" first and takes the file's place only
-  // once it is complete; a write that fails leaves no new file behind.
+  // plain part (no separator, not "." or ".."). Every write, of a new
+  // file or one that replaces another, goes to a work file first (the CreateWorkFile form)
+  // and takes its name only once it is complete; a write that fails
+  // leaves no new file behind.
   // Without `replace`, a file that exists is left as it is (error 20).
   [[nodiscard]] virtual int ReadExactFile(std::string_view directory, std::string_view file,
                                           std::string* content);
@@ -126,6 +158,9 @@ class HostDosFiles : public DosFiles {
   ~HostDosFiles() override;
 
   int Create(std::string_view name, int attributes, DosHandle* handle) override;
+  int CreateNew(std::string_view name, int attributes, DosHandle* handle) override;
+  int CreateTemporary(std::string_view stem, int attributes, DosHandle* handle,
+                      std::string* name) override;
   int Open(std::string_view name, OpenMode mode, DosHandle* handle) override;
   int Close(DosHandle handle) override;
   int Read(DosHandle handle, void* buffer, std::size_t count, std::size_t* done) override;
@@ -136,6 +171,9 @@ class HostDosFiles : public DosFiles {
   int SetTime(DosHandle handle, int64_t time) override;
   int Delete(std::string_view name) override;
   int Rename(std::string_view from, std::string_view to) override;
+  int Inspect(std::string_view name, FileFacts* facts) override;
+  int SetPermissions(std::string_view name, int permissions) override;
+  int RealPath(std::string_view name, std::string* path) override;
   int GetAttributes(std::string_view name, int* attributes) override;
   int FindFirst(std::string_view pattern, int attributes, FoundFile* found) override;
   int DiskSpace(int drive, uint64_t* free_bytes, uint64_t* total_bytes) override;
@@ -165,6 +203,7 @@ class HostDosFiles : public DosFiles {
   DosHandle Adopt(int fd);
 
   const Environment& environment_;
+  int64_t started_ns_;    // when this service was made: the program's start
   std::vector<int> fds_;  // index = handle - kFirstHandle; -1 = free
 };
 
@@ -174,6 +213,12 @@ class ForwardingDosFiles : public DosFiles {
  public:
   explicit ForwardingDosFiles(DosFiles& target) : target_(target) {}
   int Create(std::string_view n, int a, DosHandle* h) override { return target_.Create(n, a, h); }
+  int CreateNew(std::string_view n, int a, DosHandle* h) override {
+    return target_.CreateNew(n, a, h);
+  }
+  int CreateTemporary(std::string_view s, int a, DosHandle* h, std::string* n) override {
+    return target_.CreateTemporary(s, a, h, n);
+  }
   int Open(std::string_view n, OpenMode m, DosHandle* h) override { return target_.Open(n, m, h); }
   int Close(DosHandle h) override { return target_.Close(h); }
   int Read(DosHandle h, void* b, std::size_t c, std::size_t* d) override {
@@ -190,6 +235,9 @@ class ForwardingDosFiles : public DosFiles {
   int SetTime(DosHandle h, int64_t t) override { return target_.SetTime(h, t); }
   int Delete(std::string_view n) override { return target_.Delete(n); }
   int Rename(std::string_view f, std::string_view t) override { return target_.Rename(f, t); }
+  int Inspect(std::string_view n, FileFacts* f) override { return target_.Inspect(n, f); }
+  int SetPermissions(std::string_view n, int p) override { return target_.SetPermissions(n, p); }
+  int RealPath(std::string_view n, std::string* p) override { return target_.RealPath(n, p); }
   int GetAttributes(std::string_view n, int* a) override { return target_.GetAttributes(n, a); }
   int FindFirst(std::string_view p, int a, FoundFile* f) override {
     return target_.FindFirst(p, a, f);
@@ -221,5 +269,43 @@ class ForwardingDosFiles : public DosFiles {
 // Whole-file helpers on top of the service.
 [[nodiscard]] int ReadWholeFile(DosFiles& files, std::string_view name, std::string* content);
 [[nodiscard]] int WriteWholeFile(DosFiles& files, std::string_view name, std::string_view content);
+// A small side file (a history, a copy of an index): at most `most` bytes
+// of a plain file; a device, a pipe or a directory is refused (error 5)
+// and a longer file gives its first `most` bytes with `cut` set.
+[[nodiscard]] int ReadSmallFile(DosFiles& files, std::string_view name, std::size_t most,
+                                std::string* content, bool* cut);
+// Writes `content` as the whole of `name` through a new work file beside
+// it that takes the name only once it is complete: a crash leaves the old
+// file or the new one, and a link at the name is replaced, not followed.
+[[nodiscard]] int ReplaceWholeFile(DosFiles& files, std::string_view name,
+                                   std::string_view content);
+
+// A work file of a fixed name (NAME.UP$), made new: a file of that name
+// that a killed run left (a plain file of this user's, last changed before
+// this program started) is removed first; anything else there (a symbolic
+// link, another user's file, the work file of a run going on now) is never
+// followed nor removed, and the call fails with error 80.
+[[nodiscard]] int CreateFixedWorkFile(DosFiles& files, std::string_view name, DosHandle* handle);
+
+// The mark of a work file that ReplaceWholeFile and CreateWorkFile make:
+// "." + the file's own name + this + six characters, in its directory.
+inline constexpr std::string_view kWorkFileMark = ".tal-";
+// Whether a directory entry has that form, for any file's name.
+[[nodiscard]] bool IsWorkFileName(std::string_view entry);
+// A new work file for `name` (the stem rule above); `work` receives it.
+[[nodiscard]] int CreateWorkFile(DosFiles& files, std::string_view name, DosHandle* handle,
+                                 std::string* work);
+// Whether `entry` (a name in a directory, no path) has the form `prefix`
+// followed by exactly six letters or digits, as CreateTemporary and the
+// archiver's own work files make them.
+[[nodiscard]] bool IsTemporaryName(std::string_view entry, std::string_view prefix);
+// Removes what a killed run left behind in `directory`: each entry whose
+// name `leftover` accepts, of the kind asked for (a plain file, or a
+// directory with all it holds), owned by this user and last changed before
+// this program started; never anything else. The names removed, for a
+// notice.
+std::vector<std::string> RemoveLeftovers(DosFiles& files, std::string_view directory,
+                                         const std::function<bool(std::string_view)>& leftover,
+                                         FileFacts::Kind kind);
 
 }  // namespace talemo

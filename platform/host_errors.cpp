@@ -70,6 +70,7 @@ const char* DosErrorText(int error) {
     case dos::kNoMoreFiles: return "no more files";
     case dos::kBadName: return "the name is empty or too long";
     case dos::kNameExists: return "the name already exists";
+    case dos::kFileExists: return "a file of that name exists (a link is never followed)";
     case dos::kDiskFull: return "the disk is full";
     case dos::kShortRead: return "unexpected end of file";
     case dos::kOutOfRange: return "argument out of range";

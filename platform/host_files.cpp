@@ -5,10 +5,13 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -122,7 +125,33 @@ int ErrorFor(const std::string& path) {
 
 }  // namespace
 
-HostDosFiles::HostDosFiles(const Environment& environment) : environment_(environment) {}
+namespace {
+int64_t NowNs() {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+// The process's file creation mask, which mkostemp's 0600 does not apply;
+// read once, before any thread of the program writes files.
+mode_t CurrentUmask() {
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+int64_t ChangedNs(const struct stat& st) {
+  return int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+}
+}  // namespace
+
+HostDosFiles::HostDosFiles(const Environment& environment)
+    : environment_(environment), started_ns_(NowNs()) {
+  (void)CurrentUmask();
+}
 
 HostDosFiles::~HostDosFiles() {
   for (int fd : fds_) {
@@ -279,6 +308,31 @@ int HostDosFiles::Create(std::string_view name, int attributes, DosHandle* handl
   return dos::kOk;
 }
 
+int HostDosFiles::CreateNew(std::string_view name, int attributes, DosHandle* handle) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  const mode_t mode = (attributes & attr::kReadOnly) ? 0444 : 0666;
+  // O_EXCL fails on any name that exists, a dangling link included.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return errno == EEXIST ? dos::kFileExists : ErrorFor(path);
+  *handle = Adopt(fd);
+  return dos::kOk;
+}
+
+int HostDosFiles::CreateTemporary(std::string_view stem, int attributes, DosHandle* handle,
+                                  std::string* name) {
+  std::string path;
+  if (int e = Translate(stem, &path)) return e;
+  std::string pattern = path + "XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return ErrorFor(path);
+  if (attributes & attr::kReadOnly) (void)::fchmod(fd, 0444);
+  // The name as given, with the six characters the host chose.
+  *name = std::string(stem) + pattern.substr(pattern.size() - 6);
+  *handle = Adopt(fd);
+  return dos::kOk;
+}
+
 int HostDosFiles::Open(std::string_view name, OpenMode mode, DosHandle* handle) {
   std::string path;
   if (int e = Translate(name, &path)) return e;
@@ -388,6 +442,46 @@ int HostDosFiles::Rename(std::string_view from, std::string_view to) {
   if (int e = Translate(from, &a)) return e;
   if (int e = Translate(to, &b)) return e;
   if (::rename(a.c_str(), b.c_str()) != 0) return ErrorFor(a);
+  return dos::kOk;
+}
+
+int HostDosFiles::Inspect(std::string_view name, FileFacts* facts) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return ErrorFor(path);
+  facts->kind = S_ISREG(st.st_mode)   ? FileFacts::Kind::kFile
+                : S_ISDIR(st.st_mode) ? FileFacts::Kind::kDirectory
+                : S_ISLNK(st.st_mode) ? FileFacts::Kind::kLink
+                                      : FileFacts::Kind::kOther;
+  facts->mine = st.st_uid == geteuid();
+  facts->permissions = static_cast<int>(st.st_mode & 07777);
+  facts->size = st.st_size;
+  facts->changed_ns = ChangedNs(st);
+  facts->inode = st.st_ino;
+  facts->device = st.st_dev;
+  facts->before_run = facts->changed_ns < started_ns_;
+  return dos::kOk;
+}
+
+int HostDosFiles::SetPermissions(std::string_view name, int permissions) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ErrorFor(path);
+  const int result =
+      ::fchmod(fd, static_cast<mode_t>(permissions)) == 0 ? dos::kOk : DosErrorFromErrno(errno);
+  ::close(fd);
+  return result;
+}
+
+int HostDosFiles::RealPath(std::string_view name, std::string* path) {
+  std::string host;
+  if (int e = HostPath(name, &host)) return e;
+  char* real = ::realpath(host.c_str(), nullptr);
+  if (real == nullptr) return ErrorFor(host);
+  *path = real;
+  std::free(real);
   return dos::kOk;
 }
 
@@ -551,6 +645,30 @@ std::string ExactName(std::string_view directory, std::string_view file) {
 
 }  // namespace
 
+// Services without these calls of their own get the DOS way of doing them.
+int DosFiles::CreateNew(std::string_view name, int attributes, DosHandle* handle) {
+  int found = 0;
+  if (GetAttributes(name, &found) == dos::kOk) return dos::kFileExists;
+  return Create(name, attributes, handle);
+}
+
+int DosFiles::CreateTemporary(std::string_view stem, int attributes, DosHandle* handle,
+                              std::string* name) {
+  static constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (uint32_t n = 0; n < 1000; ++n) {
+    std::string tail;
+    for (uint32_t v = n, i = 0; i < 6; ++i, v /= 36) tail.insert(tail.begin(), kDigits[v % 36]);
+    *name = std::string(stem) + tail;
+    const int e = CreateNew(*name, attributes, handle);
+    if (e != dos::kFileExists) return e;
+  }
+  return dos::kFileExists;
+}
+
+int DosFiles::Inspect(std::string_view, FileFacts*) { return dos::kInvalidFunction; }
+int DosFiles::SetPermissions(std::string_view, int) { return dos::kInvalidFunction; }
+int DosFiles::RealPath(std::string_view name, std::string* path) { return HostPath(name, path); }
+
 // Through the file service's own calls, for services that have nothing
 // quicker; the host's files go straight to their exact names below.
 int DosFiles::ReadExactFile(std::string_view directory, std::string_view file,
@@ -565,11 +683,7 @@ int DosFiles::WriteExactFile(std::string_view directory, std::string_view file,
   const std::string name = ExactName(directory, file);
   int attributes = 0;
   if (!replace && GetAttributes(name, &attributes) == dos::kOk) return dos::kNameExists;
-  const std::string work = name + ".new";
-  int e = WriteWholeFile(*this, work, content);
-  if (e == dos::kOk) e = Rename(work, name);
-  if (e != dos::kOk) (void)Delete(work);
-  return e;
+  return ReplaceWholeFile(*this, name, content);
 }
 
 int HostDosFiles::ReadExactFile(std::string_view directory, std::string_view file,
@@ -598,22 +712,10 @@ int HostDosFiles::ReadExactFile(std::string_view directory, std::string_view fil
   return result;
 }
 
-int HostDosFiles::WriteExactFile(std::string_view directory, std::string_view file,
-                                 std::string_view content, bool replace) {
-  if (!IsPlainPart(file)) return dos::kBadName;
-  std::string dir;
-  if (int e = Translate(directory, &dir)) return e;
-  const std::string path = Join(dir, file);
-  // A new file needs no work file: there is nothing to keep until it is
-  // whole, and a rename per file would cost more than its writing.
-  std::string work = path;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EEXIST) {
-    if (!replace) return dos::kNameExists;
-    work = path + ".new";
-    fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-  }
-  if (fd < 0) return ErrorFor(work);
+namespace {
+
+// Writes all of `content` to `fd` and closes it; a DOS error code.
+int WriteAndClose(int fd, std::string_view content) {
   int result = dos::kOk;
   std::size_t done = 0;
   while (done < content.size()) {
@@ -626,9 +728,56 @@ int HostDosFiles::WriteExactFile(std::string_view directory, std::string_view fi
     done += static_cast<std::size_t>(put);
   }
   if (::close(fd) != 0 && errno != EINTR && result == dos::kOk) result = DosErrorFromErrno(errno);
-  if (result == dos::kOk && work != path && ::rename(work.c_str(), path.c_str()) != 0)
-    result = ErrorFor(path);
-  if (result != dos::kOk) ::unlink(work.c_str());
+  return result;
+}
+
+// Gives the complete work file the name `path`. Without `replace` a file
+// that appeared meanwhile stays: the work file is linked to the name, which
+// fails when the name exists. `work_gone` says whether the work file's
+// name is gone.
+int PutInPlace(const std::string& work, const std::string& path, bool replace, bool* work_gone) {
+  *work_gone = false;
+  int moved = 0;
+  if (replace) {
+    moved = ::rename(work.c_str(), path.c_str());
+    *work_gone = moved == 0;
+  } else {
+    moved = ::link(work.c_str(), path.c_str());
+    // A file system without hard links: the name is looked at once more.
+    if (moved != 0 && (errno == EPERM || errno == ENOTSUP || errno == EMLINK)) {
+      if (Exists(path)) {
+        errno = EEXIST;
+      } else {
+        moved = ::rename(work.c_str(), path.c_str());
+        *work_gone = moved == 0;
+      }
+    }
+  }
+  if (moved == 0) return dos::kOk;
+  return errno == EEXIST ? dos::kNameExists : ErrorFor(path);
+}
+
+}  // namespace
+
+int HostDosFiles::WriteExactFile(std::string_view directory, std::string_view file,
+                                 std::string_view content, bool replace) {
+  if (!IsPlainPart(file)) return dos::kBadName;
+  std::string dir;
+  if (int e = Translate(directory, &dir)) return e;
+  const std::string path = Join(dir, file);
+  if (!replace && Exists(path)) return dos::kNameExists;
+  // Every file is written under a work name and takes its own name only
+  // when complete: a run killed in the middle of a page leaves no part of
+  // one under a page's name, which the next run would take for a file of
+  // someone else's.
+  std::string work = Join(dir, "." + std::string(file) + std::string(kWorkFileMark) + "XXXXXX");
+  const int fd = ::mkostemp(work.data(), O_CLOEXEC);
+  if (fd < 0) return ErrorFor(work);
+  (void)::fchmod(fd, 0666 & ~CurrentUmask());
+  int result = WriteAndClose(fd, content);
+  bool work_gone = false;
+  if (result == dos::kOk) result = PutInPlace(work, path, replace, &work_gone);
+  if (!work_gone) ::unlink(work.c_str());
   return result;
 }
 
@@ -656,6 +805,102 @@ int WriteWholeFile(DosFiles& files, std::string_view name, std::string_view cont
   if (!error && put < content.size()) error = dos::kDiskFull;
   int close_error = files.Close(h);
   return error ? error : close_error;
+}
+
+}  // namespace talemo
+
+namespace talemo {
+
+int ReadSmallFile(DosFiles& files, std::string_view name, std::size_t most, std::string* content,
+                  bool* cut) {
+  content->clear();
+  *cut = false;
+  // A name that is no plain file (a device such as /dev/zero, a pipe) could
+  // give bytes without end or hold the read for ever.
+  FileFacts facts;
+  int e = files.Inspect(name, &facts);
+  if (e == dos::kOk && facts.kind == FileFacts::Kind::kLink) {
+    std::string real;
+    e = files.RealPath(name, &real);
+    if (e == dos::kOk) e = files.Inspect(real, &facts);
+  }
+  if (e != dos::kOk && e != dos::kInvalidFunction) return e;
+  if (e == dos::kOk && facts.kind != FileFacts::Kind::kFile) return dos::kAccessDenied;
+  DosHandle h = kNoHandle;
+  if (int open_error = files.Open(name, OpenMode::kRead, &h)) return open_error;
+  content->resize(most + 1);
+  std::size_t got = 0;
+  const int error = files.Read(h, content->data(), content->size(), &got);
+  const int close_error = files.Close(h);
+  content->resize(std::min(got, most));
+  *cut = got > most;
+  return error ? error : close_error;
+}
+
+int CreateFixedWorkFile(DosFiles& files, std::string_view name, DosHandle* handle) {
+  const int e = files.CreateNew(name, attr::kArchive, handle);
+  if (e != dos::kFileExists) return e;
+  FileFacts facts;
+  if (files.Inspect(name, &facts) != dos::kOk || facts.kind != FileFacts::Kind::kFile ||
+      !facts.mine || !facts.before_run)
+    return dos::kFileExists;
+  if (int gone = files.Delete(name)) return gone;
+  return files.CreateNew(name, attr::kArchive, handle);
+}
+
+int CreateWorkFile(DosFiles& files, std::string_view name, DosHandle* handle, std::string* work) {
+  const std::size_t cut = name.find_last_of("\\/:");
+  const std::size_t at = cut == std::string_view::npos ? 0 : cut + 1;
+  const std::string stem = std::string(name.substr(0, at)) + "." + std::string(name.substr(at)) +
+                           std::string(kWorkFileMark);
+  return files.CreateTemporary(stem, attr::kArchive, handle, work);
+}
+
+int ReplaceWholeFile(DosFiles& files, std::string_view name, std::string_view content) {
+  DosHandle h = kNoHandle;
+  std::string work;
+  if (int e = CreateWorkFile(files, name, &h, &work)) return e;
+  std::size_t put = 0;
+  int error = files.Write(h, content.data(), content.size(), &put);
+  if (!error && put < content.size()) error = dos::kDiskFull;
+  const int close_error = files.Close(h);
+  if (!error) error = close_error;
+  if (!error) error = files.Rename(work, name);
+  if (error) (void)files.Delete(work);
+  return error;
+}
+
+bool IsTemporaryName(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + 6 || entry.substr(0, prefix.size()) != prefix) return false;
+  for (char c : entry.substr(prefix.size())) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+bool IsWorkFileName(std::string_view entry) {
+  const std::size_t mark = entry.rfind(kWorkFileMark);
+  return entry.size() > 1 && entry[0] == '.' && mark != std::string_view::npos && mark > 1 &&
+         IsTemporaryName(entry.substr(mark), kWorkFileMark);
+}
+
+std::vector<std::string> RemoveLeftovers(DosFiles& files, std::string_view directory,
+                                         const std::function<bool(std::string_view)>& leftover,
+                                         FileFacts::Kind kind) {
+  std::vector<std::string> names, removed;
+  const std::string dir = directory.empty() ? std::string(".") : std::string(directory);
+  if (files.ListDirectory(dir, &names) != dos::kOk) return removed;
+  for (const std::string& entry : names) {
+    if (!leftover(entry)) continue;
+    const std::string path = Join(dir, entry);
+    FileFacts facts;
+    if (files.Inspect(path, &facts) != dos::kOk || facts.kind != kind || !facts.mine ||
+        !facts.before_run)
+      continue;
+    const int e = kind == FileFacts::Kind::kDirectory ? files.RemoveTree(path) : files.Delete(path);
+    if (e == dos::kOk) removed.push_back(entry);
+  }
+  return removed;
 }
 
 }  // namespace talemo

@@ -66,11 +66,14 @@ HomeIndex PrepareHomeIndex(Platform& pc, const DatabaseFiles& db, const std::str
   if (int e = MakeDirectories(pc, home)) return {{}, lost + home + ": " + DosErrorText(e)};
 
   const std::string stem = home + "/" + db.base + "-" + PlaceMark(place);
+  // The copy is of the database's size or of no use: more is never read.
   std::string copy;
+  bool cut = false;
   const bool matches =
-      ReadWholeFile(pc.files(), stem + ".NDX", &copy) == dos::kOk && SameEntries(database, copy);
+      ReadSmallFile(pc.files(), stem + ".NDX", database.size(), &copy, &cut) == dos::kOk && !cut &&
+      SameEntries(database, copy);
   const std::string current = matches ? WithBookmarks(database, copy) : database;
-  if (int e = WriteWholeFile(pc.files(), stem + ".NDX", current)) {
+  if (int e = ReplaceWholeFile(pc.files(), stem + ".NDX", current)) {
     return {{}, lost + stem + ".NDX: " + DosErrorText(e)};
   }
   // The viewer writes a bookmark into the working set's index too, which

@@ -5,6 +5,7 @@
 
 #include "authoring/file_copy.h"
 #include "database/archive_members.h"
+#include "database/staged_build.h"
 #include "platform/dos_error.h"
 #include "primitives/disk_tests.h"
 #include "starter/unpack_cache.h"
@@ -188,6 +189,9 @@ bool CachedText(Platform& pc, const std::string& archive, const std::string& tex
 
 bool LocateDatabase(Platform& pc, const std::string& stem, DatabaseFiles* found,
                     std::string* message) {
+  // A build killed while it put its files in place is finished first, so
+  // the viewer gets the old database or the new one, never parts of both.
+  (void)FinishInterruptedBuild(pc.files(), stem);
   found->stem = stem;
   found->base = BaseName(stem);
   if (found->base.empty()) {

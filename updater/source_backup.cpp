@@ -64,7 +64,7 @@ DbResult CopyKeepingTime(DosFiles& files, const std::string& from, const std::st
   if (int e = h.Open(from, &in)) return Failure("cannot read " + from, e);
   int64_t time = 0;
   if (int e = files.GetTime(in, &time)) return Failure("cannot read " + from, e);
-  if (int e = files.Create(to, attr::kArchive, &out)) return Failure("cannot create " + to, e);
+  if (int e = CreateFixedWorkFile(files, to, &out)) return Failure("cannot create " + to, e);
   h.open.push_back(out);
   std::vector<char> block(kBlockBytes);
   for (;;) {
@@ -128,7 +128,8 @@ DbResult KeepOldSource(DosFiles& files, const BackupFiles& names, const std::str
       copied = Failure("cannot replace " + names.backups_shown[free], e);
   }
   if (!copied.ok()) {
-    (void)files.Delete(names.work);
+    // A name that was taken is not ours to remove.
+    if (copied.error != dos::kFileExists) (void)files.Delete(names.work);
     copied.problem = "cannot keep the old " + names.source_shown + " as " +
                      names.backups_shown[free] + ": " + copied.problem;
     return copied;

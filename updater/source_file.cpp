@@ -32,9 +32,16 @@ SourceFile::SourceFile(DosFiles& files, std::string source_name, std::string wor
 SourceFile::~SourceFile() { Abandon(); }
 
 DbResult SourceFile::Create() {
-  if (int e = files_.Create(work_name_, attr::kArchive, &handle_)) {
+  // Made new: a link someone planted under the work name is never written
+  // through, and what a killed run left is cleared first.
+  if (int e = CreateFixedWorkFile(files_, work_name_, &handle_)) {
     handle_ = kNoHandle;
-    return Failure("cannot create " + work_name_, e);
+    DbResult r = Failure("cannot create " + work_name_, e);
+    if (e == dos::kFileExists)
+      r.problem = "cannot create " + work_name_ +
+                  ": the name is taken (a link, another user's file or another run's); "
+                  "nothing is written";
+    return r;
   }
   writer_ = std::make_unique<RecordWriter>(files_, handle_, kBufferBytes);
   return {};

@@ -10,6 +10,7 @@
 #include "database/file_primitives.h"
 #include "database/record_files.h"
 #include "database/records.h"
+#include "database/staged_build.h"
 #include "dialog/config_file.h"
 #include "dialog/file_notice.h"
 #include "dialog/message_table.h"
@@ -371,6 +372,9 @@ int Update(Platform& pc, const UpdateOptions& options, std::optional<Charset> ch
                     " with " + (run.settings.LINE_ENDS == LineEnds::kLf ? "LF" : "CR LF") +
                     " line ends");
 
+  // A build killed while it put its files in place is finished first, so
+  // the source comes from a whole database.
+  (void)FinishInterruptedBuild(pc.files(), database);
   // The index file must exist before anything is read or written.
   if (!FileExists(pc, run.names.index)) return Missing(run, ".NDX", "file not found");
 

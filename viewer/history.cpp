@@ -25,25 +25,11 @@ bool ParseCount(std::string_view text, int most, int& value) {
   return error == std::errc() && end == text.data() + text.size() && value >= 1 && value <= most;
 }
 
-bool WriteAll(DosFiles& files, const std::string& name, const std::string& content) {
-  DosHandle handle = kNoHandle;
-  if (files.Create(name, 0, &handle) != 0) return false;
-  std::size_t done = 0;
-  bool ok =
-      files.Write(handle, content.data(), content.size(), &done) == 0 && done == content.size();
-  if (files.Close(handle) != 0) ok = false;
-  return ok;
-}
-
-// The whole file is written beside it first, so that a full disk or a
-// cut-off write leaves the old history as it was.
+// The whole file is written under a work name of its own first, so that a
+// full disk or a cut-off write leaves the old history as it was, and a link
+// planted at the history's name is replaced, never written through.
 bool WriteHistory(Viewer& v) {
-  DosFiles& files = v.pc.files();
-  const std::string name = HistoryFileName(v);
-  const std::string work = name.substr(0, name.size() - 1) + "$";
-  if (WriteAll(files, work, FormatHistory(v.history)) && files.Rename(work, name) == 0) return true;
-  (void)files.Delete(work);  // what is left of it is of no use
-  return false;
+  return ReplaceWholeFile(v.pc.files(), HistoryFileName(v), FormatHistory(v.history)) == 0;
 }
 
 PickWindow HistoryWindow(Viewer& v) {
@@ -99,8 +85,13 @@ std::string FormatHistory(const std::vector<HistoryEntry>& history) {
 }
 
 void LoadHistory(Viewer& v) {
+  // No more than a whole history can be: a longer file, or a device that
+  // gives bytes without end, is no history.
+  constexpr std::size_t kMostBytes = kHistorySize * std::string_view("32767 32767\r\n").size();
   std::string content;
-  if (ReadWholeFile(v.pc.files(), HistoryFileName(v), &content) != 0) content.clear();
+  bool cut = false;
+  if (ReadSmallFile(v.pc.files(), HistoryFileName(v), kMostBytes, &content, &cut) != 0 || cut)
+    content.clear();
   v.history = ParseHistory(content, v.EntryCount);
 }
 

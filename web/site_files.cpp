@@ -1,6 +1,8 @@
 // Writing, comparing and refusing the site's files.
 #include "web/site_files.h"
 
+#include <algorithm>
+
 #include "platform/dos_error.h"
 
 namespace talemo {
@@ -48,7 +50,13 @@ bool SiteFiles::MakeDirectory() {
     problem_ = directory_ + ": cannot be read (" + DosErrorText(e) + ")";
     return false;
   }
-  present_.insert(names.begin(), names.end());
+  // Work files of a run that was killed before it could rename them; they
+  // are no part of the site.
+  const std::vector<std::string> removed =
+      RemoveLeftovers(files_, directory_, IsWorkFileName, FileFacts::Kind::kFile);
+  for (const std::string& name : names) {
+    if (std::find(removed.begin(), removed.end(), name) == removed.end()) present_.insert(name);
+  }
   return true;
 }
 

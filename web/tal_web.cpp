@@ -14,11 +14,13 @@
 #include "database/key_search.h"
 #include "database/link_rules.h"
 #include "database/records.h"
+#include "database/staged_build.h"
 #include "dialog/config_file.h"
 #include "dialog/default_settings.h"
 #include "dialog/file_notice.h"
 #include "dialog/window.h"
 #include "platform/cp437.h"
+#include "platform/dos_error.h"
 #include "web/anchor_ids.h"
 #include "web/html_text.h"
 #include "web/page_line.h"
@@ -92,6 +94,7 @@ class Run {
   [[nodiscard]] bool NameTaken(const std::string& name) const;
   LinkTarget Resolve(std::string_view link_text, int entry, int line);
   LinkTarget Picture(const std::string& name, int entry, int line);
+  bool RealPathInside(const std::string& name);
   bool WritePage(int entry);
   void WriteIndexPages();
   int Finish();
@@ -182,6 +185,19 @@ void Run::PlaceAnchors() {
   }
 }
 
+// Whether the file that `name` stands for, every symbolic link followed
+// (the file's own or a directory's on the way), lies in the database's
+// directory or below: a name may stay inside while a link leads out. A
+// name that does not resolve is let through, to be found missing.
+bool Run::RealPathInside(const std::string& name) {
+  std::string real, home;
+  if (pc_.files().RealPath(name, &real) != dos::kOk) return true;
+  const std::string directory = db_.directory().empty() ? "." : db_.directory();
+  if (pc_.files().RealPath(directory, &home) != dos::kOk) return false;
+  if (home.back() != '/') home += '/';
+  return real.compare(0, home.size(), home) == 0;
+}
+
 void Run::NamePages() {
   std::vector<std::string> slugs;
   titles_.clear();
@@ -219,6 +235,10 @@ LinkTarget Run::Picture(const std::string& name, int entry, int line) {
     if (!StaysInside(name)) {
       Warn(Place(entry, line), "picture \"" + ReportText(name) +
                                    "\" lies outside the database's directory; not copied");
+    } else if (!RealPathInside(db_.directory() + name)) {
+      Warn(Place(entry, line), "picture \"" + ReportText(name) +
+                                   "\" is a link to a file outside the database's directory; "
+                                   "not copied");
     } else if (ReadWholeFile(pc_.files(), db_.directory() + name, &content) != 0) {
       Warn(Place(entry, line), "picture \"" + ReportText(name) + "\" not found; not copied");
     } else {
@@ -336,6 +356,7 @@ int Run::Publish() {
   markers_.anchor_close = settings_.TKD_RGT;
 
   std::string problem;
+  (void)FinishInterruptedBuild(pc_.files(), options_.database.dos);
   if (!db_.Open(options_.database.dos, &problem)) {
     pc_.Report("TAL_WEB: " + ShownProblem(pc_.files(), options_.database, problem));
     return web_status::kBadInput;

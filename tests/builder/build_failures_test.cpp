@@ -90,7 +90,9 @@ class FailingFiles : public ForwardingDosFiles {
   FailingFiles(DosFiles& target, std::string refuse, bool fail_close)
       : ForwardingDosFiles(target), refuse_(std::move(refuse)), fail_close_(fail_close) {}
   int Create(std::string_view n, int a, DosHandle* h) override {
-    if (n == refuse_) return dos::kAccessDenied;
+    // The build writes its files apart from the database, under the same
+    // file names in a directory of its own.
+    if (n == refuse_ || (!refuse_.empty() && n.ends_with("/" + refuse_))) return dos::kAccessDenied;
     return target_.Create(n, a, h);
   }
   int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {

@@ -53,10 +53,12 @@ class PackingTest : public BuilderTest {
   // The archiver as a handler: `result` is its DOS error, `exit` its
   // status; `packs` moves the text file into the archive.
   void Archiver(int result, int exit, bool packs) {
-    pc.recording_shell().SetHandler([=](const CommandLine&, int* exit_code) {
+    pc.recording_shell().SetHandler([=, this](const CommandLine&, int* exit_code) {
       if (packs) {
-        WriteHostFile("DB.DBC", "archive");
-        std::filesystem::remove("DB.DB");
+        // In the directory the archiver is run in, where the build's files are.
+        const std::string at = pc.recording_shell().Directories().back() + "/";
+        WriteHostFile(at + "DB.DBC", "archive");
+        std::filesystem::remove(at + "DB.DB");
       }
       *exit_code = exit;
       return result;

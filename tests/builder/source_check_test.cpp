@@ -157,12 +157,16 @@ TEST_F(SourceCheckTest, ABuildWithWarningsSucceedsAndStrictWritesNothing) {
   EXPECT_EQ(Build(), cre_status::kBuilt);
   EXPECT_EQ(Warnings().size(), 1u) << AllReports();
   EXPECT_TRUE(HostFileExists("DB.NDX"));
+  const std::string index = ReadHostFile("DB.NDX"), text = ReadHostFile("DB.DB");
 
   Mark();
   EXPECT_EQ(Build({"db", "--strict", "--description", "x"}), cre_status::kBuildFailed);
   EXPECT_EQ(Warnings().size(), 1u);
   EXPECT_TRUE(Reported("1 warnings and --strict: no database is written")) << AllReports();
-  ExpectNothingWritten();
+  // The database of the build before stays as it was.
+  EXPECT_EQ(ReadHostFile("DB.NDX"), index);
+  EXPECT_EQ(ReadHostFile("DB.DB"), text);
+  EXPECT_FALSE(HostFileExists("DB.LOG"));
 }
 
 TEST_F(SourceCheckTest, AWindowOfMoreThan32767LinesIsCappedAndBuilt) {

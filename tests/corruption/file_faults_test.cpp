@@ -47,6 +47,13 @@ class NthCallFails : public ForwardingDosFiles {
   int Create(std::string_view n, int a, DosHandle* h) override {
     return Hit(Call::kCreate) ? dos::kAccessDenied : target_.Create(n, a, h);
   }
+  // Work files are made new, under a fixed name or a unique one: creates too.
+  int CreateNew(std::string_view n, int a, DosHandle* h) override {
+    return Hit(Call::kCreate) ? dos::kAccessDenied : target_.CreateNew(n, a, h);
+  }
+  int CreateTemporary(std::string_view s, int a, DosHandle* h, std::string* n) override {
+    return Hit(Call::kCreate) ? dos::kAccessDenied : target_.CreateTemporary(s, a, h, n);
+  }
   int Rename(std::string_view f, std::string_view t) override {
     return Hit(Call::kRename) ? dos::kAccessDenied : target_.Rename(f, t);
   }

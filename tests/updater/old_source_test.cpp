@@ -170,6 +170,9 @@ class FailingName : public ForwardingDosFiles {
   int Create(std::string_view n, int a, DosHandle* h) override {
     return n == name_ ? dos::kAccessDenied : target_.Create(n, a, h);
   }
+  int CreateNew(std::string_view n, int a, DosHandle* h) override {
+    return n == name_ ? dos::kAccessDenied : target_.CreateNew(n, a, h);
+  }
   int Rename(std::string_view f, std::string_view t) override {
     return t == name_ ? dos::kAccessDenied : target_.Rename(f, t);
   }

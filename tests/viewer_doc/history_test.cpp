@@ -2,6 +2,10 @@
 // newest first with the line each document was left at, Backspace back to
 // the window; a damaged file reads as empty; a failed write is said once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "finding_fixture.h"
 
@@ -116,6 +120,53 @@ TEST_F(HistoryTest, ADamagedFileIsAnEmptyHistory) {
   run.Keys("\r\x1b\x1b");
   ASSERT_EQ(RunViewerOn(run), 0);
   EXPECT_EQ(ReadFile("DOC.HIS"), "1 1\r\n");
+}
+
+// A name that someone else planted beside the database (the history's own,
+// or the fixed work name the history was once written through) is
+// replaced, never followed: the file it points at stays as it was.
+TEST_F(HistoryTest, ALinkAtTheHistoryIsReplacedNeverWrittenThrough) {
+  for (const char* planted : {"DOC.HI$", "DOC.HIS"}) {
+    SCOPED_TRACE(planted);
+    std::filesystem::remove("DOC.HIS");
+    std::filesystem::remove("DOC.HI$");
+    std::FILE* f = std::fopen("precious.txt", "wb");
+    std::fputs("precious", f);
+    std::fclose(f);
+    std::filesystem::create_symlink("precious.txt", planted);
+    HeadlessPc run;
+    run.Keys("\r\x1b\x1b");
+    ASSERT_EQ(RunViewerOn(run), 0);
+    EXPECT_EQ(ReadFile("precious.txt"), "precious");
+    EXPECT_FALSE(std::filesystem::is_symlink("DOC.HIS"));
+    EXPECT_EQ(ReadFile("DOC.HIS"), "1 1\r\n");
+  }
+}
+
+// A history that is no plain file (a device that gives bytes without end,
+// a pipe, a directory) is read as no history, and never read whole.
+TEST_F(HistoryTest, AHistoryThatIsNoPlainFileIsAnEmptyHistory) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "DOC.HIS"); }},
+      {"a named pipe", [] { ASSERT_EQ(mkfifo("DOC.HIS", 0600), 0); }},
+      {"a directory", [] { std::filesystem::create_directory("DOC.HIS"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("DOC.HIS");
+    c.make();
+    HeadlessPc run;
+    run.Ext(scan::kF4).Wait(kSettle).Then([&] {
+      ASSERT_TRUE(PickShown());
+      EXPECT_TRUE(PickRows().empty());
+    });
+    run.Keys("\x1b\x1b");
+    EXPECT_EQ(RunViewerOn(run), 0);
+  }
 }
 
 TEST_F(HistoryTest, AWriteThatFailsIsSaidOnce) {

@@ -13,6 +13,7 @@
 #include "database/record_files.h"
 #include "platform/dos_error.h"
 #include "platform/headless.h"
+#include "tests/common/killed_run.h"
 #include "tests/common/scratch_directory.h"
 #include "tests/database/work_dir.h"
 #include "tests/web/site_check.h"
@@ -323,6 +324,63 @@ TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
     const std::string ext = f.path().extension().string();
     EXPECT_TRUE(ext == ".html" || ext == ".css" || ext == ".js") << f.path();
   }
+}
+
+// A name that stays inside the directory may still lead out of it through
+// a symbolic link, of the picture itself or of a directory on its way.
+TEST_F(WebSiteTest, APictureThatALinkLeadsOutOfTheDirectoryIsNotCopied) {
+  ScratchDirectory::Write("outside/secret.txt", "secret of another user");
+  ScratchDirectory::Write("outside/X.GIF", "secret picture");
+  ScratchDirectory::Write("db/real/IN.GIF", "GIF89a inside");
+  std::filesystem::create_directories("db");
+  std::filesystem::create_symlink("../outside/secret.txt", "db/SL.GIF");
+  std::filesystem::create_directory_symlink("../outside", "db/PICS");
+  std::filesystem::create_symlink("real/IN.GIF", "db/IN.GIF");
+  struct Case {
+    std::string link;
+    bool copied;
+  };
+  const std::vector<Case> cases = {
+      {"SL.GIF", false}, {"PICS\\X.GIF", false}, {"IN.GIF", true}, {"REAL\\IN.GIF", true}};
+  std::string line = "Pictures";
+  for (const Case& c : cases) line += " " + Link(c.link);
+  std::vector<IndexRecord> index(1);
+  index[0].Title = "Pictures";
+  index[0].LineCount = 1;
+  ASSERT_TRUE(WriteIndexFile(pc.files(), "db/PICS.NDX", index, MakeTrailer(90, "")).ok());
+  ASSERT_TRUE(WriteTextFile(pc.files(), "db/PICS.DB", {line}, 90).ok());
+  EXPECT_EQ(Web({"db/pics", "site"}), web_status::kWritten) << Reports();
+  for (const Case& c : cases) {
+    const bool warned =
+        Reported("picture \"" + c.link + "\" is a link to a file outside the database's directory");
+    EXPECT_EQ(warned, !c.copied) << c.link << "\n" << Reports();
+  }
+  for (const auto& f : std::filesystem::directory_iterator("site"))
+    EXPECT_EQ(ScratchDirectory::Read(f.path().string()).find("secret"), std::string::npos) << f;
+  EXPECT_EQ(ScratchDirectory::Read("site/IN.GIF"), "GIF89a inside");
+}
+
+// A run killed while it writes a page (here by the file size limit, at the
+// first file that grows past 200 bytes) leaves no part of a page under a
+// page's name, so the next run writes the site instead of refusing the
+// part as a file of other content; the killed run's work file goes.
+TEST_F(WebSiteTest, ARunKilledInTheMiddleOfAPageDoesNotBlockTheNext) {
+  MakeSmallDatabase();
+  ASSERT_EQ(testing_support::RunKilledAtBytes([&] { (void)Web({"small", "site"}); }, 200), SIGXFSZ);
+  ASSERT_TRUE(std::filesystem::exists("site"));
+  HeadlessPc next;  // the next run is a program of its own
+  next.SetInteractive(false);
+  EXPECT_EQ(next.Run([](Platform& p) {
+    return TalWebMain(p, {"small", "site"});
+  }),
+            web_status::kWritten)
+      << testing_support::AllReportsOf(next);
+  EXPECT_FALSE(testing_support::AnyReportHas(next, "not replaced"))
+      << testing_support::AllReportsOf(next);
+  for (const auto& f : std::filesystem::directory_iterator("site")) {
+    EXPECT_NE(f.path().filename().string()[0], '.') << f;
+  }
+  EXPECT_TRUE(CheckSite("site").faults.empty());
 }
 
 TEST(AnchorIdTest, OneIdForOneKeyTextInPlainAscii) {
