@@ -127,7 +127,10 @@ const std::array<Key, kKeyCount>& Keys() {
        },
        [](const std::string& v) { return Upper(v) == "FIT" || Upper(v) == "80X25"; }},
       {"CACHE_MB",
-       [](Platform&, ConfigSettings& s, const std::string&, int number) { s.CACHE_MB = number; },
+       [](Platform&, ConfigSettings& s, const std::string&, int number) {
+         s.CACHE_MB = number;
+         s.cache_mb_set = true;
+       },
        Megabytes},
       {"CHARSET",
        [](Platform&, ConfigSettings& s, const std::string& v, int) {
