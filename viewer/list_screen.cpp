@@ -8,6 +8,7 @@
 #include "dialog/window.h"
 #include "primitives/video_output.h"
 #include "viewer/doc_page.h"
+#include "viewer/finding_bar.h"
 
 namespace talemo {
 namespace {
@@ -48,6 +49,7 @@ void DrawListScreen(Viewer& v) {
              /*fill_character=*/0, no_title, /*title_attribute=*/p.BarColour, /*shadow=*/0,
              /*shadow_attribute=*/0, v.cells);
   PrintAt(v.pc, v.messages[msg::kListBar], g.BarRow(), 2, p.BarTextColour);
+  ShowFindingBar(v, FindingBar::kList);
   const int bracket = EntryBracketWidth(v);
   PrintAt(v.pc, "[" + std::string(static_cast<std::size_t>(bracket), ' ') + "]", 1, 3,
           p.ListColour);
