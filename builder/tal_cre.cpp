@@ -5,6 +5,7 @@
 
 #include "authoring/database_name.h"
 #include "authoring/shelf.h"
+#include "authoring/window_end.h"
 #include "builder/build_options.h"
 #include "builder/build_screen.h"
 #include "builder/build_state.h"
@@ -215,17 +216,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   LoadMessages(pc, run.messages, "TALEMO.MSG", run.directory);
   run.config_file = ReadConfiguration(pc, "", run.config, run.screen.cells, run.directory);
   run.charset = options.charset ? charset : run.config.CHARSET;
-  if (run.charset == Charset::kUtf8) {
-    // A TALEMO.CFG kept in UTF-8 beside a UTF-8 source gives its window-end
-    // text in UTF-8 too; the shipped one gives code-page-437 bytes, which
-    // are no UTF-8 and stay as they are.
-    bool valid = true;
-    std::string decoded;
-    DecodeFault fault;
-    if (LooksLikeUtf8(run.config.WDW_END, &valid) && valid &&
-        DecodeSourceLine(run.config.WDW_END, &decoded, nullptr, &fault))
-      run.config.WDW_END = decoded;
-  }
+  run.config.WDW_END = WindowEndAsRead(run.config.WDW_END, run.charset);
   MakeScreenColours(run.screen, run.config);
   if (!run.scripted) SetBorderColor(pc, run.config.B_IDX);
   Progress(run, "configuration: " + ConfigurationFileWords(run.config_file) + "; source in " +

@@ -5,7 +5,10 @@
 // no name it holds (blanks, quotes, "<", ">") can change what runs.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +40,25 @@ struct ProgramRun {
   // on the terminal, a termination signal) ends us as well, for an outside
   // program whose whole job is this one run.
   bool signals_as_found = false;
+  // Standard output and standard error each into a new file (a DOS name)
+  // that no name had, made for this run only (never through a link);
+  // empty: ours. A name that exists fails the run (error 20).
+  std::string output_file;
+  std::string error_file;
+};
+
+// One program of a batch that ExecuteEach runs.
+struct ProgramJob {
+  std::string program;  // a program word, as for Execute
+  std::vector<std::string> arguments;
+  ProgramRun how;
+};
+
+// How one job of a batch ended: a DOS error as for Execute and, when that
+// is 0, the program's exit code.
+struct JobResult {
+  int error = 0;
+  int exit_code = 0;
 };
 
 class CommandInterpreter {
@@ -56,6 +78,12 @@ class CommandInterpreter {
   [[nodiscard]] virtual int Execute(std::string_view program,
                                     const std::vector<std::string>& arguments,
                                     const ProgramRun& how, int* exit_code) = 0;
+  // Runs every job, up to `at_once` of them at the same time, and gives
+  // each its result in the jobs' order. Jobs that were not started
+  // because a termination signal arrived get error 33 (kOther); the rest of the
+  // batch is then not started. This one runs them one after the other.
+  [[nodiscard]] virtual std::vector<JobResult> ExecuteEach(const std::vector<ProgramJob>& jobs,
+                                                           int at_once);
   // From now on SIGINT, SIGTERM and SIGHUP do not end the program at once:
   // they are held (and passed on to a program being waited for), so that
   // it can remove what it made and then end by the same signal.
@@ -97,6 +125,11 @@ class HostCommandInterpreter : public CommandInterpreter {
   int RunIn(std::string_view directory, std::string_view line, int* exit_code) override;
   int Execute(std::string_view program, const std::vector<std::string>& arguments,
               const ProgramRun& how, int* exit_code) override;
+  // The jobs' programs run side by side, each in its own process; the
+  // jobs' directories are ignored (they run in ours). A termination signal
+  // (SIGINT, SIGTERM, SIGHUP) is passed on to every running job and ends
+  // the batch: what runs is waited for, nothing more is started.
+  std::vector<JobResult> ExecuteEach(const std::vector<ProgramJob>& jobs, int at_once) override;
   void HoldTermination() override;
   // The termination signal (SIGTERM, SIGHUP) that arrived while the last
   // program ran and was passed on to it, or any held one; 0 when none. The
@@ -104,9 +137,13 @@ class HostCommandInterpreter : public CommandInterpreter {
   int TerminationSignal() const override;
 
  private:
+  // Starts one job of a batch (its host program found once per word in
+  // `programs`); the child, or -1 with `result` saying why.
+  pid_t StartJob(const ProgramJob& job, std::map<std::string, std::string>& programs,
+                 JobResult* result);
   // Starts words[0] with the other words as its arguments and waits for it.
-  int Spawn(std::vector<std::string> words, int out_fd, int in_fd, const ProgramRun& how,
-            int* exit_code);
+  int Spawn(std::vector<std::string> words, int out_fd, int in_fd, int err_fd,
+            const ProgramRun& how, int* exit_code);
   HostDosFiles& files_;
   const Environment& environment_;
   std::function<void()> before_, after_;
@@ -125,7 +162,8 @@ class RecordingCommandInterpreter : public CommandInterpreter {
   int RunIn(std::string_view directory, std::string_view line, int* exit_code) override;
   // Recorded as a line too: the program and each argument, those holding a
   // blank or a tab in double quotes. The handler sees output "NUL" for
-  // output_to_null.
+  // output_to_null, and the output file's name for output_file (which it
+  // makes, if it plays the program's output).
   int Execute(std::string_view program, const std::vector<std::string>& arguments,
               const ProgramRun& how, int* exit_code) override;
   const std::vector<std::string>& Lines() const { return lines_; }

@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <map>
 #include <optional>
 
 #include "platform/command_interpreter.h"
@@ -112,10 +114,22 @@ struct Redirection {
   ~Redirection() {
     if (out >= 0) ::close(out);
     if (in >= 0) ::close(in);
+    if (err >= 0) ::close(err);
   }
   int out = -1;
   int in = -1;
+  int err = -1;
 };
+
+// A new file for a program's output: made here, never through a link or
+// over a file that is there.
+int OpenNewOutput(const std::string& name, HostDosFiles& files, int* fd) {
+  std::string path;
+  if (int e = files.Translate(name, &path)) return e;
+  *fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (*fd >= 0) return dos::kOk;
+  return errno == EEXIST ? dos::kNameExists : DosErrorFromErrno(errno);
+}
 
 // A command line's redirections, opened before the fork so that a bad name
 // is an error of this call, not of the child. Without one for input, a
@@ -141,9 +155,16 @@ int Redirect(const CommandLine& command, bool detached_input, HostDosFiles& file
 }
 
 // An argument list's standard output and input: the terminal handed over,
-// else the null device where asked for (and as a detached program's input).
-int Redirect(const ProgramRun& how, bool detached_input, Redirection* redirection) {
-  if (how.terminal >= 0) {
+// else the null device where asked for (and as a detached program's input);
+// output and errors into new files where named.
+int Redirect(const ProgramRun& how, bool detached_input, HostDosFiles& files,
+             Redirection* redirection) {
+  if (!how.error_file.empty()) {
+    if (int e = OpenNewOutput(how.error_file, files, &redirection->err)) return e;
+  }
+  if (!how.output_file.empty()) {
+    if (int e = OpenNewOutput(how.output_file, files, &redirection->out)) return e;
+  } else if (how.terminal >= 0) {
     redirection->out = ::fcntl(how.terminal, F_DUPFD_CLOEXEC, 0);
     redirection->in = ::fcntl(how.terminal, F_DUPFD_CLOEXEC, 0);
     if (redirection->out < 0 || redirection->in < 0) return DosErrorFromErrno(errno);
@@ -241,19 +262,21 @@ class SignalsPassedOn {
 // on before the defaults were back ends the program instead of running our
 // handler in the child. `argv` is made before the fork, since a child of a
 // threaded parent must not allocate.
-[[noreturn]] void BecomeProgram(char* const* argv, int out_fd, int in_fd, const sigset_t& mask) {
+[[noreturn]] void BecomeProgram(char* const* argv, int out_fd, int in_fd, int err_fd,
+                                const sigset_t& mask) {
   for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGWINCH})
     std::signal(s, SIG_DFL);
   pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   if (out_fd >= 0) dup2(out_fd, 1);
   if (in_fd >= 0) dup2(in_fd, 0);
+  if (err_fd >= 0) dup2(err_fd, 2);
   execv(argv[0], argv);
   _exit(127);
 }
 
 // Forks off the program (-1 when it cannot be), the signals that
 // `signals` passes on held back until both sides know the child.
-pid_t StartProgram(std::vector<std::string>& words, int out_fd, int in_fd,
+pid_t StartProgram(std::vector<std::string>& words, int out_fd, int in_fd, int err_fd,
                    SignalsPassedOn* signals) {
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
@@ -264,7 +287,7 @@ pid_t StartProgram(std::vector<std::string>& words, int out_fd, int in_fd,
   for (int s : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&passed, s);
   pthread_sigmask(SIG_BLOCK, &passed, &mask);
   pid_t child = fork();
-  if (child == 0) BecomeProgram(argv.data(), out_fd, in_fd, mask);
+  if (child == 0) BecomeProgram(argv.data(), out_fd, in_fd, err_fd, mask);
   if (signals != nullptr) signals->PassTo(child);
   pthread_sigmask(SIG_SETMASK, &mask, nullptr);
   return child;
@@ -291,6 +314,20 @@ int WaitForExit(pid_t child, const std::function<void()>& waiting) {
 }
 
 }  // namespace
+
+std::vector<JobResult> CommandInterpreter::ExecuteEach(const std::vector<ProgramJob>& jobs,
+                                                       int /*at_once*/) {
+  std::vector<JobResult> results(jobs.size());
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (TerminationSignal() != 0) {
+      results[i].error = dos::kOther;
+      continue;
+    }
+    results[i].error =
+        Execute(jobs[i].program, jobs[i].arguments, jobs[i].how, &results[i].exit_code);
+  }
+  return results;
+}
 
 std::string FindProgram(std::string_view word, HostDosFiles& files,
                         const Environment& environment) {
@@ -324,7 +361,7 @@ int HostCommandInterpreter::Run(std::string_view line, int* exit_code) {
   Redirection redirection;
   if (int e = Redirect(command, detached_input_, files_, &redirection)) return e;
   return Spawn(ProgramWords(std::move(program), command.arguments), redirection.out, redirection.in,
-               ProgramRun{}, exit_code);
+               redirection.err, ProgramRun{}, exit_code);
 }
 
 int HostCommandInterpreter::Execute(std::string_view word,
@@ -347,14 +384,89 @@ int HostCommandInterpreter::Execute(std::string_view word,
   int result = dos::kFileNotFound;
   if (!program.empty()) {
     Redirection redirection;
-    result = Redirect(how, detached_input_, &redirection);
+    result = Redirect(how, detached_input_, files_, &redirection);
     if (result == dos::kOk) {
       result = Spawn(ProgramWords(std::move(program), arguments), redirection.out, redirection.in,
-                     how, exit_code);
+                     redirection.err, how, exit_code);
     }
   }
   if (int e = change.Leave()) result = e;
   return result;
+}
+
+pid_t HostCommandInterpreter::StartJob(const ProgramJob& job,
+                                       std::map<std::string, std::string>& programs,
+                                       JobResult* result) {
+  const std::string lookup =
+      job.how.search_path ? *job.how.search_path + "\n" + job.program : job.program;
+  auto found = programs.find(lookup);
+  if (found == programs.end()) {
+    std::string file = job.how.search_path ? FindOnPath(job.program, *job.how.search_path)
+                                           : FindProgram(job.program, files_, environment_);
+    found = programs.emplace(lookup, std::move(file)).first;
+  }
+  if (found->second.empty()) {
+    result->error = dos::kFileNotFound;
+    return -1;
+  }
+  Redirection redirection;
+  result->error = Redirect(job.how, detached_input_, files_, &redirection);
+  if (result->error != dos::kOk) return -1;
+  std::vector<std::string> words = ProgramWords(found->second, job.arguments);
+  const pid_t child =
+      StartProgram(words, redirection.out, redirection.in, redirection.err, nullptr);
+  if (child < 0) result->error = dos::kInsufficientMemory;
+  return child;
+}
+
+namespace {
+
+// Waits for one child of `running` to end and gives its job its exit code
+// (128 plus the signal that ended it). False when no child is left to wait
+// for, so that none of ours can be running.
+bool ReapOne(std::map<pid_t, std::size_t>& running, std::vector<JobResult>& results) {
+  int status = 0;
+  const pid_t done = waitpid(-1, &status, 0);
+  if (done < 0) return errno == EINTR;
+  const auto it = running.find(done);
+  if (it == running.end()) return true;
+  results[it->second].exit_code =
+      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  running.erase(it);
+  return true;
+}
+
+}  // namespace
+
+std::vector<JobResult> HostCommandInterpreter::ExecuteEach(const std::vector<ProgramJob>& jobs,
+                                                           int at_once) {
+  std::vector<JobResult> results(jobs.size());
+  const std::size_t most = static_cast<std::size_t>(std::max(at_once, 1));
+  std::map<pid_t, std::size_t> running;         // pid -> job
+  std::map<std::string, std::string> programs;  // program word -> host file, found once
+  if (before_) before_();
+  {
+    // The handler only notes a signal here (no single child to pass it
+    // to); the wait below wakes on it and passes it to every job.
+    SignalsPassedOn signals(/*interrupt_ends=*/true, held_);
+    termination_signal_ = 0;
+    std::size_t next = 0;
+    for (;;) {
+      for (; g_signal == 0 && next < jobs.size() && running.size() < most; ++next) {
+        const pid_t child = StartJob(jobs[next], programs, &results[next]);
+        if (child > 0) running.emplace(child, next);
+      }
+      if (g_signal != 0) {
+        for (const auto& [pid, job] : running) kill(pid, g_signal);
+        for (; next < jobs.size(); ++next) results[next].error = dos::kOther;
+      }
+      if (running.empty()) break;
+      if (!ReapOne(running, results)) break;
+    }
+  }
+  termination_signal_ = g_signal;
+  if (after_) after_();
+  return results;
 }
 
 void HostCommandInterpreter::HoldTermination() {
@@ -370,7 +482,7 @@ int HostCommandInterpreter::TerminationSignal() const {
   return held_ ? static_cast<int>(g_signal) : termination_signal_;
 }
 
-int HostCommandInterpreter::Spawn(std::vector<std::string> words, int out_fd, int in_fd,
+int HostCommandInterpreter::Spawn(std::vector<std::string> words, int out_fd, int in_fd, int err_fd,
                                   const ProgramRun& how, int* exit_code) {
   if (before_) before_();
   int result = dos::kOk;
@@ -378,7 +490,7 @@ int HostCommandInterpreter::Spawn(std::vector<std::string> words, int out_fd, in
     std::optional<SignalsPassedOn> signals;
     if (!how.signals_as_found) signals.emplace(how.interrupt_ends, held_);
     termination_signal_ = 0;
-    pid_t child = StartProgram(words, out_fd, in_fd, signals ? &*signals : nullptr);
+    pid_t child = StartProgram(words, out_fd, in_fd, err_fd, signals ? &*signals : nullptr);
     if (child < 0) {
       result = dos::kInsufficientMemory;
     } else {
@@ -413,6 +525,7 @@ int RecordingCommandInterpreter::Execute(std::string_view program,
   call.program = std::string(program);
   call.arguments = arguments;
   if (how.output_to_null) call.output = "NUL";
+  if (!how.output_file.empty()) call.output = how.output_file;
   std::string line = call.program;
   for (const std::string& a : arguments) {
     line += a.find_first_of(" \t") == std::string::npos ? " " + a : " \"" + a + "\"";

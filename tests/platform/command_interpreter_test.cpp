@@ -188,6 +188,38 @@ TEST_F(HostRunTest, ArgumentListsReachTheProgramExactly) {
   unsetenv("OUT");
 }
 
+TEST_F(HostRunTest, BatchOfProgramsRunsSideBySideWithOutputInNewFiles) {
+  // Each job prints its argument and errors, and ends with its own code;
+  // the last job's output names a link, which is refused, not followed.
+  WriteProgram("bin/job", "printf 'out %s' \"$1\"\nprintf 'err %s' \"$1\" >&2\nexit \"$1\"\n");
+  ScratchDirectory::Write("victim", "kept");
+  fs::create_symlink("victim", "link.out");
+  HostCommandInterpreter shell(files, environment);
+  shell.SetDetachedInput(true);
+  std::vector<ProgramJob> jobs;
+  for (int n = 0; n < 5; ++n) {
+    ProgramJob job{"job", {std::to_string(n)}, {}};
+    job.how.output_file = scratch.path() + "/" + std::to_string(n) + ".out";
+    job.how.error_file = scratch.path() + "/" + std::to_string(n) + ".err";
+    jobs.push_back(job);
+  }
+  jobs.push_back(jobs[0]);
+  jobs.back().how.output_file = scratch.path() + "/link.out";
+  jobs.back().how.error_file.clear();
+  jobs.push_back({"NO_SUCH_PROGRAM_X", {}, {}});
+  const std::vector<JobResult> results = shell.ExecuteEach(jobs, 3);
+  ASSERT_EQ(results.size(), jobs.size());
+  for (int n = 0; n < 5; ++n) {
+    EXPECT_EQ(results[static_cast<std::size_t>(n)].error, dos::kOk);
+    EXPECT_EQ(results[static_cast<std::size_t>(n)].exit_code, n);
+    EXPECT_EQ(ScratchDirectory::Read(std::to_string(n) + ".out"), "out " + std::to_string(n));
+    EXPECT_EQ(ScratchDirectory::Read(std::to_string(n) + ".err"), "err " + std::to_string(n));
+  }
+  EXPECT_EQ(results[5].error, dos::kNameExists);
+  EXPECT_EQ(ScratchDirectory::Read("victim"), "kept");
+  EXPECT_EQ(results[6].error, dos::kFileNotFound);
+}
+
 TEST_F(HostRunTest, WaitingIsCalledWhileASlowProgramRuns) {
   WriteProgram("own/SLOW", "sleep 0.3\n");
   HostCommandInterpreter shell(files, environment);

@@ -1,0 +1,62 @@
+// Parsing of TAL_IMP's command line.
+#include "importer/import_options.h"
+
+namespace talemo {
+
+const char kImportUsage[] =
+    "Usage: TAL_IMP [--markdown|--man] [--build] INPUT... NAME\n"
+    "Writes the source NAME.UPD (UTF-8, LF line ends) from Markdown files or\n"
+    "manual pages and, when neither the current directory nor NAME's has a\n"
+    "TALEMO.CFG, one beside NAME.UPD whose markers and window-end text no\n"
+    "character or line of the input can be taken for. With a TALEMO.CFG there,\n"
+    "its markers are used and every input line that holds one is named.\n"
+    "\n"
+    "  --markdown  INPUT is a Markdown file or a folder of them (in the order\n"
+    "              of its SUMMARY.md, else by path); the default\n"
+    "  --man       INPUT is a manual page's name, its file, or a SECTION number\n"
+    "              (every page of that section)\n"
+    "  --build     build the database afterwards (TAL_CRE --charset UTF-8 NAME)\n"
+    "  --help      show this text\n"
+    "  --version   show the version\n"
+    "\n"
+    "Exit status: 0 written, 1 bad command line or input, 2 a file could not\n"
+    "be written, 3 written but the build failed.";
+
+bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* options,
+                        std::string* error) {
+  std::vector<std::string> words;
+  bool kind_given = false;
+  for (const std::string& a : args) {
+    if (a == "--help") {
+      options->help = true;
+    } else if (a == "--version") {
+      options->version = true;
+    } else if (a == "--build") {
+      options->build = true;
+    } else if (a == "--markdown" || a == "--man") {
+      const auto kind = a == "--man" ? ImportOptions::Kind::kMan : ImportOptions::Kind::kMarkdown;
+      if (kind_given && kind != options->kind) {
+        *error = "--markdown and --man exclude each other";
+        return false;
+      }
+      options->kind = kind;
+      kind_given = true;
+    } else if (a.rfind("--", 0) == 0) {
+      *error = "unknown option " + a;
+      return false;
+    } else {
+      words.push_back(a);
+    }
+  }
+  if (options->help || options->version) return true;
+  if (words.size() < 2) {
+    *error = "an input and a database name are needed";
+    return false;
+  }
+  options->database = words.back();
+  words.pop_back();
+  options->inputs = std::move(words);
+  return true;
+}
+
+}  // namespace talemo

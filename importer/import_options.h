@@ -1,0 +1,25 @@
+// TAL_IMP's command line: [--markdown|--man] [--build] INPUT... NAME,
+// --help and --version.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace talemo {
+
+struct ImportOptions {
+  enum class Kind { kMarkdown, kMan };
+  Kind kind = Kind::kMarkdown;
+  std::vector<std::string> inputs;  // as typed
+  std::string database;             // as typed; the source is this + ".UPD"
+  bool build = false;
+  bool help = false;
+  bool version = false;
+};
+
+[[nodiscard]] bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* options,
+                                      std::string* error);
+
+extern const char kImportUsage[];
+
+}  // namespace talemo

@@ -1,0 +1,272 @@
+// Markers, collisions and the written files of an import.
+#include "importer/source_writer.h"
+
+#include <array>
+#include <bitset>
+
+#include "database/source_charset.h"
+#include "dialog/default_settings.h"
+#include "platform/cp437.h"
+#include "platform/dos_error.h"
+
+namespace talemo {
+namespace {
+
+constexpr std::size_t kLongestLine = 999;  // a text-file line's most (TextWidth has 3 digits)
+constexpr const char* kEntryMarker = "@#$";
+constexpr const char* kNoBreakSpace = "\xC2\xA0";
+
+using CodeSet = std::bitset<256>;
+
+// Marker pairs in the order they are tried: the shipped ones first.
+constexpr std::array<std::array<int, 2>, 6> kAnchorPairs{
+    {{16, 17}, {26, 27}, {30, 31}, {24, 25}, {1, 2}, {11, 12}}};
+constexpr std::array<std::array<int, 2>, 6> kLinkPairs{
+    {{174, 175}, {242, 243}, {14, 15}, {3, 4}, {5, 6}, {19, 20}}};
+// Window-end texts in the order they are tried, in code page 437.
+constexpr std::array<const char*, 8> kWindowEnds{"\xC4\xC4\xC4", "\xCD\xCD\xCD", "\xC4\xCD\xC4",
+                                                 "\xCD\xC4\xCD", "\xFE\xFE\xFE", "\xF0\xF0\xF0",
+                                                 "\xB0\xB0\xB0", "\xC4\xFE\xC4"};
+
+// What the builder reads for UTF-8 text: its glyphs' codes.
+std::string Glyphs(std::string_view text) {
+  std::string glyphs;
+  DecodeFault fault;
+  if (!DecodeSourceLine(text, &glyphs, nullptr, &fault)) return std::string(text);
+  return glyphs;
+}
+
+void AddCodes(std::string_view text, CodeSet& codes) {
+  for (const char c : Glyphs(text)) codes.set(static_cast<unsigned char>(c));
+}
+
+CodeSet CodesOf(const SourceLine& line) {
+  CodeSet codes;
+  for (const Piece& piece : line.pieces) AddCodes(piece.text, codes);
+  return codes;
+}
+
+// The line as the builder reads it, in code page 437.
+std::string LineGlyphs(const SourceLine& line, const Markers& m) {
+  std::string out;
+  for (const Piece& piece : line.pieces) {
+    const bool anchor = piece.kind == PieceKind::kAnchor;
+    if (piece.kind != PieceKind::kText)
+      out += static_cast<char>(anchor ? m.anchor_open : m.link_open);
+    out += Glyphs(piece.text);
+    if (piece.kind != PieceKind::kText)
+      out += static_cast<char>(anchor ? m.anchor_close : m.link_close);
+  }
+  return out;
+}
+
+bool BeginsWith(std::string_view glyphs, std::string_view start) {
+  const std::size_t first = glyphs.find_first_not_of(' ');
+  return first != std::string_view::npos && glyphs.substr(first).rfind(start, 0) == 0;
+}
+
+template <class Visit>
+void ForEachTextLine(const std::vector<SourceEntry>& entries, const Visit& visit) {
+  for (const SourceEntry& entry : entries) {
+    visit(TextLine(entry.title, entry.origin));
+    for (const SourceLine& line : entry.lines) {
+      if (!line.rule) visit(line);
+    }
+  }
+}
+
+std::string Utf8Of(int code) {
+  std::string out;
+  AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(code)));
+  return out;
+}
+
+std::string RuleText(const std::string& window_end) {
+  const std::string piece = Cp437ToUtf8(window_end);
+  const std::size_t width = std::max<std::size_t>(window_end.size(), 1);
+  std::string rule = piece;
+  for (std::size_t used = width; used + width <= 78; used += width) rule += piece;
+  return rule;
+}
+
+std::string RenderLine(const SourceLine& line, const Markers& m) {
+  if (line.rule) return RuleText(m.window_end);
+  std::string out;
+  for (const Piece& piece : line.pieces) {
+    const bool anchor = piece.kind == PieceKind::kAnchor;
+    if (piece.kind != PieceKind::kText) out += Utf8Of(anchor ? m.anchor_open : m.link_open);
+    out += piece.text;
+    if (piece.kind != PieceKind::kText) out += Utf8Of(anchor ? m.anchor_close : m.link_close);
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+  return out;
+}
+
+// The start of `text` that holds `characters` characters, in bytes.
+std::size_t BytesOf(std::string_view text, std::size_t characters) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < characters && at < text.size(); ++n) {
+    const Utf8Char c = NextUtf8(text.substr(at));
+    at += c.length == 0 ? 1 : c.length;
+  }
+  return at;
+}
+
+void Warn(Platform& pc, const Origin& origin, const std::string& what) {
+  pc.Report(PlaceOf(origin) + ": warning: " + what);
+}
+
+// Appends a written line, mended where the builder would misread it.
+void AppendLine(Platform& pc, std::string line, const Origin& origin, bool title, std::string& out,
+                int* warnings) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first != std::string::npos && line.compare(first, 3, kEntryMarker) == 0 && !title) {
+    line.insert(first, kNoBreakSpace);
+    Warn(pc, origin,
+         "a line that begins with @#$ would end the entry: a no-break space is put before it");
+    ++*warnings;
+  }
+  if (TextWidth(line) > kLongestLine) {
+    Warn(pc, origin,
+         "a line of " + std::to_string(TextWidth(line)) +
+             " characters is broken into lines of 999, the most a database line holds");
+    ++*warnings;
+    while (TextWidth(line) > kLongestLine) {
+      const std::size_t cut = BytesOf(line, kLongestLine);
+      out.append(line, 0, cut);
+      out += '\n';
+      line.erase(0, cut);
+    }
+  }
+  out += line;
+  out += '\n';
+}
+
+std::string MarkerName(int code) {
+  return "'" + Utf8Of(code) + "' (code " + std::to_string(code) + ")";
+}
+
+}  // namespace
+
+bool ChooseMarkers(const std::vector<SourceEntry>& entries, Markers* markers, std::string* error) {
+  CodeSet used;
+  ForEachTextLine(entries, [&](const SourceLine& line) { used |= CodesOf(line); });
+  auto free_pair = [&](const auto& pairs, int* open, int* close) {
+    for (const auto& pair : pairs) {
+      if (!used.test(static_cast<std::size_t>(pair[0])) &&
+          !used.test(static_cast<std::size_t>(pair[1]))) {
+        *open = pair[0];
+        *close = pair[1];
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!free_pair(kAnchorPairs, &markers->anchor_open, &markers->anchor_close) ||
+      !free_pair(kLinkPairs, &markers->link_open, &markers->link_close)) {
+    *error = "the input holds every character that could mark anchors or links";
+    return false;
+  }
+  for (const char* candidate : kWindowEnds) {
+    bool free = true;
+    ForEachTextLine(entries, [&](const SourceLine& line) {
+      if (free && BeginsWith(LineGlyphs(line, *markers), candidate)) free = false;
+    });
+    if (free) {
+      markers->window_end = candidate;
+      return true;
+    }
+  }
+  *error = "lines of the input begin with every window-end text that could be chosen";
+  return false;
+}
+
+int ReportCollisions(Platform& pc, const std::vector<SourceEntry>& entries, const Markers& markers,
+                     const std::string& config_file) {
+  int count = 0;
+  const std::array<std::pair<int, const char*>, 4> codes{{{markers.anchor_open, "TKD_LFT"},
+                                                          {markers.anchor_close, "TKD_RGT"},
+                                                          {markers.link_open, "SKD_LFT"},
+                                                          {markers.link_close, "SKD_RGT"}}};
+  ForEachTextLine(entries, [&](const SourceLine& line) {
+    const CodeSet held = CodesOf(line);
+    for (const auto& [code, key] : codes) {
+      if (code < 0 || code > 255 || !held.test(static_cast<std::size_t>(code))) continue;
+      Warn(pc, line.origin,
+           "holds " + MarkerName(code) + ", which " + config_file + " makes a marker (" + key +
+               "): the builder may take it for one");
+      ++count;
+    }
+    std::string text;
+    for (const Piece& piece : line.pieces)
+      if (piece.kind == PieceKind::kText) text += piece.text;
+    if (!markers.window_end.empty() && BeginsWith(Glyphs(text), markers.window_end)) {
+      Warn(pc, line.origin,
+           "begins with the window-end text of " + config_file +
+               " (WDW_END): the builder ends a window there");
+      ++count;
+    }
+  });
+  return count;
+}
+
+std::string SourceText(Platform& pc, const std::vector<SourceEntry>& entries,
+                       const Markers& markers, int* warnings) {
+  std::string out;
+  bool first = true;
+  for (const SourceEntry& entry : entries) {
+    if (!first) out += "@#$\n";
+    first = false;
+    AppendLine(pc, entry.title, entry.origin, /*title=*/true, out, warnings);
+    for (const SourceLine& line : entry.lines)
+      AppendLine(pc, RenderLine(line, markers), line.origin, /*title=*/false, out, warnings);
+  }
+  return out;
+}
+
+std::string ConfigurationText(const Markers& markers, const std::string& source_name) {
+  const ConfigSettings s = DefaultSettings();
+  auto number = [](const char* key, int value) {
+    return std::string(key) + "=" + std::to_string(value) + "\n";
+  };
+  std::string out = "' TALEMO.CFG written by TAL_IMP for " + source_name +
+                    ": a source in UTF-8 with LF line ends.\n"
+                    "' Its markers are characters that the imported text does not hold, and no\n"
+                    "' line of it begins with its window-end text. The other settings are\n"
+                    "' those of the shipped TALEMO.CFG, which explains each of them.\n";
+  out += number("SCROLL_SPEED", s.SCROLL_SPEED);
+  out += number("F_IDX", s.F_IDX) + number("B_IDX", s.B_IDX) + number("F_TDX", s.F_TDX) +
+         number("B_TDX", s.B_TDX) + number("F_REV", s.F_REV) + number("B_REV", s.B_REV) +
+         number("F_BOT", s.F_BOT) + number("B_BOT", s.B_BOT) + number("F_DBW", s.F_DBW) +
+         number("B_DBW", s.B_DBW) + number("F_DOC", s.F_DOC) + number("B_DOC", s.B_DOC) +
+         number("F_FND", s.F_FND) + number("F_ASK", s.F_ASK) + number("B_ASK", s.B_ASK) +
+         number("F_COM", s.F_COM) + number("F_HIG", s.F_HIG);
+  out += std::string("SORT=") + (s.SORT == -1 ? "BYNAME" : "NO") + "\n";
+  out += "WDW_END=" + Cp437ToUtf8(markers.window_end) + "\n";
+  out += number("SKD_LFT", markers.link_open) + number("SKD_RGT", markers.link_close) +
+         number("TKD_LFT", markers.anchor_open) + number("TKD_RGT", markers.anchor_close);
+  out += "EDITOR=\nCOMPRESSION=OFF\nTMP_DEV=NO\n";
+  out += number("IDLE", s.IDLE) + "SAVER=\n" + number("M_AND", s.M_AND) + number("M_OR", s.M_OR);
+  out += "CHARSET=UTF-8\nLINE_ENDS=LF\n";
+  return out;
+}
+
+int WriteThroughRename(DosFiles& files, const std::string& name, const std::string& content) {
+  const std::size_t cut = name.find_last_of("/\\");
+  const std::string directory = cut == std::string::npos ? "." : name.substr(0, cut == 0 ? 1 : cut);
+  const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
+  const std::string work_file = "." + file + ".imp-new";
+  const std::string work =
+      cut == std::string::npos ? work_file : name.substr(0, cut + 1) + work_file;
+  // A work file left by a run that was stopped is no one's: it goes (the
+  // name itself, never what a link there points at), and the new one is
+  // made where no name is.
+  int e = files.WriteExactFile(directory, work_file, content, /*replace=*/false);
+  if (e == dos::kNameExists && files.Delete(work) == dos::kOk)
+    e = files.WriteExactFile(directory, work_file, content, /*replace=*/false);
+  if (e == dos::kOk) e = files.Rename(work, name);
+  if (e != dos::kOk) (void)files.Delete(work);
+  return e;
+}
+
+}  // namespace talemo

@@ -1,0 +1,173 @@
+// The run of TAL_IMP: the inputs read into entries, the markers chosen (or
+// taken from the TALEMO.CFG there), NAME.UPD and TALEMO.CFG written, and
+// TAL_CRE run when asked.
+#include "importer/tal_imp.h"
+
+#include "authoring/database_name.h"
+#include "authoring/window_end.h"
+#include "dialog/config_file.h"
+#include "dialog/window.h"
+#include "importer/import_options.h"
+#include "importer/import_report.h"
+#include "importer/man_import.h"
+#include "importer/markdown_import.h"
+#include "importer/source_writer.h"
+#include "platform/cp437.h"
+#include "platform/dos_error.h"
+
+namespace talemo {
+namespace {
+
+constexpr const char* kConfigName = "TALEMO.CFG";
+
+std::string Plural(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+bool Exists(Platform& pc, const std::string& name) {
+  int attributes = 0;
+  return pc.files().GetAttributes(name, &attributes) == dos::kOk &&
+         (attributes & attr::kDirectory) == 0;
+}
+
+// The database name without an extension of its files, as the builder takes it.
+std::string StemOf(std::string name) {
+  for (const char* ext : {".UPD", ".NDX", ".DBC", ".DB"}) {
+    const std::string e(ext);
+    if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) {
+      name.resize(name.size() - e.size());
+      break;
+    }
+  }
+  return name;
+}
+
+// The TALEMO.CFG that TAL_CRE NAME would read from the current directory or
+// NAME's own; empty when neither has one.
+std::string ConfigurationThere(Platform& pc, const std::string& directory) {
+  if (Exists(pc, kConfigName)) return kConfigName;
+  if (!directory.empty()) {
+    std::string beside = directory + (directory.back() == '/' ? "" : "/") + kConfigName;
+    if (Exists(pc, beside)) return beside;
+  }
+  return {};
+}
+
+// The entries of the inputs; false (said) when an input cannot be read.
+bool ReadInputs(Platform& pc, const ImportOptions& options, ImportReport& report,
+                std::vector<SourceEntry>* entries) {
+  AnchorNames names;
+  std::string error;
+  bool read = false;
+  if (options.kind == ImportOptions::Kind::kMan) {
+    read = ImportManualPages(pc, options.inputs, names, report, entries, &error);
+  } else {
+    std::vector<std::string> files;
+    read = MarkdownFiles(pc, options.inputs, report, &files, &error) &&
+           ImportMarkdown(pc, files, names, report, entries, &error);
+  }
+  if (!read) pc.Report("TAL_IMP: " + error);
+  return read;
+}
+
+// The markers of the TALEMO.CFG `config` (with its collisions named), or
+// chosen when it is empty; false (said) when there are none to be had.
+bool MarkersFor(Platform& pc, const std::string& config, const std::string& source,
+                const std::vector<SourceEntry>& entries, ImportReport& report, Markers* markers) {
+  if (config.empty()) {
+    std::string error;
+    if (ChooseMarkers(entries, markers, &error)) return true;
+    pc.Report("TAL_IMP: " + error);
+    return false;
+  }
+  ConfigSettings settings;
+  CellBuffer cells{};
+  (void)ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells,
+                          DatabaseDirectory(config));
+  markers->anchor_open = settings.TKD_LFT;
+  markers->anchor_close = settings.TKD_RGT;
+  markers->link_open = settings.SKD_LFT;
+  markers->link_close = settings.SKD_RGT;
+  markers->window_end = WindowEndAsRead(settings.WDW_END, Charset::kUtf8);
+  if (markers->window_end.empty() || markers->window_end.rfind("@#$", 0) == 0) {
+    pc.Report("TAL_IMP: " + config +
+              ": WDW_END is empty or @#$, so no line of the import could end a window: set "
+              "another one or remove the file to have one written");
+    return false;
+  }
+  if (settings.CHARSET != Charset::kUtf8)
+    report.Warn({config, 0}, "CHARSET is not UTF-8, but " + source +
+                                 " is: build it with TAL_CRE --charset UTF-8 (--build does)");
+  report.warnings += ReportCollisions(pc, entries, *markers, config);
+  return true;
+}
+
+int Build(Platform& pc, const std::string& name) {
+  ProgramRun how;
+  int status = 0;
+  const int e = pc.shell().Execute("TAL_CRE", {"--charset", "UTF-8", name}, how, &status);
+  if (e == dos::kOk && status == 0) return imp_status::kWritten;
+  pc.Report("TAL_IMP: TAL_CRE " + name + " failed" +
+            (e != dos::kOk ? " to start (DOS error " + std::to_string(e) + ")"
+                           : " with status " + std::to_string(status)));
+  return imp_status::kBuildFailed;
+}
+
+}  // namespace
+
+int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
+  ImportOptions options;
+  std::string error;
+  if (!ParseImportOptions(args, &options, &error)) {
+    pc.Report("TAL_IMP: " + error + " (see TAL_IMP --help)");
+    return imp_status::kBadInput;
+  }
+  if (options.help || options.version) {
+    pc.Report(options.help ? kImportUsage : "TAL_IMP (Talemo) " TALEMO_VERSION);
+    return imp_status::kWritten;
+  }
+  const std::string name = StemOf(DatabaseNameOf({options.database}));
+  const std::string directory = DatabaseDirectory(name);
+  const std::string source = name + ".UPD";
+  pc.shell().HoldTermination();
+
+  ImportReport report(pc);
+  std::vector<SourceEntry> entries;
+  if (!ReadInputs(pc, options, report, &entries)) return imp_status::kBadInput;
+  if (entries.empty()) {
+    pc.Report("TAL_IMP: the inputs give no entry; nothing is written");
+    return imp_status::kBadInput;
+  }
+  Markers markers;
+  const std::string config = ConfigurationThere(pc, directory);
+  if (!MarkersFor(pc, config, source, entries, report, &markers)) return imp_status::kBadInput;
+
+  const std::string text = SourceText(pc, entries, markers, &report.warnings);
+  if (int e = WriteThroughRename(pc.files(), source, text)) {
+    pc.Report("TAL_IMP: " + source + ": cannot be written (DOS error " + std::to_string(e) + ")");
+    return imp_status::kWriteFailed;
+  }
+  std::string config_words = "with the markers of " + config;
+  if (config.empty()) {
+    const std::string written =
+        directory.empty() ? kConfigName
+                          : directory + (directory.back() == '/' ? "" : "/") + kConfigName;
+    if (int e = WriteThroughRename(pc.files(), written, ConfigurationText(markers, source))) {
+      pc.Report("TAL_IMP: " + written + ": cannot be written (DOS error " + std::to_string(e) +
+                ")");
+      return imp_status::kWriteFailed;
+    }
+    config_words = written + " written for it";
+  }
+  if (report.titles_shortened > 0)
+    pc.Report("TAL_IMP: " + Plural(report.titles_shortened, "title", "titles") +
+              " shortened to the index's 78 characters (\"...\" at the end; the text keeps the "
+              "whole line)");
+  pc.Report("TAL_IMP: " + source + ": " +
+            Plural(static_cast<int>(entries.size()), "entry", "entries") + ", " +
+            Plural(report.links, "link", "links") + "; " + config_words + "; " +
+            Plural(report.warnings, "warning", "warnings"));
+  return options.build ? Build(pc, name) : imp_status::kWritten;
+}
+
+}  // namespace talemo

@@ -1,0 +1,294 @@
+// TAL_IMP on Markdown: a small book (SUMMARY order, headings, relative and
+// [[...]] links, a table, a code block, targets that are not there), the
+// order by path, markers chosen around the input or taken from a
+// TALEMO.CFG, lines the builder would misread, the written files, and
+// the rules beneath (slugs, anchor names, filling).
+#include "importer/markdown_import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "importer/source_model.h"
+#include "importer/text_fill.h"
+#include "tests/importer/importer_fixture.h"
+
+namespace talemo::testing_support {
+namespace {
+
+const char kIntro[] =
+    "# Getting started\n"                                              // 1
+    "\n"                                                               // 2
+    "Read [the setup](setup.md#installing-it) first, then\n"           // 3
+    "[a gap](setup.md#nowhere), [[Setup guide]], [[Nothing here]],\n"  // 4
+    "[gone](gone.md) and [the site](https://example.org).\n"           // 5
+    "\n"                                                               // 6
+    "## Tables and code\n"                                             // 7
+    "\n"                                                               // 8
+    "| Name | Size |\n"                                                // 9
+    "|:-----|-----:|\n"                                                // 10
+    "| a | 1 |\n"                                                      // 11
+    "| [[Getting started]] | 22 |\n"                                   // 12
+    "\n"                                                               // 13
+    "```\n"                                                            // 14
+    "keep   this\tlayout\n"                                            // 15
+    "```\n"                                                            // 16
+    "\n"                                                               // 17
+    "- one\n"                                                          // 18
+    "- two, back to [the top](#getting-started)\n";                    // 19
+
+const char kSetup[] =
+    "# Setup guide\n"
+    "\n"
+    "## Installing it\n"
+    "\n"
+    "Run it.\n";
+
+const char kSummary[] =
+    "# Summary\n"
+    "\n"
+    "- [Setup](setup.md)\n"
+    "- [Intro](intro.md)\n"
+    "- [Lost](lost.md)\n";
+
+std::string Repeated(const std::string& glyph, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += glyph;
+  return out;
+}
+
+class MarkdownImportTest : public ImporterTest {
+ protected:
+  void WriteBook() {
+    WriteHostFile("book/intro.md", kIntro);
+    WriteHostFile("book/setup.md", kSetup);
+    WriteHostFile("book/SUMMARY.md", kSummary);
+    WriteHostFile("book/more/extra.md", "# Extra\n\nThe end.\n");
+  }
+};
+
+TEST_F(MarkdownImportTest, BookGivesEntriesAnchorsAndLinksTheBuilderFindsWhole) {
+  WriteBook();
+  ASSERT_EQ(Import({"book", "manual"}), 0) << AllReports();
+  const std::string source = ReadHostFile("MANUAL.UPD");
+  // SUMMARY.md's order, then what it leaves out; each entry's first line
+  // its first heading, each heading an anchor after a window-end rule.
+  const std::string dashes = Repeated("\xE2\x94\x80", 78);
+  const std::vector<std::string> expected = {
+      "Setup guide",
+      "\xE2\x96\xBASetup guide\xE2\x97\x84",
+      dashes,
+      "\xE2\x96\xBAInstalling it\xE2\x97\x84",
+      "",
+      "Run it.",
+      dashes,
+      "@#$",
+      "Getting started",
+      "\xE2\x96\xBAGetting started\xE2\x97\x84",
+      "",
+      "Read the setup \xC2\xABInstalling it\xC2\xBB first, then a gap (setup.md#nowhere),",
+      "\xC2\xABSetup guide\xC2\xBB, Nothing here, gone (gone.md) and the site",
+      "(https://example.org).",
+      dashes,
+      "\xE2\x96\xBATables and code\xE2\x97\x84",
+      "",
+      "\xE2\x94\x8C" + Repeated("\xE2\x94\x80", 19) + "\xE2\x94\xAC" + Repeated("\xE2\x94\x80", 6) +
+          "\xE2\x94\x90",
+      "\xE2\x94\x82 a                 \xE2\x94\x82    1 \xE2\x94\x82",
+      "\xE2\x94\x82 \xC2\xABGetting started\xC2\xBB \xE2\x94\x82   22 \xE2\x94\x82",
+      "    keep   this     layout",
+      "- one",
+      "- two, back to the top \xC2\xABGetting started\xC2\xBB",
+      "@#$",
+      "Extra",
+  };
+  std::vector<std::string> lines = LinesOf(source);
+  std::size_t at = 0;
+  for (const std::string& want : expected) {
+    while (at < lines.size() && lines[at] != want) ++at;
+    EXPECT_LT(at, lines.size()) << "missing, or out of order: \"" << want << "\"\n" << source;
+  }
+  // Every problem names its file and line. (The long ones are split.)
+  // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "book/SUMMARY.md:5: warning: names \"lost.md\", which is not there",
+                "book/more/extra.md: warning: is not named in book/SUMMARY.md; its "
+                "entry follows those it names",
+                "book/intro.md:4: warning: link to \"setup.md#nowhere\" names no heading",
+                "book/intro.md:4: warning: [[Nothing here]] names no entry, heading or "
+                "file of the import",
+                "book/intro.md:5: warning: link to \"gone.md\" names no file of the "
+                "import",
+            }))
+      << AllReports();
+  // No dead link, no anchor without its key, no table rule that ends a
+  // window: the builder's check is silent.
+  EXPECT_EQ(CheckWarnings("MANUAL"), std::vector<std::string>{});
+  ASSERT_EQ(Build({"MANUAL", "--description", "x"}), 0);
+  // The window of "Tables and code" runs over the table and the code to
+  // the rule before the end of the entry (its line, a blank, 6 table lines, a
+  // blank, the code line, a blank, two list lines).
+  bool found = false;
+  for (const KeyRecord& key : ReadKeys("MANUAL.KEY")) {
+    if (TrimFill(key.KeyText) != "TABLESANDCODE") continue;
+    found = true;
+    EXPECT_EQ(key.WindowLines, 13);
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(MarkdownImportTest, SameInputGivesTheSameBytes) {
+  WriteBook();
+  ASSERT_EQ(Import({"book", "one"}), 0);
+  const std::string config = ReadHostFile("TALEMO.CFG");
+  const std::string source = ReadHostFile("ONE.UPD");
+  std::filesystem::remove("TALEMO.CFG");
+  std::filesystem::remove("ONE.UPD");
+  ASSERT_EQ(Import({"book", "one"}), 0);
+  EXPECT_EQ(ReadHostFile("ONE.UPD"), source);
+  EXPECT_EQ(ReadHostFile("TALEMO.CFG"), config);
+}
+
+TEST_F(MarkdownImportTest, FolderWithoutSummaryIsReadByPath) {
+  WriteHostFile("docs/b.md", "# Bee\n");
+  WriteHostFile("docs/a/z.md", "# Zed\n");
+  WriteHostFile("docs/c.txt", "not Markdown\n");
+  WriteHostFile("docs/.git/x.md", "# Hidden\n");
+  WriteHostFile("docs/a.md", "Text before any heading.\n");
+  ASSERT_EQ(Import({"docs", "byp"}), 0) << AllReports();
+  const std::string source = ReadHostFile("BYP.UPD");
+  std::vector<std::string> titles;
+  bool next_is_title = true;
+  for (const std::string& line : LinesOf(source)) {
+    if (next_is_title) titles.push_back(line);
+    next_is_title = line == "@#$";
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Zed", "a", "Bee"}));
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                            "docs/a.md: warning: has no heading: its entry is titled by the "
+                            "file's name"}));
+}
+
+TEST_F(MarkdownImportTest, MarkersAndWindowEndAvoidWhatTheInputHolds) {
+  // The shipped markers and a line of thin rules in the text itself.
+  WriteHostFile("odd.md",
+                "# Odd \xE2\x96\xBA one\n\nQuoted \xC2\xAB this \xC2\xBB.\n\n"
+                "```\n\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80 not an end\n```\n\n"
+                "## Second\n\nSee [[Odd \xE2\x96\xBA one]].\n");
+  ASSERT_EQ(Import({"odd.md", "odd"}), 0) << AllReports();
+  const std::string config = ReadHostFile("TALEMO.CFG");
+  EXPECT_NE(config.find("TKD_LFT=26\nTKD_RGT=27\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("SKD_LFT=242\nSKD_RGT=243\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("WDW_END=\xE2\x95\x90\xE2\x95\x90\xE2\x95\x90\n"), std::string::npos)
+      << config;
+  EXPECT_NE(config.find("CHARSET=UTF-8\nLINE_ENDS=LF\n"), std::string::npos);
+  EXPECT_EQ(CheckWarnings("ODD"), std::vector<std::string>{});
+}
+
+TEST_F(MarkdownImportTest, ExistingConfigurationGivesTheMarkersAndItsCollisionsAreNamed) {
+  const std::string shipped = ReadHostFile(TALEMO_DATA_DIR "/TALEMO.CFG");
+  WriteHostFile("TALEMO.CFG", shipped);
+  WriteHostFile("c.md",
+                "# Title\n\nA \xC2\xAB quote.\n\n```\n\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+                " rule\n```\n");
+  ASSERT_EQ(Import({"c.md", "c"}), 0) << AllReports();
+  EXPECT_EQ(ReadHostFile("TALEMO.CFG"), shipped);
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "TALEMO.CFG: warning: CHARSET is not UTF-8, but C.UPD is: build it with "
+                "TAL_CRE --charset UTF-8 (--build does)",
+                "c.md:3: warning: holds '\xC2\xAB' (code 174), which TALEMO.CFG makes a marker "
+                "(SKD_LFT): the builder may take it for one",
+                "c.md:6: warning: begins with the window-end text of TALEMO.CFG (WDW_END): the "
+                "builder ends a window there",
+            }))
+      << AllReports();
+  EXPECT_TRUE(HasLine(ReadHostFile("C.UPD"), "\xE2\x96\xBATitle\xE2\x97\x84"));
+}
+
+TEST_F(MarkdownImportTest, LinesTheBuilderWouldMisreadAreMendedAndNamed) {
+  WriteHostFile("m.md",
+                "# M\n\n```\n@#$ not an entry marker\n" + std::string(1200, 'x') + "\n```\n");
+  ASSERT_EQ(Import({"m.md", "m"}), 0);
+  const std::string source = ReadHostFile("M.UPD");
+  EXPECT_TRUE(HasLine(source, "    \xC2\xA0@#$ not an entry marker")) << source;
+  EXPECT_TRUE(HasLine(source, "    " + std::string(995, 'x')));
+  EXPECT_TRUE(HasLine(source, std::string(205, 'x')));
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "m.md:4: warning: a line that begins with @#$ would end the entry: a no-break "
+                "space is put before it",
+                "m.md:5: warning: a line of 1204 characters is broken into lines of 999, the "
+                "most a database line holds"}));
+  EXPECT_EQ(CheckWarnings("M"), std::vector<std::string>{});
+}
+
+TEST_F(MarkdownImportTest, BadInputsStopBeforeAnythingIsWritten) {
+  WriteHostFile("bad.md", "# Fine\n\nthen \xC3\x28 no UTF-8\n");
+  EXPECT_EQ(Import({"bad.md", "bad"}), 1);
+  EXPECT_TRUE(Reported("bad.md:3: byte C3 is no UTF-8")) << AllReports();
+  EXPECT_EQ(Import({"missing.md", "bad"}), 1);
+  EXPECT_TRUE(Reported("missing.md: no such file or folder"));
+  EXPECT_EQ(Import({"bad"}), 1);
+  EXPECT_FALSE(HostFileExists("BAD.UPD"));
+  EXPECT_FALSE(HostFileExists("TALEMO.CFG"));
+}
+
+TEST_F(MarkdownImportTest, SourceReplacesALinkAtItsNameAndNeverWritesThroughIt) {
+  WriteHostFile("x.md", "# X\n");
+  WriteHostFile("victim", "someone else's file");
+  std::filesystem::create_symlink("victim", "X.UPD");
+  ASSERT_EQ(Import({"x.md", "x"}), 0);
+  EXPECT_EQ(ReadHostFile("victim"), "someone else's file");
+  EXPECT_FALSE(std::filesystem::is_symlink("X.UPD"));
+  EXPECT_TRUE(HasLine(ReadHostFile("X.UPD"), "\xE2\x96\xBAX\xE2\x97\x84"));
+}
+
+TEST(HeadingSlugTest, FollowsGitHub) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Installing it", "installing-it"},
+      {"C++ & Rust: a (short) tour!", "c--rust-a-short-tour"},
+      {"snake_case and-dash", "snake_case-and-dash"},
+      {"Caf\xC3\xA9 au lait", "caf\xC3\xA9-au-lait"},
+  };
+  for (const auto& [heading, slug] : cases) EXPECT_EQ(HeadingSlug(heading), slug) << heading;
+}
+
+TEST(AnchorNamesTest, EveryAnchorGetsAKeyOfItsOwnThatFits) {
+  AnchorNames names;
+  EXPECT_EQ(names.Claim("Usage"), "Usage");
+  EXPECT_EQ(names.Claim("usage"), "usage 2");    // the same key in other letters
+  EXPECT_EQ(names.Claim("U sage"), "U sage 3");  // blanks outside quotes do not count
+  const std::string long_heading = "A heading far longer than forty characters can hold";
+  const std::string cut = names.Claim(long_heading);
+  EXPECT_EQ(cut, "A heading far longer than forty characters can");
+  EXPECT_LE(LookupTextOf(cut).size(), 40u);
+  EXPECT_EQ(names.Claim(long_heading), "A heading far longer than forty characters can 2");
+  EXPECT_EQ(names.Claim(long_heading), "A heading far longer than forty characters can 3");
+  const std::string one_word(60, 'w');
+  EXPECT_EQ(names.Claim(one_word), std::string(40, 'w'));
+  EXPECT_TRUE(names.Taken("USAGE"));
+  EXPECT_FALSE(names.Taken("Other"));
+}
+
+TEST(FillPiecesTest, FillsToTheWidthAndNeverBreaksALink) {
+  const std::vector<Piece> pieces = {
+      {PieceKind::kText, "one two  three\nfour "},
+      {PieceKind::kLink, "a long link"},
+      {PieceKind::kText, ", five"},
+  };
+  std::vector<std::string> lines;
+  for (const SourceLine& line : FillPieces(pieces, "- ", "  ", {}, 16)) {
+    std::string text;
+    for (const Piece& p : line.pieces)
+      text += p.kind == PieceKind::kLink ? "{" + p.text + "}" : p.text;
+    lines.push_back(text);
+    EXPECT_LE(LineWidth(line), 16u) << text;
+  }
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"- one two three", "  four", "  {a long link},", "  five"}));
+}
+
+}  // namespace
+}  // namespace talemo::testing_support
