@@ -81,9 +81,10 @@ int main(int argc, char** argv) {
   std::printf("\nTaking a cache entry of %llu MB, median of %d rounds\n\n",
               static_cast<unsigned long long>(megabytes), rounds);
   std::printf("| check on taking the entry | time |\n|---|---|\n");
-  std::printf("| its inode, size and status time against its record, the record written anew "
-              "| %.3f ms |\n",
-              bench::Median(take));
+  std::printf(
+      "| its inode, size and status time against its record, the record written anew "
+      "| %.3f ms |\n",
+      bench::Median(take));
   std::printf("| the member's CRC-16 over the whole entry (for comparison) | %.0f ms |\n",
               bench::Median(crc));
   if (argc <= 3) fs::remove_all(work);
