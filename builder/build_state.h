@@ -36,6 +36,7 @@ struct BuildRun {
   // from the database until the build is complete (see StagedBuild).
   std::string staged_text, staged_archive;
   std::string log_name;     // NAME.LOG: the findings of a build on a terminal
+  std::string chr_name;     // NAME.CHR: the characters the text shows by a stand-in
   std::string directory;    // the database's own directory, empty for none
   std::string config_file;  // the TALEMO.CFG read, empty for none
 

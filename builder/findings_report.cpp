@@ -13,7 +13,8 @@ std::vector<std::string> FindingLines(const BuildRun& run, const SourceCheck& ch
   std::vector<std::string> lines;
   const std::string& source = run.shown_source;
   for (const Finding& f : check.findings())
-    lines.push_back(source + ":" + std::to_string(f.line) + ": warning: " + ReportText(f.text));
+    lines.push_back(source + ":" + std::to_string(f.line) + ": warning: " + ReportText(f.text) +
+                    f.tail);
   lines.push_back("TAL_CRE: " + source + ": " + check.Summary());
   return lines;
 }

@@ -1,6 +1,9 @@
 // First pass over the source file.
 #include "builder/measuring.h"
 
+#include <algorithm>
+#include <map>
+
 #include "builder/build_screen.h"
 #include "builder/source_check.h"
 #include "builder/source_pass.h"
@@ -21,6 +24,44 @@ std::string TooLong(const BuildRun& run, int64_t number, const std::string& leng
          " characters long; a database line holds at most " +
          std::to_string(text_layout::kMaxWidth);
 }
+
+// "2,939" for 2939.
+std::string WithThousands(int64_t n) {
+  std::string digits = std::to_string(n);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+// Each character without a glyph of its own, counted: one warning a code
+// point, at the line where it first stands.
+struct StandIns {
+  struct Seen {
+    int64_t first_line = 0;
+    int64_t count = 0;
+    uint8_t shown = '?';
+  };
+  std::map<char32_t, Seen> seen;
+
+  void Add(int64_t line, const UnmappedCharacter& u) {
+    Seen& s = seen[u.cp];
+    if (s.count++ == 0) s.first_line = line, s.shown = u.shown;
+  }
+  void Warn(const BuildRun& run, SourceCheck& check) const {
+    const std::string kept =
+        (run.check_only ? "a build keeps them in " : "kept in ") + run.Shown(".CHR") + ")";
+    std::vector<std::pair<int64_t, char32_t>> order;
+    for (const auto& [cp, s] : seen) order.emplace_back(s.first_line, cp);
+    std::sort(order.begin(), order.end());
+    for (const auto& [line, cp] : order) {
+      const Seen& s = seen.at(cp);
+      check.Warn(line, FindingKind::kUnmapped,
+                 CodePointName(cp) + " shown as '" + std::string(1, static_cast<char>(s.shown)) +
+                     "' (" + WithThousands(s.count) + (s.count == 1 ? " time; " : " times; "),
+                 kept);
+    }
+  }
+};
 
 }  // namespace
 
@@ -57,6 +98,7 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
   std::string_view line;
   std::string decoded;
   std::vector<UnmappedCharacter> unmapped;
+  StandIns stand_ins;
   int64_t length = 0, longest = 0, utf8_hint_line = 0;
   bool ok = true, valid_utf8 = true;
   while (reader.Next(line, length)) {
@@ -67,10 +109,7 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
         ok = false;
         break;
       }
-      for (const UnmappedCharacter& u : unmapped)
-        check.Warn(measure->lines, FindingKind::kUnmapped,
-                   "column " + std::to_string(u.column) + ": " + CodePointName(u.cp) +
-                       " has no glyph in code page 437 and is written as ?");
+      for (const UnmappedCharacter& u : unmapped) stand_ins.Add(measure->lines, u);
       line = decoded;
       length = static_cast<int64_t>(decoded.size());
     } else if (valid_utf8 && LooksLikeUtf8(line, &valid_utf8) && utf8_hint_line == 0) {
@@ -92,6 +131,7 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
     ok = false;
   }
   (void)files.Close(handle);
+  if (ok) stand_ins.Warn(run, check);
   if (ok && valid_utf8 && utf8_hint_line != 0)
     check.Warn(utf8_hint_line, FindingKind::kCharsetHint,
                "the source looks like UTF-8 (characters of more than one byte from here on); "

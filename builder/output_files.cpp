@@ -6,6 +6,7 @@
 #include "database/file_primitives.h"
 #include "dialog/file_notice.h"
 #include "platform/dos_error.h"
+#include "primitives/disk_tests.h"
 
 namespace talemo {
 
@@ -93,6 +94,18 @@ bool OutputFiles::WriteKeyFile() {
   std::stable_sort(keys_.begin(), keys_.end(), KeyLess);
   DbResult r = talemo::WriteKeyFile(pc_.files(), key_work_, keys_);
   if (!r.ok()) return Fail(key_name_, r);
+  return true;
+}
+
+bool OutputFiles::WriteReplacedFile(int64_t text_lines) {
+  if (replaced_name_.empty()) return true;
+  if (replaced_.empty()) {
+    if (FileExists(pc_, replaced_name_)) DeleteFile(pc_, replaced_name_);
+    return true;
+  }
+  DbResult r = WriteReplacedCharacters(pc_.files(), replaced_name_, static_cast<int>(width_),
+                                       static_cast<int32_t>(text_lines), replaced_);
+  if (!r.ok()) return Fail(replaced_name_, r);
   return true;
 }
 

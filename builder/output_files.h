@@ -12,6 +12,7 @@
 
 #include "database/record_files.h"
 #include "database/records.h"
+#include "database/replaced_characters.h"
 #include "platform/platform.h"
 
 namespace talemo {
@@ -42,6 +43,13 @@ class OutputFiles {
   // Writes the kept keys, sorted ascending by KeyText (equal keys in the
   // order of the source), as the whole key file.
   [[nodiscard]] bool WriteKeyFile();
+  // The characters of a UTF-8 source that the text shows by a stand-in,
+  // in the order of the text; kept for the side file `name`.
+  void KeepReplacedIn(std::string name) { replaced_name_ = std::move(name); }
+  void AddReplaced(const ReplacedCharacter& character) { replaced_.push_back(character); }
+  // After Finish: the side file of the replaced characters for a text of
+  // `text_lines` lines, or none (an old one removed) when none was.
+  [[nodiscard]] bool WriteReplacedFile(int64_t text_lines);
   // Closes everything and deletes the new files: what a stopped build does
   // so that no half-written database is left behind.
   void Abandon();
@@ -61,6 +69,8 @@ class OutputFiles {
   DosHandle text_ = kNoHandle, index_ = kNoHandle;
   std::unique_ptr<RecordWriter> text_writer_, index_writer_;
   std::vector<KeyRecord> keys_;
+  std::string replaced_name_;
+  std::vector<ReplacedCharacter> replaced_;
   std::string error_;
 };
 

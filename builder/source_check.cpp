@@ -28,7 +28,7 @@ constexpr KindWords kWords[kFindingKinds] = {
     {"empty title", "empty titles"},
     {"capped window", "capped windows"},
     {"cut text", "cut texts"},
-    {"character without a glyph", "characters without a glyph"},
+    {"code point without a glyph", "code points without a glyph"},
     {"character set hint", "character set hints"},
     {"anchor that no link names", "anchors that no link names"},
     {"line wider than 78 columns", "lines wider than 78 columns"},
@@ -93,9 +93,9 @@ SourceCheck::SourceCheck(int anchor_open, int anchor_close, int link_open, int l
     marks_[i] = static_cast<uint8_t>(IsByte(codes[i]) ? codes[i] : 0);
 }
 
-void SourceCheck::Warn(int64_t line, FindingKind kind, std::string text) {
+void SourceCheck::Warn(int64_t line, FindingKind kind, std::string text, std::string tail) {
   ++counts_[static_cast<std::size_t>(kind)];
-  findings_.push_back(Finding{line, kind, std::move(text)});
+  findings_.push_back(Finding{line, kind, std::move(text), std::move(tail)});
 }
 
 int SourceCheck::warnings() const {

@@ -36,6 +36,7 @@ struct Finding {
   int64_t line = 0;  // source line, from 1
   FindingKind kind{};
   std::string text;  // in code page 437, as the source holds it
+  std::string tail;  // after it: text already fit for a report (a file name as shown)
 };
 
 class SourceCheck {
@@ -43,7 +44,7 @@ class SourceCheck {
   // The anchor and link characters (TKD_LFT, TKD_RGT, SKD_LFT, SKD_RGT).
   SourceCheck(int anchor_open, int anchor_close, int link_open, int link_close);
 
-  void Warn(int64_t line, FindingKind kind, std::string text);
+  void Warn(int64_t line, FindingKind kind, std::string text, std::string tail = {});
   void Note(FindingKind kind) { ++counts_[static_cast<std::size_t>(kind)]; }
 
   // Each text line (code page 437), with its source line number: links,

@@ -43,6 +43,7 @@ void NameFiles(BuildRun& run) {
   run.archive_name = run.name + ".DBC";
   run.old_name = run.name + ".OLD";
   run.log_name = run.name + ".LOG";
+  run.chr_name = run.name + ".CHR";
   run.directory = DatabaseDirectory(run.name);
 }
 
@@ -63,6 +64,33 @@ int Stop(BuildRun& run, OutputFiles* out, std::string_view problem) {
   return cre_status::kBuildFailed;
 }
 
+// The lines of a UTF-8 source, decoded; the measuring pass has told of
+// every fault. The characters shown by a stand-in go to `out` with the
+// text line that holds them. `longer_line` is a line found longer than
+// measured.
+bool DecodedLines(BuildRun& run, SourceReader& reader, int64_t width, OutputFiles* out,
+                  SourcePass& pass, int64_t* longer_line, std::string* error) {
+  std::string_view line;
+  std::string decoded;
+  std::vector<UnmappedCharacter> unmapped;
+  int64_t length = 0, number = 0;
+  bool ok = true;
+  while (ok && reader.Next(line, length)) {
+    ++number;
+    unmapped.clear();
+    ok = DecodeLine(run, number, line, length, &decoded, &unmapped, error);
+    if (ok && static_cast<int64_t>(decoded.size()) > width) *longer_line = number;
+    const int64_t stored = pass.text_lines();
+    ok = ok && *longer_line == 0 && pass.Line(decoded);
+    // Only a line the text file stores can give its characters back.
+    if (out && pass.text_lines() > stored)
+      for (const UnmappedCharacter& u : unmapped)
+        out->AddReplaced(ReplacedCharacter{static_cast<int32_t>(pass.text_lines()),
+                                           static_cast<int16_t>(u.column), u.cp, u.shown});
+  }
+  return ok;
+}
+
 // The building pass: the text and index files from the second pass (none
 // for a check).
 bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out, SourcePass& pass,
@@ -80,16 +108,7 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out, So
   int64_t longer_line = 0;
   bool ok = true;
   if (run.charset == Charset::kUtf8) {
-    // Decoded line by line; the measuring pass has told of every fault.
-    std::string_view line;
-    std::string decoded;
-    int64_t length = 0, number = 0;
-    while (ok && reader.Next(line, length)) {
-      ++number;
-      ok = DecodeLine(run, number, line, length, &decoded, nullptr, error);
-      if (ok && static_cast<int64_t>(decoded.size()) > measure.width) longer_line = number;
-      ok = ok && longer_line == 0 && pass.Line(decoded);
-    }
+    ok = DecodedLines(run, reader, measure.width, out, pass, &longer_line, error);
   } else {
     ok = pass.LinesOf(reader, measure.width, &longer_line);
   }
@@ -248,8 +267,10 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   // Building: the second pass writes the entries, their text and keys.
   DrawMainWindow(run);
   OutputFiles out(pc, run.index_name, run.text_name, run.key_name);
-  if (!run.check_only)
+  if (!run.check_only) {
     out.WriteUnder(staged.Staged(".NDX"), run.staged_text, staged.Staged(".KEY"));
+    out.KeepReplacedIn(staged.Staged(".CHR"));
+  }
   SourceSyntax syntax{run.config.TKD_LFT, run.config.TKD_RGT, run.config.SKD_LFT,
                       run.config.SKD_RGT, run.config.WDW_END};
   PassSink sink{
@@ -283,7 +304,9 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
     description = AskDescription(run);
 
   // The trailer, and the old file goes.
-  if (!out.Finish(MakeTrailer(measure.width, description))) return Stop(run, &out, out.error());
+  if (!out.Finish(MakeTrailer(measure.width, description)) ||
+      !out.WriteReplacedFile(pass.text_lines()))
+    return Stop(run, &out, out.error());
   DeleteFile(pc, run.old_name);
   Progress(run, "",
            run.Shown(".NDX") + ": " + std::to_string(pass.entries()) + " entries; " +

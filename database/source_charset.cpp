@@ -1,6 +1,7 @@
 // UTF-8 source lines to code page 437 and back.
 #include "database/source_charset.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,47 @@ constexpr int64_t kTabStop = 8;
 
 bool StandsForItself(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
 
+// Characters that code page 437 lacks, each with the one glyph that a
+// reader takes for it: dashes and hyphens as "-", curly quotes as straight
+// ones, spaces of other widths as a blank, bullets as the middle dot,
+// letters with marks the set lacks as the bare letter. Ascending by code
+// point (checked below); what is not here becomes "?".
+// clang-format off
+constexpr LookAlike kLookAlikes[] = {
+    {0x00A6, '|'},  {0x00A8, '"'},  {0x00A9, 'c'},  {0x00AD, '-'},
+    {0x00AF, '-'},  {0x00B3, '3'},  {0x00B4, '\''}, {0x00B8, ','},  {0x00B9, '1'},
+    {0x00C0, 'A'},  {0x00C1, 'A'},  {0x00C2, 'A'},  {0x00C3, 'A'},  {0x00C8, 'E'},
+    {0x00CA, 'E'},  {0x00CB, 'E'},  {0x00CC, 'I'},  {0x00CD, 'I'},  {0x00CE, 'I'},
+    {0x00CF, 'I'},  {0x00D0, 'D'},  {0x00D2, 'O'},  {0x00D3, 'O'},  {0x00D4, 'O'},
+    {0x00D5, 'O'},  {0x00D7, 'x'},  {0x00D8, 'O'},  {0x00D9, 'U'},  {0x00DA, 'U'},
+    {0x00DB, 'U'},  {0x00DD, 'Y'},  {0x00E3, 'a'},  {0x00F0, 'd'},  {0x00F5, 'o'},
+    {0x00F8, 'o'},  {0x00FD, 'y'},  {0x0100, 'A'},  {0x0101, 'a'},  {0x0106, 'C'},
+    {0x0107, 'c'},  {0x010C, 'C'},  {0x010D, 'c'},  {0x0112, 'E'},  {0x0113, 'e'},
+    {0x011A, 'E'},  {0x011B, 'e'},  {0x012A, 'I'},  {0x012B, 'i'},  {0x0141, 'L'},
+    {0x0142, 'l'},  {0x0143, 'N'},  {0x0144, 'n'},  {0x0147, 'N'},  {0x0148, 'n'},
+    {0x014C, 'O'},  {0x014D, 'o'},  {0x0158, 'R'},  {0x0159, 'r'},  {0x015A, 'S'},
+    {0x015B, 's'},  {0x0160, 'S'},  {0x0161, 's'},  {0x016A, 'U'},  {0x016B, 'u'},
+    {0x016E, 'U'},  {0x016F, 'u'},  {0x0178, 'Y'},  {0x0179, 'Z'},  {0x017A, 'z'},
+    {0x017B, 'Z'},  {0x017C, 'z'},  {0x017D, 'Z'},  {0x017E, 'z'},  {0x02BC, '\''},
+    {0x02C6, '^'},  {0x02DC, '~'},  {0x2002, ' '},  {0x2003, ' '},  {0x2004, ' '},
+    {0x2005, ' '},  {0x2006, ' '},  {0x2007, ' '},  {0x2008, ' '},  {0x2009, ' '},
+    {0x200A, ' '},  {0x2010, '-'},  {0x2011, '-'},  {0x2012, '-'},  {0x2013, '-'},
+    {0x2014, '-'},  {0x2015, '-'},  {0x2018, '\''}, {0x2019, '\''}, {0x201A, ','},
+    {0x201B, '\''}, {0x201C, '"'},  {0x201D, '"'},  {0x201E, '"'},  {0x201F, '"'},
+    {0x2023, 0xF9}, {0x202F, ' '},  {0x2032, '\''}, {0x2033, '"'},  {0x2039, '<'},
+    {0x203A, '>'},  {0x2043, '-'},  {0x2044, '/'},  {0x205F, ' '},  {0x2212, '-'},
+    {0x2215, '/'},  {0x2216, '\\'}, {0x2217, '*'},  {0x2223, '|'},  {0x2236, ':'},
+    {0x223C, '~'},  {0x25E6, 0xF9}, {0x3000, ' '},
+};
+// clang-format on
+
+constexpr bool Ascending(std::span<const LookAlike> table) {
+  for (std::size_t i = 1; i < table.size(); ++i)
+    if (table[i - 1].cp >= table[i].cp) return false;
+  return true;
+}
+static_assert(Ascending(kLookAlikes), "the look-alike table must ascend by code point");
+
 std::string HexBytes(std::string_view bytes) {
   std::string out;
   char hex[4];
@@ -23,6 +65,31 @@ std::string HexBytes(std::string_view bytes) {
     out += hex;
   }
   return out;
+}
+
+}  // namespace
+
+std::span<const LookAlike> LookAlikeTable() { return kLookAlikes; }
+
+uint8_t LookAlikeOf(char32_t cp) {
+  const auto* at =
+      std::lower_bound(std::begin(kLookAlikes), std::end(kLookAlikes), cp,
+                       [](const LookAlike& e, char32_t value) { return e.cp < value; });
+  return at != std::end(kLookAlikes) && at->cp == cp ? at->code : 0;
+}
+
+namespace {
+
+// The code that stands for `cp` at `column`: its glyph's, else its
+// look-alike or "?", noted in `unmapped`.
+uint8_t CodeOf(char32_t cp, int64_t column, std::vector<UnmappedCharacter>* unmapped) {
+  uint8_t code = 0;
+  if (StandsForItself(cp)) return static_cast<uint8_t>(cp);
+  if (UnicodeToCp437(cp, &code)) return code;
+  code = LookAlikeOf(cp);
+  if (code == 0) code = '?';
+  if (unmapped) unmapped->push_back(UnmappedCharacter{column, cp, code});
+  return code;
 }
 
 }  // namespace
@@ -64,14 +131,7 @@ bool DecodeSourceLine(std::string_view line, std::string* out,
       fault->bytes = HexBytes(line.substr(i, end - i));
       return false;
     }
-    uint8_t code = 0;
-    if (StandsForItself(c.cp)) {
-      code = static_cast<uint8_t>(c.cp);
-    } else if (!UnicodeToCp437(c.cp, &code)) {
-      code = '?';
-      if (unmapped)
-        unmapped->push_back(UnmappedCharacter{static_cast<int64_t>(out->size()) + 1, c.cp});
-    }
+    const uint8_t code = CodeOf(c.cp, static_cast<int64_t>(out->size()) + 1, unmapped);
     out->push_back(static_cast<char>(code));
     i += c.length;
   }

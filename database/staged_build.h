@@ -21,7 +21,7 @@
 
 namespace talemo {
 
-inline constexpr std::string_view kDatabaseFileEndings[] = {".KEY", ".DB", ".DBC", ".NDX"};
+inline constexpr std::string_view kDatabaseFileEndings[] = {".KEY", ".DB", ".DBC", ".CHR", ".NDX"};
 
 class StagedBuild {
  public:

@@ -58,6 +58,17 @@ void SourceFile::WriteLine(std::string_view text) {
   writer_->Append(line_end_);
 }
 
+void SourceFile::WriteLine(std::string_view text, std::span<const ReplacedCharacter> replaced) {
+  if (!utf8_ || replaced.empty()) {
+    WriteLine(text);
+    return;
+  }
+  if (!writer_) return;
+  EncodeRestoredLine(text, replaced, &encoded_);
+  writer_->Append(encoded_);
+  writer_->Append(line_end_);
+}
+
 void SourceFile::CloseWork() {
   writer_.reset();
   if (handle_ != kNoHandle) (void)files_.Close(handle_);

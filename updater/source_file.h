@@ -4,10 +4,12 @@
 // user's source file as it was.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "database/record_files.h"
+#include "database/replaced_characters.h"
 #include "platform/dos_files.h"
 
 namespace talemo {
@@ -28,6 +30,9 @@ class SourceFile {
   // One line of the source file: the text and the line end. The first
   // failure sticks; later lines are dropped and Finish reports it.
   void WriteLine(std::string_view text);
+  // The same with the characters the builder replaced put back at their
+  // columns (a UTF-8 source only; code page 437 cannot hold them).
+  void WriteLine(std::string_view text, std::span<const ReplacedCharacter> replaced);
   // Writes out what is buffered and closes the work file, which is then
   // complete under its own name. On failure the work file is gone.
   [[nodiscard]] DbResult Finish();

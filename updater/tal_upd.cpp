@@ -10,6 +10,7 @@
 #include "database/file_primitives.h"
 #include "database/record_files.h"
 #include "database/records.h"
+#include "database/replaced_characters.h"
 #include "database/staged_build.h"
 #include "dialog/config_file.h"
 #include "dialog/file_notice.h"
@@ -47,6 +48,7 @@ struct Run {
   bool unpacked = false;
   bool zero_width = false;  // the trailer's TextWidth reads 0
   OldSource old_source;
+  ReplacedCharacters replaced;  // from NAME.CHR, when it fits the text
 
   explicit Run(Platform& p) : pc(p) {}
   ~Run() {
@@ -182,6 +184,44 @@ std::string_view WithoutTrailingSpaces(std::string_view line) {
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
+// NAME.CHR, the characters a UTF-8 source held that the text shows by a
+// stand-in: taken only when it fits the text file in every place it
+// names, else named and left alone, as it is when the source is written
+// in code page 437, which cannot hold them.
+void ReadReplaced(Run& run, int width, int64_t text_size) {
+  Platform& pc = run.pc;
+  const std::string name = run.database.dos + ".CHR";
+  if (!FileExists(pc, name)) return;
+  const std::string shown = run.Shown(".CHR");
+  const int64_t text_lines = width > 0 ? text_size / width : 0;
+  ReplacedCharacters replaced;
+  DbResult r = replaced.Read(pc.files(), name, width, text_lines);
+  if (r.ok() && width > 0 && text_size % width != 0)
+    r.problem = "the text file ends in the middle of a line";
+  std::string line;
+  for (std::size_t i = 0; r.ok() && i < replaced.all().size(); ++i) {
+    const int64_t n = replaced.all()[i].line;
+    if (i > 0 && replaced.all()[i - 1].line == n) continue;
+    r = ReadTextLine(pc.files(), run.text, width, n, &line);
+    if (r.ok()) r = replaced.Matches(n, line);
+  }
+  if (!r.ok()) {
+    pc.Report("TAL_UPD: " + shown + ": warning: it does not match " + run.Shown(".DB") + " (" +
+              ShownPath(r.problem) +
+              "); ignored: its characters are written as the text shows them");
+    return;
+  }
+  const std::string count = std::to_string(replaced.all().size());
+  if (run.settings.CHARSET != Charset::kUtf8) {
+    pc.Report("TAL_UPD: " + shown + ": warning: the " + count +
+              " characters it keeps cannot be written in code page 437: they are written as "
+              "the text shows them (CHARSET=UTF-8 writes them)");
+    return;
+  }
+  Progress(run, shown + ": " + count + " characters put back");
+  run.replaced = std::move(replaced);
+}
+
 // The text file's lines, read in order a block at a time: the source is
 // written front to back, so one read serves thousands of lines.
 class TextLines {
@@ -245,7 +285,13 @@ int64_t WriteEntryLines(const Run& run, const IndexRecord& entry, int width, int
     if (n * width > text_size) *short_text = true;
     std::string_view line;
     if (!text.Line(n, &line)) return n;
-    source.WriteLine(WithoutTrailingSpaces(line));
+    // A character put back where the text shows a blank keeps the blanks
+    // before it.
+    const std::span<const ReplacedCharacter> replaced = run.replaced.OfLine(n);
+    std::string_view kept = WithoutTrailingSpaces(line);
+    if (!replaced.empty() && kept.size() < static_cast<std::size_t>(replaced.back().column))
+      kept = line.substr(0, static_cast<std::size_t>(replaced.back().column));
+    source.WriteLine(kept, replaced);
   }
   return 0;
 }
@@ -263,6 +309,7 @@ int WriteSource(Run& run, int32_t entries, int width, bool* short_text) {
   if (int e = pc.files().Size(run.text, &text_size))
     return Fail(run, run.Shown(".DB") + ": cannot read (" + DosErrorText(e) + ")",
                 upd_status::kBadDatabase);
+  ReadReplaced(run, width, text_size);
   TextLines text(pc, run.text, width, text_size);
   std::vector<IndexRecord> batch;
   for (int32_t i = 1; i <= entries; ++i) {

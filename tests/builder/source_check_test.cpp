@@ -222,9 +222,7 @@ TEST_F(SourceCheckTest, Utf8SourcesAreReadAsTheirGlyphs) {
   EXPECT_EQ(Build({"db", "--charset", "UTF-8", "--description", "x"}), 0) << AllReports();
   std::vector<std::string> got = Warnings();
   ASSERT_EQ(got.size(), 1u) << AllReports();
-  EXPECT_EQ(got[0],
-            "DB.UPD:2: warning: column 15: U+2026 has no glyph in code page 437 and "
-            "is written as ?");
+  EXPECT_EQ(got[0], "DB.UPD:2: warning: U+2026 shown as '?' (1 time; kept in DB.CHR)");
   testing_support::BuiltIndex index = ReadIndex();
   ASSERT_EQ(index.entries.size(), 1u);
   EXPECT_EQ(index.entries[0].Title, "Caf\x82");

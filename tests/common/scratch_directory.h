@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,13 @@ class ScratchDirectory : public TemporaryDirectory {
     std::filesystem::path p(name);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
     std::ofstream(name, std::ios::binary) << content;
+  }
+  // The same, dated an hour back: a source from before the database that
+  // the test makes, so that it holds no edits the database has not seen.
+  static void WriteOlder(const std::string& name, const std::string& content) {
+    Write(name, content);
+    std::filesystem::last_write_time(
+        name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   }
   static std::string Read(const std::string& name) {
     std::ifstream in(name, std::ios::binary);

@@ -50,7 +50,7 @@ class DamagedFilesTest : public CorruptionTest {
     {
       Lay(d.file, d.bytes);
       if (make) make(d.file);
-      ScratchDirectory::Write("DB.UPD", "the user's own source\r\n");
+      ScratchDirectory::WriteOlder("DB.UPD", "the user's own source\r\n");
       HeadlessPc pc;
       pc.SetInteractive(false);
       const std::vector<std::string> args = {"DB"};

@@ -139,7 +139,7 @@ TEST_F(FileFaultsTest, UpdaterFailsLoudlyOrWritesTheSameSource) {
   const std::string written = ScratchDirectory::Read("DB.UPD");
   ForEachFault([&](HeadlessPc& pc) {
     Lay();
-    ScratchDirectory::Write("DB.UPD", old_source);
+    ScratchDirectory::WriteOlder("DB.UPD", old_source);
     std::optional<int> status = pc.Run([&](Platform& p) { return TalUpdMain(p, args); });
     ASSERT_TRUE(status.has_value());
     if (*status == upd_status::kUpdated) {

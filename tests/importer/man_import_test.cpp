@@ -95,7 +95,7 @@ TEST_F(ManImportTest, InstalledPagesLinkEachOther) {
                         "manpath(1)\xC2\xBB"),
             std::string::npos);
   for (const std::string& warning : CheckWarnings("INSTALLED"))
-    EXPECT_NE(warning.find("has no glyph"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(" shown as '"), std::string::npos) << warning;
 }
 
 TEST_F(ManImportTest, AnUnknownPageStopsTheImport) {

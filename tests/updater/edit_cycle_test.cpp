@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -152,6 +153,13 @@ class EditCycle : public ::testing::TestWithParam<std::tuple<std::string, bool>>
     ASSERT_EQ(o.status, 0) << o.output;
   }
 
+  // The user's source, from before the last build.
+  void WriteOlderSource(const std::string& name) {
+    Write(work_ / (name + ".UPD"), "an older source");
+    fs::last_write_time(work_ / (name + ".UPD"),
+                        fs::last_write_time(work_ / (name + ".NDX")) - std::chrono::hours(1));
+  }
+
   // The text file of the database: NAME.DB, or what NAME.DBC holds.
   std::string TextFile(const std::string& name, bool packed) {
     if (!packed) return Read(work_ / (name + ".DB"));
@@ -198,7 +206,7 @@ TEST_P(EditCycle, RebuildingTheUpdatedSourceGivesTheSameDatabase) {
   PutInt16(marked.data() + index_layout::kRecordSize + index_layout::kBookmarkOffset, 7);
   Write(work_ / (name + ".NDX"), marked);
   // The user's source file is replaced.
-  Write(work_ / (name + ".UPD"), "an older source");
+  WriteOlderSource(name);
 
   ASSERT_NO_FATAL_FAILURE(Update(name));
   EXPECT_EQ(Read(work_ / (name + ".UPD")), WithoutTrailingBlanks(source));
@@ -284,7 +292,7 @@ TEST_P(Utf8Cycle, AUtf8SourceBuildsTheSameDatabaseAndComesBackByteForByte) {
   EXPECT_EQ(Read(work_ / (name + ".KEY")), keys);
   EXPECT_EQ(TextFile(name, packing), text);
 
-  Write(work_ / (name + ".UPD"), "an older source");
+  WriteOlderSource(name);
   ASSERT_NO_FATAL_FAILURE(Update(name));
   EXPECT_EQ(Read(work_ / (name + ".UPD")), utf8);
 
@@ -448,6 +456,143 @@ TEST_F(EditCycleCorner, AWindowEndTextEndingInBlanksStopsMatching) {
   const std::string rebuilt = Read(work_ / "CORNER.KEY");
   ASSERT_EQ(rebuilt.size(), key_layout::kRecordSize);
   EXPECT_EQ(rebuilt, keys.substr(key_layout::kRecordSize));
+}
+
+// A UTF-8 source full of characters that code page 437 lacks, as manual
+// pages rendered in UTF-8 are: the text shows their look-alikes (or "?"),
+// NAME.CHR keeps them, and the updater gives the source back byte for
+// byte, packed or not. A blank stand-in at a line's end, and one in a
+// title line, come back too.
+class StandInCycle : public EditCycle {};
+
+const char kStandIns[] =
+    "logname(1) \xE2\x80\x90 print user\xE2\x80\x99s login name\n"
+    "  \xE2\x80\x9CQuoted\xE2\x80\x9D, \xE2\x80\x98single\xE2\x80\x99, en \xE2\x80\x93 and em "
+    "\xE2\x80\x94 dashes, non\xE2\x80\x91"
+    "breaking, \xC2\xA9 2027, \xE2\x80\xA3 bullet\n"
+    "  no look-alike: \xE2\x80\xA6 \xE2\x82\xAC \xC2\xAE; a thin\xE2\x80\x89space\n"
+    "\xE2\x96\xBA"
+    "see also\xE2\x97\x84 ends in an en space\xE2\x80\x82\n"
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\n"
+    "@#$\n"
+    "Second \xE2\x80\x94 entry\n"
+    "\xC2\xAB"
+    "see also\xC2\xBB and \xC3\x89"
+    "cole, \xC5\x81"
+    "\xC3\xB3"
+    "d\xC5\xBA\n";
+
+TEST_P(StandInCycle, NoCharacterIsLostOverTheCycle) {
+  const bool packing = std::get<1>(GetParam());
+  Configure(packing, {}, "CHARSET=UTF-8\r\nLINE_ENDS=LF\r\n");
+  Write(work_ / "MAN.UPD", kStandIns);
+  Outcome o = RunProgram(work_, {TAL_CRE_PATH, "--description", "Stand-ins", "MAN"});
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_TRUE(fs::exists(work_ / "MAN.CHR"));
+  // One warning a code point, at its first line, with its count.
+  EXPECT_NE(o.output.find("MAN.UPD:1: warning: U+2010 shown as '-' (1 time; kept in MAN.CHR)"),
+            std::string::npos)
+      << o.output;
+  EXPECT_NE(o.output.find("MAN.UPD:2: warning: U+2014 shown as '-' (2 times; kept in MAN.CHR)"),
+            std::string::npos)
+      << o.output;
+  // The text shows the look-alikes, a column each.
+  const std::string text = TextFile("MAN", packing);
+  EXPECT_NE(text.find("logname(1) - print user's login name"), std::string::npos);
+  EXPECT_NE(text.find("\"Quoted\", 'single', en - and em - dashes, non-breaking, c 2027, \xF9"),
+            std::string::npos);
+  EXPECT_NE(text.find("no look-alike: ? ? ?; a thin space"), std::string::npos);
+
+  WriteOlderSource("MAN");
+  o = RunProgram(work_, {TAL_UPD_PATH, "MAN"});
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_EQ(Read(work_ / "MAN.UPD"), kStandIns);
+
+  // Built again from the source it gave: the same database and side file.
+  const std::string chr = Read(work_ / "MAN.CHR");
+  ASSERT_NO_FATAL_FAILURE(Build("MAN"));
+  EXPECT_EQ(Read(work_ / "MAN.CHR"), chr);
+  EXPECT_EQ(TextFile("MAN", packing), text);
+
+  // A source with nothing to replace leaves no side file behind.
+  Write(work_ / "MAN.UPD", "Plain\n");
+  ASSERT_NO_FATAL_FAILURE(Build("MAN"));
+  EXPECT_FALSE(fs::exists(work_ / "MAN.CHR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Packing, StandInCycle,
+                         ::testing::Combine(::testing::Values("man"), ::testing::Bool()),
+                         [](const auto& case_info) {
+                           return std::get<1>(case_info.param) ? "Packed" : "Plain";
+                         });
+
+// A side file that does not fit the text is named and left alone: the
+// source comes back with the look-alikes, as from a database without one.
+TEST_F(StandInCycle, ASideFileThatDoesNotFitTheTextIsIgnoredWithAWarning) {
+  Configure(false, {}, "CHARSET=UTF-8\r\nLINE_ENDS=LF\r\n");
+  const std::string source = "T \xE2\x80\x94 x\nsecond \xE2\x80\x9Cline\xE2\x80\x9D\n";
+  const std::string shown = "T - x\nsecond \"line\"\n";
+  struct Case {
+    const char* what;
+    void (*spoil)(const fs::path& chr, const fs::path& text);
+    const char* warning;
+  } cases[] = {
+      {"a line more in the text",
+       [](const fs::path&, const fs::path& text) {
+         Write(text, Read(text) + std::string(static_cast<std::size_t>(13), ' '));
+       },
+       "it was made for a text of 2 lines of 13 characters, the text file has 3 of 13"},
+      {"a column past the line",
+       [](const fs::path& chr, const fs::path&) {
+         std::string bytes = Read(chr);
+         PutInt16(bytes.data() + 16 + 4, 14);
+         Write(chr, bytes);
+       },
+       "names column 14 of line 1, past its 13"},
+      {"another character at its place",
+       [](const fs::path&, const fs::path& text) {
+         std::string bytes = Read(text);
+         bytes[2] = 'X';
+         Write(text, bytes);
+       },
+       "line 1, column 3 does not hold the character it names there"},
+      {"cut short",
+       [](const fs::path& chr, const fs::path&) { Write(chr, Read(chr).substr(0, 20)); },
+       "its size is not that of the 3 characters its header gives"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(work_ / "CUT.UPD", source);
+    ASSERT_NO_FATAL_FAILURE(Build("CUT"));
+    c.spoil(work_ / "CUT.CHR", work_ / "CUT.DB");
+    WriteOlderSource("CUT");
+    Outcome o = RunProgram(work_, {TAL_UPD_PATH, "CUT"});
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("TAL_UPD: CUT.CHR: warning: it does not match CUT.DB ("),
+              std::string::npos)
+        << o.output;
+    EXPECT_NE(o.output.find(c.warning), std::string::npos) << o.output;
+    const std::string written = Read(work_ / "CUT.UPD");
+    if (std::string(c.what) == "another character at its place")
+      EXPECT_EQ(written, "T X x\nsecond \"line\"\n");
+    else
+      EXPECT_EQ(written, shown);
+  }
+}
+
+// Written in code page 437, the characters cannot come back: said so.
+TEST_F(StandInCycle, ACodePage437SourceNamesTheCharactersItCannotHold) {
+  Configure(false, {}, "CHARSET=UTF-8\r\nLINE_ENDS=LF\r\n");
+  Write(work_ / "CP.UPD", "T \xE2\x80\x94 x\n");
+  ASSERT_NO_FATAL_FAILURE(Build("CP"));
+  WriteOlderSource("CP");
+  Outcome o = RunProgram(work_, {TAL_UPD_PATH, "--charset", "CP437", "CP"});
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(o.output.find("CP.CHR: warning: the 1 characters it keeps cannot be written in code "
+                          "page 437"),
+            std::string::npos)
+      << o.output;
+  EXPECT_EQ(Read(work_ / "CP.UPD"), "T - x\n");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST_F(UpdaterTest, WritesEachEntryTrimmedWithMarkersBetween) {
         "\xc4\xc4\xc4"}},
       {"Third", {}},
   });
-  ScratchDirectory::Write("DB.UPD", "the old source, to be replaced");
+  ScratchDirectory::WriteOlder("DB.UPD", "the old source, to be replaced");
   EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
   EXPECT_EQ(ScratchDirectory::Read("DB.UPD"),
             "  First title\r\n"

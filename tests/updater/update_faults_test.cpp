@@ -164,7 +164,7 @@ TEST_F(UpdaterTest, AFailedWriteOrReadKeepsTheOldSourceFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", n " << c.nth);
-    ScratchDirectory::Write("DB.UPD", kOldSource);
+    ScratchDirectory::WriteOlder("DB.UPD", kOldSource);
     FaultyFiles faulty(pc.host_files(), c.kind, c.nth);
     pc.SetFiles(&faulty);
     EXPECT_EQ(Update(), c.status) << AllReports();
