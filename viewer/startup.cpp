@@ -71,7 +71,7 @@ DosHandle OpenOrEnd(Viewer& v, const std::string& name, int64_t& size) {
 
 }  // namespace
 
-std::string ViewerCommandTail(const std::vector<std::string>& args) {
+std::string ViewerCommandTail(const std::vector<std::string>& args, bool capitals) {
   std::string tail;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i > 0) tail.push_back(' ');
@@ -80,9 +80,16 @@ std::string ViewerCommandTail(const std::vector<std::string>& args) {
   tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size()
                                                                  : tail.find_first_not_of(' '));
   for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (capitals && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return tail;
+}
+
+void TakeCommandTail(Viewer& v, const std::vector<std::string>& args) {
+  CutCommandTail(v, ViewerCommandTail(args, false));
+  for (char& c : v.ListTitle) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
 }
 
 void CutCommandTail(Viewer& v, std::string_view tail) {

@@ -22,7 +22,7 @@ namespace talemo {
 int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   Viewer v(pc);
   MouseReset(pc, v.mouse);
-  CutCommandTail(v, ViewerCommandTail(args));
+  TakeCommandTail(v, args);
   ReadStartupFile(v);
   FitViewerScreen(v);
   v.IdleCountdown = 60 * v.params.IdleMinutes;
