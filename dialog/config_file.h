@@ -39,8 +39,10 @@ struct ConfigSettings {
   // SOUND=OFF silences the viewer's found and not-found signals.
   bool SOUND = true;
   // The starter's unpack cache, in MB (0 = no cache); 1024 when the file
-  // does not set it.
+  // does not set it, and then only the least the cache may hold: the
+  // starter lets it grow with the machine (cache_mb_set false).
   int CACHE_MB = 1024;
+  bool cache_mb_set = false;
   // SCREEN=FIT: the viewer's screen is the terminal's size instead of the
   // PC's 80 x 25 (SCREEN=80x25, the default).
   bool SCREEN_FIT = false;

@@ -102,6 +102,10 @@ class DosFiles {
                                       FoundFile* found) = 0;
   // Function 36h: free and total bytes of a drive (0 = current, 1 = A:, ...).
   [[nodiscard]] virtual int DiskSpace(int drive, uint64_t* free_bytes, uint64_t* total_bytes) = 0;
+  // The total bytes of the file system that holds the named file or
+  // directory (a DOS name), for sizing what is kept there. The default
+  // knows of none (error 1).
+  [[nodiscard]] virtual int FileSystemSize(std::string_view name, uint64_t* total_bytes);
 
   [[nodiscard]] virtual int MakeDirectory(std::string_view name) = 0;
   [[nodiscard]] virtual int RemoveDirectory(std::string_view name) = 0;
@@ -180,6 +184,7 @@ class HostDosFiles : public DosFiles {
   int GetAttributes(std::string_view name, int* attributes) override;
   int FindFirst(std::string_view pattern, int attributes, FoundFile* found) override;
   int DiskSpace(int drive, uint64_t* free_bytes, uint64_t* total_bytes) override;
+  int FileSystemSize(std::string_view name, uint64_t* total_bytes) override;
   int MakeDirectory(std::string_view name) override;
   int RemoveDirectory(std::string_view name) override;
   int ListDirectory(std::string_view name, std::vector<std::string>* entries) override;
@@ -246,6 +251,9 @@ class ForwardingDosFiles : public DosFiles {
     return target_.FindFirst(p, a, f);
   }
   int DiskSpace(int d, uint64_t* f, uint64_t* t) override { return target_.DiskSpace(d, f, t); }
+  int FileSystemSize(std::string_view n, uint64_t* t) override {
+    return target_.FileSystemSize(n, t);
+  }
   int MakeDirectory(std::string_view n) override { return target_.MakeDirectory(n); }
   int RemoveDirectory(std::string_view n) override { return target_.RemoveDirectory(n); }
   int ListDirectory(std::string_view n, std::vector<std::string>* e) override {

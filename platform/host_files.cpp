@@ -552,6 +552,15 @@ int HostDosFiles::DiskSpace(int drive, uint64_t* free_bytes, uint64_t* total_byt
   return dos::kOk;
 }
 
+int HostDosFiles::FileSystemSize(std::string_view name, uint64_t* total_bytes) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  struct statvfs vfs;
+  if (statvfs(path.c_str(), &vfs) != 0) return DosErrorFromErrno(errno);
+  *total_bytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+  return dos::kOk;
+}
+
 int HostDosFiles::MakeDirectory(std::string_view name) {
   std::string path;
   if (int e = Translate(name, &path)) return e;
@@ -676,6 +685,10 @@ int DosFiles::ReadExactFile(std::string_view directory, std::string_view file,
                             std::string* content) {
   if (!IsPlainPart(file)) return dos::kBadName;
   return ReadWholeFile(*this, ExactName(directory, file), content);
+}
+
+int DosFiles::FileSystemSize(std::string_view /*name*/, uint64_t* /*total_bytes*/) {
+  return dos::kInvalidFunction;
 }
 
 int DosFiles::WriteExactFile(std::string_view directory, std::string_view file,

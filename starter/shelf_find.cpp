@@ -13,6 +13,7 @@
 #include "dialog/window.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
+#include "starter/cache_size.h"
 #include "starter/working_set.h"
 
 namespace talemo {
@@ -185,7 +186,7 @@ int FindText(Platform& pc, std::string_view text, bool count) {
   ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells);
   bool found = false;
   for (const ShelfDatabase& db : VisibleShelf(pc)) {
-    if (FindTextIn(pc, db, wanted, count, settings.CACHE_MB)) found = true;
+    if (FindTextIn(pc, db, wanted, count, CacheSetting(settings))) found = true;
   }
   return found ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include "dialog/window.h"
 #include "platform/dos_error.h"
 #include "primitives/disk_tests.h"
+#include "starter/cache_size.h"
 #include "starter/home_index.h"
 #include "starter/shelf_find.h"
 #include "starter/startup_file.h"
@@ -237,7 +238,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
   std::string message;
   std::string title = db.base;
   for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (!MakeWorkingSet(pc, db, work, settings.CACHE_MB, &message)) return Fail(pc, message);
+  if (!MakeWorkingSet(pc, db, work, CacheSetting(settings), &message)) return Fail(pc, message);
   StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
   values.topic = TopicInPcCharacters(opening.topic);
   values.entry = opening.entry;

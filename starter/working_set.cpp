@@ -8,6 +8,7 @@
 #include "database/staged_build.h"
 #include "platform/dos_error.h"
 #include "primitives/disk_tests.h"
+#include "starter/cache_size.h"
 #include "starter/unpack_cache.h"
 
 namespace talemo {
@@ -141,20 +142,24 @@ bool CachedText(Platform& pc, const std::string& archive, const std::string& tex
   CacheStamp stamp;
   if (!StampOf(pc, archive, text_name, &stamp)) return false;
   *size = stamp.member_size;
-  const uint64_t cap = static_cast<uint64_t>(cache_mb) << 20;
-  if (stamp.member_size > cap) {
-    if (cache_mb > 0)
-      pc.Report("TALEMO: " + text_name + " (" + std::to_string(stamp.member_size >> 20) +
-                " MB) is larger than CACHE_MB=" + std::to_string(cache_mb) +
-                " allows; unpacked for this run only");
-    return false;
-  }
+  if (cache_mb == 0) return false;
+  // A cap of the user's own is known before the cache is looked for; one
+  // that follows the machine needs the cache's file system.
+  uint64_t cap = 0;
+  auto too_large = [&](const std::string& cache) {
+    cap = CacheCapBytes(pc, cache, cache_mb);
+    if (stamp.member_size <= cap) return false;
+    pc.Report(CacheTooSmallNotice(text_name, stamp.member_size, cache_mb, cap));
+    return true;
+  };
+  if (cache_mb > 0 && too_large("")) return false;
   std::string problem;
   const std::string cache = CacheDirectory(pc, &problem);
   if (cache.empty()) {
     pc.Report("TALEMO: " + problem + "; " + text_name + " is unpacked for this run only");
     return false;
   }
+  if (cache_mb < 0 && too_large(cache)) return false;
   *entry = cache + "/" + CacheEntryName(archive, stamp);
   if (SizeIs(pc, *entry, stamp.member_size)) {
     if (CacheEntryIntact(pc, *entry)) {
