@@ -118,19 +118,43 @@ int64_t EntryHits(const FullTextScan& scan, std::string_view lines, OnLine on_li
 
 namespace {
 
-// The lines of entry `r` from the open text file into `buffer`; what lies
-// past the end of the file reads as blanks, as in the viewer.
-void ReadEntryLines(Platform& pc, DosHandle h, const IndexRecord& r, std::size_t width,
-                    std::string* buffer) {
-  buffer->assign(static_cast<std::size_t>(r.LineCount) * width, ' ');
-  std::size_t got = 0;
-  if (pc.files().Seek(h, (int64_t{r.FirstLine} - 1) * static_cast<int64_t>(width), SeekFrom::kStart,
-                      nullptr) != dos::kOk ||
-      pc.files().Read(h, buffer->data(), buffer->size(), &got) != dos::kOk) {
-    got = 0;
+// The text file's lines read a block at a time: the entries of a database
+// follow one another in its text file, so one large read serves many.
+class LineBlocks {
+ public:
+  LineBlocks(Platform& pc, DosHandle h, std::size_t width) : pc_(pc), h_(h), width_(width) {}
+
+  // Lines first .. first + count - 1 (from 1); what lies past the end of
+  // the file reads as blanks, as in the viewer.
+  std::string_view Lines(int64_t first, int64_t count) {
+    if (first < first_ || first + count > first_ + lines_) Fill(first, count);
+    const auto at = static_cast<std::size_t>(first - first_) * width_;
+    return std::string_view(buffer_).substr(at, static_cast<std::size_t>(count) * width_);
   }
-  std::fill(buffer->begin() + static_cast<std::ptrdiff_t>(got), buffer->end(), ' ');
-}
+
+ private:
+  static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+
+  void Fill(int64_t first, int64_t count) {
+    first_ = first;
+    lines_ = std::max<int64_t>(count, static_cast<int64_t>(kBlockBytes / width_));
+    buffer_.resize(static_cast<std::size_t>(lines_) * width_);
+    std::size_t got = 0;
+    if (pc_.files().Seek(h_, (first - 1) * static_cast<int64_t>(width_), SeekFrom::kStart,
+                         nullptr) != dos::kOk ||
+        pc_.files().Read(h_, buffer_.data(), buffer_.size(), &got) != dos::kOk) {
+      got = 0;
+    }
+    std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(got), buffer_.end(), ' ');
+  }
+
+  Platform& pc_;
+  DosHandle h_;
+  std::size_t width_;
+  std::string buffer_;
+  int64_t first_ = 0;
+  int64_t lines_ = 0;
+};
 
 // FindText in one database; true when it holds the text.
 bool FindTextIn(Platform& pc, const ShelfDatabase& db, const std::string& wanted, bool count,
@@ -153,15 +177,15 @@ bool FindTextIn(Platform& pc, const ShelfDatabase& db, const std::string& wanted
   const auto width = static_cast<std::size_t>(db.width);
   const FullTextScan scan(wanted, width);
   bool found = false;
-  std::string buffer;
+  LineBlocks blocks(pc, h, width);
   for (std::size_t i = 0; i < records.size(); ++i) {
     const IndexRecord& r = records[i];
     if (r.FirstLine < 1 || r.LineCount < 1) continue;
-    ReadEntryLines(pc, h, r, width, &buffer);
+    const std::string_view buffer = blocks.Lines(r.FirstLine, r.LineCount);
     const std::string where = Cp437ToUtf8(db.name) + ":" + std::to_string(i + 1) + ":";
     const int64_t hits = EntryHits(scan, buffer, [&](std::size_t line, int64_t /*in_line*/) {
       if (count) return;
-      std::string_view shown = std::string_view(buffer).substr(line * width, width);
+      std::string_view shown = buffer.substr(line * width, width);
       while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
       pc.Output(where + std::to_string(line + 1) + ": " + Cp437ToUtf8(shown));
     });
