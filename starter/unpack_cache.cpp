@@ -110,7 +110,7 @@ std::string CacheDirectory(Platform& pc, std::string* problem) {
     }
     base = home + "/.cache";
   }
-  const std::string dir = base + "/talemo";
+  std::string dir = base + "/talemo";
   if (!MakeDirectories(pc.files(), dir)) {
     *problem = dir + ": the cache directory cannot be made";
     return {};

@@ -40,11 +40,10 @@ Outcome WriteBookmarkInPlace(Viewer& v, const std::string& name, int number,
   int64_t size = 0, position = 0;
   std::size_t done = 0;
   Outcome outcome = Outcome::kFailed;
-  if (files.Size(handle, &size) != 0) {
-    outcome = Outcome::kFailed;
-  } else if (number < 1 || size < offset + static_cast<int64_t>(found.size())) {
+  const bool sized = files.Size(handle, &size) == 0;
+  if (sized && (number < 1 || size < offset + static_cast<int64_t>(found.size()))) {
     outcome = required ? Outcome::kFailed : Outcome::kSkipped;
-  } else if (files.Seek(handle, offset, SeekFrom::kStart, &position) != 0 ||
+  } else if (!sized || files.Seek(handle, offset, SeekFrom::kStart, &position) != 0 ||
              files.Read(handle, found.data(), found.size(), &done) != 0 || done != found.size()) {
     outcome = Outcome::kFailed;
   } else if (!std::equal(found.begin(), found.begin() + kField, wanted.begin()) ||
