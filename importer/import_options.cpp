@@ -29,6 +29,21 @@ const char kImportUsage[] =
     "Exit status: 0 written, 1 bad command line or input, 2 a file could not\n"
     "be written, 3 written but the build failed.";
 
+namespace {
+
+bool JobsValue(const std::string& value, int* jobs, std::string* error) {
+  char* end = nullptr;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || n < 1 || n > 256) {
+    *error = "--jobs takes a number from 1 to 256";
+    return false;
+  }
+  *jobs = static_cast<int>(n);
+  return true;
+}
+
+}  // namespace
+
 bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* options,
                         std::string* error) {
   std::vector<std::string> words;
@@ -39,13 +54,7 @@ bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* opt
     const int jobs_given = OptionValue(args, &i, "--jobs", "a number", &jobs, error);
     if (jobs_given < 0) return false;
     if (jobs_given > 0) {
-      char* end = nullptr;
-      const long n = std::strtol(jobs->c_str(), &end, 10);
-      if (jobs->empty() || *end != '\0' || n < 1 || n > 256) {
-        *error = "--jobs takes a number from 1 to 256";
-        return false;
-      }
-      options->jobs = static_cast<int>(n);
+      if (!JobsValue(*jobs, &options->jobs, error)) return false;
     } else if (a == "--help") {
       options->help = true;
     } else if (a == "--version") {
