@@ -42,6 +42,18 @@ bool JobsValue(const std::string& value, int* jobs, std::string* error) {
   return true;
 }
 
+bool KindValue(const std::string& option, bool* kind_given, ImportOptions* options,
+               std::string* error) {
+  const auto kind = option == "--man" ? ImportOptions::Kind::kMan : ImportOptions::Kind::kMarkdown;
+  if (*kind_given && kind != options->kind) {
+    *error = "--markdown and --man exclude each other";
+    return false;
+  }
+  options->kind = kind;
+  *kind_given = true;
+  return true;
+}
+
 }  // namespace
 
 bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* options,
@@ -65,13 +77,7 @@ bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* opt
       options->build = true;
       options->install = true;
     } else if (a == "--markdown" || a == "--man") {
-      const auto kind = a == "--man" ? ImportOptions::Kind::kMan : ImportOptions::Kind::kMarkdown;
-      if (kind_given && kind != options->kind) {
-        *error = "--markdown and --man exclude each other";
-        return false;
-      }
-      options->kind = kind;
-      kind_given = true;
+      if (!KindValue(a, &kind_given, options, error)) return false;
     } else if (a.rfind("--", 0) == 0) {
       *error = "unknown option " + a;
       return false;
