@@ -389,6 +389,8 @@ class TextHitsTest : public ShelfTest {
     viewer_pc.Wait(3600);
     const std::optional<int> viewed = viewer_pc.Run([&](Platform&) {
       OpenDatabase(v);
+      // Every entry of the index, whatever the database holds.
+      EXPECT_EQ(v.EntryCount, static_cast<int>(fs::file_size(name + ".NDX") / 88) - 1);
       expected = CountAllHits(v, Capitals(text));
       EXPECT_FALSE(expected.stopped);
       return 0;
