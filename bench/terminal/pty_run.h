@@ -61,6 +61,9 @@ class PtyRun {
   void WaitQuiet(std::chrono::milliseconds quiet);
 
   void Type(const std::string& bytes);
+  // Gives the terminal another size; the kernel tells the program with
+  // SIGWINCH.
+  void Resize(int rows, int columns);
   // Types `keys` to end the program and waits for it; kills it after a few
   // seconds. Returns its exit status (or -1).
   int End(const std::string& keys);
