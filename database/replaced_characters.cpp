@@ -128,7 +128,8 @@ DbResult ReplacedCharacters::Read(DosFiles& files, std::string_view name, int wi
     result = Failure("cannot be read", e);
   } else if (size < static_cast<int64_t>(kHeaderSize)) {
     result = Failure("shorter than its header");
-  } else if (int r = files.Read(handle, header.data(), kHeaderSize, &got); r || got != kHeaderSize) {
+  } else if (int r = files.Read(handle, header.data(), kHeaderSize, &got);
+             r || got != kHeaderSize) {
     result = Failure("cannot be read", r);
   } else {
     result = CheckHeader(header, size, width, text_lines, &count);

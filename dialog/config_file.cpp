@@ -68,87 +68,96 @@ constexpr std::size_t kKeyCount = 37;
 
 // The keys in their fixed order, each with how its value is taken.
 const std::array<Key, kKeyCount>& Keys() {
-  static const std::array<Key, kKeyCount> keys = {{
-      {"SCROLL_SPEED", Number(&ConfigSettings::SCROLL_SPEED)},
-      {"F_IDX", Number(&ConfigSettings::F_IDX)},
-      {"B_IDX", Number(&ConfigSettings::B_IDX)},
-      {"F_TDX", Number(&ConfigSettings::F_TDX)},
-      {"B_TDX", Number(&ConfigSettings::B_TDX)},
-      {"F_REV", Number(&ConfigSettings::F_REV)},
-      {"B_REV", Number(&ConfigSettings::B_REV)},
-      {"F_BOT", Number(&ConfigSettings::F_BOT)},
-      {"B_BOT", Number(&ConfigSettings::B_BOT)},
-      {"F_DBW", Number(&ConfigSettings::F_DBW)},
-      {"B_DBW", Number(&ConfigSettings::B_DBW)},
-      {"F_DOC", Number(&ConfigSettings::F_DOC)},
-      {"B_DOC", Number(&ConfigSettings::B_DOC)},
-      {"F_FND", Number(&ConfigSettings::F_FND)},
-      {"F_ASK", Number(&ConfigSettings::F_ASK)},
-      {"B_ASK", Number(&ConfigSettings::B_ASK)},
-      {"F_COM", Number(&ConfigSettings::F_COM)},
-      {"F_HIG", Number(&ConfigSettings::F_HIG)},
-      {"SORT",
-       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-         if (v == "BYNAME") s.SORT = -1;
-         if (v == "NO") s.SORT = 1;
-       }},
-      {"WDW_END", [](Platform&, ConfigSettings& s, const std::string& v, int) { s.WDW_END = v; }},
-      {"SKD_LFT", Number(&ConfigSettings::SKD_LFT)},
-      {"SKD_RGT", Number(&ConfigSettings::SKD_RGT)},
-      {"TKD_LFT", Number(&ConfigSettings::TKD_LFT)},
-      {"TKD_RGT", Number(&ConfigSettings::TKD_RGT)},
-      {"EDITOR", [](Platform& pc, ConfigSettings& s, const std::string& v,
-                    int) { s.EDITOR = ExistingCommand(pc, v); }},
-      {"COMPRESSION", [](Platform&, ConfigSettings& s, const std::string& v,
-                         int) { s.COMPRESSION = Upper(v.substr(0, 2)); }},
-      {"TMP_DEV",
-       [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
-         s.TMP_DEV.clear();
-         if (Upper(v) == "NO") return;
-         const std::string drive = Upper(v.substr(0, 1));
-         if (DiskFree(pc, drive) >= kLeastWorkSpace) s.TMP_DEV = drive + ":\\";
-       }},
-      {"IDLE", [](Platform&, ConfigSettings& s, const std::string&,
-                  int number) { s.IDLE = number > 60  ? 60
-                                         : number < 0 ? 5
-                                                      : number; }},
-      {"SAVER", [](Platform& pc, ConfigSettings& s, const std::string& v,
-                   int) { s.SAVER = ExistingCommand(pc, v); }},
-      {"M_AND", Number(&ConfigSettings::M_AND)},
-      {"M_OR", Number(&ConfigSettings::M_OR)},
-      {"BOOKMARKS",
-       [](Platform&, ConfigSettings& s, const std::string& v, int) { s.BOOKMARKS = Upper(v); }},
-      {"SOUND",
-       [](Platform&, ConfigSettings& s, const std::string& v, int) { s.SOUND = Upper(v) == "ON"; },
-       OnOrOff},
-      {"SCREEN",
-       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-         s.SCREEN_FIT = Upper(v) == "FIT";
-       },
-       [](const std::string& v) { return Upper(v) == "FIT" || Upper(v) == "80X25"; }},
-      {"CACHE_MB",
-       [](Platform&, ConfigSettings& s, const std::string&, int number) {
-         s.CACHE_MB = number;
-         s.cache_mb_set = true;
-       },
-       Megabytes},
-      {"CHARSET",
-       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-         (void)ParseCharset(v, &s.CHARSET);
-       },
-       [](const std::string& v) {
-         Charset c;
-         return ParseCharset(v, &c);
-       }},
-      {"LINE_ENDS",
-       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-         (void)ParseLineEnds(v, &s.LINE_ENDS);
-       },
-       [](const std::string& v) {
-         LineEnds e;
-         return ParseLineEnds(v, &e);
-       }},
-  }};
+  static const std::
+      array<Key, kKeyCount>
+          keys =
+              {
+                  {
+                      {"SCROLL_SPEED", Number(&ConfigSettings::SCROLL_SPEED)},
+                      {"F_IDX", Number(&ConfigSettings::F_IDX)},
+                      {"B_IDX", Number(&ConfigSettings::B_IDX)},
+                      {"F_TDX", Number(&ConfigSettings::F_TDX)},
+                      {"B_TDX", Number(&ConfigSettings::B_TDX)},
+                      {"F_REV", Number(&ConfigSettings::F_REV)},
+                      {"B_REV", Number(&ConfigSettings::B_REV)},
+                      {"F_BOT", Number(&ConfigSettings::F_BOT)},
+                      {"B_BOT", Number(&ConfigSettings::B_BOT)},
+                      {"F_DBW", Number(&ConfigSettings::F_DBW)},
+                      {"B_DBW", Number(&ConfigSettings::B_DBW)},
+                      {"F_DOC", Number(&ConfigSettings::F_DOC)},
+                      {"B_DOC", Number(&ConfigSettings::B_DOC)},
+                      {"F_FND", Number(&ConfigSettings::F_FND)},
+                      {"F_ASK", Number(&ConfigSettings::F_ASK)},
+                      {"B_ASK", Number(&ConfigSettings::B_ASK)},
+                      {"F_COM", Number(&ConfigSettings::F_COM)},
+                      {"F_HIG", Number(&ConfigSettings::F_HIG)},
+                      {"SORT",
+                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+                         if (v == "BYNAME") s.SORT = -1;
+                         if (v == "NO") s.SORT = 1;
+                       }},
+                      {"WDW_END", [](Platform&, ConfigSettings& s, const std::string& v,
+                                     int) { s.WDW_END = v; }},
+                      {"SKD_LFT", Number(&ConfigSettings::SKD_LFT)},
+                      {"SKD_RGT", Number(&ConfigSettings::SKD_RGT)},
+                      {"TKD_LFT", Number(&ConfigSettings::TKD_LFT)},
+                      {"TKD_RGT", Number(&ConfigSettings::TKD_RGT)},
+                      {"EDITOR", [](Platform& pc, ConfigSettings& s, const std::string& v,
+                                    int) { s.EDITOR = ExistingCommand(pc, v); }},
+                      {"COMPRESSION", [](Platform&, ConfigSettings& s, const std::string& v,
+                                         int) { s.COMPRESSION = Upper(v.substr(0, 2)); }},
+                      {"TMP_DEV",
+                       [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
+                         s.TMP_DEV.clear();
+                         if (Upper(v) == "NO") return;
+                         const std::string drive = Upper(v.substr(0, 1));
+                         if (DiskFree(pc, drive) >= kLeastWorkSpace) s.TMP_DEV = drive + ":\\";
+                       }},
+                      {"IDLE",
+                       [](Platform&, ConfigSettings& s, const std::string&, int number) {
+                         s.IDLE = number > 60 ? 60 : number < 0 ? 5 : number;
+                       }},
+                      {"SAVER", [](Platform& pc, ConfigSettings& s, const std::string& v,
+                                   int) { s.SAVER = ExistingCommand(pc, v); }},
+                      {"M_AND", Number(&ConfigSettings::M_AND)},
+                      {"M_OR", Number(&ConfigSettings::M_OR)},
+                      {"BOOKMARKS", [](Platform&, ConfigSettings& s, const std::string& v,
+                                       int) { s.BOOKMARKS = Upper(v); }},
+                      {"SOUND",
+                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+                         s.SOUND = Upper(v) == "ON";
+                       },
+                       OnOrOff},
+                      {"SCREEN",
+                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+                         s.SCREEN_FIT = Upper(v) == "FIT";
+                       },
+                       [](const std::string& v) {
+                         return Upper(v) == "FIT" || Upper(v) == "80X25";
+                       }},
+                      {"CACHE_MB",
+                       [](Platform&, ConfigSettings& s, const std::string&, int number) {
+                         s.CACHE_MB = number;
+                         s.cache_mb_set = true;
+                       },
+                       Megabytes},
+                      {"CHARSET",
+                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+                         (void)ParseCharset(v, &s.CHARSET);
+                       },
+                       [](const std::string& v) {
+                         Charset c;
+                         return ParseCharset(v, &c);
+                       }},
+                      {"LINE_ENDS",
+                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
+                         (void)ParseLineEnds(v, &s.LINE_ENDS);
+                       },
+                       [](const std::string& v) {
+                         LineEnds e;
+                         return ParseLineEnds(v, &e);
+                       }},
+                  }};
   return keys;
 }
 

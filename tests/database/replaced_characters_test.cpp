@@ -45,11 +45,24 @@ TEST(LookAlikes, TheCharactersOfRenderedManualPages) {
     char32_t cp;
     char shown;
   } cases[] = {
-      {0x2010, '-'}, {0x2011, '-'},  {0x2013, '-'}, {0x2014, '-'}, {0x2212, '-'},
-      {0x2018, '\''}, {0x2019, '\''}, {0x201C, '"'}, {0x201D, '"'}, {0x00A9, 'c'},
-      {0x2002, ' '}, {0x2009, ' '},  {0x2023, '\xF9'},
+      {0x2010, '-'},
+      {0x2011, '-'},
+      {0x2013, '-'},
+      {0x2014, '-'},
+      {0x2212, '-'},
+      {0x2018, '\''},
+      {0x2019, '\''},
+      {0x201C, '"'},
+      {0x201D, '"'},
+      {0x00A9, 'c'},
+      {0x2002, ' '},
+      {0x2009, ' '},
+      {0x2023, '\xF9'},
       // No look-alike: "?".
-      {0x2026, '?'}, {0x20AC, '?'},  {0x00AE, '?'}, {0x1F600, '?'},
+      {0x2026, '?'},
+      {0x20AC, '?'},
+      {0x00AE, '?'},
+      {0x1F600, '?'},
   };
   for (const auto& c : cases) {
     std::string utf8, out;
@@ -76,7 +89,10 @@ TEST(RestoredLines, TheCharactersComeBackAtTheirColumns) {
       {1, 2, 0x2010, '-'}, {1, 5, 0x201C, '"'}, {1, 7, 0x2002, ' '}};
   std::string out;
   EncodeRestoredLine("a-b \"c ", replaced, &out);
-  EXPECT_EQ(out, "a\xE2\x80\x90" "b \xE2\x80\x9C" "c\xE2\x80\x82");
+  EXPECT_EQ(out,
+            "a\xE2\x80\x90"
+            "b \xE2\x80\x9C"
+            "c\xE2\x80\x82");
   // Without any, the line is what EncodeSourceLine gives.
   std::string plain;
   EncodeSourceLine("a-\x10", &plain);
@@ -144,11 +160,11 @@ TEST_F(SideFileTest, AFileThatDoesNotFitItsTextIsRefused) {
        [](std::string& b) { PutInt32(b.data() + 16 + 20 + chr_layout::kLineOffset, 6); }, 12, 5,
        "character 3 names line 6, past the text's 5"},
       {"a column past the line",
-       [](std::string& b) { PutInt16(b.data() + 16 + 10 + chr_layout::kColumnOffset, 13); }, 12,
-       5, "character 2 names column 13 of line 1, past its 12"},
+       [](std::string& b) { PutInt16(b.data() + 16 + 10 + chr_layout::kColumnOffset, 13); }, 12, 5,
+       "character 2 names column 13 of line 1, past its 12"},
       {"out of order",
-       [](std::string& b) { PutInt16(b.data() + 16 + 10 + chr_layout::kColumnOffset, 3); }, 12,
-       5, "character 2 is out of order"},
+       [](std::string& b) { PutInt16(b.data() + 16 + 10 + chr_layout::kColumnOffset, 3); }, 12, 5,
+       "character 2 is out of order"},
       {"no character", [](std::string& b) { b[16 + 10 + chr_layout::kCodePointOffset + 2] = 0x20; },
        12, 5, "character 2 is no character a source can hold"},
       {"more characters than places",
