@@ -30,6 +30,9 @@ constexpr KindWords kWords[kFindingKinds] = {
     {"cut text", "cut texts"},
     {"code point without a glyph", "code points without a glyph"},
     {"character set hint", "character set hints"},
+    {"window-end line closing no window", "window-end lines closing no window"},
+    {"missing window-end line", "missing window-end lines"},
+    {"marker character in a title or link", "marker characters in titles or links"},
     {"anchor that no link names", "anchors that no link names"},
     {"line wider than 78 columns", "lines wider than 78 columns"},
 };
@@ -132,6 +135,15 @@ void SourceCheck::TextLine(int64_t line, std::string_view text, bool marked) {
     if (e == std::string_view::npos) break;
     const std::string_view link = text.substr(s + 1, e - s - 1);
     links_.push_back(Link{line, std::string(link), FormLookupText(link)});
+    // An anchor's text ends at its closing character, so none can give
+    // the key of a link that holds it.
+    if (anchors && link.find(static_cast<char>(anchor_close_)) != std::string_view::npos)
+      Warn(line, FindingKind::kMarkerInText,
+           "the link " + Quoted(link) + " holds the anchor closing character " +
+               std::string(1, static_cast<char>(anchor_close_)) +
+               " (TKD_RGT): no anchor's text can hold it, since the anchor ends there, and a "
+               "source has no other way to write it; leave it out of the link, or give "
+               "TKD_RGT in TALEMO.CFG a character the text does not use");
     p = s + 1;
   }
 }
@@ -181,27 +193,19 @@ void SourceCheck::KeyWritten(int64_t line, std::string_view anchor_text,
   keys_.push_back(Key{line, std::string(anchor_text), key_text, std::string(TrimFill(key_text))});
 }
 
-void SourceCheck::End() {
-  // The keys in the order of the key file: by KeyText, equal ones in the
-  // order of the source, as the build sorts them.
-  std::vector<const Key*> sorted;
-  sorted.reserve(keys_.size());
-  for (const Key& k : keys_) sorted.push_back(&k);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Key* a, const Key* b) {
-    return CompareKeyText(a->key_text, b->key_text) < 0;
+SourceCheck::Key* SourceCheck::Reached(const std::vector<const Key*>& sorted,
+                                       const std::string& lookup) {
+  const int n = SearchKeyRecords(static_cast<int>(sorted.size()), [&](int k, int* result) {
+    *result = CompareLookupText(lookup, sorted[static_cast<std::size_t>(k - 1)]->lookup);
+    return true;
   });
-  // Which key a lookup text reaches, by the viewer's own search.
-  const auto reached = [&](const std::string& lookup) -> Key* {
-    const int n = SearchKeyRecords(static_cast<int>(sorted.size()), [&](int k, int* result) {
-      *result = CompareLookupText(lookup, sorted[static_cast<std::size_t>(k - 1)]->lookup);
-      return true;
-    });
-    return n == 0 ? nullptr : const_cast<Key*>(sorted[static_cast<std::size_t>(n - 1)]);
-  };
+  return n == 0 ? nullptr : const_cast<Key*>(sorted[static_cast<std::size_t>(n - 1)]);
+}
 
+void SourceCheck::WarnDeadLinks(const std::vector<const Key*>& sorted) {
   for (const Link& link : links_) {
     if (NamesACommand(Capitals(link.text))) continue;
-    if (Key* key = reached(link.lookup)) {
+    if (Key* key = Reached(sorted, link.lookup)) {
       key->linked = true;
       continue;
     }
@@ -209,13 +213,15 @@ void SourceCheck::End() {
          "the link " + Quoted(link.text) + " reaches no key: no anchor gives " +
              Quoted(link.lookup));
   }
+}
 
-  // Equal keys: the one a link opens, and the others that none can reach.
+// Equal keys: the one a link opens, and the others that none can reach.
+void SourceCheck::WarnEqualKeys(const std::vector<const Key*>& sorted) {
   std::map<std::string, std::vector<const Key*>> equal;
   for (const Key& k : keys_) equal[k.key_text].push_back(&k);
   for (const auto& [text, group] : equal) {
     if (group.size() < 2) continue;
-    const Key* opened = reached(std::string(TrimFill(text)));
+    const Key* opened = Reached(sorted, std::string(TrimFill(text)));
     for (const Key* k : group) {
       if (k == opened) continue;
       const std::string other = std::to_string((opened ? opened : group.front())->line);
@@ -226,9 +232,67 @@ void SourceCheck::End() {
                        : "; no link can reach either"));
     }
   }
+}
 
+std::string SourceCheck::MarkerName(uint8_t code) const {
+  if (code == anchor_open_) return "TKD_LFT";
+  if (code == anchor_close_) return "TKD_RGT";
+  if (code == link_open_) return "SKD_LFT";
+  if (code == link_close_) return "SKD_RGT";
+  return {};
+}
+
+void SourceCheck::TitleLine(int64_t line, std::string_view title) {
+  if (!HoldsAnyOf(title, marks_)) return;
+  for (char c : title) {
+    const std::string name = MarkerName(static_cast<uint8_t>(c));
+    if (name.empty()) continue;
+    Warn(line, FindingKind::kMarkerInText,
+         "the title holds the marker character " + std::string(1, c) + " (" + name +
+             "): the list shows it as it is while the document takes it as a marker, and a "
+             "source has no other way to write it; leave it out of the title, or give " +
+             name + " in TALEMO.CFG a character the text does not use");
+    return;
+  }
+}
+
+void SourceCheck::NoWindowEnd(int64_t first_anchor_line, std::string_view window_end,
+                              bool utf8_as_read) {
+  // An editor that took a code-page-437 TALEMO.CFG for another character
+  // set and saved it in UTF-8 turns "───" into "ÄÄÄ" in UTF-8: bytes
+  // that, read as code page 437, no source line begins with.
+  const bool converted = utf8_as_read;
+  Warn(first_anchor_line, FindingKind::kNoWindowEnd,
+       "no line begins with WDW_END=" + std::string(window_end) +
+           " although the source has anchors (the first here): each window runs on to the "
+           "next anchor, which drops it, or to the end of the source" +
+           (converted ? "; WDW_END is no code-page-437 text as read but UTF-8: TALEMO.CFG may "
+                        "have been converted by an editor (save it in code page 437 again, or "
+                        "use CHARSET=UTF-8 with the whole configuration in UTF-8)"
+                      : ""));
+}
+
+void SourceCheck::End() {
+  // The keys in the order of the key file: by KeyText, equal ones in the
+  // order of the source, as the build sorts them.
+  std::vector<const Key*> sorted;
+  sorted.reserve(keys_.size());
+  for (const Key& k : keys_) sorted.push_back(&k);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Key* a, const Key* b) {
+    return CompareKeyText(a->key_text, b->key_text) < 0;
+  });
+  WarnDeadLinks(sorted);
+  WarnEqualKeys(sorted);
   for (const Key& k : keys_)
     if (!k.linked) Note(FindingKind::kUnlinkedAnchor);
+  if (window_ends_alone_ > 0)
+    Warn(first_window_end_alone_, FindingKind::kWindowEndAlone,
+         std::to_string(window_ends_alone_) +
+             (window_ends_alone_ == 1 ? " window-end line closes" : " window-end lines close") +
+             " no window, the first here: each follows another window-end line with no anchor "
+             "between them, as a table rule or a drawn line does, and such a line also cuts "
+             "short the window it is in; if they are not meant to end windows, set WDW_END to "
+             "a text they do not begin with");
 
   std::stable_sort(findings_.begin(), findings_.end(),
                    [](const Finding& a, const Finding& b) { return a.line < b.line; });

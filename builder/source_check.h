@@ -26,11 +26,14 @@ enum class FindingKind {
   kTextCut,
   kUnmapped,
   kCharsetHint,
+  kWindowEndAlone,
+  kNoWindowEnd,
+  kMarkerInText,
   // Notes, counted only.
   kUnlinkedAnchor,
   kWideLine,
 };
-inline constexpr int kFindingKinds = 11;
+inline constexpr int kFindingKinds = 14;
 
 struct Finding {
   int64_t line = 0;  // source line, from 1
@@ -53,6 +56,21 @@ class SourceCheck {
   void TextLine(int64_t line, std::string_view text, bool marked = true);
   // An anchor whose window was still open when another anchor came.
   void AnchorDropped(int64_t line, std::string_view anchor_text, int64_t next_line);
+  // A window-end line while no window was open, after an anchor: it
+  // follows another window-end line with nothing to close (a table rule, a
+  // drawn line). Told at End, as one warning at the first with the count.
+  void WindowEndClosingNothing(int64_t line) {
+    if (window_ends_alone_++ == 0) first_window_end_alone_ = line;
+  }
+  // A source with anchors but no line that begins with `window_end` (in
+  // code page 437, as lines are compared with it): every window runs to
+  // the next anchor or the source's end. `utf8_as_read`: the bytes of
+  // TALEMO.CFG were UTF-8 for a code-page-437 build.
+  void NoWindowEnd(int64_t first_anchor_line, std::string_view window_end, bool utf8_as_read);
+  // An entry's title (its title line without leading blanks): a marker
+  // character in it is shown as it is in the list, and acts as a marker
+  // in the document.
+  void TitleLine(int64_t line, std::string_view title);
   // An anchor that gave a KeyRecord.
   void KeyWritten(int64_t line, std::string_view anchor_text, const std::string& key_text);
   // After the last line: links without a key, equal keys, anchors that no
@@ -85,6 +103,13 @@ class SourceCheck {
     bool linked = false;
   };
   void CheckBalance(int64_t line, std::string_view text, char open, char close, const char* what);
+  // The key a lookup text reaches among the keys in key-file order, by the
+  // viewer's own search; null for none.
+  static Key* Reached(const std::vector<const Key*>& sorted, const std::string& lookup);
+  void WarnDeadLinks(const std::vector<const Key*>& sorted);
+  void WarnEqualKeys(const std::vector<const Key*>& sorted);
+  // The name of the setting whose character `code` is ("SKD_LFT"), or "".
+  [[nodiscard]] std::string MarkerName(uint8_t code) const;
 
   int anchor_open_, anchor_close_, link_open_, link_close_;
   std::array<uint8_t, 4> marks_{};  // the four as bytes, for a first look
@@ -92,6 +117,7 @@ class SourceCheck {
   std::vector<Key> keys_;
   std::vector<Finding> findings_;
   std::array<int, kFindingKinds> counts_{};
+  int64_t window_ends_alone_ = 0, first_window_end_alone_ = 0;
 };
 
 }  // namespace talemo

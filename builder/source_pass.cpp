@@ -61,7 +61,20 @@ void SourcePass::AnchorOpening(std::string_view line, std::size_t p) {
   anchor_physical_ = physical_;
   line_after_anchor_ = last_line_ + 1;
   anchor_on_line_ = true;
+  if (!anchor_seen_) first_anchor_line_ = physical_;
+  ++anchors_;
   anchor_seen_ = true;
+}
+
+void SourcePass::OutsideWindow(std::string_view line) {
+  // With "@#$" every entry ends windows, and an empty WDW_END begins
+  // every line: neither cuts a window by mistake.
+  const std::string& end = syntax_.window_end;
+  if (end.empty() || end == kEntryMarker || !BeginsWindowEnd(line)) return;
+  ++window_end_lines_;
+  // Once an anchor was seen, only a window-end line closes a window and
+  // leaves none open: this one follows it with no anchor between.
+  if (anchor_seen_) check_->WindowEndClosingNothing(physical_);
 }
 
 // The window step; its tests inline, the closing apart.
@@ -70,9 +83,13 @@ inline bool SourcePass::WindowStep(std::string_view line, bool text_line, bool f
   // rule even when no key was written before: a source whose only anchor
   // has no window-end line after it keeps its key.
   if (text_line && anchor_on_line_) window_counter_ = 1;
-  if (window_counter_ == 0) return true;
+  if (window_counter_ == 0) {
+    if (check_ && text_line) OutsideWindow(line);
+    return true;
+  }
   ++window_counter_;
   if (further_line && !BeginsWindowEnd(line)) return true;
+  if (check_ && text_line && further_line) ++window_end_lines_;
   return CloseWindow(text_line, further_line);
 }
 
@@ -205,6 +222,7 @@ bool SourcePass::AppendEntry() {
                   ")");
   ++entries_;
   if (check_) {
+    check_->TitleLine(title_physical_, title_);
     if (title_.empty())
       check_->Warn(title_physical_, FindingKind::kEmptyTitle,
                    "the entry that begins here has an empty title: the list shows an empty line");

@@ -62,6 +62,11 @@ class SourcePass {
   [[nodiscard]] int64_t text_lines() const { return last_line_; }
   [[nodiscard]] int32_t entries() const { return entries_; }
   [[nodiscard]] int32_t keys() const { return keys_; }
+  // With a checker: the text lines that begin with the WDW_END text, the
+  // anchors, and the first anchor's source line (0 for none).
+  [[nodiscard]] int64_t window_end_lines() const { return window_end_lines_; }
+  [[nodiscard]] int64_t anchors() const { return anchors_; }
+  [[nodiscard]] int64_t first_anchor_line() const { return first_anchor_line_; }
 
  private:
   // Line, told the columns of the first TKD_LFT and SKD_LFT of the line
@@ -76,6 +81,9 @@ class SourcePass {
   void AnchorOpening(std::string_view line, std::size_t p);
   bool WindowStep(std::string_view line, bool text_line, bool further_line);
   bool CloseWindow(bool text_line, bool further_line);
+  // A text line while no window is open: is it a window-end line that
+  // closes nothing?
+  void OutsideWindow(std::string_view line);
   bool AppendEntry();
   // The line, without its leading spaces, begins with the WDW_END text.
   [[nodiscard]] bool BeginsWindowEnd(std::string_view line) const;
@@ -109,6 +117,7 @@ class SourcePass {
   int32_t entries_ = 0;
   int32_t keys_ = 0;
   bool anchor_seen_ = false, link_seen_ = false, key_written_ = false;
+  int64_t window_end_lines_ = 0, anchors_ = 0, first_anchor_line_ = 0;
   std::string error_;
 };
 

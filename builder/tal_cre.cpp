@@ -235,6 +235,9 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   LoadMessages(pc, run.messages, "TALEMO.MSG", run.directory);
   run.config_file = ReadConfiguration(pc, "", run.config, run.screen.cells, run.directory);
   run.charset = options.charset ? charset : run.config.CHARSET;
+  bool valid = true;
+  const bool utf8_window_end =
+      run.charset == Charset::kCp437 && LooksLikeUtf8(run.config.WDW_END, &valid) && valid;
   run.config.WDW_END = WindowEndAsRead(run.config.WDW_END, run.charset);
   MakeScreenColours(run.screen, run.config);
   if (!run.scripted) SetBorderColor(pc, run.config.B_IDX);
@@ -284,6 +287,11 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   SourcePass pass(syntax, measure.lines, measure.last_is_marker, std::move(sink), &check);
   if (!BuildPass(run, measure, run.check_only ? nullptr : &out, pass, &error))
     return Stop(run, run.check_only ? nullptr : &out, error);
+  // One anchor's window may well run to the end; with more, each cuts the
+  // one before short.
+  if (pass.anchors() > 1 && pass.window_end_lines() == 0 && !run.config.WDW_END.empty() &&
+      run.config.WDW_END != kEntryMarker)
+    check.NoWindowEnd(pass.first_anchor_line(), run.config.WDW_END, utf8_window_end);
   check.End();
   if (run.check_only) {
     ReportFindings(run, check);

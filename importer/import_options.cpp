@@ -4,7 +4,7 @@
 namespace talemo {
 
 const char kImportUsage[] =
-    "Usage: TAL_IMP [--markdown|--man] [--build] INPUT... NAME\n"
+    "Usage: TAL_IMP [--markdown|--man] [--build|--install] INPUT... NAME\n"
     "Writes the source NAME.UPD (UTF-8, LF line ends) from Markdown files or\n"
     "manual pages and, when neither the current directory nor NAME's has a\n"
     "TALEMO.CFG, one beside NAME.UPD whose markers and window-end text no\n"
@@ -16,6 +16,7 @@ const char kImportUsage[] =
     "  --man       INPUT is a manual page's name, its file, or a SECTION number\n"
     "              (every page of that section)\n"
     "  --build     build the database afterwards (TAL_CRE --charset UTF-8 NAME)\n"
+    "  --install   build it and put it on the user's shelf (TAL_CRE --install)\n"
     "  --help      show this text\n"
     "  --version   show the version\n"
     "\n"
@@ -33,6 +34,9 @@ bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* opt
       options->version = true;
     } else if (a == "--build") {
       options->build = true;
+    } else if (a == "--install") {
+      options->build = true;
+      options->install = true;
     } else if (a == "--markdown" || a == "--man") {
       const auto kind = a == "--man" ? ImportOptions::Kind::kMan : ImportOptions::Kind::kMarkdown;
       if (kind_given && kind != options->kind) {

@@ -1,4 +1,4 @@
-// TAL_IMP's command line: [--markdown|--man] [--build] INPUT... NAME,
+// TAL_IMP's command line: [--markdown|--man] [--build|--install] INPUT... NAME,
 // --help and --version.
 #pragma once
 
@@ -13,6 +13,7 @@ struct ImportOptions {
   std::vector<std::string> inputs;  // as typed
   std::string database;             // as typed; the source is this + ".UPD"
   bool build = false;
+  bool install = false;  // --build, then TAL_CRE --install puts it on the user's shelf
   bool help = false;
   bool version = false;
 };

@@ -102,10 +102,12 @@ bool MarkersFor(Platform& pc, const std::string& config, const std::string& sour
   return true;
 }
 
-int Build(Platform& pc, const std::string& name) {
+int Build(Platform& pc, const std::string& name, bool install) {
   ProgramRun how;
   int status = 0;
-  const int e = pc.shell().Execute("TAL_CRE", {"--charset", "UTF-8", name}, how, &status);
+  std::vector<std::string> args = {"--charset", "UTF-8", name};
+  if (install) args.insert(args.begin(), "--install");
+  const int e = pc.shell().Execute("TAL_CRE", args, how, &status);
   if (e == dos::kOk && status == 0) return imp_status::kWritten;
   pc.Report("TAL_IMP: TAL_CRE " + name + " failed" +
             (e != dos::kOk ? " to start (DOS error " + std::to_string(e) + ")"
@@ -167,7 +169,7 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
             Plural(static_cast<int>(entries.size()), "entry", "entries") + ", " +
             Plural(report.links, "link", "links") + "; " + config_words + "; " +
             Plural(report.warnings, "warning", "warnings"));
-  return options.build ? Build(pc, name) : imp_status::kWritten;
+  return options.build ? Build(pc, name, options.install) : imp_status::kWritten;
 }
 
 }  // namespace talemo

@@ -92,44 +92,108 @@ int ListShelf(Platform& pc) {
 
 namespace {
 
-// The hits of the scan in one entry's lines `lines` (whole lines of the
-// scan's width, as in the file), the next looked for after the end of the
-// last: on_line(line from 0, hits in it) for each line with hits.
-template <typename OnLine>
-int64_t EntryHits(const FullTextScan& scan, std::string_view lines, OnLine on_line) {
-  int64_t total = 0;
-  std::size_t line = std::string_view::npos;
-  int64_t in_line = 0;
-  for (std::size_t pos = scan.Find(lines, 0); pos != FullTextScan::kNoHit;
-       pos = scan.Find(lines, pos + scan.size())) {
-    if (pos / scan.width() != line) {
-      if (in_line > 0) on_line(line, in_line);
-      line = pos / scan.width();
-      in_line = 0;
+// The text file's lines read a block at a time: the entries of a database
+// follow one another in its text file, so one large read serves many.
+class LineBlocks {
+ public:
+  LineBlocks(Platform& pc, DosHandle h, std::size_t width) : pc_(pc), h_(h), width_(width) {}
+
+  // Lines first .. first + count - 1 (from 1); what lies past the end of
+  // the file reads as blanks, as in the viewer.
+  std::string_view Lines(int64_t first, int64_t count) {
+    if (first < first_ || first + count > first_ + lines_) Fill(first, count);
+    const auto at = static_cast<std::size_t>(first - first_) * width_;
+    return std::string_view(buffer_).substr(at, static_cast<std::size_t>(count) * width_);
+  }
+
+ private:
+  static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
+
+  void Fill(int64_t first, int64_t count) {
+    first_ = first;
+    lines_ = std::max<int64_t>(count, static_cast<int64_t>(kBlockBytes / width_));
+    buffer_.resize(static_cast<std::size_t>(lines_) * width_);
+    std::size_t got = 0;
+    if (pc_.files().Seek(h_, (first - 1) * static_cast<int64_t>(width_), SeekFrom::kStart,
+                         nullptr) != dos::kOk ||
+        pc_.files().Read(h_, buffer_.data(), buffer_.size(), &got) != dos::kOk) {
+      got = 0;
     }
-    ++in_line;
-    ++total;
+    std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(got), buffer_.end(), ' ');
   }
-  if (in_line > 0) on_line(line, in_line);
-  return total;
-}
 
-}  // namespace
+  Platform& pc_;
+  DosHandle h_;
+  std::size_t width_;
+  std::string buffer_;
+  int64_t first_ = 0;
+  int64_t lines_ = 0;
+};
 
-namespace {
+// The hits of one database, entry by entry: each line that holds the text
+// printed as it is met, or with `count` one line an entry at its end.
+class TextHits {
+ public:
+  TextHits(Platform& pc, const ShelfDatabase& db, const std::vector<IndexRecord>& records,
+           bool count)
+      : pc_(pc), name_(Cp437ToUtf8(db.name)), records_(records), count_(count) {}
 
-// The lines of entry `r` from the open text file into `buffer`; what lies
-// past the end of the file reads as blanks, as in the viewer.
-void ReadEntryLines(Platform& pc, DosHandle h, const IndexRecord& r, std::size_t width,
-                    std::string* buffer) {
-  buffer->assign(static_cast<std::size_t>(r.LineCount) * width, ' ');
-  std::size_t got = 0;
-  if (pc.files().Seek(h, (int64_t{r.FirstLine} - 1) * static_cast<int64_t>(width), SeekFrom::kStart,
-                      nullptr) != dos::kOk ||
-      pc.files().Read(h, buffer->data(), buffer->size(), &got) != dos::kOk) {
-    got = 0;
+  // A hit on text-file line `line` (from 1), of entry `entry` (from 0),
+  // whose text is `text`.
+  void Hit(std::size_t entry, int64_t line, std::string_view text) {
+    if (entry != entry_) End();
+    entry_ = entry;
+    ++hits_;
+    found_ = true;
+    if (count_ || line == line_) return;
+    line_ = line;
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    pc_.Output(Where(entry) + std::to_string(line - records_[entry].FirstLine + 1) + ": " +
+               Cp437ToUtf8(text));
   }
-  std::fill(buffer->begin() + static_cast<std::ptrdiff_t>(got), buffer->end(), ' ');
+  // The end of the entry whose hits came last.
+  void End() {
+    if (count_ && hits_ > 0) {
+      pc_.Output(Where(entry_) + " " + std::to_string(hits_) + " " +
+                 Cp437ToUtf8(TrimFill(records_[entry_].Title)));
+    }
+    hits_ = 0;
+  }
+  bool found() const { return found_; }
+
+ private:
+  std::string Where(std::size_t entry) const {
+    return name_ + ":" + std::to_string(entry + 1) + ":";
+  }
+
+  Platform& pc_;
+  std::string name_;
+  const std::vector<IndexRecord>& records_;
+  bool count_;
+  std::size_t entry_ = 0;
+  int64_t hits_ = 0;
+  int64_t line_ = 0;
+  bool found_ = false;
+};
+
+// Scans the entries records[first .. last], whose lines follow one another
+// in the text file, in one walk of large blocks.
+void ScanRun(LineBlocks& blocks, const FullTextScan& scan, const std::vector<IndexRecord>& records,
+             std::size_t first, std::size_t last, TextHits& hits) {
+  const auto width = static_cast<int64_t>(scan.width());
+  const int64_t block_lines = std::max<int64_t>(1, (int64_t{4} << 20) / width);
+  const int64_t run_end = int64_t{records[last].FirstLine} + records[last].LineCount;
+  std::size_t entry = first;
+  for (int64_t block = records[first].FirstLine; block < run_end; block += block_lines) {
+    const int64_t lines = std::min(block_lines, run_end - block);
+    const std::string_view view = blocks.Lines(block, lines);
+    for (std::size_t pos = scan.Find(view, 0); pos != FullTextScan::kNoHit;
+         pos = scan.Find(view, pos + scan.size())) {
+      const int64_t line = block + static_cast<int64_t>(pos / scan.width());
+      while (line >= int64_t{records[entry].FirstLine} + records[entry].LineCount) ++entry;
+      hits.Hit(entry, line, view.substr(pos - pos % scan.width(), scan.width()));
+    }
+  }
 }
 
 // FindText in one database; true when it holds the text.
@@ -150,27 +214,29 @@ bool FindTextIn(Platform& pc, const ShelfDatabase& db, const std::string& wanted
     return false;
   }
   const std::vector<IndexRecord> records = ReadTitles(pc, db);
-  const auto width = static_cast<std::size_t>(db.width);
-  const FullTextScan scan(wanted, width);
-  bool found = false;
-  std::string buffer;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const IndexRecord& r = records[i];
-    if (r.FirstLine < 1 || r.LineCount < 1) continue;
-    ReadEntryLines(pc, h, r, width, &buffer);
-    const std::string where = Cp437ToUtf8(db.name) + ":" + std::to_string(i + 1) + ":";
-    const int64_t hits = EntryHits(scan, buffer, [&](std::size_t line, int64_t /*in_line*/) {
-      if (count) return;
-      std::string_view shown = std::string_view(buffer).substr(line * width, width);
-      while (!shown.empty() && shown.back() == ' ') shown.remove_suffix(1);
-      pc.Output(where + std::to_string(line + 1) + ": " + Cp437ToUtf8(shown));
-    });
-    if (hits == 0) continue;
-    found = true;
-    if (count) pc.Output(where + " " + std::to_string(hits) + " " + Cp437ToUtf8(TrimFill(r.Title)));
+  const FullTextScan scan(wanted, static_cast<std::size_t>(db.width));
+  LineBlocks blocks(pc, h, scan.width());
+  TextHits hits(pc, db, records, count);
+  // The builder writes each entry's lines right after the one before;
+  // entries that do not follow one another (a damaged index) are runs of
+  // their own, so each is searched over its own lines, as the viewer does.
+  auto usable = [&records](std::size_t i) {
+    return records[i].FirstLine >= 1 && records[i].LineCount >= 1;
+  };
+  for (std::size_t first = 0; first < records.size(); ++first) {
+    if (!usable(first)) continue;
+    std::size_t last = first;
+    while (last + 1 < records.size() && usable(last + 1) &&
+           records[last + 1].FirstLine ==
+               int64_t{records[last].FirstLine} + records[last].LineCount) {
+      ++last;
+    }
+    ScanRun(blocks, scan, records, first, last, hits);
+    first = last;
   }
+  hits.End();
   (void)pc.files().Close(h);
-  return found;
+  return hits.found();
 }
 
 }  // namespace

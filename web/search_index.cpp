@@ -69,21 +69,19 @@ void AppendNumber(std::string& out, uint32_t n) {
   out += kDigits[static_cast<std::size_t>(groups[0])];
 }
 
-std::vector<int> DecodeEntries(std::string_view code) {
-  std::vector<int> entries;
+std::vector<uint32_t> DecodeNumbers(std::string_view code) {
+  std::vector<uint32_t> numbers;
   uint32_t n = 0;
-  int entry = 0;
   for (char c : code) {
     const std::size_t digit = kDigits.find(c);
     if (digit == std::string_view::npos) return {};
     n = (n << 5) | static_cast<uint32_t>(digit & 31);
     if (digit < 32) {
-      entry += static_cast<int>(n) + 1;
-      entries.push_back(entry);
+      numbers.push_back(n);
       n = 0;
     }
   }
-  return entries;
+  return numbers;
 }
 
 }  // namespace search_code
@@ -120,7 +118,12 @@ SearchIndex::SearchIndex(std::string markers, FileSink sink)
     : markers_(std::move(markers)), sink_(std::move(sink)) {}
 
 void SearchIndex::Hand(std::string name, std::string content, bool index) {
-  if (index) index_bytes_ += static_cast<int64_t>(content.size());
+  if (index) {
+    index_bytes_ += static_cast<int64_t>(content.size());
+    ++index_files_;
+  } else {
+    chunk_bytes_ += static_cast<int64_t>(content.size());
+  }
   sink_(std::move(name), std::move(content));
 }
 
@@ -134,31 +137,35 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     chunk_ += ",";
   }
   std::string text;
-  seen_.clear();
+  entry_words_.clear();
+  std::string word;
+  auto end_word = [&] {
+    // Shorter words hold no trigram, so no text of three bytes is found
+    // through them: phrases are confirmed in the text itself.
+    if (word.size() >= 3) ++entry_words_[word];
+    word.clear();
+  };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += '\n';
     const std::string_view line = lines[i];
     text_bytes_ += static_cast<int64_t>(line.size());
     chunk_text_ += line.size() + 1;
-    uint32_t run = 0;
-    int length = 0;
     for (char c : line) {
       text += SearchGlyph(static_cast<unsigned char>(c));
-      const auto b = static_cast<unsigned char>(Capital(c));
-      if (!search_code::WordByte(b)) {
-        length = 0;
-        continue;
+      const char capital = Capital(c);
+      if (search_code::WordByte(static_cast<unsigned char>(capital))) {
+        word += capital;
+      } else {
+        end_word();
       }
-      run = ((run << 8) | b) & 0xFFFFFF;
-      if (++length >= 3) seen_.push_back(run);
     }
+    end_word();
   }
-  std::sort(seen_.begin(), seen_.end());
-  seen_.erase(std::unique(seen_.begin(), seen_.end()), seen_.end());
-  for (uint32_t t : seen_) {
-    Postings& p = postings_[t];
-    search_code::AppendNumber(p.code, static_cast<uint32_t>(entry - p.last - 1));
-    p.last = entry;
+  for (const auto& [w, count] : entry_words_) {
+    Word& known = words_[w];
+    search_code::AppendNumber(known.code, static_cast<uint32_t>(entry - known.last - 1));
+    search_code::AppendNumber(known.code, static_cast<uint32_t>(count - 1));
+    known.last = entry;
   }
   chunk_ += "[" + JsString(title) + "," + JsString(page) + "," + JsString(text) + "]";
   if (chunk_text_ >= kChunkBytes) CloseChunk();
@@ -168,24 +175,71 @@ void SearchIndex::CloseChunk() {
   if (chunk_.empty()) return;
   const std::string name = "t" + std::to_string(chunk_starts_.size() - 1);
   chunk_ += "]";
-  sink_("talemo-" + name.substr(0, 1) + "-" + name.substr(1) + ".js", DataCall(name, chunk_));
+  Hand("talemo-" + name.substr(0, 1) + "-" + name.substr(1) + ".js", DataCall(name, chunk_), false);
   chunk_.clear();
   chunk_text_ = 0;
 }
 
 void SearchIndex::Finish() {
   CloseChunk();
+  // Words in byte order, numbered; files of consecutive words.
+  std::vector<const std::string*> sorted;
+  sorted.reserve(words_.size());
+  for (const auto& [w, info] : words_) sorted.push_back(&w);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string* a, const std::string* b) { return *a < *b; });
+  // Where each file of words begins, as steps from the last.
+  std::string word_starts;
+  std::string file;
+  int file_first = 0;
+  int files = 0;
+  auto close_file = [&](int next) {
+    if (file.empty()) return;
+    const std::string name = "w" + std::to_string(files);
+    Hand("talemo-w-" + std::to_string(files) + ".js", DataCall(name, file + "]"), true);
+    ++files;
+    file.clear();
+    search_code::AppendNumber(word_starts, static_cast<uint32_t>(next - file_first));
+    file_first = next;
+  };
+  // Trigram -> the numbers of the words that hold it, in order.
+  std::unordered_map<uint32_t, std::pair<uint32_t, std::string>> trigrams;
+  std::vector<uint32_t> own;
+  for (std::size_t id = 0; id < sorted.size(); ++id) {
+    const std::string& w = *sorted[id];
+    std::string glyphs;
+    for (char c : w) glyphs += SearchGlyph(static_cast<unsigned char>(c));
+    file += (file.empty() ? "[" : ",") + std::string("[") + JsString(glyphs) + "," +
+            JsString(words_[w].code) + "]";
+    own.clear();
+    for (std::size_t i = 0; i + 3 <= w.size(); ++i) {
+      own.push_back((uint32_t{static_cast<unsigned char>(w[i])} << 16) |
+                    (uint32_t{static_cast<unsigned char>(w[i + 1])} << 8) |
+                    static_cast<unsigned char>(w[i + 2]));
+    }
+    std::sort(own.begin(), own.end());
+    own.erase(std::unique(own.begin(), own.end()), own.end());
+    for (uint32_t t : own) {
+      auto& [next, code] = trigrams[t];
+      search_code::AppendNumber(code, static_cast<uint32_t>(id) - next);
+      next = static_cast<uint32_t>(id) + 1;
+    }
+    if (file.size() >= kWordFileChars) close_file(static_cast<int>(id) + 1);
+  }
+  close_file(static_cast<int>(sorted.size()));
+  words_.clear();
+
   // Trigrams by their first two bytes, in order.
   std::map<uint32_t, std::vector<uint32_t>> prefixes;
-  for (const auto& [t, p] : postings_) prefixes[t >> 8].push_back(t);
+  for (const auto& [t, p] : trigrams) prefixes[t >> 8].push_back(t);
   std::string prefix_list;
-  for (auto& [prefix, trigrams] : prefixes) {
-    std::sort(trigrams.begin(), trigrams.end());
+  for (auto& [prefix, members] : prefixes) {
+    std::sort(members.begin(), members.end());
     prefix_list += SearchGlyph(static_cast<unsigned char>(prefix >> 8)) +
                    SearchGlyph(static_cast<unsigned char>(prefix));
     std::string shard = "{";
-    for (uint32_t t : trigrams) {
-      const std::string& code = postings_[t].code;
+    for (uint32_t t : members) {
+      const std::string& code = trigrams[t].second;
       if (shard.size() > 1) shard += ",";
       shard += JsString(TrigramText(t)) + ":";
       if (code.size() > kOwnFileChars) {
@@ -213,15 +267,19 @@ void SearchIndex::Finish() {
   }
   std::string marker_glyphs;
   for (char m : markers_) marker_glyphs += SearchGlyph(static_cast<unsigned char>(m));
-  std::string chunks = "[";
-  for (std::size_t i = 0; i < chunk_starts_.size(); ++i)
-    chunks += (i ? "," : "") + std::to_string(chunk_starts_[i]);
-  chunks += "]";
+  // Where each chunk of text begins, as steps from the last.
+  std::string chunks;
+  int last = 0;
+  for (int start : chunk_starts_) {
+    search_code::AppendNumber(chunks, static_cast<uint32_t>(start - last));
+    last = start;
+  }
   const std::string manifest =
       "{\"entries\":" + std::to_string(entries_) + ",\"glyphs\":" + JsString(glyphs) +
       ",\"lower\":" + JsString(lower) + ",\"upper\":" + JsString(upper) +
       ",\"word\":" + JsString(word) + ",\"markers\":" + JsString(marker_glyphs) +
-      ",\"prefixes\":" + JsString(prefix_list) + ",\"chunks\":" + chunks + "}";
+      ",\"prefixes\":" + JsString(prefix_list) + ",\"words\":" + JsString(word_starts) +
+      ",\"chunks\":" + JsString(chunks) + "}";
   Hand(std::string(kSearchManifest), DataCall("manifest", manifest), true);
 }
 

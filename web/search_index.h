@@ -3,24 +3,34 @@
 // disk as well as from any static server. Each file calls
 // talemoData(name, value) (see talemo.js).
 //
-// The index narrows the entries a text can be in; the entries' own text
-// then confirms each hit, so the results are exact: those of the viewer's
-// full-text search, hit for hit. The narrowing is by trigrams: every run
-// of three bytes of a word (letters in capitals as the viewer compares
-// them, digits, and the PC's codes 128 to 255) names the entries it occurs
-// in. A part of a word is found as well as a whole one, with no list of
-// the words themselves; a phrase narrows by every trigram of its words.
-// Trigrams are few (tens of thousands for a large site) next to words'
-// suffixes, and a text's trigrams are known without a dictionary.
+// The index narrows the entries a text can be in; where it cannot say how
+// often, the entries' own text then confirms each hit, so the results are
+// exact: those of the viewer's full-text search, hit for hit.
+//
+// A word is a run of bytes that belong to words (letters in capitals as the
+// viewer compares them, digits, and the PC's codes 128 to 255). The index
+// holds every word of three bytes or more once, with the entries it occurs
+// in and how often, and every trigram of those words with the words that
+// hold it. A text of word bytes alone (a word, or any part of one) is found
+// by its trigrams: the words that hold them all and hold the text itself
+// give its entries and counts at once (each hit lies inside one word),
+// without reading any entry's text. A text with other bytes (a phrase,
+// "e.g.") takes the entries whose words hold each of its word parts, and
+// their text confirms and counts the hits. Trigrams over words rather than
+// over the whole text keep the index small (a few tens of thousands of
+// trigrams, each naming words, not entries), and a part of a word is found
+// without a list of word suffixes.
 //
 // Files:
 //   talemo-search.js   what the page needs first: the glyph and capital
-//                      tables, the shards there are, where each entry's
-//                      text lies;
+//                      tables, the shards there are, where each word and
+//                      each entry's text lies;
 //   talemo-s-HHHH.js   the trigrams of one two-byte prefix (hex), each
-//                      with its entries;
-//   talemo-s-HHHHHH.js the entries of one trigram too common to stay in
-//                      its prefix's shard;
+//                      with its words;
+//   talemo-s-HHHHHH.js the words of one trigram too common to stay in its
+//                      prefix's shard;
+//   talemo-w-N.js      consecutive words (in byte order) with their
+//                      entries and counts;
 //   talemo-t-N.js      the text, title and page of consecutive entries.
 #pragma once
 
@@ -52,19 +62,26 @@ class SearchIndex {
   // Hands over the shards and the manifest, after the last entry.
   void Finish();
 
+  // What was handed over: the index (manifest and shards), the text for
+  // the search (chunks), and the bytes of text the entries hold.
   [[nodiscard]] int64_t index_bytes() const { return index_bytes_; }
+  [[nodiscard]] int index_files() const { return index_files_; }
+  [[nodiscard]] int64_t chunk_bytes() const { return chunk_bytes_; }
+  [[nodiscard]] int chunk_files() const { return static_cast<int>(chunk_starts_.size()); }
   [[nodiscard]] int64_t text_bytes() const { return text_bytes_; }
 
   // A text chunk of at least this many bytes of text is closed.
-  static constexpr std::size_t kChunkBytes = 8192;
-  // A trigram whose entries take more than this many characters gets a
-  // file of its own.
+  static constexpr std::size_t kChunkBytes = 4096;
+  // A file of words is closed at this many characters.
+  static constexpr std::size_t kWordFileChars = 16384;
+  // A trigram whose words take more than this many characters gets a file
+  // of its own.
   static constexpr std::size_t kOwnFileChars = 2048;
 
  private:
-  struct Postings {
-    int last = 0;
-    std::string code;
+  struct Word {
+    int last = 0;      // the last entry that holds it
+    std::string code;  // its entries and counts
   };
   void CloseChunk();
   void Hand(std::string name, std::string content, bool index);
@@ -72,12 +89,14 @@ class SearchIndex {
   std::string markers_;
   FileSink sink_;
   int entries_ = 0;
-  std::unordered_map<uint32_t, Postings> postings_;  // trigram (3 bytes) -> entries
-  std::vector<uint32_t> seen_;                       // one entry's trigrams
-  std::string chunk_;                                // the open text chunk's script
+  std::unordered_map<std::string, Word> words_;       // capitals -> entries
+  std::unordered_map<std::string, int> entry_words_;  // one entry's words, counted
+  std::string chunk_;                                 // the open text chunk's script
   std::size_t chunk_text_ = 0;
   std::vector<int> chunk_starts_;
   int64_t index_bytes_ = 0;
+  int index_files_ = 0;
+  int64_t chunk_bytes_ = 0;
   int64_t text_bytes_ = 0;
 };
 
@@ -91,9 +110,10 @@ std::string JsString(std::string_view utf8);
 std::string SearchGlyph(unsigned char b);
 // Whether a capitalised byte belongs to a word, whose trigrams are indexed.
 bool WordByte(unsigned char b);
-// The entries of a trigram as the index writes them, and back.
+// Numbers as the index writes them (base 32, a final digit among the
+// first 32 characters), and back.
 void AppendNumber(std::string& out, uint32_t n);
-std::vector<int> DecodeEntries(std::string_view code);
+std::vector<uint32_t> DecodeNumbers(std::string_view code);
 }  // namespace search_code
 
 }  // namespace talemo

@@ -13,7 +13,11 @@ std::string Head(std::string_view title, std::string_view body_class) {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   out += title;
-  out += "</title>\n<link rel=\"stylesheet\" href=\"";
+  // The site's own icon: else every browser asks a server for
+  // /favicon.ico, which the site has not.
+  out += "</title>\n<link rel=\"icon\" href=\"";
+  out += kSiteIcon;
+  out += "\">\n<link rel=\"stylesheet\" href=\"";
   out += kStyleSheet;
   out += "\">\n</head>\n<body class=\"";
   out += body_class;
@@ -40,11 +44,11 @@ std::string TopBar(std::string_view nav, const PageLook& look) {
 // The key list that "?" shows, and the script.
 std::string PageEnd() {
   std::string out =
-      "<div id=\"keys\" hidden=\"\">\n<h2>Keys</h2>\n<dl>\n"
+      "<aside id=\"keys\" aria-label=\"Keys\" hidden=\"\">\n<h2>Keys</h2>\n<dl>\n"
       "<dt>/</dt><dd>search the text of all entries (Enter opens the first found)</dd>\n"
       "<dt>n</dt><dd>the next entry</dd>\n<dt>p</dt><dd>the previous entry</dd>\n"
       "<dt>i</dt><dd>the index</dd>\n<dt>?</dt><dd>this list of keys</dd>\n"
-      "<dt>Esc</dt><dd>close this list, or clear the search</dd>\n</dl>\n</div>\n"
+      "<dt>Esc</dt><dd>close this list, or clear the search</dd>\n</dl>\n</aside>\n"
       "<script src=\"";
   out += kSiteScript;
   out += "\"></script>\n</body>\n</html>\n";
@@ -55,7 +59,9 @@ std::string Navigation(int entry, const std::vector<std::string>& pages, std::st
   const auto count = static_cast<int>(pages.size());
   std::string out = "<nav";
   if (!cls.empty()) out += " class=\"" + std::string(cls) + "\"";
-  out += " aria-label=\"Entries\"><a href=\"index.html\" rel=\"index\">Index</a>";
+  // Two of them on a page, told apart for screen readers.
+  out += cls.empty() ? " aria-label=\"Entries\">" : " aria-label=\"Entries, at the end\">";
+  out += "<a href=\"index.html\" rel=\"index\">Index</a>";
   out += entry > 1 ? " <a href=\"" + pages[static_cast<std::size_t>(entry - 2)] +
                          "\" rel=\"prev\">Previous</a>"
                    : std::string(" <span class=\"off\">Previous</span>");
@@ -261,5 +267,12 @@ std::string StyleSheetCss(const ConfigSettings& settings, bool dos) {
 }
 
 std::string SiteScript() { return kSiteScriptText; }
+
+std::string SiteIcon() {
+  // A page with lines of text, in the default theme's link colour.
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\">"
+         "<rect x=\"2\" y=\"1\" width=\"12\" height=\"14\" rx=\"1.5\" fill=\"#0b4fa8\"/>"
+         "<path d=\"M5 5h6M5 8h6M5 11h4\" stroke=\"#fff\" stroke-width=\"1.4\"/></svg>\n";
+}
 
 }  // namespace talemo

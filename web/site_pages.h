@@ -19,6 +19,7 @@ inline constexpr std::string_view kIndexPage = "index.html";
 inline constexpr std::string_view kAllEntriesPage = "all-entries.html";
 inline constexpr std::string_view kStyleSheet = "talemo.css";
 inline constexpr std::string_view kSiteScript = "talemo.js";
+inline constexpr std::string_view kSiteIcon = "talemo-icon.svg";
 
 // How the pages look: the default theme has a light/dark switch; the
 // colours of TALEMO.CFG have none.
@@ -61,7 +62,8 @@ std::string ForwardPageHtml(std::string_view title, const std::string& target);
 // default look.
 std::string StyleSheetCss(const ConfigSettings& settings, bool dos);
 
-// The script of every page (talemo.js).
+// The script of every page (talemo.js), and the site's icon.
 std::string SiteScript();
+std::string SiteIcon();
 
 }  // namespace talemo

@@ -5,6 +5,7 @@
 #include "web/tal_web.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -39,6 +40,12 @@ constexpr int kProgressEvery = 1000;
 
 std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Megabytes(int64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f MB", static_cast<double>(bytes) / 1e6);
+  return text;
 }
 
 // The name a picture gets in the site: its file name without directory,
@@ -334,6 +341,11 @@ void Run::WriteIndexPages() {
               AllEntriesHead(heading, titles_, pages_, look_) + all_entries_ + AllEntriesFoot());
   all_entries_.clear();
   search_->Finish();
+  pc_.Report("TAL_WEB: search index " + Megabytes(search_->index_bytes()) + " in " +
+             Plural(search_->index_files(), "file", "files") + " for " +
+             Megabytes(search_->text_bytes()) + " of text; the text for the search " +
+             Megabytes(search_->chunk_bytes()) + " in " +
+             Plural(search_->chunk_files(), "file", "files"));
   if (options_.numbered_pages) {
     for (std::size_t e = 0; e < pages_.size(); ++e)
       site_.Write(NumberedPageName(static_cast<int>(e + 1)),
@@ -375,6 +387,7 @@ int Run::Publish() {
   site_.Write(std::string(kStyleSheet),
               StyleSheetCss(settings_, options_.theme == WebOptions::Theme::kDos));
   site_.Write(std::string(kSiteScript), SiteScript());
+  site_.Write(std::string(kSiteIcon), SiteIcon());
   std::string markers{markers_.link_open, markers_.link_close};
   for (int m : {markers_.anchor_open, markers_.anchor_close})
     if (m >= 0 && m <= 255) markers += static_cast<char>(m);

@@ -28,30 +28,37 @@
     });
   }
 
-  var engine = { loader: scriptLoader, data: data, limit: 100 };
+  var engine = { loader: scriptLoader, data: data, limit: 10 };
   var promises = {};
+  // A file already given (a page may load the whole index at once) is not
+  // asked for again.
   function need(file, name) {
-    if (!promises[name]) promises[name] = engine.loader(file, name);
+    if (!promises[name]) {
+      promises[name] = name in data ? Promise.resolve(data[name]) : engine.loader(file, name);
+    }
     return promises[name];
   }
 
   var manifest = null, code = null, foldPattern = null, foldMap = {};
+  var chunkStarts = [], wordStarts = [];
   function ready() {
     return need('talemo-search.js', 'manifest').then(function (m) {
       if (manifest) return manifest;
-      manifest = m;
       code = {};
-      var glyphs = Array.from(m.glyphs);
-      glyphs.forEach(function (g, b) { code[g] = b; });
-      manifest.glyphList = glyphs;
+      Array.from(m.glyphs).forEach(function (g, b) { code[g] = b; });
       var lower = Array.from(m.lower), upper = Array.from(m.upper);
       lower.forEach(function (g, i) { foldMap[g] = upper[i]; });
       foldPattern = new RegExp('[' + lower.map(function (g) {
         return g.replace(/[\\\]^-]/g, '\\$&');
       }).join('') + ']', 'g');
       var prefixes = Array.from(m.prefixes);
-      manifest.prefixSet = {};
-      for (var i = 0; i + 1 < prefixes.length; i += 2) manifest.prefixSet[prefixes[i] + prefixes[i + 1]] = true;
+      m.prefixSet = {};
+      for (var i = 0; i + 1 < prefixes.length; i += 2) m.prefixSet[prefixes[i] + prefixes[i + 1]] = true;
+      var at = 0;
+      chunkStarts = numbers(m.chunks).map(function (step) { at += step; return at; });
+      at = 0;
+      wordStarts = [0].concat(numbers(m.words).map(function (size) { at += size; return at; }));
+      manifest = m;
       return manifest;
     });
   }
@@ -65,28 +72,34 @@
     return glyphs.map(function (g) { return ('0' + code[g].toString(16)).slice(-2); }).join('');
   }
 
+  // Numbers in base 32, a final digit among the first 32 characters.
   var digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
-  function decode(text) {
-    var entries = [], n = 0, entry = 0;
+  var digitOf = new Int8Array(128);
+  for (var d = 0; d < 64; d++) digitOf[digits.charCodeAt(d)] = d;
+  function numbers(text) {
+    var out = [], n = 0;
     for (var i = 0; i < text.length; i++) {
-      var d = digits.indexOf(text[i]);
+      var d = digitOf[text.charCodeAt(i)];
       n = n * 32 + (d & 31);
-      if (d < 32) { entry += n + 1; entries.push(entry); n = 0; }
+      if (d < 32) { out.push(n); n = 0; }
     }
-    return entries;
+    return out;
   }
 
-  // The entries that hold a trigram (an array of three glyphs).
-  function trigramEntries(t) {
+  // The numbers of the words that hold a trigram (three glyphs), in order.
+  function trigramWords(t) {
     var prefix = t[0] + t[1];
     if (!manifest.prefixSet[prefix]) return Promise.resolve([]);
     var name = 's' + hex([t[0], t[1]]);
     return need('talemo-s-' + name.slice(1) + '.js', name).then(function (shard) {
       var key = t.join('');
       if (!(key in shard)) return [];
-      if (shard[key] !== 0) return decode(shard[key]);
+      if (shard[key] !== 0) return shard[key];
       var own = 's' + hex(t);
-      return need('talemo-s-' + own.slice(1) + '.js', own).then(decode);
+      return need('talemo-s-' + own.slice(1) + '.js', own);
+    }).then(function (text) {
+      var next = 0;
+      return numbers(text).map(function (n) { var id = next + n; next = id + 1; return id; });
     });
   }
 
@@ -98,50 +111,45 @@
     return out;
   }
 
-  // The entries a term can be in: those that hold every trigram of its
-  // words, or all entries when it has no word of three characters.
-  function candidates(term) {
-    var glyphs = Array.from(term), trigrams = {}, run = [];
-    glyphs.forEach(function (g) {
-      var b = code[g];
-      if (b === undefined || manifest.word[b] !== '1') { run = []; return; }
-      run.push(g);
-      if (run.length >= 3) trigrams[run.slice(-3).join('')] = run.slice(-3);
-    });
-    var keys = Object.keys(trigrams);
-    if (keys.length === 0) {
-      var all = [];
-      for (var e = 1; e <= manifest.entries; e++) all.push(e);
-      return Promise.resolve(all);
-    }
-    return Promise.all(keys.map(function (k) { return trigramEntries(trigrams[k]); }))
-      .then(function (lists) {
-        lists.sort(function (a, b) { return a.length - b.length; });
-        return lists.reduce(intersect);
-      });
-  }
-
-  function chunkOf(entry) {
-    var c = manifest.chunks, lo = 0, hi = c.length - 1;
+  function fileOf(starts, n) {
+    var lo = 0, hi = starts.length - 1;
     while (lo < hi) {
       var mid = (lo + hi + 1) >> 1;
-      if (c[mid] <= entry) lo = mid; else hi = mid - 1;
+      if (starts[mid] <= n) lo = mid; else hi = mid - 1;
     }
     return lo;
   }
 
-  var texts = {};
-  function entryTexts(entries) {
-    var chunks = {};
-    entries.forEach(function (e) { chunks[chunkOf(e)] = true; });
-    return Promise.all(Object.keys(chunks).map(function (c) {
-      return need('talemo-t-' + c + '.js', 't' + c).then(function (rows) {
-        rows.forEach(function (row, i) {
-          var e = manifest.chunks[c] + i;
-          if (!texts[e]) texts[e] = { title: row[0], page: row[1], text: row[2], capitals: fold(row[2]) };
+  // The words (capitals, as glyphs) that hold a run of three word
+  // characters or more: those with all its trigrams that hold it whole.
+  function wordsHolding(run) {
+    var trigrams = {};
+    for (var i = 0; i + 3 <= run.length; i++) trigrams[run.slice(i, i + 3).join('')] = run.slice(i, i + 3);
+    return Promise.all(Object.keys(trigrams).map(function (k) { return trigramWords(trigrams[k]); }))
+      .then(function (lists) {
+        lists.sort(function (a, b) { return a.length - b.length; });
+        var ids = lists.reduce(intersect);
+        var files = {};
+        ids.forEach(function (id) { files[fileOf(wordStarts, id)] = true; });
+        return Promise.all(Object.keys(files).map(function (f) {
+          return need('talemo-w-' + f + '.js', 'w' + f);
+        })).then(function () {
+          var text = run.join('');
+          return ids.map(function (id) {
+            var f = fileOf(wordStarts, id);
+            return data['w' + f][id - wordStarts[f]];
+          }).filter(function (w) { return w[0].indexOf(text) >= 0; });
         });
       });
-    }));
+  }
+
+  // The entries of a word, each with its count.
+  function wordEntries(word, each) {
+    var n = numbers(word[1]), entry = 0;
+    for (var i = 0; i + 1 < n.length; i += 2) {
+      entry += n[i] + 1;
+      each(entry, n[i + 1] + 1);
+    }
   }
 
   // Every hit of a term (capitals) in a text, the next looked for after the
@@ -154,6 +162,76 @@
       at.push(i);
       from = i + term.length;
     }
+  }
+
+  var texts = {};
+  function entryTexts(entries) {
+    var chunks = {};
+    entries.forEach(function (e) { chunks[fileOf(chunkStarts, e)] = true; });
+    return Promise.all(Object.keys(chunks).map(function (c) {
+      return need('talemo-t-' + c + '.js', 't' + c).then(function (rows) {
+        rows.forEach(function (row, i) {
+          var e = chunkStarts[c] + i;
+          if (!texts[e]) texts[e] = { title: row[0], page: row[1], text: row[2], capitals: fold(row[2]) };
+        });
+      });
+    }));
+  }
+
+  // The hits of one term in every entry, as a map entry -> count. A term of
+  // word characters alone lies inside words: the index counts it. Any
+  // other term is counted in the text of the entries whose words hold each
+  // of its word parts of three characters or more (of all entries when it
+  // has none).
+  function termHits(term) {
+    var glyphs = Array.from(term), runs = [], run = [];
+    glyphs.forEach(function (g) {
+      var b = code[g];
+      if (b === undefined || manifest.word[b] !== '1') {
+        if (run.length) runs.push(run);
+        run = [];
+      } else {
+        run.push(g);
+      }
+    });
+    if (run.length) runs.push(run);
+    var hits = {};
+    if (runs.length === 1 && runs[0].length === glyphs.length) {
+      return wordsHolding(runs[0]).then(function (words) {
+        words.forEach(function (w) {
+          var inside = hitsOf(w[0], term).length;
+          wordEntries(w, function (e, count) { hits[e] = (hits[e] || 0) + inside * count; });
+        });
+        return hits;
+      });
+    }
+    var long = runs.filter(function (r) { return r.length >= 3; });
+    var candidates;
+    if (!long.length) {
+      var all = [];
+      for (var e = 1; e <= manifest.entries; e++) all.push(e);
+      candidates = Promise.resolve(all);
+    } else {
+      candidates = Promise.all(long.map(function (r) {
+        return wordsHolding(r).then(function (words) {
+          var seen = {};
+          words.forEach(function (w) { wordEntries(w, function (e) { seen[e] = true; }); });
+          return Object.keys(seen).map(Number).sort(function (a, b) { return a - b; });
+        });
+      })).then(function (lists) {
+        lists.sort(function (a, b) { return a.length - b.length; });
+        return lists.reduce(intersect);
+      });
+    }
+    return candidates.then(function (entries) {
+      return entryTexts(entries).then(function () {
+        entries.forEach(function (e) {
+          var n = hitsOf(texts[e].capitals, term).length;
+          if (n) hits[e] = n;
+        });
+        return hits;
+      });
+    });
   }
 
   // The terms of a query: "a phrase in quotes" or a word; each is sought
@@ -169,10 +247,10 @@
   };
 
   // The search of a query (or of an array of terms): a promise of
-  // {terms, short, results, hits}; each result
-  // holds its entry, title, page, hits (by term and in all) and whether
-  // every term is in it. Ranked: entries with every term first, then by
-  // hits, then in record order.
+  // {terms, short, results, hits}; each result holds its entry, its hits
+  // (by term and in all) and whether every term is in it. Ranked: entries
+  // with every term first, then by hits, then in record order. Its title,
+  // page and excerpt come with engine.details.
   engine.search = function (query) {
     // An array is a list of terms as they stand, each sought whole.
     var parsed = Array.isArray(query) ? { terms: query, short: [] } : engine.terms(query);
@@ -180,35 +258,41 @@
       var terms = parsed.terms.map(function (t) {
         return Array.from(fold(t)).map(function (g) { return g in code ? g : '\uFFFF'; }).join('');
       });
-      return Promise.all(terms.map(candidates)).then(function (lists) {
+      return Promise.all(terms.map(termHits)).then(function (maps) {
         var union = {};
-        lists.forEach(function (l) { l.forEach(function (e) { union[e] = true; }); });
-        var entries = Object.keys(union).map(Number).sort(function (a, b) { return a - b; });
-        return entryTexts(entries).then(function () {
-          var results = [], total = 0;
-          entries.forEach(function (e) {
-            var t = texts[e], found = terms.map(function (term) { return hitsOf(t.capitals, term); });
-            var hits = found.reduce(function (s, f) { return s + f.length; }, 0);
-            if (hits === 0) return;
-            total += hits;
-            results.push({
-              entry: e, title: t.title, page: t.page, hits: hits, found: found, terms: terms,
-              byTerm: found.map(function (f) { return f.length; }),
-              all: found.every(function (f) { return f.length > 0; })
-            });
-          });
-          results.sort(function (a, b) {
-            return (b.all - a.all) || (b.hits - a.hits) || (a.entry - b.entry);
-          });
-          return { terms: parsed.terms, short: parsed.short, results: results, hits: total };
+        maps.forEach(function (m) { Object.keys(m).forEach(function (e) { union[e] = true; }); });
+        var results = [], total = 0;
+        Object.keys(union).forEach(function (key) {
+          var byTerm = maps.map(function (m) { return m[key] || 0; });
+          var hits = byTerm.reduce(function (a, b) { return a + b; }, 0);
+          total += hits;
+          results.push({ entry: Number(key), hits: hits, byTerm: byTerm, terms: terms,
+                         all: byTerm.every(function (n) { return n > 0; }) });
         });
+        results.sort(function (a, b) {
+          return (b.all - a.all) || (b.hits - a.hits) || (a.entry - b.entry);
+        });
+        return { terms: parsed.terms, short: parsed.short, results: results, hits: total };
       });
     });
   };
 
-  // The line of a result's first hit, at most about 120 characters of it
-  // around the hit, as pieces of text and marked text; the marker
-  // characters of links and anchors are left out as the pages leave them.
+  // A result's title and page, and where its terms stand in its text (a
+  // promise of the result).
+  engine.details = function (result) {
+    return entryTexts([result.entry]).then(function () {
+      var t = texts[result.entry];
+      result.title = t.title;
+      result.page = t.page;
+      result.found = result.terms.map(function (term) { return hitsOf(t.capitals, term); });
+      return result;
+    });
+  };
+
+  // The line of a result's first hit (after engine.details), at most about
+  // 120 characters of it around the hit, as pieces of text and marked
+  // text; the marker characters of links and anchors are left out as the
+  // pages leave them.
   engine.excerpt = function (result) {
     var t = texts[result.entry], first = Infinity, length = 0;
     result.found.forEach(function (f, i) {
@@ -276,7 +360,7 @@
     var form = document.getElementById('search');
     var panel = document.getElementById('results');
     var keys = document.getElementById('keys');
-    var generation = 0, shown = null, pending = null;
+    var generation = 0, current = null, pending = null;
 
     function clear(element) { while (element.firstChild) element.removeChild(element.firstChild); }
     function add(parent, tag, text, className) {
@@ -288,41 +372,44 @@
     }
     function plural(n, one, many) { return n + ' ' + (n === 1 ? one : many); }
 
-    function show(found, all) {
-      shown = found;
-      clear(panel);
-      panel.hidden = false;
-      var summary = found.results.length
-        ? plural(found.results.length, 'entry', 'entries') + ', ' + plural(found.hits, 'hit', 'hits')
-        : 'Nothing found';
-      add(panel, 'p', summary, 'summary');
-      if (found.short.length) {
-        add(panel, 'p', 'Left out, shorter than three characters: ' + found.short.join(' '), 'note');
-      }
-      var list = add(panel, 'ol');
-      var count = all ? found.results.length : Math.min(found.results.length, engine.limit);
-      for (var i = 0; i < count; i++) {
-        var r = found.results[i], item = add(list, 'li');
-        var link = add(item, 'a', r.title);
-        link.href = r.page;
-        add(item, 'span', ' ' + plural(r.hits, 'hit', 'hits'), 'hits');
-        var excerpt = add(item, 'p', undefined, 'excerpt');
-        engine.excerpt(r).forEach(function (piece) {
-          if (piece.mark) add(excerpt, 'mark', piece.text); else excerpt.appendChild(document.createTextNode(piece.text));
+    // The first `count` results, each with its title, hits and excerpt.
+    function show(found, count) {
+      var rows = found.results.slice(0, count);
+      return Promise.all(rows.map(engine.details)).then(function () {
+        if (found !== current) return;
+        clear(panel);
+        panel.hidden = false;
+        var summary = found.results.length
+          ? plural(found.results.length, 'entry', 'entries') + ', ' + plural(found.hits, 'hit', 'hits')
+          : 'Nothing found';
+        add(panel, 'p', summary, 'summary');
+        if (found.short.length) {
+          add(panel, 'p', 'Left out, shorter than three characters: ' + found.short.join(' '), 'note');
+        }
+        var list = add(panel, 'ol');
+        rows.forEach(function (r) {
+          var item = add(list, 'li');
+          var link = add(item, 'a', r.title);
+          link.href = r.page;
+          add(item, 'span', ' ' + plural(r.hits, 'hit', 'hits'), 'hits');
+          var excerpt = add(item, 'p', undefined, 'excerpt');
+          engine.excerpt(r).forEach(function (piece) {
+            if (piece.mark) add(excerpt, 'mark', piece.text); else excerpt.appendChild(document.createTextNode(piece.text));
+          });
         });
-      }
-      if (count < found.results.length) {
-        var more = add(panel, 'button', 'Show all ' + found.results.length);
-        more.type = 'button';
-        more.addEventListener('click', function () { show(found, true); });
-      }
+        if (count < found.results.length) {
+          var more = add(panel, 'button', 'Show more (' + (found.results.length - count) + ' left)');
+          more.type = 'button';
+          more.addEventListener('click', function () { show(found, count + engine.limit); });
+        }
+      });
     }
 
     function run() {
       var query = input.value, mine = ++generation;
       var parsed = engine.terms(query);
       if (!parsed.terms.length) {
-        shown = null;
+        current = null;
         pending = null;
         clear(panel);
         panel.hidden = !parsed.short.length;
@@ -330,8 +417,9 @@
         return;
       }
       pending = engine.search(query).then(function (found) {
-        if (mine === generation) show(found, false);
-        return found;
+        if (mine !== generation) return null;
+        current = found;
+        return show(found, engine.limit).then(function () { return found; });
       }, function (error) {
         if (mine !== generation) return null;
         clear(panel);
@@ -345,10 +433,12 @@
       input.addEventListener('input', run);
       form.addEventListener('submit', function (event) {
         event.preventDefault();
-        var go = function (found) {
-          if (found && found.results.length) global.location.href = found.results[0].page;
-        };
-        if (pending) pending.then(go); else go(shown);
+        if (!pending) return;
+        pending.then(function (found) {
+          if (found && found.results.length) {
+            engine.details(found.results[0]).then(function (r) { global.location.href = r.page; });
+          }
+        });
       });
       var asked = new URLSearchParams(global.location.search).get('q');
       if (asked) {

@@ -4,6 +4,8 @@
 // 100 MB of real text in all, for an absent word and a common one, against
 // rg -F -i -c on the same text as files with line ends (on all cores and
 // with -j1) and man -k on this machine's manual pages for the same words.
+// Then TALEMO --shelf and -k over a directory of 10,000 foreign files, 100
+// of them damaged indexes, each of which is named on standard error.
 // Every command runs in alternating rounds; figures are medians.
 // Usage: shelf_bench [megabytes]
 #include <algorithm>
@@ -116,6 +118,14 @@ int main(int argc, char** argv) {
     WriteDatabase(pc, "texts/K" + std::to_string(d), static_cast<int>(lines / 100), 100, real,
                   &from, "plain/K" + std::to_string(d) + ".txt");
   }
+  // A shelf of foreign and damaged files: 10,000 files of which 100 are
+  // indexes that are none, beside one good database.
+  fs::create_directories("foreign");
+  for (int n = 0; n < 10000; ++n) {
+    const std::string name = "foreign/F" + std::to_string(n) + (n % 100 == 0 ? ".NDX" : ".TXT");
+    std::ofstream(name, std::ios::binary) << "not a database " << n;
+  }
+  WriteDatabase(pc, "foreign/GOOD", 1000, 1, real, &from);
   const std::string talemo = std::string(TALEMO_PROGRAM) + " ";
   const std::string quiet = " >/dev/null 2>&1; true";
   std::printf("shelf_bench: %lld MB of text in 10 databases; 100 databases of 1,000 titles\n",
@@ -147,6 +157,17 @@ int main(int argc, char** argv) {
     std::printf("  TALEMO -K / rg -j1: median %.2f; / rg: %.2f\n", Ratio(texts[0], texts[2]),
                 Ratio(texts[0], texts[1]));
   }
+  std::vector<Timed> foreign = {
+      {"TALEMO --shelf (10,000 foreign files)",
+       "TALEMO_PATH=foreign " + talemo + "--shelf" + quiet,
+       {}},
+      {"TALEMO -k license (the same shelf)",
+       "TALEMO_PATH=foreign " + talemo + "-k license" + quiet,
+       {}},
+  };
+  RunRounds(foreign);
+  std::printf("a shelf of damaged and foreign files:\n");
+  Print(foreign);
   fs::current_path("/");
   fs::remove_all(dir);
   return 0;

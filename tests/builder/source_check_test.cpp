@@ -106,12 +106,38 @@ const CheckCase kCases[] = {
     {"a manual in miniature: one anchor per entry, no window-end line",
      Entries(4, "text of the page\r\n[p"),
      {"DB.UPD:3: warning: the anchor \"p1\" gives no key: the anchor at line 8",
+      "DB.UPD:3: warning: no line begins with WDW_END=END although the source has anchors",
       "DB.UPD:4: warning: the link \"p2\" reaches no key",
       "DB.UPD:8: warning: the anchor \"p2\" gives no key: the anchor at line 13",
       "DB.UPD:9: warning: the link \"p3\" reaches no key",
       "DB.UPD:13: warning: the anchor \"p3\" gives no key: the anchor at line 18",
       "DB.UPD:19: warning: the link \"p1\" reaches no key"},
-     "6 warnings (3 anchors without a key, 3 dead links)"},
+     "7 warnings (3 anchors without a key, 3 dead links, 1 missing window-end line)"},
+    {"one anchor may have its window run to the end",
+     "T\r\n[a]\r\n{a}\r\nmore\r\n",
+     {},
+     "nothing to report"},
+    {"table rules after a window's end close no window",
+     "T\r\n[a]\r\nEND\r\nx\r\nEND of a table\r\nrow\r\nEND\r\n{a}\r\n",
+     {"DB.UPD:5: warning: 2 window-end lines close no window, the first here: each follows "
+      "another window-end line with no anchor between them"},
+     "1 warning (1 window-end line closing no window)"},
+    {"window-end lines before the first anchor follow none",
+     "T\r\nEND\r\nEND\r\n[a]\r\nEND\r\n{a}\r\n",
+     {},
+     "nothing to report"},
+    {"a title holding a marker character",
+     "Title [a]\r\nEND\r\n{a}\r\n",
+     {"DB.UPD:1: warning: the title holds the marker character [ (TKD_LFT): the list shows it "
+      "as it is"},
+     "1 warning (1 marker character in a title or link)"},
+    {"a link holding the anchor closing character",
+     "T\r\n[a]\r\nEND\r\n{a]b} {a}\r\n",
+     {"DB.UPD:4: warning: column 3: an anchor closing character without an opening one",
+      "DB.UPD:4: warning: the link \"a]b\" holds the anchor closing character ] (TKD_RGT): no "
+      "anchor's text can hold it",
+      "DB.UPD:4: warning: the link \"a]b\" reaches no key"},
+     "3 warnings (1 dead link, 1 unbalanced line, 1 marker character in a title or link)"},
 };
 
 TEST_F(SourceCheckTest, EachFindingNamesItsLineAndTheCleanSourceNone) {
@@ -167,6 +193,42 @@ TEST_F(SourceCheckTest, ABuildWithWarningsSucceedsAndStrictWritesNothing) {
   EXPECT_EQ(ReadHostFile("DB.NDX"), index);
   EXPECT_EQ(ReadHostFile("DB.DB"), text);
   EXPECT_FALSE(HostFileExists("DB.LOG"));
+}
+
+// No line begins with WDW_END although anchors need it: said once, with a
+// hint when the setting reads as UTF-8 (an editor converted TALEMO.CFG:
+// "───" in code page 437 became "ÄÄÄ" in UTF-8).
+TEST_F(SourceCheckTest, NoWindowEndLineIsNamedWithAHintForAConvertedConfiguration) {
+  const std::string source = "T\r\n[a]\r\n\xC4\xC4\xC4\r\n[b]\r\n\xC4\xC4\xC4\r\n{a}{b}\r\n";
+  const struct {
+    const char* what;
+    const char* window_end;
+    const char* charset;
+    bool warned, hinted;
+  } cases[] = {
+      {"as shipped", "\xC4\xC4\xC4", "CP437", false, false},
+      {"converted by an editor", "\xC3\x84\xC3\x84\xC3\x84", "CP437", true, true},
+      {"another text", "===", "CP437", true, false},
+      {"UTF-8 in a UTF-8 build", "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80", "UTF-8", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mark();
+    WriteConfig(c.window_end);
+    const bool utf8 = std::string(c.charset) == "UTF-8";
+    WriteHostFile("DB.UPD", utf8 ? "T\r\n[a]\r\n\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\r\n[b]\r\n"
+                                   "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\r\n{a}{b}\r\n"
+                                 : source);
+    EXPECT_EQ(Build({"db", "--check", "--charset", c.charset}), c.warned ? 1 : 0) << AllReports();
+    std::string all;
+    for (const std::string& line : Warnings()) all += line + "\n";
+    EXPECT_EQ(all.find("DB.UPD:2: warning: no line begins with WDW_END=") != std::string::npos,
+              c.warned)
+        << all;
+    EXPECT_EQ(all.find("TALEMO.CFG may have been converted by an editor") != std::string::npos,
+              c.hinted)
+        << all;
+  }
 }
 
 TEST_F(SourceCheckTest, AWindowOfMoreThan32767LinesIsCappedAndBuilt) {

@@ -159,6 +159,17 @@ TEST_F(ShelfTest, DatabasesComeInTheOrderOfTheDirectoriesAndAnEarlierNameHidesAL
   EXPECT_EQ(shelf[0].entries, 1);
   EXPECT_EQ(shelf[0].description, "About one/alpha");
 
+  // TALEMO --shelf: a line each, the hidden one saying what hides it.
+  EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"--shelf"}); }), 0);
+  ASSERT_EQ(pc_.Outputs().size(), 4u);
+  const std::string& first = pc_.Outputs()[0];
+  EXPECT_EQ(first.substr(0, first.find('\t', 6)), "alpha\tAbout one/alpha") << first;
+  for (const std::string piece : {"1 entry", "\t256 B\t", "\ttext\t"}) {
+    EXPECT_NE(first.find(piece), std::string::npos) << piece << " in " << first;
+  }
+  EXPECT_TRUE(first.ends_with("\t" + dir_ + "/one")) << first;
+  EXPECT_TRUE(pc_.Outputs()[2].ends_with("(hidden by " + dir_ + "/one/alpha)"));
+
   // TALEMO NAME finds the first of them, whatever its letter case.
   std::string base;
   EXPECT_EQ(RunStarter({"Alpha"},

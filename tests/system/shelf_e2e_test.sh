@@ -5,6 +5,8 @@
 # goes to that database's list and Esc in the list back to the window, Esc
 # in the window ends), with one match, with none, NAME:TOPIC and
 # NAME:ENTRY:LINE (the entry's title is its line 1).
+# Before them, -k and -K from a shell, -K also on a packed database, and
+# a book put on the shelf by TAL_IMP --install.
 # Usage: shelf_e2e_test.sh BIN_DIR DATA_DIR
 . "$(dirname "$0")/system_lib.sh"
 
@@ -26,7 +28,28 @@ for name in ONE TWO; do
   (cd "$src" && "$bin"/TAL_CRE --description "Book $name" --install $name </dev/null \
     >"$WORK/$name.log" 2>&1) || fail "TAL_CRE --install $name failed: $(cat "$WORK/$name.log")"
 done
-rm "$src"/ONE.* "$src"/TWO.*
+# A packed one, whose text -K reads through the unpack cache.
+mkdir -p "$src/packed"
+sed 's/^COMPRESSION=.*/COMPRESSION=ON/' "$data"/TALEMO.CFG > "$src/packed/TALEMO.CFG"
+cp "$data"/TALEMO.MSG "$src/packed/"
+printf 'Packed\r\nA line of packed words\r\n' > "$src/packed/PACKED.UPD"
+(cd "$src/packed" && "$bin"/TAL_CRE --description "Packed" --install PACKED </dev/null \
+  >"$WORK/PACKED.log" 2>&1) || fail "TAL_CRE --install PACKED failed: $(cat "$WORK/PACKED.log")"
+[ -f "$TALEMO_PATH/PACKED.DBC" ] || fail "the packed database's archive is not on the shelf"
+# TAL_IMP --install: imported, built and put on the shelf in one run.
+mkdir -p "$src/book"
+printf '# Imported page\n\nSome text.\n' > "$src/book/a.md"
+(cd "$src/book" && "$bin"/TAL_IMP --install a.md BOOK </dev/null >"$WORK/BOOK.log" 2>&1) ||
+  fail "TAL_IMP --install failed: $(cat "$WORK/BOOK.log")"
+rm -r "$src"/ONE.* "$src"/TWO.* "$src/packed" "$src/book"
+found=$(cd "$src" && "$bin"/TALEMO -K "PACKED WORDS" 2>"$WORK/K.err")
+[ "$found" = "PACKED:1:2: A line of packed words" ] ||
+  fail "-K over the packed database gave '$found' ($(cat "$WORK/K.err"))"
+found=$(cd "$src" && "$bin"/TALEMO -k imported page)
+[ "$found" = "BOOK:1: Imported page" ] || fail "-k found no imported page: '$found'"
+found=$(cd "$src" && "$bin"/TALEMO -k chmod)
+[ "$found" = "ONE:1: Chmod
+TWO:1: Chmod bits" ] || fail "-k chmod gave '$found'"
 run() { start main 80 25 "cd '$src' && '$bin'/TALEMO $1; echo \"STATUS=\$?\"; sleep 60"; }
 
 # Several matches: the pick window over the list, with a row a database.

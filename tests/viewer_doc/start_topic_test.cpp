@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
 #include "tests/viewer_doc/viewer_fixture.h"
 
 namespace talemo::testing_viewer {
@@ -58,6 +62,78 @@ TEST_F(StartTopicTest, TheTopicOpensItsEntry) {
     EXPECT_EQ(RunViewerOn(run), 0);
     EXPECT_TRUE(checked);
     EXPECT_TRUE(run.recording_speaker().Tones().empty());
+  }
+}
+
+// NAME:ENTRY:LINE as TALEMO -K prints a hit: the entry opens with that
+// line of its document at the top of the page.
+TEST_F(StartTopicTest, AnEntryOpensWithItsLineAtTheTop) {
+  struct Case {
+    std::vector<std::string> settings;
+    const char* top;  // the page's first row
+  };
+  const Case cases[] = {
+      {{"ENTRY=4", "LINE=7"}, "Line 07 of sort"},
+      {{"ENTRY=2"}, "sortkeys"},
+      // The last page is a whole page, as when the document is scrolled.
+      {{"ENTRY=4", "LINE=25"}, "Line 11 of sort"},
+      {{"ENTRY=2", "LINE=3"}, "sortkeys"},
+      {{"ENTRY=1", "TOPIC=sort"}, "chmod"},  // the entry before the topic
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.top);
+    WriteParams(2, c.settings);
+    talemo::HeadlessPc run;
+    bool checked = false;
+    run.Wait(kSettle).Then([&] {
+      checked = true;
+      EXPECT_EQ(Trim(Cells(2, 2, 79)), c.top);
+    });
+    run.Keys("\x1b").Wait(kSettle).Then(
+        [&] { EXPECT_NE(Row(24).find("list bar"), std::string::npos); });
+    run.Keys("\x1b");
+    EXPECT_EQ(RunViewerOn(run), 0);
+    EXPECT_TRUE(checked);
+  }
+  // An entry the database does not have: the list, and the not-found signal.
+  WriteParams(2, {"ENTRY=9", "LINE=2"});
+  pc.recording_speaker().SetPlaysTones(false);
+  pc.Wait(kSettle).Then([&] {
+    EXPECT_NE(Row(24).find("list bar"), std::string::npos);
+    EXPECT_EQ(pc.recording_speaker().Bells(), 1);
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+}
+
+// TALEMO TOPIC with matches in several databases: the rows the starter
+// wrote, in a pick window; the row chosen goes back in PICK.ANS.
+TEST_F(StartTopicTest, APickWindowHandsBackTheRowChosen) {
+  struct Case {
+    std::function<void(talemo::HeadlessPc&)> keys;
+    std::string answer;
+  };
+  const std::vector<Case> cases = {
+      {[](talemo::HeadlessPc& run) { run.Ext(kDown).Keys("\r"); }, "2"},
+      {[](talemo::HeadlessPc& run) { run.Keys("\r"); }, "1"},
+      {[](talemo::HeadlessPc& run) { run.Keys("\x1b"); }, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    WriteParams(2, {"PICK=chmod"});
+    std::ofstream("PICK.LST", std::ios::binary) << "ONE: chmod\r\nTWO: chmod bits\r\n";
+    std::remove("PICK.ANS");
+    talemo::HeadlessPc run;
+    bool checked = false;
+    run.Wait(kSettle).Then([&] {
+      checked = true;
+      EXPECT_NE(Row(3).find("ONE: chmod"), std::string::npos) << Row(3);
+      EXPECT_NE(Row(4).find("TWO: chmod bits"), std::string::npos) << Row(4);
+      EXPECT_NE(Row(2).find("chmod"), std::string::npos) << "the window's title";
+    });
+    c.keys(run);
+    EXPECT_EQ(RunViewerOn(run), 0) << "the viewer ends once a row is chosen or none";
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(ReadFile("PICK.ANS"), c.answer);
   }
 }
 

@@ -3,21 +3,31 @@
 through its DevTools protocol over a WebSocket of our own (standard library
 only). Every page must load without a console error or exception, every
 <a href> must lead to a page of the site and an id on it, typing a word into
-the title filter must narrow the list, and a screenshot of an entry's page
-must not be blank.
+the title filter must narrow the list. The full-text search, from file://
+and from a static server on a free loopback port that the check starts and
+stops: a word, a phrase and a part of a word find pages that hold them,
+marked; Enter opens the first; ?q= shows the same. The keys /, ?, n, p and
+i; the theme switch, kept from page to page; screenshots of the index, an
+entry and results in both themes, none blank; with JavaScript off the
+index, the pages and the page of all entries still read.
 
 Usage: browser_check.py TAL_WEB DATABASE
 Exit status 0 passed, 1 failed, 77 skipped (no browser to be had).
 """
 import base64
+import functools
+import html
+import http.server
 import json
 import os
+import re
 import shutil
 import socket
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import urllib.parse
 import urllib.request
@@ -130,6 +140,41 @@ class Browser:
         self.call("Page.navigate", url=url)
         self.wait_for("Page.loadEventFired")
 
+    def wait_until(self, expression, seconds=10):
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.02)
+        raise RuntimeError("not within %d s: %s" % (seconds, expression))
+
+    def type(self, text):
+        for letter in text:
+            self.call("Input.dispatchKeyEvent", type="keyDown", text=letter, key=letter)
+            self.call("Input.dispatchKeyEvent", type="keyUp", key=letter)
+
+    def press(self, key, wait_load=False):
+        """A key outside any text field (or Escape anywhere)."""
+        if wait_load:
+            self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
+        codes = {"Escape": 27}
+        params = {"key": key}
+        if key in codes:
+            params["windowsVirtualKeyCode"] = codes[key]
+        else:
+            params["text"] = key
+        self.call("Input.dispatchKeyEvent", type="keyDown", **params)
+        self.call("Input.dispatchKeyEvent", type="keyUp", key=key)
+        if wait_load:
+            self.wait_for("Page.loadEventFired")
+
+    def press_enter(self):
+        self.events = [e for e in self.events if e.get("method") != "Page.loadEventFired"]
+        self.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                  windowsVirtualKeyCode=13, text="\r")
+        self.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                  windowsVirtualKeyCode=13)
+
     def errors(self):
         """Console errors and exceptions since the last call."""
         found = []
@@ -239,8 +284,7 @@ def main():
         names = sorted(n for n in os.listdir(site) if n.endswith(".html"))
         ids, hrefs = {}, {}
         for name in names:
-            url = "file://" + urllib.parse.quote(os.path.join(site, name))
-            browser.load(url)
+            browser.load(file_url(site, name))
             found = browser.evaluate(
                 "JSON.stringify({ids: Array.from(document.querySelectorAll('[id]'), e => e.id),"
                 " hrefs: Array.from(document.querySelectorAll('a[href]'), a => a.href)})")
@@ -262,14 +306,12 @@ def main():
                     failures.append(f"{name}: {href} names no id of its page")
 
         # The title filter, typed key by key.
-        browser.load("file://" + urllib.parse.quote(os.path.join(site, "index.html")))
+        browser.load(file_url(site, "index.html"))
         count = "document.querySelectorAll('#titles li:not([hidden])').length"
         before = browser.evaluate(count)
         browser.evaluate("document.getElementById('filter').focus()")
         word = "database"
-        for letter in word:
-            browser.call("Input.dispatchKeyEvent", type="keyDown", text=letter, key=letter)
-            browser.call("Input.dispatchKeyEvent", type="keyUp", key=letter)
+        browser.type(word)
         after = browser.evaluate(count)
         shown = browser.evaluate(
             "Array.from(document.querySelectorAll('#titles li:not([hidden])'), li => li.textContent)")
@@ -280,24 +322,197 @@ def main():
         failures += [f"the filter kept {t!r}" for t in shown if word not in t.lower()]
         failures += ["index.html: " + e for e in browser.errors()]
 
-        browser.load("file://" + urllib.parse.quote(os.path.join(site, "welcome-to-talemo.html")))
-        shot = base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"])
-        with open(os.path.join(work, "entry.png"), "wb") as f:
-            f.write(shot)
-        colours = png_colours(shot)
-        if colours < 3:
-            failures.append(f"the screenshot of welcome-to-talemo.html is blank ({colours} colours)")
+        server = StaticServer(site)
+        try:
+            for base in (file_url(site, ""), server.url):
+                failures += check_search(browser, site, base)
+        finally:
+            server.stop()
+        failures += check_keys_and_theme(browser, site, work)
+        failures += check_without_script(browser, site)
 
         for failure in failures:
             print("FAILED: " + failure)
         print(f"{len(names)} pages loaded, {links} links followed, filter {before} -> {after} "
-              f"titles, screenshot of {colours} colours")
+              f"titles; search from file:// and http://127.0.0.1:{server.port}/")
         return 1 if failures else 0
     finally:
         if process is not None:
             process.kill()
             process.wait()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def file_url(site, name):
+    return "file://" + urllib.parse.quote(os.path.join(site, name))
+
+
+class StaticServer:
+    """The site over HTTP on a free loopback port, as any static server
+    would give it, for as long as the check runs."""
+
+    def __init__(self, site):
+        handler = functools.partial(QuietHandler, directory=site)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.port = self.httpd.server_address[1]
+        self.url = f"http://127.0.0.1:{self.port}/"
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+        self.thread.join()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def page_text(site, name):
+    """The text of a page of the site as a reader sees it, in lower case."""
+    raw = open(os.path.join(site, name), encoding="utf-8").read()
+    raw = re.sub(r"<script.*?</script>", "", raw, flags=re.S)
+    return html.unescape(re.sub(r"<[^>]*>", "", raw)).lower()
+
+
+RESULTS = ("JSON.stringify({summary: (document.querySelector('#results .summary') || {}).textContent,"
+           " links: Array.from(document.querySelectorAll('#results li > a'), a => a.getAttribute('href')),"
+           " marks: Array.from(document.querySelectorAll('#results mark'), m => m.textContent)})")
+
+
+def search_for(browser, text):
+    """Types text into the search box and waits for its results."""
+    browser.evaluate("(() => { const q = document.getElementById('q'); q.value = '';"
+                     " q.dispatchEvent(new Event('input')); q.focus(); })()")
+    browser.type(text)
+    browser.wait_until("(() => { const s = document.querySelector('#results .summary');"
+                       " return s && document.getElementById('q').value === %s; })()"
+                       % json.dumps(text))
+    return json.loads(browser.evaluate(RESULTS))
+
+
+def check_search(browser, site, base):
+    """A word, a phrase and a part of a word typed into the search box of an
+    entry page; Enter opens the first result; ?q= in the address."""
+    failures = []
+    where = "file://" if base.startswith("file:") else "http://"
+    browser.load(base + "welcome-to-talemo.html")
+    for text, sought in (("search", "search"), ('"full-text search"', "full-text search"),
+                         ("ful", "ful")):
+        found = search_for(browser, text)
+        links = found["links"]
+        entries = int(found["summary"].split()[0]) if found["summary"][0].isdigit() else 0
+        if not links:
+            failures.append(f"{where} {text!r}: nothing found")
+            continue
+        if min(entries, 10) != len(links):
+            failures.append(f"{where} {text!r}: {found['summary']!r} over {len(links)} results")
+        for link in links:
+            if sought not in page_text(site, link):
+                failures.append(f"{where} {text!r}: {link} does not hold {sought!r}")
+        if not found["marks"] or any(m.lower() != sought for m in found["marks"]):
+            failures.append(f"{where} {text!r}: marked {found['marks'][:3]}")
+    first = search_for(browser, "search")["links"][0]
+    browser.press_enter()
+    browser.wait_for("Page.loadEventFired")
+    opened = browser.evaluate("location.pathname.split('/').pop()")
+    if opened != first:
+        failures.append(f"{where} Enter opened {opened}, not the first result {first}")
+    browser.load(base + "index.html?q=search")
+    browser.wait_until("document.querySelector('#results .summary') !== null")
+    linked = json.loads(browser.evaluate(RESULTS))["links"]
+    if not linked or linked[0] != first:
+        failures.append(f"{where} index.html?q=search showed {linked[:1]}, not {first}")
+    failures += [f"{where} search: {e}" for e in browser.errors()]
+    return failures
+
+
+def check_keys_and_theme(browser, site, work):
+    """The keys of every page, the theme switch kept across pages, and
+    screenshots of the index, an entry and results in both themes."""
+    failures = []
+    browser.load(file_url(site, "welcome-to-talemo.html"))
+    browser.press("/")
+    if browser.evaluate("document.activeElement && document.activeElement.id") != "q":
+        failures.append("/ did not reach the search box")
+    browser.press("Escape")
+    browser.press("?")
+    if browser.evaluate("document.getElementById('keys').hidden"):
+        failures.append("? did not show the keys")
+    following = browser.evaluate("document.querySelector('a[rel=next]').getAttribute('href')")
+    browser.press("n", wait_load=True)
+    if browser.evaluate("location.pathname.split('/').pop()") != following:
+        failures.append("n did not open the next entry")
+    browser.press("p", wait_load=True)
+    if browser.evaluate("location.pathname.split('/').pop()") != "welcome-to-talemo.html":
+        failures.append("p did not open the previous entry")
+    browser.press("i", wait_load=True)
+    if browser.evaluate("location.pathname.split('/').pop()") != "index.html":
+        failures.append("i did not open the index")
+
+    background = "getComputedStyle(document.body).backgroundColor"
+    browser.load(file_url(site, "welcome-to-talemo.html"))
+    before = (browser.evaluate("document.documentElement.dataset.theme || ''"),
+              browser.evaluate(background))
+    browser.evaluate("document.getElementById('theme').click()")
+    after = (browser.evaluate("document.documentElement.dataset.theme"),
+             browser.evaluate(background))
+    if after[0] not in ("light", "dark") or after[1] == before[1]:
+        failures.append(f"the switch left the theme {before} -> {after}")
+    browser.load(file_url(site, "index.html"))
+    if browser.evaluate("document.documentElement.dataset.theme") != after[0]:
+        failures.append("the theme chosen was not kept for the next page")
+
+    for theme in ("light", "dark"):
+        browser.evaluate(f"localStorage.setItem('talemo-theme', '{theme}')")
+        for name, page in (("index", "index.html"), ("entry", "full-text-search.html"),
+                           ("results", "index.html?q=search")):
+            browser.load(file_url(site, "") + page)
+            if name == "results":
+                browser.wait_until("document.querySelector('#results mark') !== null")
+            if browser.evaluate("document.documentElement.dataset.theme") != theme:
+                failures.append(f"{name}: not in the {theme} theme")
+            shot = base64.b64decode(browser.call("Page.captureScreenshot", format="png")["data"])
+            with open(os.path.join(work, f"{name}-{theme}.png"), "wb") as f:
+                f.write(shot)
+            colours = png_colours(shot)
+            if colours < 3:
+                failures.append(f"the screenshot of {name} ({theme}) is blank ({colours} colours)")
+    browser.evaluate("localStorage.removeItem('talemo-theme')")
+    failures += ["keys and theme: " + e for e in browser.errors()]
+    return failures
+
+
+def check_without_script(browser, site):
+    """With JavaScript off: the index lists every entry, the pages link to
+    each other and the page of all entries holds them all."""
+    failures = []
+    browser.call("Emulation.setScriptExecutionDisabled", value=True)
+    try:
+        entries = len([n for n in os.listdir(site) if n.endswith(".html")]) - 2
+        browser.load(file_url(site, "index.html"))
+        listed = browser.evaluate("document.querySelectorAll('#titles li a').length")
+        visible = browser.evaluate(
+            "Array.from(document.querySelectorAll('#titles li')).filter(li => li.offsetParent).length")
+        if listed != entries or visible != entries:
+            failures.append(f"without script the index shows {visible} of {listed} titles, "
+                            f"not {entries}")
+        browser.load(file_url(site, "welcome-to-talemo.html"))
+        if not browser.evaluate("!!document.querySelector('a[rel=next]') && "
+                                "document.querySelector('pre').textContent.length > 100"):
+            failures.append("without script an entry page shows no text or no links")
+        if browser.evaluate("!!document.getElementById('theme').offsetParent"):
+            failures.append("without script the theme switch, which needs it, is shown")
+        browser.load(file_url(site, "all-entries.html"))
+        sections = browser.evaluate("document.querySelectorAll('section.entry pre').length")
+        if sections != entries:
+            failures.append(f"the page of all entries holds {sections} of {entries} entries")
+    finally:
+        browser.call("Emulation.setScriptExecutionDisabled", value=False)
+    failures += ["without script: " + e for e in browser.errors()]
+    return failures
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@
 //   <tab> the first result's excerpt, [marked] <tab> terms left out.
 // Usage: node search_run.js SITE_DIR --shards
 //   Writes a line for every trigram of every shard: FILE <tab> the
-//   trigram's three codes in hex <tab> its entries, comma-separated.
+//   trigram's three codes in hex <tab> the entries of its words,
+//   comma-separated (and "word N lacks T" for a word without it).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -27,14 +28,21 @@ engine.loader = (file, name) => {
 
 if (process.argv[3] === '--shards') {
   run('talemo-search.js');
-  const glyphs = Array.from(engine.data.manifest.glyphs);
+  const m = engine.data.manifest;
+  const glyphs = Array.from(m.glyphs);
   const hex = (t) => Array.from(t).map((g) => ('0' + glyphs.indexOf(g).toString(16)).slice(-2)).join('');
   const digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
-  const decode = (text) => {
-    const out = []; let n = 0, e = 0;
-    for (const c of text) { const d = digits.indexOf(c); n = n * 32 + (d & 31); if (d < 32) { e += n + 1; out.push(e); n = 0; } }
+  const numbers = (text) => {
+    const out = []; let n = 0;
+    for (const c of text) { const d = digits.indexOf(c); n = n * 32 + (d & 31); if (d < 32) { out.push(n); n = 0; } }
     return out;
   };
+  // Every word, by number, from the files of words.
+  const words = [];
+  for (let f = 0; fs.existsSync(path.join(site, 'talemo-w-' + f + '.js')); f++) {
+    run('talemo-w-' + f + '.js');
+    words.push(...engine.data['w' + f]);
+  }
   for (const file of fs.readdirSync(site).filter((f) => /^talemo-s-[0-9a-f]{4}\.js$/.test(f)).sort()) {
     run(file);
     const shard = engine.data['s' + file.slice(9, 13)];
@@ -45,7 +53,17 @@ if (process.argv[3] === '--shards') {
         run(where);
         code = engine.data['s' + hex(key)];
       }
-      process.stdout.write(where + '\t' + hex(key) + '\t' + decode(code).join(',') + '\n');
+      // The entries of the trigram's words; each word must hold it.
+      const entries = new Set();
+      let next = 0;
+      for (const n of numbers(code)) {
+        const id = next + n; next = id + 1;
+        if (!words[id][0].includes(key)) process.stdout.write('word ' + id + ' lacks ' + hex(key) + '\n');
+        const e = numbers(words[id][1]);
+        let entry = 0;
+        for (let i = 0; i + 1 < e.length; i += 2) { entry += e[i] + 1; entries.add(entry); }
+      }
+      process.stdout.write(where + '\t' + hex(key) + '\t' + [...entries].sort((a, b) => a - b).join(',') + '\n');
     }
   }
 } else {
@@ -55,6 +73,7 @@ if (process.argv[3] === '--shards') {
   lines.on('close', async () => {
     for (const query of queue) {
       const found = await engine.search(JSON.parse(query));
+      await Promise.all(found.results.map(engine.details));
       const first = found.results[0];
       const excerpt = first ? engine.excerpt(first).map((p) => (p.mark ? '[' + p.text + ']' : p.text)).join('') : '';
       process.stdout.write(found.hits + '\t' +

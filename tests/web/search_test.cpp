@@ -320,14 +320,14 @@ TEST_F(SearchTest, AGeneratedDatabasesSearchFindsWhatTheViewersAllHitsFind) {
 
 TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
   SkipWithoutNode();
-  // Words of every entry, so common that their trigrams get files of their
-  // own; words of the PC's accented letters; one word's trigrams in the
-  // shards of three prefixes.
+  // A trigram in so many words (XYZ1 to XYZ2200) that it gets a file of
+  // its own; words of the PC's accented letters; one word's trigrams in
+  // the shards of several prefixes.
   std::vector<std::string> titles;
   std::vector<std::vector<std::string>> docs;
   for (int k = 1; k <= 2200; ++k) {
     titles.push_back("T" + std::to_string(k));
-    std::vector<std::string> lines = {"common words here", "n" + std::to_string(k * 7919 % 1000)};
+    std::vector<std::string> lines = {"common words here", "xyz" + std::to_string(k)};
     if (k % 3 == 0)
       lines.push_back(
           "caf\x82 \x9A"
@@ -371,7 +371,7 @@ TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
   std::string line;
   while (std::getline(in, line)) {
     const std::vector<std::string> f = Split(line, '\t');
-    ASSERT_EQ(f.size(), 3U) << line;
+    ASSERT_EQ(f.size(), 3U) << line;  // "word N lacks T" fails here
     ++shards_of[f[1]];
     // A trigram's shard is its prefix's, or its own.
     EXPECT_TRUE(f[0] == "talemo-s-" + f[1].substr(0, 4) + ".js" ||
@@ -393,19 +393,15 @@ TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
   EXPECT_EQ(a[0].results.size(), 2200U / 3);
 }
 
-TEST(SearchCodeTest, EntryNumbersComeBackAsTheyWereWritten) {
-  const std::vector<std::vector<int>> cases = {
-      {1}, {1, 2, 3}, {31, 32, 33}, {1, 1024, 1025, 40000}, {5, 1000000, 1000001}};
-  for (const std::vector<int>& entries : cases) {
+TEST(SearchCodeTest, NumbersComeBackAsTheyWereWritten) {
+  const std::vector<std::vector<uint32_t>> cases = {
+      {0}, {0, 1, 2}, {31, 32, 33}, {1, 1024, 1025, 40000}, {5, 1000000, 4294967295U}};
+  for (const std::vector<uint32_t>& numbers : cases) {
     std::string code;
-    int last = 0;
-    for (int e : entries) {
-      search_code::AppendNumber(code, static_cast<uint32_t>(e - last - 1));
-      last = e;
-    }
-    EXPECT_EQ(search_code::DecodeEntries(code), entries) << code;
+    for (uint32_t n : numbers) search_code::AppendNumber(code, n);
+    EXPECT_EQ(search_code::DecodeNumbers(code), numbers) << code;
   }
-  EXPECT_EQ(search_code::DecodeEntries("*"), std::vector<int>());
+  EXPECT_EQ(search_code::DecodeNumbers("*"), std::vector<uint32_t>());
 }
 
 TEST(SearchCodeTest, GlyphsStandForOneCodeEachAndStringsStayStrings) {

@@ -13,9 +13,9 @@ namespace talemo::web_testing {
 namespace {
 
 const std::set<std::string> kElements = {
-    "html",   "head", "meta", "title",  "link",  "body", "nav", "a",  "span",   "pre",
-    "h1",     "h2",   "p",    "label",  "input", "ul",   "ol",  "li", "code",   "script",
-    "header", "main", "form", "button", "div",   "dl",   "dt",  "dd", "section"};
+    "html",   "head", "meta", "title",  "link",  "body", "nav", "a",  "span",    "pre",
+    "h1",     "h2",   "p",    "label",  "input", "ul",   "ol",  "li", "code",    "script",
+    "header", "main", "form", "button", "div",   "dl",   "dt",  "dd", "section", "aside"};
 const std::set<std::string> kVoid = {"meta", "link", "input"};
 const std::set<std::string> kReferences = {"amp", "lt", "gt", "quot", "#39"};
 

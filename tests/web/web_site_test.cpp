@@ -272,8 +272,8 @@ class FullDisk : public ForwardingDosFiles {
 
 TEST_F(WebSiteTest, AFailedWriteIsNamedAndEndsTheRun) {
   MakeSmallDatabase();
-  // The style sheet and the script come first, then the first page.
-  FullDisk disk(pc.host_files(), 3);
+  // The style sheet, the script and the icon come first, then the first page.
+  FullDisk disk(pc.host_files(), 4);
   pc.SetFiles(&disk);
   EXPECT_EQ(Web({"small", "site"}), web_status::kWriteFailed);
   pc.SetFiles(nullptr);
@@ -322,7 +322,7 @@ TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
   // Nothing but the site's own pages, style sheet, script and index.
   for (const auto& f : std::filesystem::directory_iterator("site")) {
     const std::string ext = f.path().extension().string();
-    EXPECT_TRUE(ext == ".html" || ext == ".css" || ext == ".js") << f.path();
+    EXPECT_TRUE(ext == ".html" || ext == ".css" || ext == ".js" || ext == ".svg") << f.path();
   }
 }
 
