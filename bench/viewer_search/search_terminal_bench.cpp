@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 78;
-constexpr int kLinesPerEntry = 100;
+// Entries of 100 lines, longer where more would pass the index's 32767.
+constexpr int64_t kLinesPerEntry = 100;
+constexpr int64_t kMostEntries = 32000;
 constexpr const char* kAbsent = "zymurgiq";
 constexpr const char* kLate = "xylofonix";
 constexpr const char* kCommon = "license";
@@ -39,17 +41,19 @@ constexpr const char* kF3 = "\x1bOR";
 constexpr const char* kF9 = "\x1b[20~";
 
 // The installed documentation folded at 78 columns as source lines, an
-// entry every 100 lines, the late word in the last entry's last line.
+// entry every 100 lines or more, the late word in the last entry's last
+// line.
 int64_t WriteSource(int64_t megabytes) {
   const std::vector<std::string> real = bench::RealTextLines(kWidth);
   if (real.empty()) return 0;
   const int64_t lines = megabytes * 1'000'000 / kWidth;
   std::ofstream source("BENCH.UPD", std::ios::binary);
   std::ofstream lined("BENCH.TXT", std::ios::binary);
+  const int64_t per_entry = std::max(kLinesPerEntry, (lines + kMostEntries - 1) / kMostEntries);
   int64_t entry = 0;
   for (int64_t n = 0; n < lines; ++n) {
     std::string line;
-    if (n % kLinesPerEntry == 0) {
+    if (n % per_entry == 0) {
       if (n > 0) source << "@#$\r\n";
       line = "Entry " + std::to_string(++entry);
     } else {
@@ -167,13 +171,15 @@ int main(int argc, char** argv) {
   const int64_t entries = WriteSource(megabytes);
   if (entries == 0 || std::system(BIN_DIR "/TAL_CRE BENCH --description bench </dev/null "
                                           ">/dev/null 2>build.log") != 0) {
-    std::fprintf(stderr, "no real text installed, or TAL_CRE failed in %s\n", dir.c_str());
+    std::fprintf(stderr, "no real text installed, or TAL_CRE failed (%s)\n",
+                 (dir / "build.log").c_str());
+    fs::current_path("/");
+    fs::remove_all(dir);
     return 1;
   }
   fs::remove("BENCH.UPD");
   std::printf("text file %.1f MB (%lld entries), lines with ends for rg %.1f MB\n",
-              static_cast<double>(fs::file_size("BENCH.DB")) / 1e6,
-              static_cast<long long>(entries),
+              static_cast<double>(fs::file_size("BENCH.DB")) / 1e6, static_cast<long long>(entries),
               static_cast<double>(fs::file_size("BENCH.TXT")) / 1e6);
   bench::CommandSeconds("cat BENCH.DB BENCH.TXT >/dev/null");
   std::vector<double> absent, late, all, rg_absent, rg_late, rg_all;
