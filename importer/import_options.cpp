@@ -1,10 +1,15 @@
 // Parsing of TAL_IMP's command line.
 #include "importer/import_options.h"
 
+#include <cstdlib>
+#include <optional>
+
+#include "authoring/database_name.h"
+
 namespace talemo {
 
 const char kImportUsage[] =
-    "Usage: TAL_IMP [--markdown|--man] [--build|--install] INPUT... NAME\n"
+    "Usage: TAL_IMP [--markdown|--man] [--build|--install] [--jobs N] INPUT... NAME\n"
     "Writes the source NAME.UPD (UTF-8, LF line ends) from Markdown files or\n"
     "manual pages and, when neither the current directory nor NAME's has a\n"
     "TALEMO.CFG, one beside NAME.UPD whose markers and window-end text no\n"
@@ -17,6 +22,7 @@ const char kImportUsage[] =
     "              (every page of that section)\n"
     "  --build     build the database afterwards (TAL_CRE --charset UTF-8 NAME)\n"
     "  --install   build it and put it on the user's shelf (TAL_CRE --install)\n"
+    "  --jobs N    render N manual pages at once (default: one per processor)\n"
     "  --help      show this text\n"
     "  --version   show the version\n"
     "\n"
@@ -27,8 +33,20 @@ bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* opt
                         std::string* error) {
   std::vector<std::string> words;
   bool kind_given = false;
-  for (const std::string& a : args) {
-    if (a == "--help") {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    std::optional<std::string> jobs;
+    const int jobs_given = OptionValue(args, &i, "--jobs", "a number", &jobs, error);
+    if (jobs_given < 0) return false;
+    if (jobs_given > 0) {
+      char* end = nullptr;
+      const long n = std::strtol(jobs->c_str(), &end, 10);
+      if (jobs->empty() || *end != '\0' || n < 1 || n > 256) {
+        *error = "--jobs takes a number from 1 to 256";
+        return false;
+      }
+      options->jobs = static_cast<int>(n);
+    } else if (a == "--help") {
       options->help = true;
     } else if (a == "--version") {
       options->version = true;

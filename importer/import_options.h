@@ -1,5 +1,5 @@
-// TAL_IMP's command line: [--markdown|--man] [--build|--install] INPUT... NAME,
-// --help and --version.
+// TAL_IMP's command line: [--markdown|--man] [--build|--install] [--jobs N]
+// INPUT... NAME, --help and --version.
 #pragma once
 
 #include <string>
@@ -14,6 +14,7 @@ struct ImportOptions {
   std::string database;             // as typed; the source is this + ".UPD"
   bool build = false;
   bool install = false;  // --build, then TAL_CRE --install puts it on the user's shelf
+  int jobs = 0;          // manual pages rendered at once; 0: one per processor
   bool help = false;
   bool version = false;
 };

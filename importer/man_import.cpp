@@ -17,6 +17,7 @@ constexpr const char* kRenderWidth = "78";
 constexpr std::array<std::string_view, 6> kCompressions{".gz",   ".bz2", ".xz",
                                                         ".lzma", ".Z",   ".zst"};
 constexpr std::size_t kKeyWidth = 40;
+constexpr std::size_t kJobsAFolder = 100;
 
 bool IsSectionWord(const std::string& word) {
   if (word.empty() || word[0] < '1' || word[0] > '9') return false;
@@ -53,7 +54,7 @@ std::string Trimmed(const std::string& text) {
 // programs looked for along PATH only.
 class PageRun {
  public:
-  PageRun(Platform& pc, ImportReport& report) : pc_(pc), report_(report) {
+  PageRun(Platform& pc, ImportReport& report, int jobs) : pc_(pc), report_(report), jobs_(jobs) {
     how_.search_path = pc.environment().Get("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
     // man's own formatter, as a reader at a terminal of 78 columns in
     // UTF-8 gets it, without any formatting for a terminal.
@@ -86,18 +87,24 @@ class PageRun {
     std::vector<std::string> outputs;
     return Collect(jobs, &outputs, nullptr) && !(*output = outputs[0]).empty();
   }
+  // Job `n`'s files lie in a folder of their own for each hundred jobs: a
+  // name is found among the names of its folder (letter case aside), so
+  // folders of thousands of files would make each lookup slow.
   ProgramJob Job(const std::string& program, const std::vector<std::string>& arguments,
-                 std::size_t n) const {
+                 std::size_t n) {
+    const std::string folder = work_ + "/" + std::to_string(n / kJobsAFolder);
+    (void)pc_.files().MakeDirectory(folder);  // there already after its first job
     ProgramJob job{program, arguments, how_};
-    job.how.output_file = work_ + "/" + std::to_string(n) + ".out";
-    job.how.error_file = work_ + "/" + std::to_string(n) + ".err";
+    job.how.output_file = folder + "/" + std::to_string(n) + ".out";
+    job.how.error_file = folder + "/" + std::to_string(n) + ".err";
     return job;
   }
   // Runs the jobs side by side; each job's output, and its error lines
   // (reported as warnings against the job's origin when `origins` is given).
   bool Collect(const std::vector<ProgramJob>& jobs, std::vector<std::string>* outputs,
                const std::vector<Origin>* origins) {
-    const int at_once = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    const int at_once =
+        jobs_ > 0 ? jobs_ : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     const std::vector<JobResult> results = pc_.shell().ExecuteEach(jobs, at_once);
     outputs->assign(jobs.size(), {});
     bool all = true;
@@ -130,6 +137,7 @@ class PageRun {
  private:
   Platform& pc_;
   ImportReport& report_;
+  int jobs_;
   ProgramRun how_;
   std::string work_;
   std::size_t serial_ = 0;
@@ -267,8 +275,8 @@ namespace {
 // The pages of one import, from the inputs to the entries.
 class PageSet {
  public:
-  PageSet(Platform& pc, AnchorNames& names, ImportReport& report)
-      : pc_(pc), names_(names), report_(report), run_(pc, report) {}
+  PageSet(Platform& pc, int jobs, AnchorNames& names, ImportReport& report)
+      : pc_(pc), names_(names), report_(report), run_(pc, report, jobs) {}
 
   bool Start(std::string* error) { return run_.Start(error); }
   bool FindFiles(const std::vector<std::string>& inputs, std::string* error);
@@ -495,10 +503,10 @@ void PageSet::Lay(std::vector<SourceEntry>* entries) {
 
 }  // namespace
 
-bool ImportManualPages(Platform& pc, const std::vector<std::string>& inputs, AnchorNames& names,
-                       ImportReport& report, std::vector<SourceEntry>* entries,
+bool ImportManualPages(Platform& pc, const std::vector<std::string>& inputs, int jobs,
+                       AnchorNames& names, ImportReport& report, std::vector<SourceEntry>* entries,
                        std::string* error) {
-  PageSet set(pc, names, report);
+  PageSet set(pc, jobs, names, report);
   if (!set.Start(error) || !set.FindFiles(inputs, error) || !set.Render(error)) return false;
   set.Name();
   set.Lay(entries);

@@ -45,9 +45,10 @@ std::vector<Piece> LinkedReferences(const std::string& line,
                                     const std::string& own);
 
 // The pages that the inputs name (page names, files, SECTION numbers),
-// rendered, as entries appended to `entries`. False with `error` when man
-// cannot be run at all or an input names no page.
-[[nodiscard]] bool ImportManualPages(Platform& pc, const std::vector<std::string>& inputs,
+// rendered `jobs` at once (0: one per processor), as entries appended to
+// `entries`. False with `error` when man cannot be run at all or an input
+// names no page.
+[[nodiscard]] bool ImportManualPages(Platform& pc, const std::vector<std::string>& inputs, int jobs,
                                      AnchorNames& names, ImportReport& report,
                                      std::vector<SourceEntry>* entries, std::string* error);
 

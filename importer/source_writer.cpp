@@ -251,22 +251,4 @@ std::string ConfigurationText(const Markers& markers, const std::string& source_
   return out;
 }
 
-int WriteThroughRename(DosFiles& files, const std::string& name, const std::string& content) {
-  const std::size_t cut = name.find_last_of("/\\");
-  const std::string directory = cut == std::string::npos ? "." : name.substr(0, cut == 0 ? 1 : cut);
-  const std::string file = cut == std::string::npos ? name : name.substr(cut + 1);
-  const std::string work_file = "." + file + ".imp-new";
-  const std::string work =
-      cut == std::string::npos ? work_file : name.substr(0, cut + 1) + work_file;
-  // A work file left by a run that was stopped is no one's: it goes (the
-  // name itself, never what a link there points at), and the new one is
-  // made where no name is.
-  int e = files.WriteExactFile(directory, work_file, content, /*replace=*/false);
-  if (e == dos::kNameExists && files.Delete(work) == dos::kOk)
-    e = files.WriteExactFile(directory, work_file, content, /*replace=*/false);
-  if (e == dos::kOk) e = files.Rename(work, name);
-  if (e != dos::kOk) (void)files.Delete(work);
-  return e;
-}
-
 }  // namespace talemo

@@ -42,10 +42,4 @@ std::string SourceText(Platform& pc, const std::vector<SourceEntry>& entries,
 // other settings are those of the shipped file.
 std::string ConfigurationText(const Markers& markers, const std::string& source_name);
 
-// Writes `content` as the file `name` through a new work file beside it
-// that takes the name once it is whole (a link at the name is replaced,
-// never written through). A DOS error, 0 when written.
-[[nodiscard]] int WriteThroughRename(DosFiles& files, const std::string& name,
-                                     const std::string& content);
-
 }  // namespace talemo

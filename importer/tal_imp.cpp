@@ -60,7 +60,7 @@ bool ReadInputs(Platform& pc, const ImportOptions& options, ImportReport& report
   std::string error;
   bool read = false;
   if (options.kind == ImportOptions::Kind::kMan) {
-    read = ImportManualPages(pc, options.inputs, names, report, entries, &error);
+    read = ImportManualPages(pc, options.inputs, options.jobs, names, report, entries, &error);
   } else {
     std::vector<std::string> files;
     read = MarkdownFiles(pc, options.inputs, report, &files, &error) &&
@@ -145,7 +145,7 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
   if (!MarkersFor(pc, config, source, entries, report, &markers)) return imp_status::kBadInput;
 
   const std::string text = SourceText(pc, entries, markers, &report.warnings);
-  if (int e = WriteThroughRename(pc.files(), source, text)) {
+  if (int e = ReplaceWholeFile(pc.files(), source, text)) {
     pc.Report("TAL_IMP: " + source + ": cannot be written (DOS error " + std::to_string(e) + ")");
     return imp_status::kWriteFailed;
   }
@@ -154,7 +154,7 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     const std::string written =
         directory.empty() ? kConfigName
                           : directory + (directory.back() == '/' ? "" : "/") + kConfigName;
-    if (int e = WriteThroughRename(pc.files(), written, ConfigurationText(markers, source))) {
+    if (int e = ReplaceWholeFile(pc.files(), written, ConfigurationText(markers, source))) {
       pc.Report("TAL_IMP: " + written + ": cannot be written (DOS error " + std::to_string(e) +
                 ")");
       return imp_status::kWriteFailed;

@@ -254,6 +254,10 @@ bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& di
   const std::string work = directory + "/" + db.base;
   if (!CopyWorkFile(pc, db.stem + ".NDX", work + ".NDX", message)) return false;
   if (db.has_keys && !CopyWorkFile(pc, db.stem + ".KEY", work + ".KEY", message)) return false;
+  // The characters the text shows by a stand-in, for the viewer's export.
+  if (HostFileExists(pc, db.stem + ".CHR") &&
+      !LinkOrCopy(pc, db.stem + ".CHR", work + ".CHR", message))
+    return false;
   if (Interrupted(pc, message)) return false;
   if (!db.packed) return LinkOrCopy(pc, db.stem + ".DB", work, message);
 

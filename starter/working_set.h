@@ -1,6 +1,7 @@
 // The viewer's working set: a private directory holding a copy of the
 // database's index and key files (the viewer writes bookmarks into the
-// index) and its text file under the bare name: a symbolic link to NAME.DB,
+// index), NAME.CHR when there is one, and its text file under the bare
+// name: a symbolic link to NAME.DB,
 // or to the text unpacked from NAME.DBC into the unpack cache, with a copy
 // only where no link can be made. Removed again when the viewer has ended.
 #pragma once

@@ -37,6 +37,8 @@ constexpr std::array<std::string_view, msg::kCount - msg::kFirstAdded + 1> kEngl
     "No window opens above this one: o opens the link as a page",
     "All hits",
     "F3 lists the hits of a search of all documents: search with F9 first",
+    "F3 All hits  F4 History",
+    "F5 Links here",
 };
 // Every added message has its English: a text left out would leave the
 // last one empty.

@@ -15,6 +15,7 @@
 #include "primitives/video_output.h"
 #include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
+#include "viewer/finding_bar.h"
 #include "viewer/history.h"
 #include "viewer/index_list.h"
 #include "viewer/keys_page.h"
@@ -140,7 +141,9 @@ void DocumentClick(Viewer& v, int row, int column) {
     LinkHitTest(v, row, column);
     MouseCursorOn(v.pc);
   }
-  if (row == v.screen.BarRow()) StuffKeys(v.pc, BarKey(DocumentBar(), column));
+  if (row != v.screen.BarRow()) return;
+  const std::string key = BarKey(DocumentBar(), column);
+  StuffKeys(v.pc, key.empty() ? FindingBarKey(v, FindingBar::kDocument, column) : key);
 }
 
 void DrawDocumentFrame(Viewer& v) {
@@ -153,6 +156,7 @@ void DrawDocumentFrame(Viewer& v) {
              /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
              /*shadow_attribute=*/0, v.cells);
   PrintAt(v.pc, v.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
+  ShowFindingBar(v, FindingBar::kDocument);
 }
 
 void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }

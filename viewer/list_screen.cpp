@@ -7,6 +7,7 @@
 #include "dialog/window.h"
 #include "primitives/video_output.h"
 #include "viewer/doc_page.h"
+#include "viewer/finding_bar.h"
 
 namespace talemo {
 namespace {
@@ -31,6 +32,7 @@ void DrawListScreen(Viewer& v) {
              /*fill_character=*/0, no_title, /*title_attribute=*/p.BarColour, /*shadow=*/0,
              /*shadow_attribute=*/0, v.cells);
   PrintAt(v.pc, v.messages[msg::kListBar], g.BarRow(), 2, p.BarTextColour);
+  ShowFindingBar(v, FindingBar::kList);
   PrintAt(v.pc, "[" + std::string(12, ' ') + "]", 1, 3, p.ListColour);
   PrintAt(v.pc, " " + v.messages[msg::kOf] + " " + std::to_string(v.EntryCount), 1, 8,
           p.ListColour);

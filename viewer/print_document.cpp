@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/replaced_characters.h"
 #include "database/source_charset.h"
 #include "dialog/idle_tick.h"
 #include "dialog/mouse_services.h"
@@ -85,12 +86,27 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
   bool ok = true;
   std::string line, out;
   const std::string_view line_end = v.params.export_lf ? "\n" : "\r\n";
+  // In UTF-8 the characters the builder showed by a stand-in come back,
+  // when the database has them kept and they fit its text.
+  ReplacedCharacters replaced;
+  int64_t text_size = 0;
+  if (v.params.export_utf8 && files.Size(v.text_file, &text_size) == 0 && v.W > 0 &&
+      (!replaced.Read(files, v.WorkName + ".CHR", v.W, text_size / v.W).ok()))
+    replaced = ReplacedCharacters();
   for (int i = 0; ok && i < range.count; ++i) {
     ReadTextLine(v, range.first - 1 + i, line);
-    if (v.params.export_utf8)
-      EncodeSourceLine(Trimmed(line), &out);
-    else
-      out = Trimmed(line);
+    const std::span<const ReplacedCharacter> here = replaced.OfLine(range.first + i);
+    const std::string trimmed = Trimmed(line);
+    std::string_view kept = trimmed;
+    if (!here.empty() && replaced.Matches(range.first + i, line).ok()) {
+      if (kept.size() < static_cast<std::size_t>(here.back().column))
+        kept = std::string_view(line).substr(0, static_cast<std::size_t>(here.back().column));
+      EncodeRestoredLine(kept, here, &out);
+    } else if (v.params.export_utf8) {
+      EncodeSourceLine(kept, &out);
+    } else {
+      out = kept;
+    }
     out += line_end;
     std::size_t done = 0;
     ok = files.Write(handle, out.data(), out.size(), &done) == 0 && done == out.size();

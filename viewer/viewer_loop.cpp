@@ -6,6 +6,7 @@
 #include "dialog/mouse_services.h"
 #include "primitives/keyboard_mouse_printer.h"
 #include "viewer/document_window.h"
+#include "viewer/finding_bar.h"
 #include "viewer/index_list.h"
 #include "viewer/keys_page.h"
 #include "viewer/list_screen.h"
@@ -54,7 +55,8 @@ bool ListReaderAct(Viewer& v, ReaderAction action) {
 
 void ListClick(Viewer& v, int row, int column) {
   if (row == v.screen.BarRow()) {
-    StuffKeys(v.pc, BarKey(ListBar(), column));
+    const std::string key = BarKey(ListBar(), column);
+    StuffKeys(v.pc, key.empty() ? FindingBarKey(v, FindingBar::kList, column) : key);
     return;
   }
   if (row < ScreenGeometry::kFirstPageRow || row > v.screen.LastPageRow()) return;

@@ -102,7 +102,10 @@ constexpr int kListMoves = 35, kPages = 36, kHalfPages = 37, kListLast = 38, kLi
               kNestedLinks = 53, kNestedLinksHere = 54;
 // Notices: the deepest window reached, F3 before a search.
 constexpr int kDeepestTitle = 55, kDeepestText = 56, kAllHitsTitle = 57, kAllHitsNeedsSearch = 58;
-constexpr int kCount = 58;
+// The finding keys named in the bottom bars of screens wider than 80
+// columns: fields two blanks apart, each starting with its key.
+constexpr int kListFindingBar = 59, kDocFindingBar = 60;
+constexpr int kCount = 60;
 // Help boxes are this wide; longer help lines are cut after the list is drawn.
 constexpr int kHelpWidth = 68;
 }  // namespace msg

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/link_rules.h"
+#include "platform/cp437.h"
 #include "web/html_text.h"
 
 namespace talemo {
@@ -39,14 +40,29 @@ void CloseLink(std::string& out, const LinkTarget& target) {
   }
 }
 
+// Bytes `from` to `to` of `line` as HTML, each replaced character there
+// shown as itself (no character HTML escapes lies above U+007F).
+void AppendTextHtml(std::string& out, std::string_view line, std::size_t from, std::size_t to,
+                    std::span<const ReplacedCharacter> replaced) {
+  for (const ReplacedCharacter& c : replaced) {
+    const auto at = static_cast<std::size_t>(c.column - 1);
+    if (at < from || at >= to) continue;
+    AppendCp437Html(out, line.substr(from, at - from));
+    AppendUtf8(out, c.cp);
+    from = at + 1;
+  }
+  AppendCp437Html(out, line.substr(from, to - from));
+}
+
 }  // namespace
 
 void AppendLineHtml(std::string& out, std::string_view line, const LineMarkers& markers,
-                    const LinkResolver& resolve, int* links) {
+                    const LinkResolver& resolve, int* links,
+                    std::span<const ReplacedCharacter> replaced) {
   const std::vector<MarkedRun> found = FindLinks(line, markers.link_open, markers.link_close);
   const auto anchor = FindAnchor(line, markers.anchor_open, markers.anchor_close);
   if (found.empty() && !anchor) {
-    AppendCp437Html(out, line);
+    AppendTextHtml(out, line, 0, line.size(), replaced);
     return;
   }
   *links += static_cast<int>(found.size());
@@ -75,7 +91,7 @@ void AppendLineHtml(std::string& out, std::string_view line, const LineMarkers& 
     const bool marked = in_anchor(i);
     if (marked) out += "<span class=\"anchor\">";
     if (owner[i] >= 0) OpenLink(out, targets[static_cast<std::size_t>(owner[i])]);
-    AppendCp437Html(out, line.substr(i, end - i));
+    AppendTextHtml(out, line, i, end, replaced);
     if (owner[i] >= 0) CloseLink(out, targets[static_cast<std::size_t>(owner[i])]);
     if (marked) out += "</span>";
     i = end;

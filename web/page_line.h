@@ -6,8 +6,11 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "database/replaced_characters.h"
 
 namespace talemo {
 
@@ -37,8 +40,10 @@ struct LineMarkers {
 using LinkResolver = std::function<LinkTarget(std::string_view link_text)>;
 
 // Appends the HTML of `line` (trailing blanks already removed). `links`
-// counts the links found.
+// counts the links found. The characters of `replaced` (the line's own from
+// NAME.CHR, in column order) are shown instead of their stand-ins.
 void AppendLineHtml(std::string& out, std::string_view line, const LineMarkers& markers,
-                    const LinkResolver& resolve, int* links);
+                    const LinkResolver& resolve, int* links,
+                    std::span<const ReplacedCharacter> replaced = {});
 
 }  // namespace talemo

@@ -15,6 +15,7 @@
 #include "database/key_search.h"
 #include "database/link_rules.h"
 #include "database/records.h"
+#include "database/replaced_characters.h"
 #include "database/staged_build.h"
 #include "dialog/config_file.h"
 #include "dialog/default_settings.h"
@@ -97,6 +98,7 @@ class Run {
            std::to_string(line);
   }
   void PlaceAnchors();
+  void ReadReplaced();
   void NamePages();
   [[nodiscard]] bool NameTaken(const std::string& name) const;
   LinkTarget Resolve(std::string_view link_text, int entry, int line);
@@ -107,6 +109,7 @@ class Run {
   int Finish();
 
   Platform& pc_;
+  ReplacedCharacters replaced_;  // from NAME.CHR, when it fits the text
   const WebOptions& options_;
   ConfigSettings settings_ = DefaultSettings();
   WebDatabase db_;
@@ -290,6 +293,25 @@ LinkTarget Run::Resolve(std::string_view link_text, int entry, int line) {
   return {LinkTarget::Kind::kDead, "", "dead link: " + why};
 }
 
+// NAME.CHR, the characters a UTF-8 source held that the text shows by a
+// stand-in: the pages show them, when the file fits the text in every
+// place it names; else it is named and the pages show the text.
+void Run::ReadReplaced() {
+  const std::string name = options_.database.dos + ".CHR";
+  int attributes = 0;
+  if (pc_.files().GetAttributes(name, &attributes) != 0) return;
+  DbResult r = replaced_.Read(pc_.files(), name, db_.width(), db_.text_lines());
+  for (std::size_t i = 0; r.ok() && i < replaced_.all().size(); ++i) {
+    const int64_t n = replaced_.all()[i].line;
+    if (i == 0 || replaced_.all()[i - 1].line != n) r = replaced_.Matches(n, db_.ReadLine(n));
+  }
+  if (r.ok()) return;
+  replaced_ = ReplacedCharacters();
+  Warn("TAL_WEB: " + ShownFileName(pc_.files(), options_.database, ".CHR"),
+       "it does not match the text file (" + ShownPath(r.problem) +
+           "); ignored: the pages show the text's own characters");
+}
+
 bool Run::WritePage(int entry) {
   int missing = 0;
   std::string problem;
@@ -320,7 +342,7 @@ bool Run::WritePage(int entry) {
     while (anchor != anchor_ids_.end() && anchor->first < n) ++anchor;
     const bool marked = anchor != anchor_ids_.end() && anchor->first == n;
     if (marked) body += "<span class=\"anchor-line\" id=\"" + anchor->second + "\">";
-    AppendLineHtml(body, line, markers_, resolve, &links_);
+    AppendLineHtml(body, line, markers_, resolve, &links_, replaced_.OfLine(n));
     if (marked) body += "</span>";
     body += '\n';
   }
@@ -373,6 +395,7 @@ int Run::Publish() {
     pc_.Report("TAL_WEB: " + ShownProblem(pc_.files(), options_.database, problem));
     return web_status::kBadInput;
   }
+  ReadReplaced();
   const int entries = static_cast<int>(db_.entries().size());
   pc_.Report("TAL_WEB: " + ShownPath(options_.database.typed) + ": " +
              Plural(entries, "entry", "entries") + ", " +

@@ -47,6 +47,8 @@ class WebDatabase {
   const std::string& description() const { return description_; }
   const std::string& directory() const { return directory_; }
   const std::string& text_name() const { return text_name_; }
+  int width() const { return width_; }
+  int64_t text_lines() const { return text_lines_; }
   bool unpacked() const { return !work_.empty(); }
 
  private:

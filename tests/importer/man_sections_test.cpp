@@ -11,11 +11,11 @@ using ManSectionsTest = ImporterTest;
 
 // Whole sections of the installed pages: every page an entry, no dead
 // link, no anchor without its key; what the builder may still say is only
-// that characters lack a glyph.
+// that characters are shown as a stand-in.
 TEST_F(ManSectionsTest, WholeSectionsGiveADatabaseTheBuilderFindsWhole) {
   ASSERT_EQ(ImportWithMan({"--man", "2", "5", "7", "sections"}), 0);
   for (const std::string& warning : CheckWarnings("SECTIONS"))
-    EXPECT_NE(warning.find("has no glyph"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(" shown as '"), std::string::npos) << warning;
 }
 
 }  // namespace

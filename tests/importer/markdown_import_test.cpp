@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "importer/import_options.h"
 #include "importer/source_model.h"
 #include "importer/text_fill.h"
 #include "tests/importer/importer_fixture.h"
@@ -243,6 +244,44 @@ TEST_F(MarkdownImportTest, SourceReplacesALinkAtItsNameAndNeverWritesThroughIt) 
   EXPECT_EQ(ReadHostFile("victim"), "someone else's file");
   EXPECT_FALSE(std::filesystem::is_symlink("X.UPD"));
   EXPECT_TRUE(HasLine(ReadHostFile("X.UPD"), "\xE2\x96\xBAX\xE2\x97\x84"));
+}
+
+TEST(ImportOptionsTest, CommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // empty: accepted
+    ImportOptions::Kind kind;
+    std::size_t inputs;
+    const char* database;
+    int jobs;
+  };
+  using K = ImportOptions::Kind;
+  const std::vector<Case> cases = {
+      {{"docs", "Guide"}, "", K::kMarkdown, 1, "Guide", 0},
+      {{"--man", "1", "ls", "--jobs", "4", "PAGES"}, "", K::kMan, 2, "PAGES", 4},
+      {{"--jobs=2", "--markdown", "a.md", "b", "c"}, "", K::kMarkdown, 2, "c", 2},
+      {{"--man", "--markdown", "a", "b"},
+       "--markdown and --man exclude each other",
+       K::kMan,
+       0,
+       "",
+       0},
+      {{"only"}, "an input and a database name are needed", K::kMarkdown, 0, "", 0},
+      {{"--jobs", "0", "a", "b"}, "--jobs takes a number from 1 to 256", K::kMarkdown, 0, "", 0},
+      {{"--fast", "a", "b"}, "unknown option --fast", K::kMarkdown, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    ImportOptions options;
+    std::string error;
+    const bool ok = ParseImportOptions(c.args, &options, &error);
+    EXPECT_EQ(ok, std::string(c.error).empty()) << c.args[0];
+    EXPECT_EQ(error, c.error);
+    if (!ok) continue;
+    EXPECT_EQ(options.kind, c.kind);
+    EXPECT_EQ(options.inputs.size(), c.inputs);
+    EXPECT_EQ(options.database, c.database);
+    EXPECT_EQ(options.jobs, c.jobs);
+  }
 }
 
 TEST(HeadingSlugTest, FollowsGitHub) {

@@ -389,7 +389,8 @@ TEST_F(ShelfTest, TextHitsAreTheViewersAllHitsOnTheGuide) {
     viewer_pc.Wait(3600);
     const std::optional<int> viewed = viewer_pc.Run([&](Platform&) {
       OpenDatabase(v);
-      EXPECT_EQ(v.EntryCount, 40);
+      // Every entry of the guide's index, whatever the guide holds.
+      EXPECT_EQ(v.EntryCount, static_cast<int>(fs::file_size(guide / "TALEMO.NDX") / 88) - 1);
       expected = CountAllHits(v, Capitals(text));
       EXPECT_FALSE(expected.stopped);
       return 0;

@@ -198,7 +198,14 @@ TEST_P(EditCycle, RebuildingTheUpdatedSourceGivesTheSameDatabase) {
   const std::string text = TextFile(name, packing);
   ASSERT_FALSE(keys.empty()) << "the source should have keys";
   if (which == "guide") {
-    EXPECT_EQ(index.size(), 41u * index_layout::kRecordSize);
+    // A record for each entry (a marker line starts every one but the
+    // first) and the trailer, whatever the guide holds.
+    std::size_t entries = 1;
+    for (std::size_t at = source.find("\n@#$"); at != std::string::npos;
+         at = source.find("\n@#$", at + 1)) {
+      ++entries;
+    }
+    EXPECT_EQ(index.size(), (entries + 1) * index_layout::kRecordSize);
   }
 
   // The viewer has set a bookmark; the updater leaves it behind.

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "database/replaced_characters.h"
 #include "viewer_fixture.h"
 
 namespace talemo::testing_viewer {
@@ -112,6 +113,39 @@ TEST_F(PrintDocumentTest, ExportWritesUtf8AndLfWhenTheStarterSaysSo) {
     WriteDatabase({Entry{"Caf\x82",
                          {"\x10"
                           "anchor\x11 \xC4  "}}});
+    pc.Keys("\r").Ext(kAltF).Keys("OUT.TXT\r");
+    EXPECT_EQ(RunViewer(), std::nullopt);
+    EXPECT_EQ(ReadFile("OUT.TXT"), c.expected);
+  }
+}
+
+// With NAME.CHR beside the text, a UTF-8 export puts back the characters
+// the builder showed by a stand-in, a blank one at a line's end too; a
+// code-page-437 export, or a side file that does not fit, keeps the text.
+TEST_F(PrintDocumentTest, AUtf8ExportPutsTheReplacedCharactersBack) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> settings;
+    std::vector<talemo::ReplacedCharacter> replaced;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"UTF-8",
+       {"CHARSET=UTF-8", "LINE_ENDS=LF"},
+       {{2, 2, 0x2014, '-'}, {2, 8, 0x2002, ' '}},
+       "T\na\xE2\x80\x94"
+       "b \"q\"\xE2\x80\x82\n"},
+      {"code page 437", {}, {{2, 2, 0x2014, '-'}}, "T\r\na-b \"q\"\r\n"},
+      {"a place that holds another character",
+       {"CHARSET=UTF-8", "LINE_ENDS=LF"},
+       {{2, 3, 0x2014, '-'}},
+       "T\na-b \"q\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteParams(2, c.settings);
+    WriteDatabase({Entry{"T", {"a-b \"q\"   "}}});
+    ASSERT_TRUE(talemo::WriteReplacedCharacters(pc.files(), "DOC.CHR", 10, 2, c.replaced).ok());
     pc.Keys("\r").Ext(kAltF).Keys("OUT.TXT\r");
     EXPECT_EQ(RunViewer(), std::nullopt);
     EXPECT_EQ(ReadFile("OUT.TXT"), c.expected);

@@ -447,5 +447,45 @@ TEST_F(WebSiteTest, TheShippedGuidePassesThePlainCheck) {
   for (const std::string& fault : check.faults) ADD_FAILURE() << fault;
 }
 
+// The characters the builder showed by a stand-in (kept in NAME.CHR) are
+// the pages' own again; a side file that does not fit is named and left.
+TEST_F(WebSiteTest, PagesShowTheCharactersTheSourceHeld) {
+  const auto pages = [] {
+    std::string all;
+    for (const auto& f : std::filesystem::directory_iterator("site"))
+      if (f.path().extension() == ".html") all += ScratchDirectory::Read(f.path().string());
+    return all;
+  };
+  ScratchDirectory::Write("MAN.UPD",
+                          "logname(1) \xE2\x80\x90 print user\xE2\x80\x99s login name\r\n"
+                          "A \xE2\x80\x9C"
+                          "quote\xE2\x80\x9D and \xC2\xABx\xC2\xBB\r\n");
+  const std::optional<int> built = pc.Run([&](Platform& p) {
+    return TalCreMain(p, {"MAN", "--charset", "UTF-8", "--description", "Man"});
+  });
+  ASSERT_EQ(built, 0) << Reports();
+  ASSERT_TRUE(std::filesystem::exists("MAN.CHR"));
+  ASSERT_EQ(Web({"man", "site"}), web_status::kWritten) << Reports();
+  std::string html = pages();
+  EXPECT_NE(html.find("logname(1) \xE2\x80\x90 print user\xE2\x80\x99s login name"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("A \xE2\x80\x9C"
+                      "quote\xE2\x80\x9D and "),
+            std::string::npos)
+      << html;
+
+  std::string chr = ScratchDirectory::Read("MAN.CHR");
+  chr[16 + 9] = 'X';  // the first character's stand-in, as the file claims it
+  ScratchDirectory::Write("MAN.CHR", chr);
+  ASSERT_EQ(Web({"--force", "man", "site"}), web_status::kWritten) << Reports();
+  EXPECT_TRUE(
+      Reported("TAL_WEB: MAN.CHR: warning: it does not match the text file (line 1, "
+               "column 12 does not hold the character it names there)"))
+      << Reports();
+  html = pages();
+  EXPECT_NE(html.find("logname(1) - print user&#39;s login name"), std::string::npos) << html;
+}
+
 }  // namespace
 }  // namespace talemo::web_testing

@@ -1,0 +1,21 @@
+// The bottom bars' names of the finding keys (F3 and F4 in the list, F5 in
+// the document windows), after the bar's fixed fields, on a screen wider
+// than the PC's: the PC's 80 columns leave them no room, so there the bars
+// stay as they were. A click on a name is its key, as on the fixed fields.
+#pragma once
+
+#include <string>
+
+#include "viewer/viewer_state.h"
+
+namespace talemo {
+
+enum class FindingBar { kList, kDocument };
+
+// Shows the names of `bar` in the columns after the fixed fields (blanks
+// there when they do not fit), over whatever the bar box showed.
+void ShowFindingBar(Viewer& v, FindingBar bar);
+// The key of the name at `column` of the bar's row; empty for none.
+std::string FindingBarKey(const Viewer& v, FindingBar bar, int column);
+
+}  // namespace talemo
