@@ -48,6 +48,8 @@ void MouseDropClicks(Platform& pc) {
   pc.State<MouseClickRegisters>().buttons = pc.mouse().Buttons();
 }
 
+void MouseDropWheel(Platform& pc) { (void)pc.mouse().TakeWheel(); }
+
 // Unlike MouseClick these take their arguments as driver cells from 0.
 void MouseSetPos(Platform& pc, int row, int column) {
   pc.mouse().SetPosition(column * kUnitsPerCell, row * kUnitsPerCell);

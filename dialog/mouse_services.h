@@ -24,6 +24,11 @@ int MouseWheel(Platform& pc);
 // so that they are not carried out later wherever the mouse is then. A
 // press and release within one poll still counts as a click.
 void MouseDropClicks(Platform& pc);
+// Forgets the wheel notches turned while a window that takes no wheel was
+// up (a help screen, a prompt, a notice, auto-scroll), as unpolled clicks
+// are forgotten: the window below must not scroll for them once it is
+// back.
+void MouseDropWheel(Platform& pc);
 void MouseSetPos(Platform& pc, int row, int column);
 void MouseSetLimits(Platform& pc, int left, int right, int top, int bottom);
 

@@ -91,6 +91,12 @@ class Platform {
   // Whether Ctrl-C ends the program (the default on a terminal) or reaches
   // it as the keystroke 3, for a program that must end only its own way.
   virtual void SetCtrlCEndsProgram(bool) {}
+  // Whether the program's last screen stays on the terminal when it ends
+  // (the default, as on the PC, for a program whose last words are on it),
+  // or the terminal comes back as it was found, as a pager leaves it:
+  // nothing of the program's screen in the scrollback, the cursor where it
+  // was. Also on the end a signal asks for.
+  virtual void SetLeavesLastScreen(bool) {}
 
   // The size of the host's window that shows the screen, in cells: the
   // terminal's on a terminal; the PC's 80 x 25 where there is none.

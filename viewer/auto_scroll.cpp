@@ -103,6 +103,7 @@ void AutoScroll(Viewer& v) {
     }
   }
   MouseCursorOff(pc);
+  MouseDropWheel(pc);
   EraseLabel(v, label, top_row);
 }
 

@@ -147,6 +147,7 @@ void ShowHelp(Viewer& v) {
              p.DocBorder, v.mouse);
   }
   v.IdleCountdown = 60 * p.IdleMinutes;
+  MouseDropWheel(pc);
   PopScreen(pc, v.screens, v.Level);
   if (v.mouse != 0 && command > 0) DocKey(v, command);
 }
@@ -170,6 +171,7 @@ std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
              /*width=*/PromptWidth - 4, /*fill_character=*/fill, exit_code,
              /*mouse_flag=*/v.mouse);
   HideCursor(pc);
+  MouseDropWheel(pc);
   PopScreen(pc, v.screens, v.Level);
   MouseCursorOn(pc);
   const std::size_t first = AnswerText.find_first_not_of(' ');

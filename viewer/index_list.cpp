@@ -31,8 +31,12 @@ void TakeDocument(Viewer& v) {
   v.DocLineCount = v.record.LineCount;
 }
 
+// A title (78 characters, as the index holds it) across the list's width:
+// a wider screen's highlight reaches its frame too.
 void PrintTitle(Viewer& v, const std::string& title, int row, int attribute) {
-  PrintAt(v.pc, title, row, kTitleColumn, attribute);
+  const auto width = static_cast<std::size_t>(v.screen.TextWidth());
+  PrintAt(v.pc, title.size() < width ? title + std::string(width - title.size(), ' ') : title, row,
+          kTitleColumn, attribute);
 }
 
 // Moves the highlight one entry on (+1) or back (-1); on the edge row the

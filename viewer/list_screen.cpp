@@ -1,6 +1,7 @@
 // The frame of the index list screen and its two live header fields.
 #include "viewer/list_screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "dialog/border_colour.h"
@@ -16,7 +17,23 @@ namespace {
 // kept 9 columns from the right frame.
 int LinesFieldColumn(const ScreenGeometry& screen) { return screen.C - 13; }
 
+// The header's entry field "[NNNN of TOTAL]" from column 3: room for the
+// entry number's width twice, around the word, and never less than the
+// 12 columns that four digits take.
+int EntryBracketWidth(const Viewer& v) {
+  const int digits = EntryFieldWidth(v);
+  return std::max(12, digits + 2 + static_cast<int>(v.messages[msg::kOf].size()) + digits);
+}
+
 }  // namespace
+
+int EntryFieldWidth(const Viewer& v) {
+  return std::max(4, static_cast<int>(std::to_string(v.EntryCount).size()));
+}
+
+void ShowEntryNumber(Viewer& v, int entry) {
+  PrintAt(v.pc, RightAligned(entry, EntryFieldWidth(v)), 1, 4, v.params.ListColour);
+}
 
 void DrawListScreen(Viewer& v) {
   const StartupParams& p = v.params;
@@ -33,9 +50,11 @@ void DrawListScreen(Viewer& v) {
              /*shadow_attribute=*/0, v.cells);
   PrintAt(v.pc, v.messages[msg::kListBar], g.BarRow(), 2, p.BarTextColour);
   ShowFindingBar(v, FindingBar::kList);
-  PrintAt(v.pc, "[" + std::string(12, ' ') + "]", 1, 3, p.ListColour);
-  PrintAt(v.pc, " " + v.messages[msg::kOf] + " " + std::to_string(v.EntryCount), 1, 8,
+  const int bracket = EntryBracketWidth(v);
+  PrintAt(v.pc, "[" + std::string(static_cast<std::size_t>(bracket), ' ') + "]", 1, 3,
           p.ListColour);
+  PrintAt(v.pc, " " + v.messages[msg::kOf] + " " + std::to_string(v.EntryCount), 1,
+          4 + EntryFieldWidth(v), p.ListColour);
   PrintAt(v.pc, "[" + std::string(11, ' ') + "]", 1, LinesFieldColumn(g) - 1, p.ListColour);
   PrintAt(v.pc, " " + v.messages[msg::kLinesLabel], 1, LinesFieldColumn(g) + 5, p.ListColour);
 }
@@ -45,7 +64,7 @@ void ShowListStatus(Viewer& v) {
   SetBorderColor(v.pc, p.ListBorder);
   // An empty list has no current entry to number.
   const int entry = v.EntryCount > 0 ? v.CurrentEntry : 0;
-  PrintAt(v.pc, RightAligned(entry, 4), 1, 4, p.ListColour);
+  ShowEntryNumber(v, entry);
   PrintAt(v.pc, RightAligned(v.DocLineCount, 5), 1, LinesFieldColumn(v.screen), p.ListColour);
 }
 

@@ -14,4 +14,10 @@ void DrawListScreen(Viewer& v);
 // border colour.
 void ShowListStatus(Viewer& v);
 
+// The header's entry number: right-aligned from column 4 in as many
+// columns as the entry count has digits (at least 4), so that the fields
+// after it keep their places whatever the count.
+int EntryFieldWidth(const Viewer& v);
+void ShowEntryNumber(Viewer& v, int entry);
+
 }  // namespace talemo

@@ -9,6 +9,7 @@
 #include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/index_list.h"
+#include "viewer/list_screen.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_files.h"
 
@@ -56,8 +57,7 @@ void SearchAllText(Viewer& v) {
             return true;
           },
           [&](int64_t line) {
-            if (progress.Due())
-              PrintAt(v.pc, RightAligned(run.EntryOf(line), 4), 1, 4, v.params.ListColour);
+            if (progress.Due()) ShowEntryNumber(v, run.EntryOf(line));
           });
       if (result == TextScanner::Result::kStopped) {
         // The mouse was not polled during the search: a click made meanwhile
@@ -93,7 +93,7 @@ void SearchAllTextBackwards(Viewer& v) {
       const TextScanner::Result result = scanner.Walk(
           int64_t{record.FirstLine} - 1, record.LineCount, [](int64_t) { return true; },
           [&](int64_t) {
-            if (progress.Due()) PrintAt(v.pc, RightAligned(e, 4), 1, 4, v.params.ListColour);
+            if (progress.Due()) ShowEntryNumber(v, e);
           });
       if (result == TextScanner::Result::kStopped) {
         if (v.mouse != 0) MouseDropClicks(v.pc);

@@ -173,6 +173,7 @@ void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
   }
   v.IdleCountdown = 60 * p.IdleMinutes;
   MouseCursorOff(pc);
+  MouseDropWheel(pc);
   PopScreen(pc, v.screens, v.Level);
   MouseCursorOn(pc);
 }

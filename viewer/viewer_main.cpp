@@ -21,6 +21,9 @@ namespace talemo {
 
 int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   Viewer v(pc);
+  // A reader leaves the terminal as a pager does: the shell's lines above
+  // the prompt, not the viewer's last screen.
+  pc.SetLeavesLastScreen(false);
   MouseReset(pc, v.mouse);
   CutCommandTail(v, ViewerCommandTail(args));
   ReadStartupFile(v);

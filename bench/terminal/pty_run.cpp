@@ -87,6 +87,13 @@ PtyRun::PtyRun(const std::vector<std::string>& argv, const std::string& director
   fcntl(master_, F_SETFL, O_NONBLOCK);
 }
 
+void PtyRun::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) Die("TIOCSWINSZ");
+}
+
 PtyRun::~PtyRun() {
   if (!exited_ && pid_ > 0) {
     kill(pid_, SIGKILL);

@@ -67,6 +67,9 @@ class PtyRun {
   // turned on application cursor keys (DECCKM, as curses does with the
   // keypad), else ESC [ x.
   std::string CursorKey(char direction) const;
+  // Gives the terminal another size; the kernel tells the program with
+  // SIGWINCH.
+  void Resize(int rows, int columns);
   // Types `keys` to end the program and waits for it; kills it after a few
   // seconds. Returns its exit status (or -1).
   int End(const std::string& keys);

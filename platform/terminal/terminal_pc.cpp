@@ -50,7 +50,7 @@ void TerminalPc::Finish() {
   if (!started_) return;
   started_ = false;
   screen_.Close();
-  WriteAll(1, LastScreenText(video(), screen_.HasColour()));
+  if (screen_.LeavesLastScreen()) WriteAll(1, LastScreenText(video(), screen_.HasColour()));
   for (const std::string& line : reports_) WriteAll(2, line + "\n");
   reports_.clear();
 }

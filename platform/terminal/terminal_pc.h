@@ -3,7 +3,8 @@
 // is current whenever the program waits; keys and mouse come from the
 // terminal's own bytes (see KeyDecoder). When the program ends, the
 // terminal is restored and the last screen stays on it above the shell's
-// prompt, as it would on the PC.
+// prompt, as it would on the PC, unless the program asks to leave the
+// terminal as it found it.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,7 @@ class TerminalPc : public HostPcBase {
   // Kept while the screen is drawn and printed once the terminal is back.
   void Report(std::string_view line) override;
   void SetCtrlCEndsProgram(bool ends) override { screen_.SetInterruptKey(ends); }
+  void SetLeavesLastScreen(bool leaves) override { screen_.SetLeavesLastScreen(leaves); }
 
  private:
   // Ends the program when a signal asked for it; follows size changes.

@@ -270,7 +270,13 @@ void TerminalScreen::SetMouseReporting(bool on) {
 }
 
 std::string TerminalScreen::RestoreSequence() const {
-  return std::string(kMouseOff) + "\x1b[0m" + Capability("cnorm") + Capability("rmcup") + "\r\n";
+  return std::string(kMouseOff) + "\x1b[0m" + Capability("cnorm") + Capability("rmcup") +
+         (leaves_last_screen_ ? "\r\n" : "");
+}
+
+void TerminalScreen::SetLeavesLastScreen(bool leaves) {
+  leaves_last_screen_ = leaves;
+  if (open_) terminal_signals::SetRestore(RestoreSequence());
 }
 
 void TerminalScreen::Beep() {

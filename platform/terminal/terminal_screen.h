@@ -42,6 +42,11 @@ class TerminalScreen {
 
   // Whether Ctrl-C raises SIGINT (the default) or comes in as byte 3.
   void SetInterruptKey(bool on);
+  // Whether the last screen is to stay on the terminal after Close (the
+  // caller writes it) or the terminal is left as it was found; the bytes a
+  // signal handler restores with follow.
+  void SetLeavesLastScreen(bool leaves);
+  bool LeavesLastScreen() const { return leaves_last_screen_; }
 
   // The terminal changed size.
   void Relayout();
@@ -68,7 +73,9 @@ class TerminalScreen {
   bool HasColour() const { return depth_ != ColourDepth::kMono; }
   void Beep();
 
-  // Bytes that put the terminal back from any state, for signal handlers.
+  // Bytes that put the terminal back from any state, for signal handlers:
+  // a line end after them only where the last screen stays, so that the
+  // shell's prompt starts on a line of its own below it.
   std::string RestoreSequence() const;
 
  private:
@@ -122,6 +129,7 @@ class TerminalScreen {
   bool drawn_blink_ = true;
   int cursor_mode_ = -1;
   bool interrupt_key_ = true;
+  bool leaves_last_screen_ = true;
   std::string problem_;
 };
 

@@ -74,6 +74,14 @@ void Install(const termios& shell_mode, const std::string& restore) {
   for (int s : kNoteSignals) Arm(s, s == SIGALRM ? OnAlarm : OnNote, SA_RESTART);
 }
 
+void SetRestore(const std::string& restore) {
+  // A handler that runs meanwhile writes nothing rather than half of it.
+  g_restore_length = 0;
+  const std::size_t length = std::min(restore.size(), sizeof g_restore);
+  std::memcpy(g_restore, restore.data(), length);
+  g_restore_length = length;
+}
+
 void Uninstall() {
   g_armed = 0;
   alarm(0);

@@ -15,6 +15,9 @@ namespace talemo::terminal_signals {
 // Arms the handlers; `restore` is what puts the terminal back (written as
 // it stands from a handler, with `shell_mode` set again).
 void Install(const termios& shell_mode, const std::string& restore);
+// Replaces what puts the terminal back, for a program that changes how it
+// leaves the terminal after Install.
+void SetRestore(const std::string& restore);
 // Puts back the dispositions found at Install.
 void Uninstall();
 

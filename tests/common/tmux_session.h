@@ -65,9 +65,15 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // Runs `command` (through sh) in a new 80 x 25 session.
-  void Start(const std::string& command) {
-    Tmux("-f /dev/null new-session -d -s " + name_ + " -x 80 -y 25 \"" + command + "\"");
+  // Runs `command` (through sh) in a new session, 80 x 25 unless sized.
+  void Start(const std::string& command, int columns = 80, int rows = 25) {
+    Tmux("-f /dev/null new-session -d -s " + name_ + " -x " + std::to_string(columns) + " -y " +
+         std::to_string(rows) + " \"" + command + "\"");
+  }
+  // The window takes another size, as when the user resizes the terminal.
+  void Resize(int columns, int rows) const {
+    Tmux("resize-window -t " + name_ + " -x " + std::to_string(columns) + " -y " +
+         std::to_string(rows));
   }
   void Kill() { Tmux("kill-server"); }
 

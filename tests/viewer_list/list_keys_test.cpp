@@ -94,12 +94,12 @@ TEST_F(ListKeysTest, DownAndUpScrollAtTheEdgeRows) {
   EXPECT_EQ(Run(), 0);
 }
 
-TEST_F(ListKeysTest, HeaderShowsTheLastFourDigitsOfALongEntryNumber) {
+TEST_F(ListKeysTest, HeaderShowsALongEntryNumberWhole) {
   WriteNumbered(12345, 1);
   pc.Ext(scan::kF1).Keys("entry 10000\r");
   Check([&] {
-    // The total runs over the closing bracket, as the header is laid out.
-    EXPECT_EQ(Cells(1, 3, 17), "[0000 of 12345\xC4");
+    // The fields widen with the total's digits; the bracket stays closed.
+    EXPECT_EQ(Cells(1, 3, 19), "[10000 of 12345]\xC4");
     EXPECT_EQ(Trim(Cells(2, 2, 79)), "Entry 10000");
   });
   pc.Keys("\x1b");
