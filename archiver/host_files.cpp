@@ -8,9 +8,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace lha {
@@ -156,11 +158,46 @@ Status InputFile::ReadAt(std::uint64_t offset, std::span<std::uint8_t> buffer, s
 
 PendingFile::~PendingFile() { Discard(); }
 
+namespace {
+
+// When this run started: what a killed run left is older.
+const std::int64_t kRunStartNs = [] {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}();
+
+// Removes the temporary files that a killed run left in `dir` (".lha-" and
+// six letters or digits, as mkostemp makes them): only plain files of this
+// user's, last written before this run started, never anything else.
+void RemoveLeftovers(const std::string& dir) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() != 11 || name.compare(0, 5, ".lha-") != 0) continue;
+    bool plain = true;
+    for (std::size_t i = 5; i < name.size(); ++i)
+      plain = plain && std::isalnum(static_cast<unsigned char>(name[i])) != 0;
+    struct stat st {};
+    const std::string path = dir + name;
+    if (!plain || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    const std::int64_t written = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    if (written < kRunStartNs) (void)::unlink(path.c_str());
+  }
+  ::closedir(d);
+}
+
+}  // namespace
+
 Status PendingFile::Create(const std::string& final_path) {
   final_path_ = final_path;
   const std::size_t slash = final_path.rfind('/');
   const std::string dir =
       slash == std::string::npos ? std::string() : final_path.substr(0, slash + 1);
+  RemoveLeftovers(dir);
   std::string pattern = dir + ".lha-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

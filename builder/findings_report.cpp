@@ -21,21 +21,13 @@ std::vector<std::string> FindingLines(const BuildRun& run, const SourceCheck& ch
 
 namespace {
 
-// False when the log could not be written whole.
+// False when the log could not be written whole. Written under a work
+// name and renamed into place: a link planted at NAME.LOG is replaced, not
+// written through, and a failed write leaves the old log.
 bool WriteLog(BuildRun& run, const std::vector<std::string>& lines) {
-  DosFiles& files = run.pc.files();
-  DosHandle handle = kNoHandle;
-  if (files.Create(run.log_name, attr::kArchive, &handle) != 0) return false;
-  bool ok = true;
-  for (const std::string& line : lines) {
-    const std::string text = line + "\n";
-    std::size_t done = 0;
-    if (files.Write(handle, text.data(), text.size(), &done) != 0 || done != text.size())
-      ok = false;
-  }
-  if (files.Close(handle) != 0) ok = false;
-  if (!ok) (void)files.Delete(run.log_name);
-  return ok;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return ReplaceWholeFile(run.pc.files(), run.log_name, text) == 0;
 }
 
 }  // namespace

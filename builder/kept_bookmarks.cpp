@@ -36,9 +36,9 @@ void KeptBookmarks::Read(DosFiles& files, const std::string& index_name) {
     IndexRecord record;
     r = ReadIndexRecord(files, handle, k, &record);
     if (!r.ok()) break;
-    // The first entry of a title is the one whose bookmark counts.
-    if (by_title_.emplace(record.Title, Old{record.Bookmark, false}).second)
-      order_.push_back(record.Title);
+    SameTitle& same = by_title_[record.Title];
+    if (same.olds.empty()) order_.push_back(record.Title);
+    same.olds.push_back(Old{record.Bookmark, false});
   }
   (void)files.Close(handle);
   if (!r.ok()) {
@@ -50,8 +50,8 @@ void KeptBookmarks::Read(DosFiles& files, const std::string& index_name) {
 
 int16_t KeptBookmarks::BookmarkFor(const IndexRecord& entry) {
   auto it = by_title_.find(FixedField(entry.Title, index_layout::kTitleWidth));
-  if (it == by_title_.end()) return 1;
-  Old& old = it->second;
+  if (it == by_title_.end() || it->second.next >= it->second.olds.size()) return 1;
+  Old& old = it->second.olds[it->second.next++];
   old.matched = true;
   if (old.bookmark == 1) return 1;
   if (old.bookmark < 1 || old.bookmark > entry.LineCount) {
@@ -67,10 +67,11 @@ int16_t KeptBookmarks::BookmarkFor(const IndexRecord& entry) {
 std::vector<std::string> KeptBookmarks::Dropped() const {
   std::vector<std::string> lines = dropped_;
   for (const std::string& title : order_) {
-    const Old& old = by_title_.at(title);
-    if (!old.matched && old.bookmark != 1)
-      lines.push_back("the bookmark at line " + std::to_string(old.bookmark) + " of " +
-                      Quoted(title) + " is dropped: no entry has that title now");
+    for (const Old& old : by_title_.at(title).olds) {
+      if (!old.matched && old.bookmark != 1)
+        lines.push_back("the bookmark at line " + std::to_string(old.bookmark) + " of " +
+                        Quoted(title) + " is dropped: no entry has that title now");
+    }
   }
   return lines;
 }

@@ -1,8 +1,10 @@
 // BOOKMARKS=KEEP: the bookmarks of the index a build replaces, carried to
 // the new entries of the same title. The old index is read before the
-// build deletes it; each new entry whose title equals an old entry's (the
-// first old entry of that title when titles repeat) gets that entry's
-// Bookmark when it still lies within the new entry's lines. Every other
+// build replaces it; each new entry whose title equals an old entry's gets
+// that entry's Bookmark when it still lies within the new entry's lines.
+// Entries of one title are matched in their order: the second new entry of
+// a title takes the second old one's bookmark, and each old bookmark goes
+// to one new entry at most (so it is told of once when it is dropped). Every other
 // entry gets 1, as a build without the setting gives all of them.
 #pragma once
 
@@ -41,8 +43,12 @@ class KeptBookmarks {
     int16_t bookmark = 1;
     bool matched = false;
   };
-  std::unordered_map<std::string, Old> by_title_;  // the 78-byte Title field
-  std::vector<std::string> order_;                 // titles in the old order
+  struct SameTitle {
+    std::vector<Old> olds;  // in the old index's order
+    std::size_t next = 0;   // the first one no new entry has taken
+  };
+  std::unordered_map<std::string, SameTitle> by_title_;  // the 78-byte Title field
+  std::vector<std::string> order_;                       // titles in the old order
   std::vector<std::string> dropped_;
   int carried_ = 0;
   std::string problem_;

@@ -87,6 +87,33 @@ DbResult ReadIndexShape(DosFiles& files, DosHandle handle, IndexShape* shape) {
   return {};
 }
 
+DbResult ReadIndexTrailer(DosFiles& files, DosHandle handle, IndexTrailer* found) {
+  constexpr int64_t kRecord = index_layout::kRecordSize;
+  int64_t size = 0;
+  if (int e = files.Size(handle, &size))
+    return Fault(std::string("cannot read (") + DosErrorText(e) + ")", e);
+  if (size < kRecord) return Fault("not a database (shorter than one record)");
+  const int64_t records = size / kRecord;
+  if (records - 1 > INT32_MAX) return Fault("not a database (too large)");
+  IndexBytes bytes{};
+  if (DbResult r = ReadIndexBytes(files, handle, static_cast<int32_t>(records), &bytes); !r.ok())
+    return r;
+  found->trailer = DecodeTrailerRecord(bytes);
+  using index_layout::kFillerChar, index_layout::kFillerOffset, index_layout::kFillerWidth;
+  const bool filler =
+      std::all_of(bytes.begin() + kFillerOffset, bytes.begin() + kFillerOffset + kFillerWidth,
+                  [](char c) { return c == kFillerChar; });
+  found->width_is_number = ParseTextWidth(found->trailer.TextWidth, &found->width);
+  if (!found->width_is_number) found->width = text_layout::kDefaultWidth;
+  if (!filler && !found->width_is_number)
+    return Fault(
+        "not a database (its last record gives no text width: no trailer, the index "
+        "cut short?)");
+  found->zero_width = found->trailer.TextWidth.find_first_not_of(" 0") == std::string::npos;
+  found->entries = records - 1;
+  return {};
+}
+
 DbResult ReadIndexBytes(DosFiles& files, DosHandle handle, int32_t k, IndexBytes* bytes) {
   return ReadRecordBytes(files, handle, k, bytes, "index");
 }

@@ -32,6 +32,22 @@ struct IndexShape {
 // most 32767 entries, that the last record is a trailer (43 bytes of 127)
 // and that its TextWidth is a number of 0 to 999.
 [[nodiscard]] DbResult ReadIndexShape(DosFiles& files, DosHandle handle, IndexShape* shape);
+// N and W as every reader of a database takes them (the updater, the
+// viewer, the starter): at least one record, the last of which is the
+// trailer, N the records before it. An index whose last record is no
+// trailer (neither its Filler of code 127 nor a TextWidth that is a
+// number: a build cut short between its last entry and its trailer leaves
+// one) is no database; the problem says so. W is the TextWidth's number
+// (78 for 0); a trailer whose TextWidth is no number gives 78 with
+// `width_is_number` false, which the updater refuses.
+struct IndexTrailer {
+  int64_t entries = 0;  // N, not cut to the most an index may hold
+  int width = text_layout::kDefaultWidth;
+  bool width_is_number = true;
+  bool zero_width = false;  // TextWidth reads 0
+  TrailerRecord trailer;
+};
+[[nodiscard]] DbResult ReadIndexTrailer(DosFiles& files, DosHandle handle, IndexTrailer* found);
 // Record k, 1 to N + 1 (the trailer can be read as raw bytes this way too).
 [[nodiscard]] DbResult ReadIndexBytes(DosFiles& files, DosHandle handle, int32_t k,
                                       IndexBytes* bytes);

@@ -25,10 +25,13 @@ std::vector<std::string> DataDirectories(Platform& pc) {
 std::vector<std::string> InstalledDataDirectories(Platform& pc) {
   std::vector<std::string> dirs;
   Environment& env = pc.environment();
-  // TALEMO_DATADIR in the environment replaces the installed directory
-  // (empty: none), for relocated installations and hermetic tests.
+  // TALEMO_DATADIR in the environment replaces the installed directory,
+  // for relocated installations and hermetic tests; empty means none of the
+  // installed places, share/talemo beside the programs included (a build
+  // without a TALEMO.CFG of its own must not take the installed markers).
   if (auto data = env.Get("TALEMO_DATADIR")) {
-    if (!data->empty()) dirs.push_back(*data);
+    if (data->empty()) return dirs;
+    dirs.push_back(*data);
   } else {
     dirs.emplace_back(TALEMO_DATADIR);
   }

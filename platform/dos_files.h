@@ -43,6 +43,9 @@ struct FileFacts {
   int permissions = 0;  // the permission bits of its mode (0777)
   int64_t size = 0;
   int64_t changed_ns = 0;  // last modification, nanoseconds since 1970
+  // Last change of the contents or of the facts themselves (a time set
+  // back included), which no one can set: nanoseconds since 1970.
+  int64_t status_changed_ns = 0;
   uint64_t inode = 0, device = 0;
   bool before_run = false;  // last modified before this program started
 };

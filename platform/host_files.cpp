@@ -458,6 +458,7 @@ int HostDosFiles::Inspect(std::string_view name, FileFacts* facts) {
   facts->permissions = static_cast<int>(st.st_mode & 07777);
   facts->size = st.st_size;
   facts->changed_ns = ChangedNs(st);
+  facts->status_changed_ns = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
   facts->inode = st.st_ino;
   facts->device = st.st_dev;
   facts->before_run = facts->changed_ns < started_ns_;

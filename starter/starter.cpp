@@ -10,6 +10,7 @@
 
 #include "authoring/database_name.h"
 #include "authoring/shelf.h"
+#include "database/record_files.h"
 #include "database/records.h"
 #include "dialog/config_file.h"
 #include "dialog/data_files.h"
@@ -86,30 +87,18 @@ bool ReadDatabaseInfo(Platform& pc, const std::string& index_name, Database* db,
     *message = index_name + ": " + DosErrorText(e);
     return false;
   }
-  int64_t size = 0;
-  bool ok = files.Size(h, &size) == dos::kOk;
-  if (ok && size < static_cast<int64_t>(index_layout::kRecordSize)) {
-    *message = index_name + ": not a database index (shorter than one record)";
-    ok = false;
-  } else if (ok) {
-    int64_t records = size / static_cast<int64_t>(index_layout::kRecordSize);
-    IndexBytes bytes{};
-    std::size_t got = 0;
-    ok = files.Seek(h, (records - 1) * static_cast<int64_t>(index_layout::kRecordSize),
-                    SeekFrom::kStart, nullptr) == dos::kOk &&
-         files.Read(h, bytes.data(), bytes.size(), &got) == dos::kOk && got == bytes.size();
-    if (ok) {
-      TrailerRecord trailer = DecodeTrailerRecord(bytes);
-      db->description = std::string(TrimFill(trailer.Description));
-      db->entries = static_cast<int>(std::min<int64_t>(records - 1, kMaxEntries));
-    } else {
-      *message = index_name + ": cannot read its last record";
-    }
-  } else {
-    *message = index_name + ": cannot read";
-  }
+  // An index whose last record is no trailer is refused as the updater
+  // refuses it, rather than shown with its lines shifted.
+  IndexTrailer trailer;
+  const DbResult r = ReadIndexTrailer(files, h, &trailer);
   (void)files.Close(h);
-  return ok;
+  if (!r.ok()) {
+    *message = index_name + ": " + r.problem;
+    return false;
+  }
+  db->description = std::string(TrimFill(trailer.trailer.Description));
+  db->entries = static_cast<int>(std::min<int64_t>(trailer.entries, kMaxEntries));
+  return true;
 }
 
 std::string DirectoryOf(const std::string& stem) {

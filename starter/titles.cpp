@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/record_files.h"
 #include "database/records.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
@@ -18,6 +19,19 @@ int ListTitles(Platform& pc, const std::string& index_name) {
   const std::size_t records = bytes.size() / index_layout::kRecordSize;
   if (records < 1) {
     pc.Report("TALEMO: " + index_name + ": not a database index (shorter than one record)");
+    return 1;
+  }
+  // The last record must be the trailer: an index cut short before it
+  // would list its last entry as no entry and lose it.
+  DosHandle handle = kNoHandle;
+  IndexTrailer trailer;
+  DbResult checked{dos::kFileNotFound, "cannot be opened"};
+  if (pc.files().Open(index_name, OpenMode::kRead, &handle) == dos::kOk) {
+    checked = ReadIndexTrailer(pc.files(), handle, &trailer);
+    (void)pc.files().Close(handle);
+  }
+  if (!checked.ok()) {
+    pc.Report("TALEMO: " + index_name + ": " + checked.problem);
     return 1;
   }
   // The last record is the trailer, no entry.

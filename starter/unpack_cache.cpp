@@ -28,6 +28,8 @@ std::string Hex(uint64_t v) {
   return buffer;
 }
 
+// Makes the missing directories of `path`, each private (0700), as the
+// base directory rules ask of the directories they name.
 bool MakeDirectories(DosFiles& files, const std::string& path) {
   for (std::size_t at = 1; at <= path.size(); ++at) {
     if (at < path.size() && path[at] != '/') continue;
@@ -38,8 +40,17 @@ bool MakeDirectories(DosFiles& files, const std::string& path) {
       continue;
     }
     if (files.MakeDirectory(part) != dos::kOk) return false;
+    (void)files.SetPermissions(part, 0700);
   }
   return true;
+}
+
+constexpr std::string_view kRecordEnding = ".ID";
+
+// What RecordCacheEntry keeps of an entry.
+std::string EntryRecord(const FileFacts& facts) {
+  return std::to_string(facts.inode) + " " + std::to_string(facts.device) + " " +
+         std::to_string(facts.size) + " " + std::to_string(facts.status_changed_ns) + "\n";
 }
 
 // Days since 1970-01-01 of a civil date (proleptic Gregorian).
@@ -88,16 +99,58 @@ bool IsLeftoverUnpack(Platform& pc, const std::string& path) {
 
 }  // namespace
 
-std::string CacheDirectory(Platform& pc) {
+std::string CacheDirectory(Platform& pc, std::string* problem) {
   std::string base = pc.environment().Get("XDG_CACHE_HOME").value_or("");
   // Relative values are to be ignored, as the base directory rules say.
   if (base.empty() || base[0] != '/') {
     const std::string home = pc.environment().Get("HOME").value_or("");
-    if (home.empty() || home[0] != '/') return {};
+    if (home.empty() || home[0] != '/') {
+      *problem = "no cache directory can be made (see XDG_CACHE_HOME, HOME)";
+      return {};
+    }
     base = home + "/.cache";
   }
-  const std::string dir = base + "/talemo";
-  return MakeDirectories(pc.files(), dir) ? dir : std::string();
+  std::string dir = base + "/talemo";
+  if (!MakeDirectories(pc.files(), dir)) {
+    *problem = dir + ": the cache directory cannot be made";
+    return {};
+  }
+  FileFacts facts;
+  if (int e = pc.files().Inspect(dir, &facts)) {
+    *problem = dir + ": " + DosErrorText(e);
+    return {};
+  }
+  if (facts.kind != FileFacts::Kind::kDirectory || !facts.mine) {
+    *problem = dir + (facts.kind != FileFacts::Kind::kDirectory
+                          ? ": the cache directory is a link or no directory; not used"
+                          : ": the cache directory is another user's; not used");
+    return {};
+  }
+  if ((facts.permissions & 022) != 0) {
+    *problem = dir + ": others may write in the cache directory; not used";
+    return {};
+  }
+  // Made by a version that let everyone read the entries.
+  if ((facts.permissions & 077) != 0) (void)pc.files().SetPermissions(dir, 0700);
+  return dir;
+}
+
+void RecordCacheEntry(Platform& pc, const std::string& entry) {
+  FileFacts facts;
+  if (pc.files().Inspect(entry, &facts) != dos::kOk) return;
+  (void)ReplaceWholeFile(pc.files(), entry + std::string(kRecordEnding), EntryRecord(facts));
+}
+
+bool CacheEntryIntact(Platform& pc, const std::string& entry) {
+  FileFacts facts;
+  if (pc.files().Inspect(entry, &facts) != dos::kOk || facts.kind != FileFacts::Kind::kFile ||
+      !facts.mine)
+    return false;
+  std::string record;
+  bool cut = false;
+  return ReadSmallFile(pc.files(), entry + std::string(kRecordEnding), 128, &record, &cut) ==
+             dos::kOk &&
+         !cut && record == EntryRecord(facts);
 }
 
 std::string CacheEntryName(const std::string& archive_path, const CacheStamp& stamp) {
@@ -122,6 +175,7 @@ void TouchCacheEntry(Platform& pc, const std::string& entry) {
   if (pc.files().Open(entry, OpenMode::kRead, &h) != dos::kOk) return;
   (void)pc.files().SetTime(h, now);
   (void)pc.files().Close(h);
+  RecordCacheEntry(pc, entry);
 }
 
 void TrimCache(Platform& pc, const std::string& directory, const std::string& keep,
@@ -166,6 +220,7 @@ void TrimCache(Platform& pc, const std::string& directory, const std::string& ke
   for (const Entry& e : entries) {
     if (total <= cap_bytes && !e.stale) break;
     if (files.Delete(e.path) == dos::kOk) total -= e.size;
+    (void)files.Delete(e.path + std::string(kRecordEnding));
   }
 }
 

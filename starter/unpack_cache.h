@@ -16,9 +16,23 @@
 
 namespace talemo {
 
-// The cache directory, made when missing; empty when there is no place for
-// one (no HOME) or it cannot be made.
-std::string CacheDirectory(Platform& pc);
+// The cache directory, made when missing (mode 0700, as the directories
+// above it that are made); empty, with `problem` saying why, when there is
+// no place for one (no HOME), it cannot be made, or it is no private
+// directory of this user's: one of another user's, one that others may
+// write or a link to one would let someone else give this user the text
+// to read, or read it. One of this user's that others may read is made
+// private.
+std::string CacheDirectory(Platform& pc, std::string* problem);
+
+// Records what `entry` is now (its inode, size and the time its status
+// last changed) beside it, in ENTRY.ID, once it is made and each time it
+// is used; an entry whose record does not match is not used (see
+// CacheEntryIntact).
+void RecordCacheEntry(Platform& pc, const std::string& entry);
+// Whether `entry` is the very file recorded: one edited in place (even
+// with its size and time kept), or put there by something else, is not.
+bool CacheEntryIntact(Platform& pc, const std::string& entry);
 
 // What an entry depends on.
 struct CacheStamp {

@@ -153,17 +153,21 @@ bool CachedText(Platform& pc, const std::string& archive, const std::string& tex
     return true;
   };
   if (cache_mb > 0 && too_large("")) return false;
-  const std::string cache = CacheDirectory(pc);
+  std::string problem;
+  const std::string cache = CacheDirectory(pc, &problem);
   if (cache.empty()) {
-    pc.Report("TALEMO: no cache directory can be made (see XDG_CACHE_HOME, HOME); " + text_name +
-              " is unpacked for this run only");
+    pc.Report("TALEMO: " + problem + "; " + text_name + " is unpacked for this run only");
     return false;
   }
   if (cache_mb < 0 && too_large(cache)) return false;
   *entry = cache + "/" + CacheEntryName(archive, stamp);
   if (SizeIs(pc, *entry, stamp.member_size)) {
-    TouchCacheEntry(pc, *entry);
-    return true;
+    if (CacheEntryIntact(pc, *entry)) {
+      TouchCacheEntry(pc, *entry);
+      return true;
+    }
+    pc.Report("TALEMO: " + *entry + ": changed since it was unpacked; " + text_name +
+              " is unpacked afresh");
   }
   std::string unpack;
   if (int e = pc.files().MakePrivateDirectory(cache + "/unpack-", &unpack)) {
@@ -175,6 +179,10 @@ bool CachedText(Platform& pc, const std::string& archive, const std::string& tex
     *message = archive + ": " + text_name + " did not come out at the size its header gives";
     ok = false;
   }
+  // Readable by no one the archive does not let read it.
+  FileFacts archive_facts;
+  if (ok && pc.files().Inspect(archive, &archive_facts) == dos::kOk)
+    (void)pc.files().SetPermissions(unpack + "/" + text_name, archive_facts.permissions & 0666);
   // The rename replaces an entry another starter made meanwhile with the
   // same bytes, so either one serves.
   if (ok) {
@@ -184,7 +192,15 @@ bool CachedText(Platform& pc, const std::string& archive, const std::string& tex
     }
   }
   (void)pc.files().RemoveTree(unpack);
-  if (!ok) return false;
+  if (!ok) {
+    if (pc.shell().TerminationSignal() != 0) return false;
+    // A cache on a file system that is full (or fails otherwise) must not
+    // keep the database closed while the work directory may have room.
+    pc.Report("TALEMO: " + cache + ": the unpack cache cannot take " + text_name + " (" + *message +
+              "); it is unpacked for this run only");
+    message->clear();
+    return false;
+  }
   TouchCacheEntry(pc, *entry);
   TrimCache(pc, cache, *entry, cap);
   return true;

@@ -108,24 +108,15 @@ int OpenIndex(Run& run, int32_t* entries, int* width) {
     run.index = kNoHandle;
     return Missing(run, ".NDX", DosErrorText(e));
   }
-  int64_t size = 0;
-  if (int e = files.Size(run.index, &size))
-    return Fail(run, name + ": cannot read (" + DosErrorText(e) + ")", upd_status::kBadDatabase);
-  constexpr int64_t kRecord = index_layout::kRecordSize;
-  if (size < kRecord)
-    return Fail(run, name + ": not a database (shorter than one record)", upd_status::kBadDatabase);
-  const int64_t records = size / kRecord;
-  if (records - 1 > INT32_MAX)
-    return Fail(run, name + ": not a database (too large)", upd_status::kBadDatabase);
-  IndexBytes bytes{};
-  if (DbResult r = ReadIndexBytes(files, run.index, static_cast<int32_t>(records), &bytes); !r.ok())
+  IndexTrailer trailer;
+  if (DbResult r = ReadIndexTrailer(files, run.index, &trailer); !r.ok())
     return Fail(run, name + ": " + r.problem, upd_status::kBadDatabase);
-  const std::string text_width = DecodeTrailerRecord(bytes).TextWidth;
-  if (!ParseTextWidth(text_width, width))
+  if (!trailer.width_is_number)
     return Fail(run, name + ": not a database (its last record gives no text width)",
                 upd_status::kBadDatabase);
-  run.zero_width = text_width.find_first_not_of(" 0") == std::string::npos;
-  *entries = static_cast<int32_t>(records - 1);
+  *width = trailer.width;
+  run.zero_width = trailer.zero_width;
+  *entries = static_cast<int32_t>(trailer.entries);
   // Before anything is written: ranges that overlap could make a small
   // index write a source many times the size of its text.
   if (DbResult r = CheckLineChain(files, run.index, *entries); !r.ok())

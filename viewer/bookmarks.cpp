@@ -1,6 +1,8 @@
 // Setting and following the bookmark of the current entry.
 #include "viewer/bookmarks.h"
 
+#include <algorithm>
+
 #include "primitives/disk_tests.h"
 #include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
@@ -10,55 +12,73 @@ namespace talemo {
 namespace {
 
 constexpr int kCannotWriteMessage = 27;
+// A notice of its own, as no message of TAL_OVL.MSG says it: the index was
+// rebuilt while the viewer had it open, so the bookmark's entry may be
+// another one now. Reopening the database reads the new index.
+constexpr const char* kDatabaseChanged = "Database changed - bookmark not set; open it again";
 
-enum class Outcome { kWritten, kSkipped, kFailed };
+enum class Outcome { kWritten, kSkipped, kFailed, kChanged };
 
-// Writes `bytes` as record `number` of an index file that already holds
-// that record. With `required` false, a missing file or one too short for
-// the record is skipped.
-Outcome WriteRecordInPlace(Viewer& v, const std::string& name, int number, const IndexBytes& bytes,
-                           bool required) {
+// Writes the Bookmark field of record `number` of an index file that holds
+// that record, and nothing else of it: only once the record on disk is
+// still `record` but for its bookmark (a rebuild while the viewer is open
+// puts other entries there, whose fields an old record would overwrite).
+// With `required` false, a missing file or one too short for the record is
+// skipped.
+Outcome WriteBookmarkInPlace(Viewer& v, const std::string& name, int number,
+                             const IndexRecord& record, bool required) {
   DosFiles& files = v.pc.files();
   DosHandle handle = kNoHandle;
   if (files.Open(name, OpenMode::kReadWrite, &handle) != 0) {
     return required ? Outcome::kFailed : Outcome::kSkipped;
   }
+  constexpr std::size_t kField = index_layout::kBookmarkOffset;
   const int64_t offset =
       static_cast<int64_t>(number - 1) * static_cast<int64_t>(index_layout::kRecordSize);
-  int64_t size = 0;
+  const IndexBytes wanted = EncodeIndexRecord(record);
+  IndexBytes found{};
+  int64_t size = 0, position = 0;
+  std::size_t done = 0;
   Outcome outcome = Outcome::kFailed;
-  if (files.Size(handle, &size) != 0) {
-    outcome = Outcome::kFailed;
-  } else if (number < 1 || size < offset + static_cast<int64_t>(bytes.size())) {
+  const bool sized = files.Size(handle, &size) == 0;
+  if (sized && (number < 1 || size < offset + static_cast<int64_t>(found.size()))) {
     outcome = required ? Outcome::kFailed : Outcome::kSkipped;
-  } else {
-    int64_t position = 0;
-    std::size_t done = 0;
-    if (files.Seek(handle, offset, SeekFrom::kStart, &position) == 0 &&
-        files.Write(handle, bytes.data(), bytes.size(), &done) == 0 && done == bytes.size()) {
-      outcome = Outcome::kWritten;
-    }
+  } else if (!sized || files.Seek(handle, offset, SeekFrom::kStart, &position) != 0 ||
+             files.Read(handle, found.data(), found.size(), &done) != 0 || done != found.size()) {
+    outcome = Outcome::kFailed;
+  } else if (!std::equal(found.begin(), found.begin() + kField, wanted.begin()) ||
+             !std::equal(found.begin() + kField + 2, found.end(), wanted.begin() + kField + 2)) {
+    outcome = Outcome::kChanged;
+  } else if (files.Seek(handle, offset + static_cast<int64_t>(kField), SeekFrom::kStart,
+                        &position) == 0 &&
+             files.Write(handle, wanted.data() + kField, 2, &done) == 0 && done == 2) {
+    outcome = Outcome::kWritten;
   }
-  if (files.Close(handle) != 0) outcome = Outcome::kFailed;
+  if (files.Close(handle) != 0 && outcome == Outcome::kWritten) outcome = Outcome::kFailed;
   return outcome;
 }
 
 }  // namespace
 
 void SetBookmark(Viewer& v) {
-  v.record.Bookmark = static_cast<int16_t>(v.PageBottom - 19);
-  const IndexBytes bytes = EncodeIndexRecord(v.record);
+  IndexRecord marked = v.record;
+  marked.Bookmark = static_cast<int16_t>(v.PageBottom - 19);
   std::string failed;
-  if (WriteRecordInPlace(v, v.WorkName + ".NDX", v.CurrentEntry, bytes, true) !=
-      Outcome::kWritten) {
-    failed = v.WorkName + ".NDX";
-  }
-  if (!v.HomeName.empty() && HostFileExists(v.pc, v.HomeName + ".NDX") != 0) {
-    if (WriteRecordInPlace(v, v.HomeName + ".NDX", v.CurrentEntry, bytes, false) ==
-        Outcome::kFailed) {
-      failed = v.HomeName + ".NDX";
+  bool changed = false;
+  auto write = [&](const std::string& name, bool required) {
+    const Outcome outcome = WriteBookmarkInPlace(v, name, v.CurrentEntry, marked, required);
+    if (outcome == Outcome::kFailed) failed = name;
+    if (outcome == Outcome::kChanged) {
+      failed = name;
+      changed = true;
     }
-  }
+  };
+  write(v.WorkName + ".NDX", true);
+  if (!v.HomeName.empty() && HostFileExists(v.pc, v.HomeName + ".NDX") != 0)
+    write(v.HomeName + ".NDX", false);
+  // The run keeps the bookmark even where it could not be written, but not
+  // for an entry that may be another one now.
+  if (!changed) v.record = marked;
   if (failed.empty()) {
     FoundSignal(v);
     return;
@@ -67,7 +87,11 @@ void SetBookmark(Viewer& v) {
   NotFoundSignal(v);
   std::string shown;
   if (v.pc.files().HostPath(failed, &shown) != 0) shown = failed;
-  ShowNotice(v, v.messages[kCannotWriteMessage], shown);
+  if (changed) {
+    ShowNotice(v, kDatabaseChanged, shown);
+  } else {
+    ShowNotice(v, v.messages[kCannotWriteMessage], shown);
+  }
 }
 
 void GoToBookmark(Viewer& v) {

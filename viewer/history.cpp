@@ -49,7 +49,18 @@ PickWindow HistoryWindow(Viewer& v) {
 }  // namespace
 
 std::string HistoryFileName(const Viewer& v) {
-  return (v.HomeName.empty() ? v.WorkName : v.HomeName) + ".HIS";
+  const std::string stem = v.HomeName.empty() ? v.WorkName : v.HomeName;
+  // Beside the index, under its own spelling: DB-70ee... for DB-70ee....NDX,
+  // DB for DB.NDX whatever the letters the name came with.
+  std::string index;
+  FileFacts facts;
+  if (v.pc.files().Inspect(stem + ".NDX", &facts) != 0 ||
+      v.pc.files().HostPath(stem + ".NDX", &index) != 0 || index.size() <= 4)
+    return stem + ".HIS";
+  const std::size_t cut = stem.find_last_of("\\/:");
+  const std::string directory = cut == std::string::npos ? std::string() : stem.substr(0, cut + 1);
+  const std::string file = index.substr(index.find_last_of('/') + 1);
+  return directory + file.substr(0, file.size() - 4) + ".HIS";
 }
 
 std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count) {

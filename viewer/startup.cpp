@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "database/record_files.h"
 #include "dialog/file_notice.h"
 #include "primitives/disk_tests.h"
 #include "primitives/text_fields.h"
@@ -70,7 +71,7 @@ DosHandle OpenOrEnd(Viewer& v, const std::string& name, int64_t& size) {
 
 }  // namespace
 
-std::string ViewerCommandTail(const std::vector<std::string>& args) {
+std::string ViewerCommandTail(const std::vector<std::string>& args, bool capitals) {
   std::string tail;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i > 0) tail.push_back(' ');
@@ -79,9 +80,16 @@ std::string ViewerCommandTail(const std::vector<std::string>& args) {
   tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size()
                                                                  : tail.find_first_not_of(' '));
   for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (capitals && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return tail;
+}
+
+void TakeCommandTail(Viewer& v, const std::vector<std::string>& args) {
+  CutCommandTail(v, ViewerCommandTail(args, false));
+  for (char& c : v.ListTitle) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
 }
 
 void CutCommandTail(Viewer& v, std::string_view tail) {
@@ -190,28 +198,14 @@ void OpenDatabase(Viewer& v) {
   const std::string index_name = v.WorkName + ".NDX";
   int64_t index_size = 0;
   v.index_file = OpenOrEnd(v, index_name, index_size);
-  if (index_size < static_cast<int64_t>(index_layout::kRecordSize)) {
-    EndOnFile(v, index_name, "index file is shorter than one record");
+  // An index whose last record is no trailer (a build cut short before it)
+  // would show every line shifted: it is refused, as the updater does.
+  IndexTrailer trailer;
+  if (DbResult r = ReadIndexTrailer(v.pc.files(), v.index_file, &trailer); !r.ok()) {
+    EndOnFile(v, index_name, r.problem);
   }
-  const int64_t records = index_size / static_cast<int64_t>(index_layout::kRecordSize);
-  v.EntryCount = static_cast<int>(std::min<int64_t>(records - 1, kMaxEntries));
-
-  // The trailer follows the last entry; W comes from its TextWidth.
-  IndexBytes trailer{};
-  int64_t position = 0;
-  std::size_t done = 0;
-  if (v.pc.files().Seek(v.index_file,
-                        (records - 1) * static_cast<int64_t>(index_layout::kRecordSize),
-                        SeekFrom::kStart, &position) != 0 ||
-      v.pc.files().Read(v.index_file, trailer.data(), trailer.size(), &done) != 0 ||
-      done != trailer.size()) {
-    EndOnFile(v, index_name, "index file cannot be read");
-  }
-  int width = text_layout::kDefaultWidth;
-  if (!ParseTextWidth(DecodeTrailerRecord(trailer).TextWidth, &width) || width <= 0) {
-    width = text_layout::kDefaultWidth;
-  }
-  v.W = width;
+  v.EntryCount = static_cast<int>(std::min<int64_t>(trailer.entries, kMaxEntries));
+  v.W = trailer.width;
   v.line_buffer.assign(static_cast<std::size_t>(v.W), ' ');
 
   int64_t text_size = 0;

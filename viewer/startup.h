@@ -11,8 +11,15 @@
 namespace talemo {
 
 // The command tail as the system hands it over: the arguments joined by
-// single blanks, leading blanks removed, a to z in capitals.
-std::string ViewerCommandTail(const std::vector<std::string>& args);
+// single blanks, leading blanks removed, a to z in capitals (left as they
+// are without `capitals`).
+std::string ViewerCommandTail(const std::vector<std::string>& args, bool capitals = true);
+
+// The tail's fields as the viewer takes them: the names of files are host
+// paths, whose letters keep their case (a capital turned from a small
+// letter could name another directory beside the one meant, /proj and
+// /PROJ); the list title is in capitals, as the tail gives it.
+void TakeCommandTail(Viewer& v, const std::vector<std::string>& args);
 
 // Cuts the tail into WorkName, (unused), ParamDir, ListTitle, HomeName;
 // missing fields are empty.

@@ -25,7 +25,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   // the prompt, not the viewer's last screen.
   pc.SetLeavesLastScreen(false);
   MouseReset(pc, v.mouse);
-  CutCommandTail(v, ViewerCommandTail(args));
+  TakeCommandTail(v, args);
   ReadStartupFile(v);
   FitViewerScreen(v);
   v.IdleCountdown = 60 * v.params.IdleMinutes;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -186,6 +187,40 @@ TEST_F(ArchiverProgram, OurArchivesUnpackIdenticallyWithLhasaAndWithOurselves) {
     const Outcome o = Run(dir, "e /n2 /m /w MANUAL.DBC");
     EXPECT_EQ(o.code, 0) << o.error;
     EXPECT_TRUE(ReadBytes(dir / "manual.db") == c.content);
+  }
+}
+
+// A run killed while it wrote leaves its hidden temporary file; the next
+// run removes it, and only what has exactly that form, is a plain file of
+// this user's and is older than the run.
+TEST_F(ArchiverProgram, TheNextRunRemovesTheTemporaryFilesOfAKilledOne) {
+  const fs::path dir = Dir("left");
+  struct Case {
+    const char* name;
+    bool removed;
+  };
+  const std::vector<Case> cases = {{".lha-a1B2c3", true},
+                                   {".lha-a1B2c", false},
+                                   {".lha-a1B2c3d", false},
+                                   {"lha-a1B2c3", false},
+                                   {".lha-a1B2_3", false}};
+  const auto hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const Case& c : cases) {
+    WriteBytes(dir / c.name, {'x'});
+    fs::last_write_time(dir / c.name, hour_ago);
+  }
+  fs::create_directory(dir / ".lha-d4E5f6");  // no plain file
+  fs::last_write_time(dir / ".lha-d4E5f6", hour_ago);
+  if (geteuid() == 0) {
+    WriteBytes(dir / ".lha-g7H8i9", {'x'});  // another user's
+    ASSERT_EQ(chown((dir / ".lha-g7H8i9").c_str(), 65534, 65534), 0);
+    fs::last_write_time(dir / ".lha-g7H8i9", hour_ago);
+  }
+  Pack(dir, Bytes(100, 'a'));
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fs::exists(dir / ".lha-d4E5f6"));
+  if (geteuid() == 0) {
+    EXPECT_TRUE(fs::exists(dir / ".lha-g7H8i9"));
   }
 }
 

@@ -58,14 +58,10 @@ TEST_F(KeptBookmarksTest, KeepCarriesThemByTitleWithinTheNewLines) {
     Configure(value);
     OldIndex();
     EXPECT_EQ(Build(), 0) << AllReports();
-    // Second takes its first old entry's line 4; the second Second has only
-    // two lines now, and Third two instead of twenty.
-    EXPECT_EQ(Bookmarks(), (std::vector<int>{2, 4, 1, 1}));
-    EXPECT_TRUE(Reported("TAL_CRE: DB.NDX: 2 bookmarks carried over")) << AllReports();
-    EXPECT_TRUE(
-        Reported("DB.NDX: warning: the bookmark at line 4 of \"Second\" is dropped: the "
-                 "entry now has 2 lines"))
-        << AllReports();
+    // The two Seconds take the two old ones' lines 4 and 2, in order; Third
+    // has two lines instead of twenty.
+    EXPECT_EQ(Bookmarks(), (std::vector<int>{2, 4, 2, 1}));
+    EXPECT_TRUE(Reported("TAL_CRE: DB.NDX: 3 bookmarks carried over")) << AllReports();
     EXPECT_TRUE(Reported("DB.NDX: warning: the bookmark at line 9 of \"Third\" is dropped"))
         << AllReports();
     EXPECT_TRUE(
@@ -74,6 +70,36 @@ TEST_F(KeptBookmarksTest, KeepCarriesThemByTitleWithinTheNewLines) {
         << AllReports();
     EXPECT_FALSE(Reported("\"Plain\"")) << "a bookmark of 1 is no bookmark to drop";
   }
+}
+
+// Entries of the same title are matched in their order, each old bookmark
+// given to one new entry at most; one that lies past its new entry's end is
+// warned of once.
+TEST_F(KeptBookmarksTest, EqualTitlesAreMatchedInOrder) {
+  Configure("KEEP");
+  std::string source;
+  for (int lines : {60, 60, 60}) {
+    if (!source.empty()) source += "@#$\r\n";
+    source += "Same\r\n";
+    for (int i = 1; i < lines; ++i) source += "l\r\n";
+  }
+  source += "@#$\r\nShort\r\nx\r\n@#$\r\nShort\r\ny\r\n";
+  WriteHostFile("DB.UPD", source);
+  const std::vector<IndexRecord> old = {{"Same", 1, 60, 10, 0},    {"Same", 61, 60, 50, 0},
+                                        {"Same", 121, 60, 5, 0},   {"Short", 181, 30, 20, 0},
+                                        {"Short", 211, 30, 25, 0}, {"Same", 241, 60, 7, 0}};
+  ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", old, MakeTrailer(7, "old")).ok());
+  EXPECT_EQ(Build(), 0) << AllReports();
+  EXPECT_EQ(Bookmarks(), (std::vector<int>{10, 50, 5, 1, 1}));
+  EXPECT_TRUE(Reported("TAL_CRE: DB.NDX: 3 bookmarks carried over")) << AllReports();
+  auto times = [&](const std::string& text) {
+    int n = 0;
+    for (const std::string& r : pc.Reports()) n += r.find(text) != std::string::npos ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(times("line 20 of \"Short\" is dropped: the entry now has 2 lines"), 1) << AllReports();
+  EXPECT_EQ(times("line 25 of \"Short\" is dropped: the entry now has 2 lines"), 1) << AllReports();
+  EXPECT_EQ(times("line 7 of \"Same\" is dropped: no entry has that title now"), 1) << AllReports();
 }
 
 TEST_F(KeptBookmarksTest, WithoutAnUsableOldIndexNothingIsCarried) {

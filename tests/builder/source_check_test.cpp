@@ -4,6 +4,7 @@
 // build with warnings, the terminal's NAME.LOG, and the character sets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,21 @@ TEST_F(SourceCheckTest, OnATerminalTheCountsAreShownAndTheListGoesToTheLog) {
   pc.Keys("\r");
   EXPECT_EQ(Build({"db"}), 0);
   EXPECT_FALSE(HostFileExists("DB.LOG"));
+}
+
+// A link planted at NAME.LOG (by someone else in a shared directory) is
+// replaced by the log, never written through.
+TEST_F(SourceCheckTest, TheLogReplacesALinkAtItsName) {
+  WriteConfig("END");
+  WriteHostFile("DB.UPD", "T\r\n[a]\r\nEND\r\n{b}\r\n");
+  WriteHostFile("notes.txt", "precious notes");
+  std::filesystem::create_symlink("notes.txt", "DB.LOG");
+  pc.SetInteractive(true);
+  pc.Keys("\r");
+  EXPECT_EQ(Build({"db"}), 0);
+  EXPECT_EQ(ReadHostFile("notes.txt"), "precious notes");
+  EXPECT_FALSE(std::filesystem::is_symlink("DB.LOG"));
+  EXPECT_NE(ReadHostFile("DB.LOG").find("reaches no key"), std::string::npos);
 }
 
 // The character sets: UTF-8 mapped to the glyphs, what has no glyph, what

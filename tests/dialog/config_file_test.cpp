@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 
 #include "dialog/config_number.h"
+#include "dialog/data_files.h"
+#include "dialog/default_settings.h"
 #include "dialog/window.h"
 #include "tests/common/scratch_directory.h"
 
@@ -307,6 +311,48 @@ TEST_F(ConfigFileTest, MissingFileShowsNoticeAndKeepsSettings) {
   EXPECT_EQ(ScreenRow(pc.video(), 1).substr(0, 13), "TALEMO.CFG ? ");
   EXPECT_EQ(pc.video().CursorRow(), 1);
   EXPECT_EQ(pc.recording_speaker().Tones().size(), 1u);
+}
+
+}  // namespace
+}  // namespace talemo
+
+namespace talemo {
+namespace {
+
+// TALEMO_DATADIR set and empty means no installed place at all, not even
+// share/talemo beside the programs.
+TEST(DataDirectoriesTest, AnEmptyDataDirNamesNoInstalledPlace) {
+  struct Case {
+    const char* value;  // null: not set
+    std::vector<std::string> dirs;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"/opt/talemo", {"/opt/talemo", "/bin/x/../share/talemo"}},
+  };
+  for (const Case& c : cases) {
+    HeadlessPc pc;
+    pc.fixed_environment().program_directory = "/bin/x";
+    pc.fixed_environment().variables["TALEMO_DATADIR"] = c.value;
+    EXPECT_EQ(InstalledDataDirectories(pc), c.dirs) << c.value;
+  }
+}
+
+// The shipped file holds only lines a reader of the original list takes:
+// the settings added since are comments showing their defaults.
+TEST(ShippedConfigurationTest, AddedSettingsAreCommentsAtTheirDefaults) {
+  std::ifstream in(TALEMO_DATA_DIR "/TALEMO.CFG", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<std::pair<std::string, std::string>> added = {
+      {"BOOKMARKS", "RESET"}, {"CHARSET", "CP437"}, {"LINE_ENDS", "CRLF"}, {"SOUND", "ON"}};
+  for (const auto& [key, value] : added) {
+    EXPECT_NE(text.find("\r\n' " + key + "=" + value + "\r\n"), std::string::npos) << key;
+    EXPECT_EQ(text.find("\r\n" + key + "="), std::string::npos) << key << " is set";
+  }
+  const ConfigSettings defaults = DefaultSettings();
+  EXPECT_EQ(defaults.CHARSET, Charset::kCp437);
+  EXPECT_EQ(defaults.LINE_ENDS, LineEnds::kCrLf);
+  EXPECT_TRUE(defaults.BOOKMARKS.empty() || defaults.BOOKMARKS == "RESET");
 }
 
 }  // namespace

@@ -260,6 +260,30 @@ TEST_F(StarterRunTest, TitlesAreListedOneALineForGrep) {
   EXPECT_NE(pc_.Reports().back().find("--titles"), std::string::npos);
 }
 
+// An index whose trailer a killed build never wrote is refused by --titles
+// and by an opening, naming the file, as the updater refuses it: its last
+// entry is no trailer.
+TEST_F(StarterRunTest, AnIndexWithoutItsTrailerIsRefusedNamingTheFile) {
+  MakeDatabase("MANUAL", 4, false);
+  std::string index;
+  ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &index), 0);
+  index.resize(index.size() - 88);
+  ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.NDX", index), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--titles", "MANUAL"}, std::vector<std::string>{"MANUAL"}}) {
+    SCOPED_TRACE(args.front());
+    pc_.ClearReports();
+    EXPECT_EQ(RunStarter(args), 1);
+    EXPECT_TRUE(pc_.Outputs().empty()) << pc_.Outputs().front();
+    ASSERT_FALSE(pc_.Reports().empty());
+    EXPECT_NE(pc_.Reports().back().find("MANUAL.NDX: not a database (its last record gives no "
+                                        "text width"),
+              std::string::npos)
+        << pc_.Reports().back();
+    EXPECT_TRUE(pc_.recording_shell().Lines().empty()) << "no viewer";
+  }
+}
+
 // The database's own index cannot be written (root writes any file, so
 // the refusal is the file service's).
 class ReadOnlyDatabase : public ForwardingDosFiles {

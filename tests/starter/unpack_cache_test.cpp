@@ -4,7 +4,11 @@
 // cut short, the size cap, the progress bar, and a signal during the fill.
 // LHA.EXE is played by the headless PC's command interpreter, on archives
 // whose headers are real and whose packed data is not.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -14,6 +18,7 @@
 #include "database/archive_members.h"
 #include "primitives/disk_tests.h"
 #include "tests/common/foreign_archive.h"
+#include "tests/database/work_dir.h"
 #include "tests/starter/starter_fixture.h"
 
 namespace talemo {
@@ -62,9 +67,12 @@ class UnpackCacheTest : public StarterTest {
     return *pc_.Run([&](Platform& p) { return TalemoMain(p, {stem}); });
   }
 
+  // The cache's entries and what else is there, but for the record kept
+  // beside each entry (ENTRY.ID).
   std::vector<std::string> Cache() {
     std::vector<std::string> names;
     (void)pc_.files().ListDirectory(dir_ + "/.cache/talemo", &names);
+    std::erase_if(names, [](const std::string& n) { return n.ends_with(".DB.ID"); });
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -345,6 +353,155 @@ TEST_F(UnpackCacheTest, OtherMembersAreNamedAndNeverAskedFor) {
       std::find(r.begin(), r.end(),
                 "MANUAL.DBC: warning: member \"TALEMO.CFG\" skipped: only MANUAL.DB is unpacked"),
       r.end());
+}
+
+// The cache is private: its directories 0700, an entry readable by no one
+// its archive does not let read it; an old cache that others may read is
+// made private.
+TEST_F(UnpackCacheTest, TheCacheAndItsEntriesAreNoWiderThanTheArchive) {
+  const std::string cache = dir_ + "/.cache/talemo";
+  for (mode_t archive_mode : {mode_t{0600}, mode_t{0640}, mode_t{0644}}) {
+    SCOPED_TRACE(archive_mode);
+    MakePacked();
+    ASSERT_EQ(chmod((dir_ + "/MANUAL.DBC").c_str(), archive_mode), 0);
+    EXPECT_EQ(Start(), 0);
+    EXPECT_EQ(viewer_text_, text_);
+    struct stat st;
+    for (const std::string& d : {dir_ + "/.cache", cache}) {
+      ASSERT_EQ(stat(d.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0700u) << d;
+    }
+    ASSERT_EQ(Cache().size(), 1u);
+    ASSERT_EQ(stat((cache + "/" + Cache()[0]).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, archive_mode);
+    ASSERT_EQ(pc_.files().RemoveTree(dir_ + "/.cache"), 0);
+  }
+  MakePacked();
+  ASSERT_EQ(mkdir((dir_ + "/.cache").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(cache.c_str(), 0755), 0);
+  EXPECT_EQ(Start(), 0);
+  struct stat st;
+  ASSERT_EQ(stat(cache.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// An entry edited in place, its size and time kept, is not the text of the
+// database: it is unpacked afresh, and the user is told.
+TEST_F(UnpackCacheTest, AnEntryEditedInPlaceIsUnpackedAfresh) {
+  MakePacked();
+  EXPECT_EQ(Start(), 0);
+  ASSERT_EQ(Cache().size(), 1u);
+  const std::string entry = dir_ + "/.cache/talemo/" + Cache()[0];
+  struct stat before;
+  ASSERT_EQ(stat(entry.c_str(), &before), 0);
+  std::string forged = text_;
+  forged.replace(0, 6, "Forged");
+  ASSERT_EQ(WriteWholeFile(pc_.files(), entry, forged), 0);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, entry.c_str(), times, 0), 0);
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(unpacks_, 2);
+  EXPECT_EQ(viewer_text_, text_);
+  EXPECT_TRUE(testing_support::AnyReportHas(pc_, "changed since it was unpacked"))
+      << testing_support::AllReportsOf(pc_);
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(unpacks_, 2) << "the fresh entry is used again";
+}
+
+// A cache directory that is not this user's own private one is not used,
+// so that no one can give the user text to read as the database's, nor
+// read what the user unpacks: the text is unpacked into the work directory
+// for the run, with a notice.
+TEST_F(UnpackCacheTest, ACacheDirectoryOfAnotherUserOrOpenToOthersIsNotUsed) {
+  const bool root = geteuid() == 0;
+  if (!root) std::cout << "not root: the cache of another user is left out\n";
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"others may write it", [](const std::string& d) { ASSERT_EQ(chmod(d.c_str(), 0777), 0); },
+       "others may write in the cache directory"},
+      {"a link to another directory",
+       [this](const std::string& d) {
+         ASSERT_EQ(mkdir((dir_ + "/elsewhere").c_str(), 0700), 0);
+         ASSERT_EQ(rmdir(d.c_str()), 0);
+         ASSERT_EQ(symlink((dir_ + "/elsewhere").c_str(), d.c_str()), 0);
+       },
+       "is a link or no directory"},
+      {"another user's", [](const std::string& d) { ASSERT_EQ(chown(d.c_str(), 65534, 65534), 0); },
+       "is another user's"},
+  };
+  const std::string cache = dir_ + "/.cache/talemo";
+  for (const Case& c : cases) {
+    if (std::string(c.what) == "another user's" && !root) continue;
+    SCOPED_TRACE(c.what);
+    MakePacked();
+    ASSERT_EQ(pc_.files().MakeDirectory(dir_ + "/.cache"), 0);
+    ASSERT_EQ(mkdir(cache.c_str(), 0700), 0);
+    ASSERT_NO_FATAL_FAILURE(c.make(cache));
+    pc_.ClearReports();
+    EXPECT_EQ(Start(), 0);
+    EXPECT_EQ(viewer_text_, text_);
+    EXPECT_TRUE(testing_support::AnyReportHas(pc_, c.said)) << testing_support::AllReportsOf(pc_);
+    EXPECT_TRUE(Cache().empty()) << Cache()[0];
+    ExpectNoWorkDirectory();
+    ASSERT_EQ(pc_.files().RemoveTree(dir_ + "/.cache"), 0);
+    (void)pc_.files().RemoveTree(dir_ + "/elsewhere");
+  }
+}
+
+// Another user (a process of another uid) fills a cache that both share
+// through XDG_CACHE_HOME with forged text under the name of the database's
+// entry; this user's start does not show it.
+TEST_F(UnpackCacheTest, AnotherUsersForgedEntryInASharedCacheIsNeverShown) {
+  if (geteuid() != 0) GTEST_SKIP() << "not root: no process of another user can be made";
+  const std::string shared = dir_ + "/shared";
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  pc_.fixed_environment().variables["XDG_CACHE_HOME"] = shared;
+  MakePacked();
+  std::string forged = text_;
+  forged.replace(0, 6, "Forged");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3);
+    pc_.fixed_environment().variables["TMPDIR"] = shared;  // the work directory's place
+    played_ = forged;
+    const int status = Start();
+    _exit(viewer_text_ == forged && status == 0 ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the other user's start failed: " << status;
+  played_ = text_;
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(viewer_text_, text_);
+  EXPECT_TRUE(testing_support::AnyReportHas(pc_, "is another user's"))
+      << testing_support::AllReportsOf(pc_);
+}
+
+// A cache on a file system that is full: the text is unpacked into the
+// work directory instead, as with CACHE_MB=0, and the user is told.
+TEST_F(UnpackCacheTest, AFullCacheFileSystemFallsBackToTheWorkDirectory) {
+  MakePacked();
+  during_unpack_ = [&](const std::string& dir, int* status) {
+    if (dir.find("/.cache/") == std::string::npos) return;
+    // What an archiver on a full disk leaves: part of the file, and a fault.
+    ASSERT_EQ(WriteWholeFile(pc_.files(), dir + "/MANUAL.DB", text_.substr(0, 3)), 0);
+    *status = 1;
+  };
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(viewer_text_, text_);
+  EXPECT_EQ(unpacks_, 2);
+  EXPECT_TRUE(testing_support::AnyReportHas(pc_, "the unpack cache cannot take MANUAL.DB"))
+      << testing_support::AllReportsOf(pc_);
+  EXPECT_TRUE(Cache().empty()) << Cache()[0];
+  ExpectNoWorkDirectory();
 }
 
 }  // namespace

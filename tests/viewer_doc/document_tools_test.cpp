@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
+#include "database/record_files.h"
 #include "viewer_fixture.h"
 
 namespace talemo::testing_viewer {
@@ -220,6 +222,68 @@ class ReadOnlyIndex : public talemo::ForwardingDosFiles {
     return target_.Open(name, mode, handle);
   }
 };
+
+// A rebuild while the viewer is open puts other entries into the index: a
+// bookmark set then writes nothing into it (the old record would overwrite
+// the new entry's title and lines), says that the database changed, and
+// the viewer's own copy gets only its two bytes.
+TEST_F(BookmarkTest, ABookmarkAfterARebuildWritesNothingIntoTheNewIndex) {
+  const std::string index = ReadFile("DOC.NDX");
+  std::FILE* f = std::fopen("HOME.NDX", "wb");
+  std::fwrite(index.data(), 1, index.size(), f);
+  std::fclose(f);
+  std::vector<talemo::IndexRecord> rebuilt(3);
+  rebuilt[0].Title = "S";
+  rebuilt[0].FirstLine = 1;
+  rebuilt[0].LineCount = 5;
+  rebuilt[1].Title = "New two";
+  rebuilt[1].FirstLine = 6;
+  rebuilt[1].LineCount = 2;
+  rebuilt[2].Title = "T";
+  rebuilt[2].FirstLine = 8;
+  rebuilt[2].LineCount = 60;
+  std::string after_rebuild;
+  pc.Ext(kDown).Wait(kSettle).Keys("\r").Wait(kSettle).Then([&] {
+    ASSERT_TRUE(
+        talemo::WriteIndexFile(pc.host_files(), "HOME.NDX", rebuilt, talemo::MakeTrailer(20, ""))
+            .ok());
+    after_rebuild = ReadFile("HOME.NDX");
+  });
+  pc.Ext(kPgDn);
+  for (int i = 0; i < 10; ++i) pc.Ext(kDown);
+  pc.Ext(kAltM).Wait(kSettle).Then([&] {
+    EXPECT_NE(Row(11).find("Database changed"), std::string::npos) << Row(11);
+    EXPECT_NE(Row(12).find("HOME.NDX"), std::string::npos) << Row(12);
+  });
+  EXPECT_EQ(RunViewer("HOME"), std::nullopt);
+  EXPECT_EQ(pc.recording_speaker().Tones(), kNotFound);
+  EXPECT_EQ(ReadFile("HOME.NDX"), after_rebuild);
+  std::string expected = index;
+  const std::string own = ReadFile("DOC.NDX");
+  expected[88 + 84] = own[88 + 84];
+  expected[88 + 85] = own[88 + 85];
+  EXPECT_EQ(own, expected);
+  EXPECT_EQ(StoredBookmark("DOC.NDX", 2), 31);
+}
+
+// The names in the command tail are host paths: a database in proj/ beside
+// a PROJ/ keeps its bookmark and its history in proj/.
+TEST_F(BookmarkTest, TheLetterCaseOfAHostPathIsKept) {
+  const std::string index = ReadFile("DOC.NDX");
+  for (const char* dir : {"proj", "PROJ"}) {
+    std::filesystem::create_directory(dir);
+    std::FILE* f = std::fopen((std::string(dir) + "/DB.NDX").c_str(), "wb");
+    std::fwrite(index.data(), 1, index.size(), f);
+    std::fclose(f);
+  }
+  MarkLine31(pc);
+  pc.Keys("\x1b\x1b");  // the history is written as the document is left
+  EXPECT_EQ(RunViewer("proj\\DB"), 0);
+  EXPECT_EQ(StoredBookmark("proj/DB.NDX", 2), 31);
+  EXPECT_EQ(ReadFile("PROJ/DB.NDX"), index);
+  EXPECT_TRUE(std::filesystem::exists("proj/DB.HIS"));
+  EXPECT_FALSE(std::filesystem::exists("PROJ/DB.HIS"));
+}
 
 TEST_F(BookmarkTest, AFailedWriteSoundsNotFound) {
   ReadOnlyIndex files(pc.host_files());

@@ -189,6 +189,27 @@ TEST_F(StartupTest, MissingOrShortFilesAreNamedAndEndTheRun) {
   }
 }
 
+// A build killed between its last entry and the trailer leaves an index
+// whose last record is an entry: the viewer refuses it, naming the file,
+// rather than take the entry's title for a text width (78) and show every
+// line shifted.
+TEST_F(StartupTest, AnIndexWithoutItsTrailerIsRefused) {
+  WriteMessages();
+  WriteParams();
+  WriteNumbered(4);
+  std::string index = testing_support::ScratchDirectory::Read("DB.NDX");
+  index.resize(index.size() - 88);
+  testing_support::ScratchDirectory::Write("DB.NDX", index);
+  HeadlessPc fresh;
+  std::optional<int> status =
+      fresh.Run([](Platform& p) { return TalOvlMain(p, {"DB/X//LIST/DB"}); });
+  ASSERT_TRUE(status.has_value());
+  EXPECT_NE(*status, 0);
+  std::string row1;
+  for (int col = 0; col < 80; ++col) row1.push_back(static_cast<char>(fresh.video().Char(0, col)));
+  EXPECT_EQ(Trim(row1), "DB.NDX ?");
+}
+
 TEST_F(StartupTest, AnIndexWithoutEntriesShowsAnEmptyList) {
   WriteDatabase({});
   pc.Keys("\r").Ext(scan::kDown).Ext(scan::kEnd).Ext(scan::kF9).Ext(scan::kF10);
