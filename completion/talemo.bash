@@ -3,8 +3,10 @@
 #
 # A database is offered by its name alone, NAME for NAME.UPD, NAME.NDX or
 # NAME.DBC in the directory being completed, since every program takes
-# NAME; folders are offered so that a path can be walked. After TALEMO NAME
-# the titles of the database are offered, from `TALEMO --titles NAME`.
+# NAME; folders are offered so that a path can be walked. TALEMO also
+# offers the names of the shelf (`TALEMO --shelf`, any letter case typed).
+# After TALEMO NAME the titles of the database are offered, from
+# `TALEMO --titles NAME`.
 
 # The databases whose name starts with $1: for TAL_CRE those with a
 # source, else those with an index or an archive (the letter case of the
@@ -28,6 +30,21 @@ _talemo_databases() {
   for file in $(compgen -d -- "$cur"); do
     COMPREPLY+=("$file/")
   done
+}
+
+# The databases of the shelf whose name starts with $2 (letters compared in
+# capitals), from the first column of `$1 --shelf`; none for a path.
+_talemo_shelf() {
+  local program=$1 cur=$2 name rest have
+  local upper=${cur^^}
+  [[ $cur == */* ]] && return
+  while IFS=$'\t' read -r name rest; do
+    [[ -n $name && ${name^^} == "$upper"* ]] || continue
+    for have in "${COMPREPLY[@]}"; do
+      [[ $have == "$name" ]] && continue 2
+    done
+    COMPREPLY+=("$name")
+  done < <("$program" --shelf 2>/dev/null)
 }
 
 # The titles of the database $2 that start with $3 (letters compared in
@@ -59,10 +76,10 @@ _talemo_complete() {
   local options
   COMPREPLY=()
   case ${program##*/} in
-    TAL_CRE) options="--check --strict --description --charset --help --version" ;;
+    TAL_CRE) options="--check --strict --install --description --charset --help --version" ;;
     TAL_UPD) options="--force --charset --help --version" ;;
     TAL_WEB) options="--force --help --version" ;;
-    TALEMO) options="--titles --help --version" ;;
+    TALEMO) options="--titles --shelf -k -K --count --help --version" ;;
   esac
   case $prev in
     --charset)
@@ -91,6 +108,7 @@ _talemo_complete() {
     TALEMO)
       if ((count == 0)); then
         _talemo_databases "$cur" database
+        _talemo_shelf "$program" "$cur"
       else
         # A title is no file name: shown whole, a blank after it.
         compopt +o filenames +o nospace 2>/dev/null

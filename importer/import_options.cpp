@@ -29,6 +29,33 @@ const char kImportUsage[] =
     "Exit status: 0 written, 1 bad command line or input, 2 a file could not\n"
     "be written, 3 written but the build failed.";
 
+namespace {
+
+bool JobsValue(const std::string& value, int* jobs, std::string* error) {
+  char* end = nullptr;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || n < 1 || n > 256) {
+    *error = "--jobs takes a number from 1 to 256";
+    return false;
+  }
+  *jobs = static_cast<int>(n);
+  return true;
+}
+
+bool KindValue(const std::string& option, bool* kind_given, ImportOptions* options,
+               std::string* error) {
+  const auto kind = option == "--man" ? ImportOptions::Kind::kMan : ImportOptions::Kind::kMarkdown;
+  if (*kind_given && kind != options->kind) {
+    *error = "--markdown and --man exclude each other";
+    return false;
+  }
+  options->kind = kind;
+  *kind_given = true;
+  return true;
+}
+
+}  // namespace
+
 bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* options,
                         std::string* error) {
   std::vector<std::string> words;
@@ -39,13 +66,7 @@ bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* opt
     const int jobs_given = OptionValue(args, &i, "--jobs", "a number", &jobs, error);
     if (jobs_given < 0) return false;
     if (jobs_given > 0) {
-      char* end = nullptr;
-      const long n = std::strtol(jobs->c_str(), &end, 10);
-      if (jobs->empty() || *end != '\0' || n < 1 || n > 256) {
-        *error = "--jobs takes a number from 1 to 256";
-        return false;
-      }
-      options->jobs = static_cast<int>(n);
+      if (!JobsValue(*jobs, &options->jobs, error)) return false;
     } else if (a == "--help") {
       options->help = true;
     } else if (a == "--version") {
@@ -56,13 +77,7 @@ bool ParseImportOptions(const std::vector<std::string>& args, ImportOptions* opt
       options->build = true;
       options->install = true;
     } else if (a == "--markdown" || a == "--man") {
-      const auto kind = a == "--man" ? ImportOptions::Kind::kMan : ImportOptions::Kind::kMarkdown;
-      if (kind_given && kind != options->kind) {
-        *error = "--markdown and --man exclude each other";
-        return false;
-      }
-      options->kind = kind;
-      kind_given = true;
+      if (!KindValue(a, &kind_given, options, error)) return false;
     } else if (a.rfind("--", 0) == 0) {
       *error = "unknown option " + a;
       return false;

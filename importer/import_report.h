@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "authoring/database_name.h"
 #include "importer/source_model.h"
 #include "platform/platform.h"
 
@@ -12,7 +13,7 @@ namespace talemo {
 struct ImportReport {
   explicit ImportReport(Platform& platform) : pc(platform) {}
   void Warn(const Origin& origin, const std::string& what) {
-    pc.Report(PlaceOf(origin) + ": warning: " + what);
+    pc.Report(ShownPath(PlaceOf(origin)) + ": warning: " + what);
     ++warnings;
   }
   Platform& pc;

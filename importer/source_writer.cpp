@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 
+#include "authoring/database_name.h"
 #include "database/source_charset.h"
 #include "dialog/default_settings.h"
 #include "platform/cp437.h"
@@ -113,7 +114,7 @@ std::size_t BytesOf(std::string_view text, std::size_t characters) {
 }
 
 void Warn(Platform& pc, const Origin& origin, const std::string& what) {
-  pc.Report(PlaceOf(origin) + ": warning: " + what);
+  pc.Report(ShownPath(PlaceOf(origin)) + ": warning: " + what);
 }
 
 // Appends a written line, mended where the builder would misread it.

@@ -30,27 +30,19 @@ bool Exists(Platform& pc, const std::string& name) {
          (attributes & attr::kDirectory) == 0;
 }
 
-// The database name without an extension of its files, as the builder takes it.
-std::string StemOf(std::string name) {
-  for (const char* ext : {".UPD", ".NDX", ".DBC", ".DB"}) {
-    const std::string e(ext);
-    if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) {
-      name.resize(name.size() - e.size());
-      break;
-    }
-  }
-  return name;
-}
-
 // The TALEMO.CFG that TAL_CRE NAME would read from the current directory or
-// NAME's own; empty when neither has one.
-std::string ConfigurationThere(Platform& pc, const std::string& directory) {
-  if (Exists(pc, kConfigName)) return kConfigName;
-  if (!directory.empty()) {
-    std::string beside = directory + (directory.back() == '/' ? "" : "/") + kConfigName;
-    if (Exists(pc, beside)) return beside;
-  }
-  return {};
+// NAME's own, with the name to show for it; empty when neither has one.
+struct ConfigFile {
+  std::string dos, shown;
+};
+ConfigFile ConfigurationThere(Platform& pc, const DatabaseName& db) {
+  if (Exists(pc, kConfigName)) return {kConfigName, kConfigName};
+  const std::string directory = DatabaseDirectory(db.dos);
+  if (directory.empty()) return {};
+  ConfigFile beside{directory + (directory.back() == '/' ? "" : "/") + kConfigName, {}};
+  const std::string typed = DatabaseDirectory(db.typed);
+  beside.shown = ShownPath(typed + (typed.back() == '/' ? "" : "/") + kConfigName);
+  return Exists(pc, beside.dos) ? beside : ConfigFile{};
 }
 
 // The entries of the inputs; false (said) when an input cannot be read.
@@ -66,15 +58,15 @@ bool ReadInputs(Platform& pc, const ImportOptions& options, ImportReport& report
     read = MarkdownFiles(pc, options.inputs, report, &files, &error) &&
            ImportMarkdown(pc, files, names, report, entries, &error);
   }
-  if (!read) pc.Report("TAL_IMP: " + error);
+  if (!read) pc.Report("TAL_IMP: " + ShownPath(error));
   return read;
 }
 
 // The markers of the TALEMO.CFG `config` (with its collisions named), or
 // chosen when it is empty; false (said) when there are none to be had.
-bool MarkersFor(Platform& pc, const std::string& config, const std::string& source,
+bool MarkersFor(Platform& pc, const ConfigFile& config, const std::string& source,
                 const std::vector<SourceEntry>& entries, ImportReport& report, Markers* markers) {
-  if (config.empty()) {
+  if (config.dos.empty()) {
     std::string error;
     if (ChooseMarkers(entries, markers, &error)) return true;
     pc.Report("TAL_IMP: " + error);
@@ -83,22 +75,22 @@ bool MarkersFor(Platform& pc, const std::string& config, const std::string& sour
   ConfigSettings settings;
   CellBuffer cells{};
   (void)ReadConfiguration(pc, "TALEMO.CFG: a line cannot be understood", settings, cells,
-                          DatabaseDirectory(config));
+                          DatabaseDirectory(config.dos));
   markers->anchor_open = settings.TKD_LFT;
   markers->anchor_close = settings.TKD_RGT;
   markers->link_open = settings.SKD_LFT;
   markers->link_close = settings.SKD_RGT;
   markers->window_end = WindowEndAsRead(settings.WDW_END, Charset::kUtf8);
   if (markers->window_end.empty() || markers->window_end.rfind("@#$", 0) == 0) {
-    pc.Report("TAL_IMP: " + config +
+    pc.Report("TAL_IMP: " + config.shown +
               ": WDW_END is empty or @#$, so no line of the import could end a window: set "
               "another one or remove the file to have one written");
     return false;
   }
   if (settings.CHARSET != Charset::kUtf8)
-    report.Warn({config, 0}, "CHARSET is not UTF-8, but " + source +
-                                 " is: build it with TAL_CRE --charset UTF-8 (--build does)");
-  report.warnings += ReportCollisions(pc, entries, *markers, config);
+    report.Warn({config.shown, 0}, "CHARSET is not UTF-8, but " + source +
+                                       " is: build it with TAL_CRE --charset UTF-8 (--build does)");
+  report.warnings += ReportCollisions(pc, entries, *markers, config.shown);
   return true;
 }
 
@@ -128,9 +120,11 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     pc.Report(options.help ? kImportUsage : "TAL_IMP (Talemo) " TALEMO_VERSION);
     return imp_status::kWritten;
   }
-  const std::string name = StemOf(DatabaseNameOf({options.database}));
-  const std::string directory = DatabaseDirectory(name);
-  const std::string source = name + ".UPD";
+  // NAME, NAME.UPD, NAME.NDX and NAME.DBC alike; messages name the files
+  // by the path as typed.
+  const DatabaseName db = DatabaseNameFrom({options.database});
+  const std::string directory = DatabaseDirectory(db.dos);
+  const std::string source = db.dos + ".UPD";
   pc.shell().HoldTermination();
 
   ImportReport report(pc);
@@ -141,35 +135,41 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     return imp_status::kBadInput;
   }
   Markers markers;
-  const std::string config = ConfigurationThere(pc, directory);
-  if (!MarkersFor(pc, config, source, entries, report, &markers)) return imp_status::kBadInput;
+  const ConfigFile config = ConfigurationThere(pc, db);
+  if (!MarkersFor(pc, config, ShownFileName(pc.files(), db, ".UPD"), entries, report, &markers))
+    return imp_status::kBadInput;
 
   const std::string text = SourceText(pc, entries, markers, &report.warnings);
-  if (int e = ReplaceWholeFile(pc.files(), source, text)) {
-    pc.Report("TAL_IMP: " + source + ": cannot be written (DOS error " + std::to_string(e) + ")");
+  const int e = ReplaceWholeFile(pc.files(), source, text);
+  const std::string shown_source = ShownFileName(pc.files(), db, ".UPD");
+  if (e != 0) {
+    pc.Report("TAL_IMP: " + shown_source + ": cannot be written (DOS error " + std::to_string(e) +
+              ")");
     return imp_status::kWriteFailed;
   }
-  std::string config_words = "with the markers of " + config;
-  if (config.empty()) {
+  std::string config_words = "with the markers of " + config.shown;
+  if (config.dos.empty()) {
+    const std::string typed = DatabaseDirectory(db.typed);
     const std::string written =
         directory.empty() ? kConfigName
                           : directory + (directory.back() == '/' ? "" : "/") + kConfigName;
-    if (int e = ReplaceWholeFile(pc.files(), written, ConfigurationText(markers, source))) {
-      pc.Report("TAL_IMP: " + written + ": cannot be written (DOS error " + std::to_string(e) +
-                ")");
+    const std::string shown = ShownPath(
+        typed.empty() ? kConfigName : typed + (typed.back() == '/' ? "" : "/") + kConfigName);
+    if (int w = ReplaceWholeFile(pc.files(), written, ConfigurationText(markers, shown_source))) {
+      pc.Report("TAL_IMP: " + shown + ": cannot be written (DOS error " + std::to_string(w) + ")");
       return imp_status::kWriteFailed;
     }
-    config_words = written + " written for it";
+    config_words = shown + " written for it";
   }
   if (report.titles_shortened > 0)
     pc.Report("TAL_IMP: " + Plural(report.titles_shortened, "title", "titles") +
               " shortened to the index's 78 characters (\"...\" at the end; the text keeps the "
               "whole line)");
-  pc.Report("TAL_IMP: " + source + ": " +
+  pc.Report("TAL_IMP: " + shown_source + ": " +
             Plural(static_cast<int>(entries.size()), "entry", "entries") + ", " +
             Plural(report.links, "link", "links") + "; " + config_words + "; " +
             Plural(report.warnings, "warning", "warnings"));
-  return options.build ? Build(pc, name, options.install) : imp_status::kWritten;
+  return options.build ? Build(pc, db.typed, options.install) : imp_status::kWritten;
 }
 
 }  // namespace talemo

@@ -92,6 +92,10 @@ int ListShelf(Platform& pc) {
 
 namespace {
 
+// Bytes of the text file read at a time: small enough that the scan meets
+// them in the processor's cache, where the read has just put them.
+constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
+
 // The text file's lines read a block at a time: the entries of a database
 // follow one another in its text file, so one large read serves many.
 class LineBlocks {
@@ -107,8 +111,6 @@ class LineBlocks {
   }
 
  private:
-  static constexpr std::size_t kBlockBytes = std::size_t{4} << 20;
-
   void Fill(int64_t first, int64_t count) {
     first_ = first;
     lines_ = std::max<int64_t>(count, static_cast<int64_t>(kBlockBytes / width_));
@@ -181,7 +183,7 @@ class TextHits {
 void ScanRun(LineBlocks& blocks, const FullTextScan& scan, const std::vector<IndexRecord>& records,
              std::size_t first, std::size_t last, TextHits& hits) {
   const auto width = static_cast<int64_t>(scan.width());
-  const int64_t block_lines = std::max<int64_t>(1, (int64_t{4} << 20) / width);
+  const int64_t block_lines = std::max<int64_t>(1, static_cast<int64_t>(kBlockBytes) / width);
   const int64_t run_end = int64_t{records[last].FirstLine} + records[last].LineCount;
   std::size_t entry = first;
   for (int64_t block = records[first].FirstLine; block < run_end; block += block_lines) {

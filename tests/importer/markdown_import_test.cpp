@@ -225,6 +225,23 @@ TEST_F(MarkdownImportTest, LinesTheBuilderWouldMisreadAreMendedAndNamed) {
   EXPECT_EQ(CheckWarnings("M"), std::vector<std::string>{});
 }
 
+TEST_F(MarkdownImportTest, NameWithAnExtensionOfItsFilesIsTheDatabaseAndMessagesShowItAsTyped) {
+  WriteHostFile("a.md", "# A\n");
+  std::filesystem::create_directories("My Docs");
+  for (const char* name :
+       {"My Docs/guide", "My Docs/guide.UPD", "My Docs/Guide.ndx", "My Docs/GUIDE.DBC"}) {
+    pc.ClearReports();
+    ASSERT_EQ(Import({"a.md", name}), 0) << name;
+    EXPECT_TRUE(Reported("TAL_IMP: My Docs/GUIDE.UPD: 1 entry, 0 links; ")) << AllReports();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("My Docs"),
+                            std::filesystem::directory_iterator{}),
+              2)
+        << name;  // GUIDE.UPD and TALEMO.CFG, nothing more
+    EXPECT_TRUE(HostFileExists("My Docs/GUIDE.UPD"));
+    EXPECT_TRUE(HostFileExists("My Docs/TALEMO.CFG"));
+  }
+}
+
 TEST_F(MarkdownImportTest, BadInputsStopBeforeAnythingIsWritten) {
   WriteHostFile("bad.md", "# Fine\n\nthen \xC3\x28 no UTF-8\n");
   EXPECT_EQ(Import({"bad.md", "bad"}), 1);

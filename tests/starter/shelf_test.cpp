@@ -372,25 +372,25 @@ TEST_F(ShelfTest, TitlesAreFoundAcrossTheShelfBestMatchesFirstThenInShelfOrder) 
   EXPECT_EQ(pc_.Outputs().size(), 5u);
 }
 
-TEST_F(ShelfTest, TextHitsAreTheViewersAllHitsOnTheGuide) {
-  const fs::path guide = TALEMO_GUIDE_DIR;
-  pc_.fixed_environment().variables["TALEMO_PATH"] = guide.string();
-  fs::copy_file(guide / "TALEMO.NDX", "TALEMO.NDX");
-  fs::copy_file(guide / "TALEMO.DB", "TALEMO");
-  // Words, a text with a blank at each end, one that no line holds whole.
-  for (const std::string text : {"LINK", "the", " a", "database ", "F3", "bookmark",
-                                 "Esc closes the window and the pick list of the viewer"}) {
+// Counts of `text` by TALEMO -K --count and by the viewer's all-hits scan
+// over the database TALEMO_PATH/NAME (copied here as the viewer's files).
+class TextHitsTest : public ShelfTest {
+ protected:
+  void Compare(const fs::path& shelf, const std::string& name, const std::string& text) {
     SCOPED_TRACE(text);
+    pc_.fixed_environment().variables["TALEMO_PATH"] = shelf.string();
+    fs::copy_file(shelf / (name + ".NDX"), name + ".NDX", fs::copy_options::overwrite_existing);
+    fs::copy_file(shelf / (name + ".DB"), name, fs::copy_options::overwrite_existing);
     HeadlessPc viewer_pc;
     Viewer v(viewer_pc);
-    v.WorkName = "TALEMO";
+    v.WorkName = name;
     AllHits expected;
     // The scan looks for a key now and then; none comes for an hour.
     viewer_pc.Wait(3600);
     const std::optional<int> viewed = viewer_pc.Run([&](Platform&) {
       OpenDatabase(v);
-      // Every entry of the guide's index, whatever the guide holds.
-      EXPECT_EQ(v.EntryCount, static_cast<int>(fs::file_size(guide / "TALEMO.NDX") / 88) - 1);
+      // Every entry of the index, whatever the database holds.
+      EXPECT_EQ(v.EntryCount, static_cast<int>(fs::file_size(name + ".NDX") / 88) - 1);
       expected = CountAllHits(v, Capitals(text));
       EXPECT_FALSE(expected.stopped);
       return 0;
@@ -402,13 +402,47 @@ TEST_F(ShelfTest, TextHitsAreTheViewersAllHitsOnTheGuide) {
     });
     std::vector<EntryHits> found;
     for (const std::string& line : pc_.Outputs()) {
-      // TALEMO:ENTRY: HITS title
-      const std::size_t colon = line.find(':', 7);
-      found.push_back({std::stoi(line.substr(7, colon - 7)), std::stoll(line.substr(colon + 2))});
+      // NAME:ENTRY: HITS title
+      const std::size_t colon = line.find(':', name.size() + 1);
+      found.push_back({std::stoi(line.substr(name.size() + 1, colon - name.size() - 1)),
+                       std::stoll(line.substr(colon + 2))});
     }
     EXPECT_EQ(found, expected.entries);
     EXPECT_EQ(status, expected.entries.empty() ? 1 : 0);
   }
+};
+
+TEST_F(TextHitsTest, TextHitsAreTheViewersAllHitsOnTheGuide) {
+  // Words, a text with a blank at each end, one that no line holds whole.
+  for (const std::string text : {"LINK", "the", " a", "database ", "F3", "bookmark",
+                                 "Esc closes the window and the pick list of the viewer"}) {
+    Compare(TALEMO_GUIDE_DIR, "TALEMO", text);
+  }
+}
+
+// A damaged index whose entries overlap, leave gaps and come out of order:
+// each entry is still searched over its own lines, as the viewer does.
+TEST_F(TextHitsTest, EntriesThatDoNotFollowOneAnotherCountOverTheirOwnLines) {
+  fs::create_directories("shelf");
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 12; ++n) lines.push_back("hit " + std::to_string(n) + " hit");
+  struct Range {
+    int32_t first;
+    int16_t count;
+  };
+  std::vector<IndexRecord> records;
+  for (const Range& r : {Range{1, 4}, Range{3, 4}, Range{9, 2}, Range{2, 1}, Range{11, 2},
+                         Range{5, 0}, Range{12, 5}}) {
+    IndexRecord record;
+    record.Title = "Range " + std::to_string(r.first);
+    record.FirstLine = r.first;
+    record.LineCount = r.count;
+    records.push_back(record);
+  }
+  ASSERT_TRUE(WriteIndexFile(pc_.files(), "shelf/ODD.NDX", records, MakeTrailer(20, "Odd")).ok());
+  ASSERT_TRUE(WriteTextFile(pc_.files(), "shelf/ODD.DB", lines, 20).ok());
+  Compare(dir_ + "/shelf", "ODD", "HIT");
+  Compare(dir_ + "/shelf", "ODD", "1 HIT");
 }
 
 TEST_F(ShelfTest, TextHitsNameTheEntryAndLineAndOpenThere) {

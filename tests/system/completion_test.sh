@@ -54,6 +54,17 @@ expect 'sub dir/' TAL_WEB 'Man Pages' s
 expect $'Alpha\\ entry\nAlpine\\ words' TALEMO 'Man Pages' al
 expect 'Beta' TALEMO 'Man Pages' B
 expect '' TALEMO --titles 'Man Pages' ''
+# The shelf's names for TALEMO, in any letter case typed, and the titles
+# of a database found there; no shelf name for a path.
+mkdir -p shelf
+cp 'MAN PAGES.NDX' shelf/GUIDEBOOK.NDX
+cp 'MAN PAGES.DB' shelf/GUIDEBOOK.DB
+export TALEMO_PATH=$work/shelf
+expect 'GUIDEBOOK' TALEMO gu
+expect $'Alpha\\ entry\nAlpine\\ words' TALEMO GUIDEBOOK al
+expect 'sub dir/inner' TALEMO 'sub dir/'
+expect '--install' TAL_CRE --i
+expect $'--shelf' TALEMO --s
 # Nothing after the one database TAL_CRE takes.
 expect '' TAL_CRE only ''
 
