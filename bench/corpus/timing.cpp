@@ -58,6 +58,22 @@ std::string RatioSpread(const std::vector<double>& ratios) {
   return text;
 }
 
+void TableRow(const std::string& figure, const std::string& measured, const std::string& reference,
+              const std::string& ratio, const std::string& goal) {
+  std::printf("TABLE|%s|%s|%s|%s|%s\n", figure.c_str(), measured.c_str(), reference.c_str(),
+              ratio.c_str(), goal.c_str());
+  std::fflush(stdout);
+}
+
+std::string Duration(double seconds) {
+  char text[32];
+  if (seconds >= 1)
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+  else
+    std::snprintf(text, sizeof text, "%.0f ms", seconds * 1000);
+  return text;
+}
+
 void WriteBenchSettings() {
   std::string messages;
   for (int n = 1; n <= 34; ++n) messages += "message " + std::to_string(n) + "\r\n";

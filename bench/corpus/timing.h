@@ -29,6 +29,13 @@ struct PairTimes {
 // "median M (lowest L, highest H)" of the ratios.
 [[nodiscard]] std::string RatioSpread(const std::vector<double>& ratios);
 
+// One row of bench/run_all's table, on standard output as
+// "TABLE|figure|measured|reference|ratio|goal" for the script to gather.
+void TableRow(const std::string& figure, const std::string& measured, const std::string& reference,
+              const std::string& ratio, const std::string& goal);
+// Seconds as "0.123 s" or "45 ms".
+[[nodiscard]] std::string Duration(double seconds);
+
 // TALEMO.MSG and TALEMO.CFG in the current directory for sources of
 // WriteDatabaseSource: anchors [ ], links { }, window ends "END", no packing.
 void WriteBenchSettings();

@@ -131,6 +131,32 @@ std::string Figure(double ms) {
   return text;
 }
 
+// The rows of bench/run_all's table: an unpacked start against less, a
+// packed database's second start against the same database unpacked.
+void PrintTableRows(const std::vector<Case>& cases) {
+  auto spread = [](const std::vector<double>& ours, const std::vector<double>& theirs) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
+      ratios.push_back(ours[i] / theirs[i]);
+    return bench::RatioSpread(ratios);
+  };
+  for (const Case& c : cases) {
+    if (!c.packed) {
+      bench::TableRow("start-up to the first screen, " + c.label, Figure(bench::Median(c.ms)),
+                      "less " + Figure(bench::Median(c.less_ms)), spread(c.ms, c.less_ms),
+                      "at most 1.5x less");
+      continue;
+    }
+    const std::string plain = c.label.substr(0, c.label.find(", packed"));
+    for (const Case& u : cases) {
+      if (u.packed || u.label != plain) continue;
+      bench::TableRow("start-up, " + c.label, Figure(bench::Median(c.ms)),
+                      "unpacked " + Figure(bench::Median(u.ms)), spread(c.ms, u.ms),
+                      c.second ? "within 1.1x unpacked" : "-");
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,6 +235,7 @@ int main(int argc, char** argv) {
     std::printf("| %s | %s | %s | %s |\n", c.label.c_str(), Figure(bench::Median(c.ms)).c_str(),
                 ratio, c.less_ms.empty() ? "-" : Figure(bench::Median(c.less_ms)).c_str());
   }
+  PrintTableRows(cases);
   std::size_t left = 0;
   for (const auto& entry : fs::directory_iterator(work / "tmp")) {
     if (entry.path().filename().string().starts_with("talemo")) ++left;

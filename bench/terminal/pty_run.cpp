@@ -106,6 +106,19 @@ PtyRun::~PtyRun() {
   std::filesystem::remove_all(log_dir_, ignored);
 }
 
+void PtyRun::NoteModes(std::string_view written) {
+  const std::string seen = mode_tail_ + std::string(written);
+  const std::size_t on = seen.rfind("\x1b[?1h"), off = seen.rfind("\x1b[?1l");
+  if (on != std::string::npos && (off == std::string::npos || on > off)) application_cursor_ = true;
+  if (off != std::string::npos && (on == std::string::npos || off > on))
+    application_cursor_ = false;
+  mode_tail_ = seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 5));
+}
+
+std::string PtyRun::CursorKey(char direction) const {
+  return std::string(application_cursor_ ? "\x1bO" : "\x1b[") + direction;
+}
+
 bool PtyRun::Pump(int wait_ms) {
   pollfd fds[2];
   nfds_t count = 0;
@@ -124,6 +137,7 @@ bool PtyRun::Pump(int wait_ms) {
     if (n > 0) {
       terminal_bytes_ += static_cast<uint64_t>(n);
       if (keep_output_) output_.append(bytes, static_cast<std::size_t>(n));
+      NoteModes(std::string_view(bytes, static_cast<std::size_t>(n)));
       got = true;
     } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
       // Every holder of the terminal's other end has gone.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -61,6 +62,11 @@ class PtyRun {
   void WaitQuiet(std::chrono::milliseconds quiet);
 
   void Type(const std::string& bytes);
+  // The bytes a terminal sends for a cursor key ('A' up, 'B' down, 'C'
+  // right, 'D' left) in the mode the program has set: ESC O x once it has
+  // turned on application cursor keys (DECCKM, as curses does with the
+  // keypad), else ESC [ x.
+  std::string CursorKey(char direction) const;
   // Gives the terminal another size; the kernel tells the program with
   // SIGWINCH.
   void Resize(int rows, int columns);
@@ -72,6 +78,7 @@ class PtyRun {
   // Reads from the terminal and the pipe for up to `wait_ms`; false when
   // neither had anything.
   bool Pump(int wait_ms);
+  void NoteModes(std::string_view written);
 
   pid_t pid_ = -1;
   int master_ = -1;
@@ -81,6 +88,8 @@ class PtyRun {
   Clock::time_point started_;
   uint64_t terminal_bytes_ = 0;
   bool keep_output_ = false;
+  bool application_cursor_ = false;
+  std::string mode_tail_;  // the last bytes written, for a mode split across reads
   std::string output_;
   std::string log_buffer_;
   std::vector<ScreenRecord> records_;

@@ -6,8 +6,13 @@
 // back; each walk once with keys only and once after a mouse report. A
 // step counts once its screen record (TALEMO_SCREEN_LOG) has come,
 // so all of its drawing has been written. Every step of a scroll must move
-// the screen's rows by one, or the bench says so and fails. The reference
-// is less on the same source: the bytes of one line down.
+// the screen's rows by one, or the bench says so and fails. Keys go as
+// the terminal would send them in the mode the program set (ESC O B once
+// it has turned on application cursor keys, as curses and less do). The
+// reference is less on the same source: the bytes of one line down, a
+// step that rings the bell being no scroll and failing the bench. Goals:
+// a document's one-line scroll at most 1.3x less's, the list's at most
+// 2.5x (it also redraws the row the bar leaves).
 //
 // Usage: terminal_bytes_bench [terminal type ...] (default xterm-256color tmux-256color)
 #include <unistd.h>
@@ -29,8 +34,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDown = "\x1b[B";
-constexpr const char* kUp = "\x1b[A";
+// Medians of the keys-only scrolls, per terminal, for the goals.
+struct Medians {
+  double list = 0, document = 0, less = 0;
+};
+std::vector<std::pair<std::string, Medians>> medians;
+
+Medians& MediansOf(const std::string& term) {
+  for (auto& [t, m] : medians)
+    if (t == term) return m;
+  medians.emplace_back(term, Medians{});
+  return medians.back().second;
+}
 
 std::vector<std::string> Rows(const std::string& text) {
   std::vector<std::string> rows;
@@ -84,8 +99,8 @@ void Dump(const std::string& label, int step, const std::string& bytes) {
 // Types `key` `count` times, each after the last one's screen, and
 // returns the bytes of each; with `rows` set, checks that the rows from
 // `rows->first` to `rows->second` moved by `by` each time.
-Steps Walk(bench::PtyRun& run, std::string& screen, const std::string& label, const char* key,
-           int count, int top = -1, int bottom = -1, int by = 0) {
+Steps Walk(bench::PtyRun& run, std::string& screen, const std::string& label,
+           const std::string& key, int count, int top = -1, int bottom = -1, int by = 0) {
   Steps steps{label, {}};
   for (int i = 0; i < count; ++i) {
     run.Drain();
@@ -141,9 +156,11 @@ void Measure(const std::string& term, const fs::path& dir, const std::string& na
   const std::string what =
       std::string(whole_walk ? "list" : "guide's list") + (mouse_moved ? " (mouse reported)" : "");
   const int scrolls = whole_walk ? 30 : 20;
-  Steps bar = Walk(run, screen, what + ": bar one down", kDown, 19);
-  Steps list = Walk(run, screen, what + ": one-line scroll down", kDown, scrolls, 1, 20, 1);
-  Steps list_up = Walk(run, screen, what + ": bar up, then one-line scroll up", kUp, 19 + 10);
+  const std::string down = run.CursorKey('B'), up = run.CursorKey('A');
+  Steps bar = Walk(run, screen, what + ": bar one down", down, 19);
+  Steps list = Walk(run, screen, what + ": one-line scroll down", down, scrolls, 1, 20, 1);
+  Steps list_up = Walk(run, screen, what + ": bar up, then one-line scroll up", up, 19 + 10);
+  if (whole_walk && !mouse_moved) MediansOf(term).list = bench::Median(list.bytes);
   list_up.bytes.erase(list_up.bytes.begin(), list_up.bytes.begin() + 19);
   list_up.label = what + ": one-line scroll up";
   if (!whole_walk) {
@@ -153,8 +170,9 @@ void Measure(const std::string& term, const fs::path& dir, const std::string& na
   }
   const std::string doc_what = mouse_moved ? "document (mouse reported)" : "document";
   Steps open = Walk(run, screen, "open the entry (Enter)", "\r", 1);
-  Steps doc = Walk(run, screen, doc_what + ": one-line scroll down", kDown, 30, 1, 20, 1);
-  Steps doc_up = Walk(run, screen, doc_what + ": one-line scroll up", kUp, 20, 1, 20, -1);
+  Steps doc = Walk(run, screen, doc_what + ": one-line scroll down", down, 30, 1, 20, 1);
+  Steps doc_up = Walk(run, screen, doc_what + ": one-line scroll up", up, 20, 1, 20, -1);
+  if (!mouse_moved) MediansOf(term).document = bench::Median(doc.bytes);
   run.End("\x1b\x1b");
   for (const Steps* s : {&bar, &list, &list_up, &open, &doc, &doc_up}) Print(term, *s);
 }
@@ -162,20 +180,29 @@ void Measure(const std::string& term, const fs::path& dir, const std::string& na
 void MeasureLess(const std::string& term, const fs::path& dir) {
   bench::PtyRun run({"/usr/bin/less", "BENCH.UPD"}, dir.string(),
                     {"LESS=", "LESSOPEN=", "LESSCHARSET=dos"}, term);
+  run.KeepOutput();
   if (!run.WaitForOutput("Entry 1:", nullptr, std::chrono::seconds(20))) {
     std::fprintf(stderr, "less did not show the source\n");
     std::exit(1);
   }
   run.WaitQuiet(std::chrono::milliseconds(200));
   Steps steps{"less: one line down", {}};
+  const std::string down = run.CursorKey('B');
   for (int i = 0; i < 30; ++i) {
     const uint64_t before = run.terminal_bytes();
-    run.Type(kDown);
+    const std::size_t kept = run.output().size();
+    run.Type(down);
     run.WaitQuiet(std::chrono::milliseconds(100));
+    if (run.output().find('\a', kept) != std::string::npos) {
+      std::fprintf(stderr, "%s: less rang its bell at step %d: the key was no scroll\n",
+                   term.c_str(), i + 1);
+      std::exit(1);
+    }
     steps.bytes.push_back(static_cast<double>(run.terminal_bytes() - before));
   }
   run.End("q");
   Print(term, steps);
+  MediansOf(term).less = bench::Median(steps.bytes);
 }
 
 }  // namespace
@@ -221,7 +248,26 @@ int main(int argc, char** argv) {
     }
     MeasureLess(term, dir);
   }
-  std::printf("goal: at most 200 bytes for a one-line scroll of the list or a document\n");
+  for (const auto& [term, m] : medians) {
+    if (m.less <= 0) continue;
+    std::printf(
+        "%s: document scroll %.2fx less (goal at most 1.3x), list scroll %.2fx less "
+        "(goal at most 2.5x)\n",
+        term.c_str(), m.document / m.less, m.list / m.less);
+    auto ratio = [](double x) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%.2f", x);
+      return std::string(text);
+    };
+    bench::TableRow("bytes of a document's one-line scroll, " + term,
+                    std::to_string(static_cast<int>(m.document)),
+                    "less " + std::to_string(static_cast<int>(m.less)), ratio(m.document / m.less),
+                    "at most 1.3x less");
+    bench::TableRow("bytes of the list's one-line scroll, " + term,
+                    std::to_string(static_cast<int>(m.list)),
+                    "less " + std::to_string(static_cast<int>(m.less)), ratio(m.list / m.less),
+                    "at most 2.5x less");
+  }
   fs::remove_all(dir);
   return 0;
 }

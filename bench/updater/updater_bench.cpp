@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
               bench::Median(times.second));
   std::printf("ratio TAL_UPD / TAL_CRE over %d alternating pairs: %s; goal at most 1.20\n", pairs,
               bench::RatioSpread(times.ratios).c_str());
+  bench::TableRow("TAL_UPD, " + std::to_string(bench.megabytes) + " MB source",
+                  bench::Duration(bench::Median(times.first)),
+                  "TAL_CRE " + bench::Duration(bench::Median(times.second)),
+                  bench::RatioSpread(times.ratios), "at most 1.2x TAL_CRE");
 
   std::filesystem::current_path("/");
   if (!bench.keep) std::filesystem::remove_all(bench.dir);
