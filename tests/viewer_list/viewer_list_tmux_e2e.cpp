@@ -65,7 +65,7 @@ int main() {
   TemporaryDirectory dir("viewer_list_e2e", TemporaryDirectory::Enter::kYes);
   if (!dir.ok()) return 1;
   WriteDatabase();
-  const std::string run = std::string(TAL_OVL_PATH) + " db/x//guide/db; echo $? > status";
+  const std::string run = std::string(TAL_OVL_PATH) + " db/x//guide/db; echo \\$? > status";
 
   bool ok = false;
   {
