@@ -78,7 +78,7 @@ void SetRestore(const std::string& restore) {
   // A handler that runs meanwhile writes nothing rather than half of it.
   g_restore_length = 0;
   const std::size_t length = std::min(restore.size(), sizeof g_restore);
-  std::memcpy(g_restore, restore.data(), length);
+  std::copy_n(restore.data(), length, g_restore);
   g_restore_length = length;
 }
 
