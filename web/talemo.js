@@ -379,6 +379,9 @@
         if (found !== current) return;
         clear(panel);
         panel.hidden = false;
+        // What the panel shows is for this text, which may trail the box
+        // while a later search is still loading its shards.
+        panel.setAttribute('data-query', found.query);
         var summary = found.results.length
           ? plural(found.results.length, 'entry', 'entries') + ', ' + plural(found.hits, 'hit', 'hits')
           : 'Nothing found';
@@ -419,6 +422,7 @@
       pending = engine.search(query).then(function (found) {
         if (mine !== generation) return null;
         current = found;
+        found.query = query;
         return show(found, engine.limit).then(function () { return found; });
       }, function (error) {
         if (mine !== generation) return null;

@@ -387,9 +387,12 @@ def search_for(browser, text):
     browser.evaluate("(() => { const q = document.getElementById('q'); q.value = '';"
                      " q.dispatchEvent(new Event('input')); q.focus(); })()")
     browser.type(text)
+    # The panel names the text its results are for: results of a text typed
+    # only in part may still stand while the whole text's search loads.
     browser.wait_until("(() => { const s = document.querySelector('#results .summary');"
-                       " return s && document.getElementById('q').value === %s; })()"
-                       % json.dumps(text))
+                       " return s && document.getElementById('q').value === %s"
+                       " && document.getElementById('results').dataset.query === %s; })()"
+                       % (json.dumps(text), json.dumps(text)))
     return json.loads(browser.evaluate(RESULTS))
 
 
