@@ -63,7 +63,9 @@ class VideoMemory {
   int Rows() const { return rows_; }
   ScreenSize Size() const { return {rows_, columns_}; }
   // The grid's cells and bytes at its present size.
-  std::size_t CellCount() const { return static_cast<std::size_t>(rows_) * columns_; }
+  std::size_t CellCount() const {
+    return static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
+  }
   std::size_t ByteCount() const { return CellCount() * 2; }
   // Gives the grid another size (kept within 1 x 1 and the largest), every
   // cell blank in light grey on black and the cursor in the top-left

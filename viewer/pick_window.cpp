@@ -103,7 +103,8 @@ void OpenPickWindow(Viewer& v, PickWindow& w) {
   // A title too long for the frame would be dropped whole; a cut one
   // still says what the window holds.
   const Frame f = FrameOf(v);
-  std::string title = w.title.substr(0, f.right - f.left - 12);
+  std::string title =
+      w.title.substr(0, static_cast<std::size_t>(std::max(0, f.right - f.left - 12)));
   DrawWindow(v.pc, f.top, f.left, f.bottom, f.right, /*fill_attribute=*/p.ListColour,
              frame::kSingle,
              /*frame_attribute=*/p.ListColour, /*fill_character=*/0, title,
