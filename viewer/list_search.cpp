@@ -22,6 +22,23 @@ void Missed(Viewer& v) {
   NotFoundSignal(v);
 }
 
+// A walk that was stopped by a key or found `entry` ends the search: the
+// first is a miss, the second shows the entry.
+bool EndsTheSearch(Viewer& v, TextScanner::Result result, int entry) {
+  if (result == TextScanner::Result::kStopped) {
+    // The mouse was not polled during the search: a click made meanwhile
+    // was meant for a screen that is gone.
+    if (v.mouse != 0) MouseDropClicks(v.pc);
+    Missed(v);
+    return true;
+  }
+  if (result != TextScanner::Result::kFound) return false;
+  FoundSignal(v);
+  v.LastFullTextHit = entry;
+  ShowEntry(v, entry);
+  return true;
+}
+
 }  // namespace
 
 void SearchTitles(Viewer& v) {
@@ -59,19 +76,7 @@ void SearchAllText(Viewer& v) {
           [&](int64_t line) {
             if (progress.Due()) ShowEntryNumber(v, run.EntryOf(line));
           });
-      if (result == TextScanner::Result::kStopped) {
-        // The mouse was not polled during the search: a click made meanwhile
-        // was meant for a screen that is gone.
-        if (v.mouse != 0) MouseDropClicks(v.pc);
-        Missed(v);
-        return;
-      }
-      if (result == TextScanner::Result::kFound) {
-        FoundSignal(v);
-        v.LastFullTextHit = found;
-        ShowEntry(v, found);
-        return;
-      }
+      if (EndsTheSearch(v, result, found)) return;
     }
   }
   Missed(v);
@@ -95,17 +100,7 @@ void SearchAllTextBackwards(Viewer& v) {
           [&](int64_t) {
             if (progress.Due()) ShowEntryNumber(v, e);
           });
-      if (result == TextScanner::Result::kStopped) {
-        if (v.mouse != 0) MouseDropClicks(v.pc);
-        Missed(v);
-        return;
-      }
-      if (result == TextScanner::Result::kFound) {
-        FoundSignal(v);
-        v.LastFullTextHit = e;
-        ShowEntry(v, e);
-        return;
-      }
+      if (EndsTheSearch(v, result, e)) return;
     }
   }
   Missed(v);
