@@ -71,14 +71,14 @@ int CommandAt(int row, int column) {
   }
 }
 
-}  // namespace
-
-void ShowHelp(Viewer& v) {
+// The help screen until a key or a click; the command chosen with the mouse
+// (0 for none).
+int HelpScreen(Viewer& v) {
   Platform& pc = v.pc;
   const StartupParams& p = v.run.params;
   MouseCursorOff(pc);
   const std::string date = DateText(pc);
-  v.windows.Open(pc);
+  const WindowStack::Scope window(v.windows, pc);
   const int w = v.windows.Level();
   // The help screen keeps the PC's size, centred on a larger screen.
   const int down = v.windows.screen.BoxRowShift(), right = v.windows.screen.BoxColumnShift();
@@ -146,7 +146,13 @@ void ShowHelp(Viewer& v) {
   }
   v.windows.IdleCountdown = 60 * p.IdleMinutes;
   MouseDropWheel(pc);
-  v.windows.Close(pc);
+  return command;
+}
+
+}  // namespace
+
+void ShowHelp(Viewer& v) {
+  const int command = HelpScreen(v);
   if (v.windows.mouse != 0 && command > 0) DocKey(v, command);
 }
 
@@ -158,19 +164,21 @@ std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
   const int down = v.windows.screen.BoxRowShift();
   const int left = 42 - PromptWidth / 2 + v.windows.screen.BoxColumnShift();
   const int right = left + PromptWidth - 1;
-  v.windows.Open(pc);
-  std::string title = PromptText;
-  DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, right, /*fill_attribute=*/attribute,
-             frame::kSolid, /*frame_attribute=*/attribute, /*fill_character=*/0, title,
-             /*title_attribute=*/attribute, /*shadow=*/1, kShadowAttribute, v.windows.cells);
-  int fill = '_';
-  int exit_code = 0;
-  InputField(pc, /*row=*/12 + down, /*column=*/left + 2, attribute, /*text=*/AnswerText,
-             /*width=*/PromptWidth - 4, /*fill_character=*/fill, exit_code,
-             /*mouse_flag=*/v.windows.mouse);
-  HideCursor(pc);
-  MouseDropWheel(pc);
-  v.windows.Close(pc);
+  {
+    const WindowStack::Scope window(v.windows, pc);
+    std::string title = PromptText;
+    DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, right,
+               /*fill_attribute=*/attribute, frame::kSolid, /*frame_attribute=*/attribute,
+               /*fill_character=*/0, title,
+               /*title_attribute=*/attribute, /*shadow=*/1, kShadowAttribute, v.windows.cells);
+    int fill = '_';
+    int exit_code = 0;
+    InputField(pc, /*row=*/12 + down, /*column=*/left + 2, attribute, /*text=*/AnswerText,
+               /*width=*/PromptWidth - 4, /*fill_character=*/fill, exit_code,
+               /*mouse_flag=*/v.windows.mouse);
+    HideCursor(pc);
+    MouseDropWheel(pc);
+  }
   MouseCursorOn(pc);
   const std::size_t first = AnswerText.find_first_not_of(' ');
   if (first == std::string::npos) return {};

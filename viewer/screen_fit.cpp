@@ -101,7 +101,7 @@ void RedrawStack(Viewer& v) {
   MouseCursorOff(v.pc);
   // The saved screens are of the old size: given back (down to the found
   // one at the bottom) before the grid takes the new size.
-  while (v.windows.Level() >= kListLevel) v.windows.Close(v.pc);
+  v.windows.CloseDownTo(v.pc, kListLevel - 1);
   FitViewerScreen(v);
   v.windows.Open(v.pc);
   SetBorderColor(v.pc, v.run.params.ListBorder);
