@@ -153,24 +153,37 @@ make_source 4000 20 B >"$refs/B.UPD"
 # and a new source; killed, the database is the old or the new one.
 build_campaign() {
   campaign="TAL_CRE $1"
-  local dir=$WORK/build-$1 old new span expected
+  local dir=$WORK/build-$1 old new span expected source file
   settings_dir "$dir" "$1"
-  cp "$refs/A.UPD" "$dir/BIG.UPD"
-  run_whole "$dir" "$bin"/TAL_CRE --description Big BIG || return
+  # The files of each database, to tell the next run's by.
+  for source in B A; do
+    cp "$refs/$source.UPD" "$dir/BIG.UPD"
+    run_whole "$dir" "$bin"/TAL_CRE --description Big BIG || return
+    rm -rf "$refs/$1-$source"
+    mkdir "$refs/$1-$source"
+    cp "$dir"/BIG.* "$refs/$1-$source"/
+  done
   span=$took_ms expected=$(listing "$dir")
   killed=0
   for round in $(seq 1 "$kills"); do
-    old=$refs/A.UPD new=$refs/B.UPD
-    [ $((round % 2)) -eq 0 ] && old=$refs/B.UPD new=$refs/A.UPD
-    cp "$new" "$dir/BIG.UPD"
+    old=A new=B
+    [ $((round % 2)) -eq 0 ] && old=B new=A
+    cp "$refs/$new.UPD" "$dir/BIG.UPD"
     run_killed "$dir" "$span" "$bin"/TAL_CRE --description Big BIG
-    cmp -s "$dir/BIG.UPD" "$new" || fail "the source BIG.UPD changed"
-    database_is "$dir" BIG "$old" "$new"
+    cmp -s "$dir/BIG.UPD" "$refs/$new.UPD" || fail "the source BIG.UPD changed"
+    database_is "$dir" BIG "$refs/$old.UPD" "$refs/$new.UPD"
     run_whole "$dir" "$bin"/TAL_CRE --description Big BIG || continue
-    database_is "$dir" BIG "$new"
+    span=$took_ms
+    # An archive holds its member's time: the packed text is told by its
+    # text.
+    for file in "$refs/$1-$new"/*; do
+      [ "${file##*.}" = DBC ] && continue
+      cmp -s "$file" "$dir/${file##*/}" || fail "the next run did not build ${file##*/} anew"
+    done
+    [ "$1" = packed ] && database_is "$dir" BIG "$refs/$new.UPD"
     nothing_left "$dir" "$expected"
   done
-  echo "$campaign: $killed of $kills runs killed before their end (runs of ${span} ms; ${SECONDS} s so far)"
+  echo "$campaign: $killed of $kills runs killed before their end (the last run took ${span} ms; ${SECONDS} s so far)"
 }
 build_campaign plain
 build_campaign packed
@@ -207,10 +220,11 @@ update_campaign() {
       cmp -s "$dir/BIG.$file" "$refs/update-$file" || fail "BIG.$file changed"
     done
     run_whole "$dir" "$bin"/TAL_UPD BIG || continue
+    span=$took_ms
     cmp -s "$dir/BIG.UPD" "$refs/NEW.UPD" || fail "the next run did not write the source"
     nothing_left "$dir" "$expected"
   done
-  echo "$campaign: $killed of $kills runs killed before their end (runs of ${span} ms; ${SECONDS} s so far)"
+  echo "$campaign: $killed of $kills runs killed before their end (the last run took ${span} ms; ${SECONDS} s so far)"
 }
 update_campaign
 
@@ -241,10 +255,11 @@ import_campaign() {
     cmp -s "$dir/TALEMO.CFG" "$refs/import.CFG" || fail "TALEMO.CFG changed"
     database_is "$dir" GUIDE "$refs/import-$old.UPD" "$refs/import-$new.UPD"
     run_whole "$dir" "$bin"/TAL_IMP --build "$WORK/pages-$new" GUIDE || continue
+    span=$took_ms
     database_is "$dir" GUIDE "$refs/import-$new.UPD"
     nothing_left "$dir" "$expected"
   done
-  echo "$campaign: $killed of $kills runs killed before their end (runs of ${span} ms; ${SECONDS} s so far)"
+  echo "$campaign: $killed of $kills runs killed before their end (the last run took ${span} ms; ${SECONDS} s so far)"
 }
 import_campaign
 
@@ -268,9 +283,10 @@ web_campaign() {
       [ -z "$broken" ] || fail "not whole pages: $(echo "$broken" | head -3)"
     fi
     run_whole "$dir" "$bin"/TAL_WEB W site || continue
+    span=$took_ms
     diff -r "$dir/site" "$refs/site" >/dev/null || fail "the finished site differs: $(diff -rq "$dir/site" "$refs/site" | head -3)"
   done
-  echo "$campaign: $killed of $kills runs killed before their end (runs of ${span} ms; ${SECONDS} s so far)"
+  echo "$campaign: $killed of $kills runs killed before their end (the last run took ${span} ms; ${SECONDS} s so far)"
 }
 web_campaign
 
@@ -293,10 +309,11 @@ install_campaign() {
     # A database taken off the shelf whole is no fault; one half on it is.
     [ -e "$TALEMO_PATH/BIG.NDX" ] && database_is "$TALEMO_PATH" BIG "$old" "$new"
     run_whole "$dir" "$bin"/TAL_CRE --description Big --install BIG || continue
+    span=$took_ms
     database_is "$TALEMO_PATH" BIG "$new"
     nothing_left "$TALEMO_PATH" "$expected"
   done
-  echo "$campaign: $killed of $kills runs killed before their end (runs of ${span} ms; ${SECONDS} s so far)"
+  echo "$campaign: $killed of $kills runs killed before their end (the last run took ${span} ms; ${SECONDS} s so far)"
 }
 install_campaign
 
@@ -326,7 +343,7 @@ cache_campaign() {
       fail "the cache holds: $(cd "$XDG_CACHE_HOME" && find . | sort | tr '\n' ' ')"
     [ -z "$(ls -A "$TMPDIR")" ] || fail "left behind in TMPDIR: $(ls -A "$TMPDIR")"
   done
-  echo "$campaign: $killed of $kills runs killed before their end (runs of ${span} ms; ${SECONDS} s so far)"
+  echo "$campaign: $killed of $kills runs killed before their end (the last run took ${span} ms; ${SECONDS} s so far)"
 }
 cache_campaign
 
