@@ -7,6 +7,7 @@
 
 #include "importer/markdown_reader.h"
 #include "importer/text_fill.h"
+#include "platform/byte_order_mark.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 
@@ -86,7 +87,8 @@ void SummaryOrder(Platform& pc, const std::string& folder, ImportReport& report,
   const std::string summary = Joined(folder, kSummary);
   std::string text;
   std::vector<MdBlock> blocks;
-  if (ReadWholeFile(pc.files(), summary, &text) != dos::kOk || !ReadMarkdown(text, &blocks)) {
+  if (ReadWholeFile(pc.files(), summary, &text) != dos::kOk ||
+      !ReadMarkdown(WithoutByteOrderMark(text), &blocks)) {
     report.Warn({summary, 0}, "cannot be read; the folder is taken by path");
     return;
   }
@@ -501,6 +503,8 @@ bool ImportMarkdown(Platform& pc, const std::vector<std::string>& files, AnchorN
       *error = path + ": cannot be read (DOS error " + std::to_string(e) + ")";
       return false;
     }
+    // An editor's byte-order mark is no text of the first line.
+    if (StartsWithByteOrderMark(text)) text.erase(0, kUtf8ByteOrderMark.size());
     int64_t line = 0;
     std::string bytes;
     if (!CheckUtf8(text, &line, &bytes)) {
