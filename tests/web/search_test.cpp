@@ -281,10 +281,9 @@ TEST_F(SearchTest, APhrasesFirstResultsComeEarlyAndStayFirst) {
   WriteDatabase("GEN", titles, docs);
   ASSERT_EQ(Web({"GEN", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
   // Phrases in many entries; then one with another term beside it.
-  const std::vector<std::string> phrases = {"harbour light", "light lighthouse", "banana harbour"};
-  std::vector<std::string> queries;
-  for (const std::string& p : phrases) queries.push_back(Json("\"" + p + "\""));
-  queries.push_back(Json("harbour \"light lighthouse\" banana"));
+  const std::vector<std::string> queries = {Json("\"harbour light\""), Json("\"light lighthouse\""),
+                                            Json("\"banana harbour\""),
+                                            Json("harbour \"light lighthouse\" banana")};
   const std::vector<Answer> answers = Search("site", queries);
   for (std::size_t i = 0; i < queries.size(); ++i) EXPECT_TRUE(answers[i].early) << queries[i];
   // Phrases that begin or end inside words, and one with no part of three
