@@ -28,13 +28,6 @@ std::string BaseName(const std::string& stem) {
   return cut == std::string::npos ? stem : stem.substr(cut + 1);
 }
 
-bool Interrupted(Platform& pc, std::string* message) {
-  if (pc.shell().TerminationSignal() == 0) return false;
-  *message = "interrupted by signal " + std::to_string(pc.shell().TerminationSignal()) +
-             "; the work directory is removed";
-  return true;
-}
-
 // Whether `name` is a file that can be read, and its size. Never a search:
 // a name may hold "?" or "*".
 bool Readable(Platform& pc, const std::string& name, uint64_t* size = nullptr) {
@@ -241,6 +234,13 @@ bool CopyWorkFile(Platform& pc, const std::string& from, const std::string& to,
   // A signal's message says what becomes of the work directory.
   (void)Interrupted(pc, message);
   return false;
+}
+
+bool Interrupted(Platform& pc, std::string* message) {
+  if (pc.shell().TerminationSignal() == 0) return false;
+  *message = "interrupted by signal " + std::to_string(pc.shell().TerminationSignal()) +
+             "; the work directory is removed";
+  return true;
 }
 
 bool CanWrite(Platform& pc, const std::string& name) {

@@ -33,6 +33,10 @@ struct DatabaseFiles {
 [[nodiscard]] bool CopyWorkFile(Platform& pc, const std::string& from, const std::string& to,
                                 std::string* message);
 
+// Whether a termination signal is held; `message` then says that the work
+// directory goes.
+[[nodiscard]] bool Interrupted(Platform& pc, std::string* message);
+
 // Whether the file `name` opens for writing.
 [[nodiscard]] bool CanWrite(Platform& pc, const std::string& name);
 
