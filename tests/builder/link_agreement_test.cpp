@@ -82,7 +82,7 @@ class LinkAgreementTest : public BuilderTest {
     if (command == capitals) return LinkReach::kBatch;
     if (command == "TAL_PIC>NUL " + capitals) return LinkReach::kPicture;
     EXPECT_EQ(command, "") << text;
-    v.SearchKey = FormLookupText(text);
+    v.nested.SearchKey = FormLookupText(text);
     KeyRecord found;
     return FindKey(v, found) ? LinkReach::kKey : LinkReach::kDead;
   }
@@ -106,8 +106,8 @@ TEST_F(LinkAgreementTest, CheckerAndViewerLeadEveryLinkToTheSamePlace) {
 
   // The viewer, over the same key file.
   Viewer v{pc};
-  ASSERT_EQ(pc.files().Open("DB.KEY", OpenMode::kRead, &v.key_file), 0);
-  v.KeyCount = static_cast<int>(keys.size());
+  ASSERT_EQ(pc.files().Open("DB.KEY", OpenMode::kRead, &v.db.key_file), 0);
+  v.db.KeyCount = static_cast<int>(keys.size());
 
   for (std::size_t i = 0; i < std::size(kLinks); ++i) {
     const LinkCase& c = kLinks[i];
@@ -116,7 +116,7 @@ TEST_F(LinkAgreementTest, CheckerAndViewerLeadEveryLinkToTheSamePlace) {
     EXPECT_STREQ(Name(checked[i].reach), Name(c.reach)) << "checker";
     EXPECT_STREQ(Name(ViewerReach(v, c.text)), Name(c.reach)) << "viewer";
   }
-  (void)pc.files().Close(v.key_file);
+  (void)pc.files().Close(v.db.key_file);
 
   // TAL_CRE --check on the whole source: a warning for exactly the links
   // that lead nowhere, at their lines.
