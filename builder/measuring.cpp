@@ -95,6 +95,7 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
   }
   const bool utf8 = run.charset == Charset::kUtf8;
   SourceReader reader(files, handle, SourceReader::kBufferBytes, KeptBytesOf(run.charset));
+  if (utf8) reader.SkipByteOrderMark();
   std::string_view line;
   std::string decoded;
   std::vector<UnmappedCharacter> unmapped;

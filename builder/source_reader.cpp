@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order_mark.h"
 #include "platform/dos_error.h"
 
 namespace talemo {
@@ -34,6 +35,14 @@ bool SourceReader::Refill() {
   if (done == 0) at_end_ = true;
   end_ += done;
   return done > 0;
+}
+
+void SourceReader::SkipByteOrderMark() {
+  while (end_ < kUtf8ByteOrderMark.size() && Refill()) {
+  }
+  const std::string_view start(buffer_.data(), end_);
+  had_mark_ = StartsWithByteOrderMark(start);
+  if (had_mark_) position_ = kUtf8ByteOrderMark.size();
 }
 
 bool SourceReader::NextAfterRefill(std::string_view& line, int64_t& length) {

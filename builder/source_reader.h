@@ -49,6 +49,10 @@ class SourceReader {
     return NextAfterRefill(line, length);
   }
   [[nodiscard]] const DbResult& status() const { return status_; }
+  // Before the first Next, for a UTF-8 source: passes over a byte-order
+  // mark at the file's start, which is no text of the first line.
+  void SkipByteOrderMark();
+  [[nodiscard]] bool had_byte_order_mark() const { return had_mark_; }
 
   static constexpr int kWatchSlots = 4;
   // Watches the byte `code` in slot 0 to 3; a code that is no byte (below
@@ -85,6 +89,7 @@ class SourceReader {
   std::vector<char> buffer_;
   std::size_t position_ = 0, end_ = 0;
   bool at_end_ = false;
+  bool had_mark_ = false;
   std::string long_line_;  // the kept start of a line longer than kKeptBytes
   DbResult status_;
 

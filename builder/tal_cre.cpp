@@ -105,6 +105,7 @@ bool BuildPass(BuildRun& run, const SourceMeasure& measure, OutputFiles* out, So
     return false;
   }
   SourceReader reader(run.pc.files(), handle, SourceReader::kBufferBytes, KeptBytesOf(run.charset));
+  if (run.charset == Charset::kUtf8) reader.SkipByteOrderMark();
   int64_t longer_line = 0;
   bool ok = true;
   if (run.charset == Charset::kUtf8) {

@@ -9,6 +9,7 @@
 #include "dialog/file_notice.h"
 #include "dialog/text_lines.h"
 #include "dialog/window.h"
+#include "platform/byte_order_mark.h"
 #include "platform/dos_files.h"
 #include "primitives/adapter_cursor.h"
 #include "primitives/disk_tests.h"
@@ -244,7 +245,8 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
     return {};
   }
   int line_number = 0;
-  for (const std::string& line : SplitTextLines(content)) {
+  // An editor's byte-order mark is no part of the first line.
+  for (const std::string& line : SplitTextLines(WithoutByteOrderMark(content))) {
     ++line_number;
     if (line.empty() || line[0] == '\'') continue;
     const std::size_t equals = line.find('=');

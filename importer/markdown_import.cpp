@@ -7,6 +7,7 @@
 
 #include "importer/markdown_reader.h"
 #include "importer/text_fill.h"
+#include "platform/byte_order_mark.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 
@@ -86,7 +87,8 @@ void SummaryOrder(Platform& pc, const std::string& folder, ImportReport& report,
   const std::string summary = Joined(folder, kSummary);
   std::string text;
   std::vector<MdBlock> blocks;
-  if (ReadWholeFile(pc.files(), summary, &text) != dos::kOk || !ReadMarkdown(text, &blocks)) {
+  if (ReadWholeFile(pc.files(), summary, &text) != dos::kOk ||
+      !ReadMarkdown(WithoutByteOrderMark(text), &blocks)) {
     report.Warn({summary, 0}, "cannot be read; the folder is taken by path");
     return;
   }
@@ -416,6 +418,24 @@ bool CheckUtf8(const std::string& text, int64_t* line, std::string* bytes) {
   return true;
 }
 
+// The text of a Markdown file, checked to be UTF-8; an editor's byte-order
+// mark at its start is no text of the first line.
+bool ReadUtf8File(Platform& pc, const std::string& path, std::string* text, std::string* error) {
+  if (int e = ReadWholeFile(pc.files(), path, text)) {
+    *error = path + ": cannot be read (DOS error " + std::to_string(e) + ")";
+    return false;
+  }
+  if (StartsWithByteOrderMark(*text)) text->erase(0, kUtf8ByteOrderMark.size());
+  int64_t line = 0;
+  std::string bytes;
+  if (!CheckUtf8(*text, &line, &bytes)) {
+    *error = path + ":" + std::to_string(line) + ": byte " + bytes +
+             " is no UTF-8: convert the file to UTF-8 first";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string NormalPath(const std::string& path) {
@@ -497,17 +517,7 @@ bool ImportMarkdown(Platform& pc, const std::vector<std::string>& files, AnchorN
     f.path = path;
     f.key = NormalPath(path);
     std::string text;
-    if (int e = ReadWholeFile(pc.files(), path, &text)) {
-      *error = path + ": cannot be read (DOS error " + std::to_string(e) + ")";
-      return false;
-    }
-    int64_t line = 0;
-    std::string bytes;
-    if (!CheckUtf8(text, &line, &bytes)) {
-      *error = path + ":" + std::to_string(line) + ": byte " + bytes +
-               " is no UTF-8: convert the file to UTF-8 first";
-      return false;
-    }
+    if (!ReadUtf8File(pc, path, &text, error)) return false;
     if (!ReadMarkdown(text, &f.blocks)) {
       *error = path + ": the Markdown reader ran out of memory";
       return false;

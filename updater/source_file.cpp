@@ -2,6 +2,7 @@
 #include "updater/source_file.h"
 
 #include "database/source_charset.h"
+#include "platform/byte_order_mark.h"
 #include "platform/dos_error.h"
 
 namespace talemo {
@@ -17,6 +18,18 @@ DbResult Failure(const std::string& what, int error) {
   r.error = error;
   r.problem = what + " (" + DosErrorText(error) + ")";
   return r;
+}
+
+// Whether the source file now in place starts with a byte-order mark (an
+// absent or unreadable one has none).
+bool StartsWithMark(DosFiles& files, const std::string& name) {
+  DosHandle handle = kNoHandle;
+  if (files.Open(name, OpenMode::kRead, &handle) != dos::kOk) return false;
+  char start[kUtf8ByteOrderMark.size()] = {};
+  std::size_t done = 0;
+  const bool read = files.Read(handle, start, sizeof start, &done) == dos::kOk;
+  (void)files.Close(handle);
+  return read && StartsWithByteOrderMark(std::string_view(start, done));
 }
 
 }  // namespace
@@ -44,6 +57,9 @@ DbResult SourceFile::Create() {
     return r;
   }
   writer_ = std::make_unique<RecordWriter>(files_, handle_, kBufferBytes);
+  // The builder passed over the mark of a UTF-8 source; the source written
+  // back keeps it, as the editor that wrote it expects.
+  if (utf8_ && StartsWithMark(files_, source_name_)) writer_->Append(kUtf8ByteOrderMark);
   return {};
 }
 

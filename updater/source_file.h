@@ -25,7 +25,8 @@ class SourceFile {
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
 
-  // Creates the work file, empty.
+  // Creates the work file: empty, or (UTF-8) with the byte-order mark that
+  // the source file in place starts with.
   [[nodiscard]] DbResult Create();
   // One line of the source file: the text and the line end. The first
   // failure sticks; later lines are dropped and Finish reports it.

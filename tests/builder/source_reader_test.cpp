@@ -99,5 +99,40 @@ TEST_F(SourceReaderTest, ACodeThatIsNoByteIsNeverFound) {
   (void)pc.files().Close(handle);
 }
 
+// A byte-order mark is passed over only when it opens the file, however
+// small the buffer; a file shorter than the mark is read as it is.
+TEST_F(SourceReaderTest, AByteOrderMarkOpeningTheFileIsPassedOver) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+    bool mark;
+  };
+  const std::vector<Case> cases = {
+      {"\xEF\xBB\xBFTitle one\nline\n", {"Title one", "line"}, true},
+      {"\xEF\xBB\xBF", {}, true},
+      {"\xEF\xBB\xBF\r\nsecond", {"", "second"}, true},
+      {"Title\n\xEF\xBB\xBFline\n", {"Title", "\xEF\xBB\xBFline"}, false},
+      {"\xEF\xBB", {"\xEF\xBB"}, false},
+      {"", {}, false},
+  };
+  for (std::size_t buffer : {std::size_t{1}, SourceReader::kBufferBytes}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.bytes) + " buffer " + std::to_string(buffer));
+      WriteHostFile("S.UPD", c.bytes);
+      DosHandle handle = kNoHandle;
+      ASSERT_EQ(pc.files().Open("S.UPD", OpenMode::kRead, &handle), 0);
+      SourceReader reader(pc.files(), handle, buffer);
+      reader.SkipByteOrderMark();
+      EXPECT_EQ(reader.had_byte_order_mark(), c.mark);
+      std::vector<std::string> lines;
+      std::string_view line;
+      int64_t length = 0;
+      while (reader.Next(line, length)) lines.emplace_back(line);
+      EXPECT_EQ(lines, c.lines);
+      (void)pc.files().Close(handle);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talemo::testing_support

@@ -216,6 +216,27 @@ TEST_F(ConfigFileTest, AZeroByteInANumericValueEndsItsNumber) {
   EXPECT_EQ(s.F_IDX, 49);
 }
 
+// An editor's byte-order mark at the start of the file belongs to no line:
+// the first line is read as if it were not there. Anywhere else it is text.
+TEST_F(ConfigFileTest, AByteOrderMarkAtTheStartIsPassedOver) {
+  pc.SetInteractive(false);
+  ConfigSettings s;
+  EXPECT_EQ(Read("\xEF\xBB\xBFIDLE=7\r\nF_IDX=49\r\n", s), 0);
+  EXPECT_EQ(s.IDLE, 7);
+  EXPECT_EQ(s.F_IDX, 49);
+  ConfigSettings remark;
+  EXPECT_EQ(Read("\xEF\xBB\xBF' a remark first\r\nIDLE=9\r\n", remark), 0);
+  EXPECT_EQ(remark.IDLE, 9);
+  EXPECT_TRUE(pc.Reports().empty());
+  ConfigSettings later;
+  EXPECT_EQ(Read("IDLE=7\r\n\xEF\xBB\xBF"
+                 "F_IDX=49\r\n",
+                 later),
+            1);
+  ASSERT_EQ(pc.Reports().size(), 1u);
+  EXPECT_NE(pc.Reports()[0].find("line 2"), std::string::npos);
+}
+
 struct BadCase {
   const char* label;
   std::string content;

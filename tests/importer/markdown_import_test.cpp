@@ -151,6 +151,22 @@ TEST_F(MarkdownImportTest, SameInputGivesTheSameBytes) {
   EXPECT_EQ(ReadHostFile("TALEMO.CFG"), config);
 }
 
+// An editor's byte-order mark at the start of a Markdown file (and of the
+// summary) is no text: the book imports as it does without one.
+TEST_F(MarkdownImportTest, AByteOrderMarkIsNoTextOfTheFirstLine) {
+  WriteBook();
+  ASSERT_EQ(Import({"book", "one"}), 0);
+  const std::string source = ReadHostFile("ONE.UPD");
+  std::filesystem::remove("TALEMO.CFG");
+  std::filesystem::remove("ONE.UPD");
+  const std::string bom = "\xEF\xBB\xBF";
+  WriteHostFile("book/intro.md", bom + kIntro);
+  WriteHostFile("book/setup.md", bom + kSetup);
+  WriteHostFile("book/SUMMARY.md", bom + kSummary);
+  ASSERT_EQ(Import({"book", "one"}), 0) << AllReports();
+  EXPECT_EQ(ReadHostFile("ONE.UPD"), source);
+}
+
 TEST_F(MarkdownImportTest, FolderWithoutSummaryIsReadByPath) {
   WriteHostFile("docs/b.md", "# Bee\n");
   WriteHostFile("docs/a/z.md", "# Zed\n");

@@ -319,6 +319,39 @@ INSTANTIATE_TEST_SUITE_P(SourcesAndPacking, Utf8Cycle,
                                   (std::get<1>(case_info.param) ? "Packed" : "Plain");
                          });
 
+// An editor's byte-order mark at the start of a UTF-8 source (and of
+// TALEMO.CFG) is no text: the database is the one the source without it
+// builds, nothing is warned of, and the updater writes the mark back at the
+// start of a source that had one, and none where there was none.
+TEST_F(Utf8Cycle, AByteOrderMarkIsPassedOverAndKeptOnTheWayBack) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string utf8 = std::string(kSmallUtf8) + "\n";
+  Configure(false, {}, "CHARSET=UTF-8\r\nLINE_ENDS=LF\r\n");
+  Write(work_ / "SMALL.UPD", utf8);
+  ASSERT_NO_FATAL_FAILURE(Build("SMALL"));
+  const std::string index = Read(work_ / "SMALL.NDX");
+  const std::string text = Read(work_ / "SMALL.DB");
+
+  Write(work_ / "TALEMO.CFG", bom + Read(work_ / "TALEMO.CFG"));
+  Write(work_ / "SMALL.UPD", bom + utf8);
+  Outcome o = RunProgram(work_, {TAL_CRE_PATH, "--description", "Edit cycle", "SMALL"});
+  ASSERT_EQ(o.status, 0) << o.output;
+  EXPECT_EQ(o.output.find("warning"), std::string::npos) << o.output;
+  EXPECT_EQ(Read(work_ / "SMALL.NDX"), index);
+  EXPECT_EQ(Read(work_ / "SMALL.DB"), text);
+  EXPECT_FALSE(fs::exists(work_ / "SMALL.CHR"));
+
+  Write(work_ / "SMALL.UPD", bom + "an older source");
+  fs::last_write_time(work_ / "SMALL.UPD",
+                      fs::last_write_time(work_ / "SMALL.NDX") - std::chrono::hours(1));
+  ASSERT_NO_FATAL_FAILURE(Update("SMALL"));
+  EXPECT_EQ(Read(work_ / "SMALL.UPD"), bom + utf8);
+
+  WriteOlderSource("SMALL");
+  ASSERT_NO_FATAL_FAILURE(Update("SMALL"));
+  EXPECT_EQ(Read(work_ / "SMALL.UPD"), utf8);
+}
+
 // FNV-1a, 64 bits: enough to tell two files apart in a test.
 uint64_t Digest(const std::string& bytes) {
   uint64_t h = 0xcbf29ce484222325u;
