@@ -117,7 +117,7 @@ class SearchTest : public ::testing::Test {
     pc.Wait(1e6);
     const std::optional<int> status = pc.Run([&](Platform& p) {
       Viewer v(p);
-      v.WorkName = stem;
+      v.run.WorkName = stem;
       OpenDatabase(v);
       hits = CountAllHits(v, Capitals(text)).entries;
       return 0;
