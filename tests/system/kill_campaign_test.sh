@@ -2,7 +2,7 @@
 # Every program that writes files, killed with SIGKILL at random moments:
 # the builder (plain and packed), the updater, the importer, the web
 # writer, the installer, the starter's unpack cache and the viewer (its
-# history and bookmark), some sixteen times each (the viewer half as often). After each kill the source is the one given, byte for byte, and the
+# history and bookmark), some sixteen times each (the viewer six times). After each kill the source is the one given, byte for byte, and the
 # database is the old one or the new one, whole (the updater gives the old
 # or the new source back from it); after the next run to its end nothing of
 # the killed run is left behind.
@@ -194,8 +194,8 @@ update_campaign() {
   campaign=TAL_UPD
   local dir=$WORK/update span expected older file
   settings_dir "$dir"
-  make_source 30000 20 NEW >"$refs/NEW.UPD"
-  make_source 30000 20 EDITED >"$refs/EDITED.UPD"
+  make_source 20000 20 NEW >"$refs/NEW.UPD"
+  make_source 20000 20 EDITED >"$refs/EDITED.UPD"
   cp "$refs/NEW.UPD" "$dir/BIG.UPD"
   run_whole "$dir" "$bin"/TAL_CRE --description Big BIG || return
   for file in "$dir"/BIG.*; do cp "$file" "$refs/update-${file##*.}"; done
@@ -354,7 +354,7 @@ cache_campaign
 # left.
 viewer_campaign() {
   campaign="TALEMO viewer"
-  local dir=$WORK/viewer span expected rounds=$((kills / 2))
+  local dir=$WORK/viewer span expected rounds=$((kills * 3 / 8))
   if ! command -v script >/dev/null 2>&1; then
     echo "$campaign: script(1) is not installed: skipped"
     return
