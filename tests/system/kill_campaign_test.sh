@@ -2,7 +2,8 @@
 # Every program that writes files, killed with SIGKILL at random moments:
 # the builder (plain and packed), the updater, the importer, the web
 # writer, the installer, the starter's unpack cache and the viewer (its
-# history and bookmark), some sixteen times each (the viewer six times). After each kill the source is the one given, byte for byte, and the
+# history and bookmark), some sixteen times each (the viewer six times).
+# After each kill the source is the one given, byte for byte, and the
 # database is the old one or the new one, whole (the updater gives the old
 # or the new source back from it); after the next run to its end nothing of
 # the killed run is left behind.
