@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      fuzzing::Pristine().at("TALEMO.CFG") + "CHARSET=UTF-8\r\nLINE_ENDS=LF\r\n");
   const std::string_view fuzzed(reinterpret_cast<const char*>(data), size);
   std::map<std::string, std::string> first, second;
-  if (!Cycle(&first)) return 0;  // a source the builder refuses
+  if (!Cycle(&first)) return 0;       // a source the builder refuses
   if (!Cycle(&second)) std::abort();  // the updater's source does not build
   if (first.at("DB.UPD") != second.at("DB.UPD")) std::abort();
   if (first.at("DB.UPD") == fuzzed && first != second) std::abort();
