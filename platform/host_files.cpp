@@ -876,9 +876,14 @@ int CreateFixedWorkFile(DosFiles& files, std::string_view name, DosHandle* handl
 int CreateWorkFile(DosFiles& files, std::string_view name, DosHandle* handle, std::string* work) {
   const std::size_t cut = name.find_last_of("\\/:");
   const std::size_t at = cut == std::string_view::npos ? 0 : cut + 1;
-  const std::string stem = std::string(name.substr(0, at)) + "." + std::string(name.substr(at)) +
-                           std::string(kWorkFileMark);
-  return files.CreateTemporary(stem, attr::kArchive, handle, work);
+  const std::string own = "." + std::string(name.substr(at)) + std::string(kWorkFileMark);
+  // No later run makes the same six characters again: a killed run's work
+  // file of this name would stay for ever unless this write removes it.
+  (void)RemoveLeftovers(
+      files, name.substr(0, at),
+      [&own](std::string_view entry) { return IsTemporaryName(entry, own); },
+      FileFacts::Kind::kFile);
+  return files.CreateTemporary(std::string(name.substr(0, at)) + own, attr::kArchive, handle, work);
 }
 
 int ReplaceWholeFile(DosFiles& files, std::string_view name, std::string_view content) {

@@ -84,8 +84,16 @@ int64_t NowSeconds(Platform& pc) {
 bool IsLeftoverUnpack(Platform& pc, const std::string& path) {
   constexpr int64_t kQuietSeconds = 2 * 86400;
   std::vector<std::string> names;
-  if (pc.files().ListDirectory(path, &names) != dos::kOk || names.empty()) return false;
+  if (pc.files().ListDirectory(path, &names) != dos::kOk) return false;
   const int64_t now = NowSeconds(pc);
+  if (names.empty()) {
+    // Killed before its first file was made: the directory's own time is
+    // the only one there is.
+    FileFacts facts;
+    return pc.files().Inspect(path, &facts) == dos::kOk &&
+           facts.kind == FileFacts::Kind::kDirectory &&
+           now - facts.changed_ns / 1'000'000'000 >= kQuietSeconds;
+  }
   for (const std::string& name : names) {
     DosHandle h = kNoHandle;
     if (pc.files().Open(path + "/" + name, OpenMode::kRead, &h) != dos::kOk) return false;

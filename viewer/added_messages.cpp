@@ -48,7 +48,7 @@ static_assert(!kEnglish.back().empty());
 
 std::string AddedMessage(const Viewer& v, int n) {
   assert(n >= msg::kFirstAdded && n <= msg::kCount);
-  const std::string& text = v.messages[n];
+  const std::string& text = v.run.messages[n];
   if (!text.empty()) return text;
   return std::string(kEnglish[static_cast<std::size_t>(n - msg::kFirstAdded)]);
 }

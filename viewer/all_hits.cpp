@@ -27,7 +27,7 @@ std::string Summary(const Viewer& v, const AllHits& found) {
                      ", " + Counted(found.total, "hit", "hits");
   if (found.stopped) {
     text = "stopped after " + std::to_string(found.scanned) + " of " +
-           std::to_string(v.EntryCount) + ": " + text;
+           std::to_string(v.db.EntryCount) + ": " + text;
   }
   return text;
 }
@@ -42,14 +42,14 @@ std::string RowOf(const EntryHits& e, const IndexRecord& record) {
 // that F10 in the list and this window carry on.
 void OpenAtFirstHit(Viewer& v, int entry, const std::string& text) {
   ShowEntry(v, entry);
-  v.LastFullTextHit = entry;
+  v.search.LastFullTextHit = entry;
   DocStart start;
   start.hit = FirstHit(v, text);
-  const std::string kept = v.FullTextSearchText;
-  v.DocSearchText = text;
-  v.FullTextSearchText.clear();
+  const std::string kept = v.search.FullTextSearchText;
+  v.search.DocSearchText = text;
+  v.search.FullTextSearchText.clear();
   (void)OpenDocuments(v, start);
-  v.FullTextSearchText = kept;
+  v.search.FullTextSearchText = kept;
 }
 
 }  // namespace
@@ -58,9 +58,9 @@ AllHits CountAllHits(Viewer& v, const std::string& text) {
   AllHits found;
   TextScanner scanner(v, text);
   ProgressClock progress(v);
-  for (int batch = 1; batch <= v.EntryCount; batch += kEntryBatch) {
+  for (int batch = 1; batch <= v.db.EntryCount; batch += kEntryBatch) {
     for (const EntryRun& run :
-         EntryRuns(v, batch, std::min(kEntryBatch, v.EntryCount - batch + 1))) {
+         EntryRuns(v, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
       // Hits come in line order, so the entry they fall in only moves on.
       std::vector<int64_t> hits(run.ends.size(), 0);
       const TextScanner::Result result = scanner.Walk(
@@ -72,7 +72,7 @@ AllHits CountAllHits(Viewer& v, const std::string& text) {
           [&](int64_t line) {
             if (progress.Due())
               ShowPickFooter(v, "searching " + std::to_string(run.EntryOf(line)) + " of " +
-                                    std::to_string(v.EntryCount));
+                                    std::to_string(v.db.EntryCount));
           });
       // A key keeps the entries searched to their end; the one it stopped
       // in is not counted.
@@ -96,9 +96,9 @@ AllHits CountAllHits(Viewer& v, const std::string& text) {
 }
 
 void ShowAllHits(Viewer& v) {
-  if (!v.FullTextSearchText.empty()) v.hits_text = v.FullTextSearchText;
-  const std::string text = v.hits_text;
-  if (v.EntryCount < 1) return;
+  if (!v.search.FullTextSearchText.empty()) v.finding.hits_text = v.search.FullTextSearchText;
+  const std::string text = v.finding.hits_text;
+  if (v.db.EntryCount < 1) return;
   if (text.empty()) {
     ShowNotice(v, AddedMessage(v, msg::kAllHitsTitle), AddedMessage(v, msg::kAllHitsNeedsSearch));
     return;
@@ -108,7 +108,7 @@ void ShowAllHits(Viewer& v) {
   OpenPickWindow(v, w);
   const AllHits found = CountAllHits(v, text);
   // Clicks made while the scan ran are not for the rows it shows now.
-  if (v.mouse != 0) MouseDropClicks(v.pc);
+  if (v.windows.mouse != 0) MouseDropClicks(v.pc);
   for (const EntryHits& e : found.entries) {
     w.rows.push_back(RowOf(e, ReadIndexRecords(v, e.entry, 1)[0]));
   }
@@ -116,7 +116,7 @@ void ShowAllHits(Viewer& v) {
   ShowPickRows(v, w);
   if (found.entries.empty()) NotFoundSignal(v);
   for (;;) {
-    const int chosen = RunPickWindow(v, w, v.params.ListBorder);
+    const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
     ClosePickWindow(v);
     if (chosen == 0) return;
     OpenAtFirstHit(v, found.entries[static_cast<std::size_t>(chosen - 1)].entry, text);

@@ -24,25 +24,26 @@ struct Label {
 // it; a nested window's top row, which holds its title, is put back as it
 // was.
 void EraseLabel(Viewer& v, const Label& label, const std::vector<uint16_t>& top_row) {
-  if (v.Level == kDocumentLevel) {
+  if (v.windows.Level() == kDocumentLevel) {
     PrintAt(v.pc, std::string(label.text.size(), kFrameLine), 1, label.column,
-            v.params.FrameColour);
+            v.run.params.FrameColour);
   } else {
-    RestoreScreenRect(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/v.screen.C, top_row);
+    RestoreScreenRect(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/v.windows.screen.C,
+                      top_row);
   }
 }
 
 Label ShowLabel(Viewer& v) {
   Label label;
-  label.text = "[" + v.messages[msg::kAutoScrollLabel] + " " +
-               std::to_string(v.params.AutoScrollSeconds) + "]";
-  label.column = v.screen.C / 2 - static_cast<int>(label.text.size()) / 2;
-  PrintAt(v.pc, label.text, 1, label.column, v.params.FrameColour);
+  label.text = "[" + v.run.messages[msg::kAutoScrollLabel] + " " +
+               std::to_string(v.run.params.AutoScrollSeconds) + "]";
+  label.column = v.windows.screen.C / 2 - static_cast<int>(label.text.size()) / 2;
+  PrintAt(v.pc, label.text, 1, label.column, v.run.params.FrameColour);
   return label;
 }
 
 void Step(Viewer& v) {
-  if (v.Level == kDocumentLevel) {
+  if (v.windows.Level() == kDocumentLevel) {
     DocLineDown(v);
   } else if (NestedCanGoDown(v)) {
     ScrollNested(v, scan::kDown);
@@ -54,7 +55,7 @@ void Step(Viewer& v) {
 int ClickedKey(Viewer& v) {
   int row = 0, column = 0, buttons = 0;
   MouseClick(v.pc, row, column, buttons);
-  const int bar = v.screen.BarRow();
+  const int bar = v.windows.screen.BarRow();
   if (buttons == MouseDriver::kLeft && row == bar && column == 52) return '-';
   if (buttons == MouseDriver::kLeft && row == bar && column == 54) return '+';
   if (buttons == MouseDriver::kRight) return 27;
@@ -67,9 +68,9 @@ void AutoScroll(Viewer& v) {
   Platform& pc = v.pc;
   // A nested window's top line holds its title, which the label covers:
   // keep the row to put it back.
-  std::vector<uint16_t> top_row(static_cast<std::size_t>(v.screen.C));
-  SaveScreenRect(pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/v.screen.C, top_row);
-  int countdown = v.params.AutoScrollSeconds;
+  std::vector<uint16_t> top_row(static_cast<std::size_t>(v.windows.screen.C));
+  SaveScreenRect(pc, /*top=*/1, /*left=*/1, /*bottom=*/1, /*right=*/v.windows.screen.C, top_row);
+  int countdown = v.run.params.AutoScrollSeconds;
   Label label = ShowLabel(v);
   MouseCursorOn(pc);
   for (;;) {
@@ -77,27 +78,27 @@ void AutoScroll(Viewer& v) {
     const std::string key = pc.PollKey();
     if (!key.empty()) c = static_cast<unsigned char>(key[0]);
     const int second = pc.clock().Time().second;
-    if (second != v.LastSecond) {
+    if (second != v.windows.LastSecond) {
       if (--countdown <= 0) {
         Step(v);
         MouseCursorOff(pc);
-        countdown = v.params.AutoScrollSeconds;
+        countdown = v.run.params.AutoScrollSeconds;
         // A shorter label (10 seconds down to 9) would leave the old one's
         // last character standing.
         EraseLabel(v, label, top_row);
         label = ShowLabel(v);
         MouseCursorOn(pc);
       }
-      v.LastSecond = second;
+      v.windows.LastSecond = second;
     }
-    if (v.mouse != 0) {
+    if (v.windows.mouse != 0) {
       if (const int clicked = ClickedKey(v)) c = clicked;
     }
     if (c == 0) continue;
     if (c == '-') {
-      if (v.params.AutoScrollSeconds > 1) --v.params.AutoScrollSeconds;
+      if (v.run.params.AutoScrollSeconds > 1) --v.run.params.AutoScrollSeconds;
     } else if (c == '+') {
-      ++v.params.AutoScrollSeconds;
+      ++v.run.params.AutoScrollSeconds;
     } else {
       break;
     }

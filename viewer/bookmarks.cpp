@@ -61,24 +61,24 @@ Outcome WriteBookmarkInPlace(Viewer& v, const std::string& name, int number,
 }  // namespace
 
 void SetBookmark(Viewer& v) {
-  IndexRecord marked = v.record;
-  marked.Bookmark = static_cast<int16_t>(v.PageBottom - 19);
+  IndexRecord marked = v.list.record;
+  marked.Bookmark = static_cast<int16_t>(v.doc.PageBottom - 19);
   std::string failed;
   bool changed = false;
   auto write = [&](const std::string& name, bool required) {
-    const Outcome outcome = WriteBookmarkInPlace(v, name, v.CurrentEntry, marked, required);
+    const Outcome outcome = WriteBookmarkInPlace(v, name, v.list.CurrentEntry, marked, required);
     if (outcome == Outcome::kFailed) failed = name;
     if (outcome == Outcome::kChanged) {
       failed = name;
       changed = true;
     }
   };
-  write(v.WorkName + ".NDX", true);
-  if (!v.HomeName.empty() && HostFileExists(v.pc, v.HomeName + ".NDX") != 0)
-    write(v.HomeName + ".NDX", false);
+  write(v.run.WorkName + ".NDX", true);
+  if (!v.run.HomeName.empty() && HostFileExists(v.pc, v.run.HomeName + ".NDX") != 0)
+    write(v.run.HomeName + ".NDX", false);
   // The run keeps the bookmark even where it could not be written, but not
   // for an entry that may be another one now.
-  if (!changed) v.record = marked;
+  if (!changed) v.list.record = marked;
   if (failed.empty()) {
     FoundSignal(v);
     return;
@@ -90,14 +90,14 @@ void SetBookmark(Viewer& v) {
   if (changed) {
     ShowNotice(v, kDatabaseChanged, shown);
   } else {
-    ShowNotice(v, v.messages[kCannotWriteMessage], shown);
+    ShowNotice(v, v.run.messages[kCannotWriteMessage], shown);
   }
 }
 
 void GoToBookmark(Viewer& v) {
   // A bookmark from a damaged or rebuilt index may lie outside the
   // document; it then shows the nearest page that exists.
-  ReadPageFrom(v, v.record.Bookmark);
+  ReadPageFrom(v, v.list.record.Bookmark);
 }
 
 }  // namespace talemo

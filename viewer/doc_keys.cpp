@@ -22,30 +22,30 @@ namespace talemo {
 namespace {
 
 void Reread(Viewer& v, int page_bottom) {
-  v.PageBottom = page_bottom;
-  v.NextLine = v.PageBottom + v.DocFirstLine - 1;
+  v.doc.PageBottom = page_bottom;
+  v.doc.NextLine = v.doc.PageBottom + v.list.DocFirstLine - 1;
   ReadPage(v);
 }
 
 void TopLevelMove(Viewer& v, int scan_code) {
-  const int page = v.screen.PageRows();
+  const int page = v.windows.screen.PageRows();
   switch (scan_code) {
     case scan::kDown: DocLineDown(v); break;
     case scan::kUp:
-      if (v.PageBottom > page) Reread(v, v.PageBottom - (page + 1));
+      if (v.doc.PageBottom > page) Reread(v, v.doc.PageBottom - (page + 1));
       break;
     case scan::kPgDn: DocPageDown(v); break;
     case scan::kPgUp:
-      if (v.PageBottom > page) {
-        Reread(v, v.PageBottom - 2 * page > 0 ? v.PageBottom - 2 * page : 0);
+      if (v.doc.PageBottom > page) {
+        Reread(v, v.doc.PageBottom - 2 * page > 0 ? v.doc.PageBottom - 2 * page : 0);
       }
       break;
     case scan::kHome:
-      if (v.PageBottom != page) Reread(v, 0);
+      if (v.doc.PageBottom != page) Reread(v, 0);
       break;
     case scan::kEnd:
-      if (v.DocLineCount != v.PageBottom && v.DocLineCount > page) {
-        Reread(v, v.DocLineCount - page);
+      if (v.list.DocLineCount != v.doc.PageBottom && v.list.DocLineCount > page) {
+        Reread(v, v.list.DocLineCount - page);
       }
       break;
     default: break;
@@ -56,74 +56,77 @@ void TopLevelMove(Viewer& v, int scan_code) {
 // on or -1 back: next to the last hit while it is on the page, else next
 // to the page's top line.
 int NestedFrom(const Viewer& v, int step) {
-  const LevelTable& t = v.LevelTables[v.Level];
-  const bool hit_shown = v.nested_hit >= t.WindowTop && v.nested_hit < t.WindowTop + t.WindowRows;
-  return (hit_shown ? v.nested_hit : t.WindowTop) + step;
+  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+  const bool hit_shown =
+      v.nested.nested_hit >= t.WindowTop && v.nested.nested_hit < t.WindowTop + t.WindowRows;
+  return (hit_shown ? v.nested.nested_hit : t.WindowTop) + step;
 }
 
 // F1 and F2 in a nested window search its own lines: F1 from the page's
 // top line, F2 from the line after it.
 void SearchNestedWindow(Viewer& v, int scan_code) {
   if (scan_code == scan::kF1) {
-    v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
+    v.search.DocSearchText = Capitals(AskText(v, v.run.messages[msg::kSearchPrompt], 40));
   }
-  if (v.DocSearchText.empty()) return;
-  SearchNested(v, scan_code == scan::kF1 ? v.LevelTables[v.Level].WindowTop : NestedFrom(v, +1),
+  if (v.search.DocSearchText.empty()) return;
+  SearchNested(v,
+               scan_code == scan::kF1 ? v.nested.LevelTables[v.windows.Level()].WindowTop
+                                      : NestedFrom(v, +1),
                +1);
 }
 
 void Search(Viewer& v, int scan_code) {
-  if (v.Level > kDocumentLevel) {
+  if (v.windows.Level() > kDocumentLevel) {
     SearchNestedWindow(v, scan_code);
     return;
   }
-  const int page = v.screen.PageRows();
+  const int page = v.windows.screen.PageRows();
   if (scan_code == scan::kF1) {
-    if (v.DocLineCount <= page) return;
-    v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
-    if (v.DocSearchText.empty()) return;
+    if (v.list.DocLineCount <= page) return;
+    v.search.DocSearchText = Capitals(AskText(v, v.run.messages[msg::kSearchPrompt], 40));
+    if (v.search.DocSearchText.empty()) return;
   } else {
-    if (v.DocSearchText.empty() && !v.FullTextSearchText.empty()) {
-      v.DocSearchText = v.FullTextSearchText;
+    if (v.search.DocSearchText.empty() && !v.search.FullTextSearchText.empty()) {
+      v.search.DocSearchText = v.search.FullTextSearchText;
     }
-    if (v.DocLineCount <= page || v.DocSearchText.empty()) return;
+    if (v.list.DocLineCount <= page || v.search.DocSearchText.empty()) return;
   }
-  v.search_scan_code = scan_code;
+  v.search.search_scan_code = scan_code;
   SearchDocument(v);
 }
 
 }  // namespace
 
 void DocLineDown(Viewer& v) {
-  if (v.DocLineCount <= v.PageBottom) return;
+  if (v.list.DocLineCount <= v.doc.PageBottom) return;
   // The page read next starts one line further on.
-  v.PageBottom -= v.screen.PageRows() - 1;
-  v.NextLine -= v.screen.PageRows() - 1;
+  v.doc.PageBottom -= v.windows.screen.PageRows() - 1;
+  v.doc.NextLine -= v.windows.screen.PageRows() - 1;
   ReadPage(v);
 }
 
 void DocPageDown(Viewer& v) {
-  if (v.DocLineCount <= v.PageBottom) return;
-  const int page = v.screen.PageRows();
-  if (v.DocLineCount > v.PageBottom + page) {
+  if (v.list.DocLineCount <= v.doc.PageBottom) return;
+  const int page = v.windows.screen.PageRows();
+  if (v.list.DocLineCount > v.doc.PageBottom + page) {
     ReadPage(v);
   } else {
-    Reread(v, v.DocLineCount - page);
+    Reread(v, v.list.DocLineCount - page);
   }
 }
 
 void ReadPageFrom(Viewer& v, int line) {
-  const int page = v.screen.PageRows();
-  const int last_top = v.DocLineCount > page ? v.DocLineCount - page : 0;
+  const int page = v.windows.screen.PageRows();
+  const int last_top = v.list.DocLineCount > page ? v.list.DocLineCount - page : 0;
   Reread(v, std::clamp(line - 1, 0, last_top));
 }
 
 void HalfPage(Viewer& v, int direction) {
-  const int half = v.screen.PageRows() / 2;
-  if (v.Level > kDocumentLevel) {
-    LevelTable& t = v.LevelTables[v.Level];
+  const int half = v.windows.screen.PageRows() / 2;
+  if (v.windows.Level() > kDocumentLevel) {
+    LevelTable& t = v.nested.LevelTables[v.windows.Level()];
     const int top = std::clamp(t.WindowTop + direction * half, 0,
-                               std::max(0, t.WindowLineCount - v.screen.PageRows()));
+                               std::max(0, t.WindowLineCount - v.windows.screen.PageRows()));
     if (top == t.WindowTop) return;
     t.WindowFirst += top - t.WindowTop;
     t.WindowTop = top;
@@ -132,32 +135,34 @@ void HalfPage(Viewer& v, int direction) {
     MouseCursorOn(v.pc);
     return;
   }
-  if (v.DocLineCount <= v.screen.PageRows()) return;
-  const int top = v.PageBottom - (v.screen.PageRows() - 1);
-  const int last_top = v.DocLineCount - (v.screen.PageRows() - 1);
+  if (v.list.DocLineCount <= v.windows.screen.PageRows()) return;
+  const int top = v.doc.PageBottom - (v.windows.screen.PageRows() - 1);
+  const int last_top = v.list.DocLineCount - (v.windows.screen.PageRows() - 1);
   const int next = std::clamp(top + direction * half, 1, last_top);
   if (next != top) ReadPageFrom(v, next);
 }
 
 void SearchBackwards(Viewer& v, bool ask) {
   if (ask) {
-    if (v.Level == kDocumentLevel && v.DocLineCount <= v.screen.PageRows()) return;
-    v.DocSearchText = Capitals(AskText(v, v.messages[msg::kSearchPrompt], 40));
-  } else if (v.DocSearchText.empty() && v.Level == kDocumentLevel) {
-    v.DocSearchText = v.FullTextSearchText;
+    if (v.windows.Level() == kDocumentLevel && v.list.DocLineCount <= v.windows.screen.PageRows())
+      return;
+    v.search.DocSearchText = Capitals(AskText(v, v.run.messages[msg::kSearchPrompt], 40));
+  } else if (v.search.DocSearchText.empty() && v.windows.Level() == kDocumentLevel) {
+    v.search.DocSearchText = v.search.FullTextSearchText;
   }
-  if (v.DocSearchText.empty()) return;
-  if (v.Level > kDocumentLevel) {
-    SearchNested(v, ask ? v.LevelTables[v.Level].WindowTop - 1 : NestedFrom(v, -1), -1);
+  if (v.search.DocSearchText.empty()) return;
+  if (v.windows.Level() > kDocumentLevel) {
+    SearchNested(v, ask ? v.nested.LevelTables[v.windows.Level()].WindowTop - 1 : NestedFrom(v, -1),
+                 -1);
     return;
   }
-  if (v.DocLineCount <= v.screen.PageRows()) return;
-  v.FullTextSearchText.clear();
+  if (v.list.DocLineCount <= v.windows.screen.PageRows()) return;
+  v.search.FullTextSearchText.clear();
   SearchDocumentBackwards(v);
 }
 
 void DocKey(Viewer& v, int scan_code) {
-  const bool top_level = v.Level == kDocumentLevel;
+  const bool top_level = v.windows.Level() == kDocumentLevel;
   switch (scan_code) {
     case scan::kDown:
     case scan::kUp:
@@ -175,7 +180,7 @@ void DocKey(Viewer& v, int scan_code) {
     case scan::kLeft: PreviousLink(v); break;
     case scan::kShiftTab:
       if (top_level) {
-        v.FirstColumn = v.FirstColumn - 5 < 1 ? 1 : v.FirstColumn - 5;
+        v.doc.FirstColumn = v.doc.FirstColumn - 5 < 1 ? 1 : v.doc.FirstColumn - 5;
         ShowPage(v);
       }
       break;
@@ -191,11 +196,8 @@ void DocKey(Viewer& v, int scan_code) {
       if (top_level) GoToBookmark(v);
       break;
     case scan::kAltA: AutoScroll(v); break;
-    case scan::kAltP: PrintDocument(v); break;
-    case scan::kAltF:
-      v.ExportToFile = true;
-      PrintDocument(v);
-      break;
+    case scan::kAltP: PrintDocument(v, PrintTo::kPrinter); break;
+    case scan::kAltF: PrintDocument(v, PrintTo::kFile); break;
     case scan::kAltH: ShowHelp(v); break;
     default: break;
   }

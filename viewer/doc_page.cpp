@@ -17,7 +17,7 @@ constexpr char kArrowUp = 24, kArrowDown = 25, kArrowRight = 26, kArrowLeft = 27
 // One frame indicator at (row, column..column+2): "┤ ├" around the glyph
 // when it holds, the plain frame line when not.
 void Indicator(Viewer& v, int row, int column, bool shown, char glyph) {
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   if (!shown) {
     PrintAt(v.pc, std::string(3, kFrameLine), row, column, p.FrameColour);
     return;
@@ -40,7 +40,7 @@ int VisibleLength(const ScreenGeometry& screen, int column, int length) {
 }
 
 void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int attribute) {
-  const int shown = VisibleLength(v.screen, column, static_cast<int>(text.size()));
+  const int shown = VisibleLength(v.windows.screen, column, static_cast<int>(text.size()));
   if (shown > 0)
     PrintAt(v.pc, text.substr(0, static_cast<std::size_t>(shown)), row, column, attribute);
 }
@@ -54,7 +54,7 @@ std::string RightAligned(int number, int width) {
 }
 
 void NotFoundSignal(Viewer& v) {
-  if (!v.params.sound) return;
+  if (!v.run.params.sound) return;
   Speaker& speaker = v.pc.speaker();
   speaker.Sound(1000, 2);
   speaker.Sound(500, 1);
@@ -65,74 +65,74 @@ void NotFoundSignal(Viewer& v) {
 }
 
 void FoundSignal(Viewer& v) {
-  if (v.params.sound) v.pc.speaker().Sound(200, 2);
+  if (v.run.params.sound) v.pc.speaker().Sound(200, 2);
 }
 
 void ReadPage(Viewer& v) {
-  v.LevelTables[kDocumentLevel].SelectedLink = 1;
+  v.nested.LevelTables[kDocumentLevel].SelectedLink = 1;
   // A hit on the last page sits on its own row; elsewhere the page starts
   // with the hit line.
-  const int page = v.screen.PageRows();
-  if (v.MarkColumn > 0 && v.PageBottom + page == v.DocLineCount) {
-    v.mark_row = v.FoundLine - v.DocLineCount + v.screen.WindowBottom();
-  } else if (v.MarkColumn > 0 && v.DocLineCount < page) {
+  const int page = v.windows.screen.PageRows();
+  if (v.search.MarkColumn > 0 && v.doc.PageBottom + page == v.list.DocLineCount) {
+    v.search.mark_row = v.search.FoundLine - v.list.DocLineCount + v.windows.screen.WindowBottom();
+  } else if (v.search.MarkColumn > 0 && v.list.DocLineCount < page) {
     // Only a hit opened from the all-hits window is marked in a document
     // of less than a page: it stays on its own row.
-    v.mark_row = v.FoundLine + 2;
+    v.search.mark_row = v.search.FoundLine + 2;
   } else {
-    v.mark_row = 2;
+    v.search.mark_row = 2;
   }
-  v.PageBottom += page;
-  for (int i = 1; i <= v.PageRows; ++i) {
-    ReadTextLine(v, v.NextLine, v.PageLines[i]);
-    ++v.NextLine;
+  v.doc.PageBottom += page;
+  for (int i = 1; i <= v.doc.PageRows; ++i) {
+    ReadTextLine(v, v.doc.NextLine, v.doc.PageLines[i]);
+    ++v.doc.NextLine;
   }
   ShowPage(v);
 }
 
 void ShowPage(Viewer& v) {
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   v.pc.video().SetCursorPosition(1, 1);
   MouseCursorOff(v.pc);
-  PrintArrayWindow(v.pc, &v.PageLines[1], v.PageRows, /*first_char=*/v.FirstColumn,
-                   /*width=*/v.screen.TextWidth(), p.TextColour);
-  if (v.KeyCount > 0) ScanLinks(v, &v.PageLines[1], v.PageRows);
-  if (v.MarkColumn > 0) {
-    const int c = v.MarkColumn - v.FirstColumn + 2;
-    const int length = static_cast<int>(v.MarkText.size());
+  PrintArrayWindow(v.pc, &v.doc.PageLines[1], v.doc.PageRows, /*first_char=*/v.doc.FirstColumn,
+                   /*width=*/v.windows.screen.TextWidth(), p.TextColour);
+  if (v.db.KeyCount > 0) ScanLinks(v, &v.doc.PageLines[1], v.doc.PageRows);
+  if (v.search.MarkColumn > 0) {
+    const int c = v.search.MarkColumn - v.doc.FirstColumn + 2;
+    const int length = static_cast<int>(v.search.MarkText.size());
     if (c > 1) {
-      PrintInWindow(v, v.MarkText, v.mark_row, c, p.LinkColour);
+      PrintInWindow(v, v.search.MarkText, v.search.mark_row, c, p.LinkColour);
     } else if (length + c - 1 > 1) {
       // Only the part of the hit that is still in view.
-      PrintInWindow(v, std::string_view(v.MarkText).substr(static_cast<std::size_t>(2 - c)),
-                    v.mark_row, 2, p.LinkColour);
+      PrintInWindow(v, std::string_view(v.search.MarkText).substr(static_cast<std::size_t>(2 - c)),
+                    v.search.mark_row, 2, p.LinkColour);
     }
   }
-  if (v.LevelTables[v.Level].LinkCount > 0) ShowSelectedLink(v);
+  if (v.nested.LevelTables[v.windows.Level()].LinkCount > 0) ShowSelectedLink(v);
   ShowDocIndicators(v);
   MouseCursorOn(v.pc);
 }
 
 void ShowDocIndicators(Viewer& v) {
-  const StartupParams& p = v.params;
-  const ScreenGeometry& g = v.screen;
+  const StartupParams& p = v.run.params;
+  const ScreenGeometry& g = v.windows.screen;
   // The right-hand indicators end two columns before the right frame.
   const int right = g.C - 4;
   const int bottom = g.WindowBottom();
-  Indicator(v, 1, right, v.PageBottom < v.DocLineCount, kArrowDown);
-  Indicator(v, 1, 3, v.PageBottom > g.PageRows(), kArrowUp);
-  Indicator(v, bottom, 3, v.FirstColumn > 1, kArrowLeft);
-  if (v.W > g.TextWidth()) {
+  Indicator(v, 1, right, v.doc.PageBottom < v.list.DocLineCount, kArrowDown);
+  Indicator(v, 1, 3, v.doc.PageBottom > g.PageRows(), kArrowUp);
+  Indicator(v, bottom, 3, v.doc.FirstColumn > 1, kArrowLeft);
+  if (v.db.W > g.TextWidth()) {
     int longest = 0;
-    for (int i = 1; i <= v.PageRows; ++i)
-      longest = std::max(longest, TrimmedLength(v.PageLines[i]));
-    Indicator(v, bottom, right, v.FirstColumn + g.TextWidth() - 1 < longest, kArrowRight);
+    for (int i = 1; i <= v.doc.PageRows; ++i)
+      longest = std::max(longest, TrimmedLength(v.doc.PageLines[i]));
+    Indicator(v, bottom, right, v.doc.FirstColumn + g.TextWidth() - 1 < longest, kArrowRight);
   }
-  if (v.DocLineCount > g.PageRows()) {
+  if (v.list.DocLineCount > g.PageRows()) {
     const int column = PositionColumn(g);
     PrintAt(v.pc, "\xB4" + std::string(14, ' ') + "\xC3", bottom, column - 1, p.FrameColour);
-    const std::string field = RightAligned(v.PageBottom, 5) + " " + v.messages[msg::kOf] + " " +
-                              RightAligned(v.DocLineCount, 5);
+    const std::string field = RightAligned(v.doc.PageBottom, 5) + " " + v.run.messages[msg::kOf] +
+                              " " + RightAligned(v.list.DocLineCount, 5);
     PrintAt(v.pc, field, bottom, column, p.PositionColour);
   }
 }

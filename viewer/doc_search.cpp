@@ -30,11 +30,11 @@ std::size_t FindIn(const std::string& line, const std::string& text) {
 // A hit at position `p` of document line `d` (`line`) is marked on the
 // page that starts with it, or on the last page.
 void ShowHit(Viewer& v, int d, std::size_t p, const std::string& line) {
-  v.MarkColumn = static_cast<int>(p) + 1;
-  v.MarkText = line.substr(p, v.DocSearchText.size());
-  v.FoundLine = d - 1;
-  v.PageBottom = d - 1;
-  v.NextLine = v.PageBottom + v.DocFirstLine - 1;
+  v.search.MarkColumn = static_cast<int>(p) + 1;
+  v.search.MarkText = line.substr(p, v.search.DocSearchText.size());
+  v.search.FoundLine = d - 1;
+  v.doc.PageBottom = d - 1;
+  v.doc.NextLine = v.doc.PageBottom + v.list.DocFirstLine - 1;
   DocPageDown(v);
 }
 
@@ -42,8 +42,8 @@ void ShowHit(Viewer& v, int d, std::size_t p, const std::string& line) {
 
 DocHit FirstHit(Viewer& v, const std::string& text) {
   std::string line;
-  for (int d = 1; d <= v.DocLineCount && !text.empty(); ++d) {
-    ReadTextLine(v, v.DocFirstLine + d - 2, line);
+  for (int d = 1; d <= v.list.DocLineCount && !text.empty(); ++d) {
+    ReadTextLine(v, v.list.DocFirstLine + d - 2, line);
     const auto p = SearchForm(line).find(text);
     if (p != std::string::npos) return {d, static_cast<int>(p) + 1, line.substr(p, text.size())};
   }
@@ -51,36 +51,36 @@ DocHit FirstHit(Viewer& v, const std::string& text) {
 }
 
 void SearchDocument(Viewer& v) {
-  const int32_t kept_next_line = v.NextLine;
-  const int kept_page_bottom = v.PageBottom;
-  int d = v.PageBottom - (v.screen.PageRows() - 1);
+  const int32_t kept_next_line = v.doc.NextLine;
+  const int kept_page_bottom = v.doc.PageBottom;
+  int d = v.doc.PageBottom - (v.windows.screen.PageRows() - 1);
   // A repeated search must not find the hit at the page's top again.
-  if (v.search_scan_code == scan::kF2 && v.FullTextSearchText.empty()) ++d;
+  if (v.search.search_scan_code == scan::kF2 && v.search.FullTextSearchText.empty()) ++d;
   // A full-text search text serves one document search only.
-  v.FullTextSearchText.clear();
+  v.search.FullTextSearchText.clear();
   std::string line;
-  for (; d <= v.DocLineCount; ++d) {
-    ReadTextLine(v, v.DocFirstLine + d - 2, line);
-    if (d % v.screen.PageRows() == 0) {
-      PrintAt(v.pc, RightAligned(d, 5), v.screen.WindowBottom(), PositionColumn(v.screen),
-              v.params.PositionColour);
+  for (; d <= v.list.DocLineCount; ++d) {
+    ReadTextLine(v, v.list.DocFirstLine + d - 2, line);
+    if (d % v.windows.screen.PageRows() == 0) {
+      PrintAt(v.pc, RightAligned(d, 5), v.windows.screen.WindowBottom(),
+              PositionColumn(v.windows.screen), v.run.params.PositionColour);
     }
-    const auto p = FindIn(line, v.DocSearchText);
+    const auto p = FindIn(line, v.search.DocSearchText);
     if (p == std::string::npos) continue;
     ShowHit(v, d, p, line);
     return;
   }
-  v.NextLine = kept_next_line;
-  v.PageBottom = kept_page_bottom;
+  v.doc.NextLine = kept_next_line;
+  v.doc.PageBottom = kept_page_bottom;
   NotFoundSignal(v);
   ShowDocIndicators(v);
 }
 
 void SearchDocumentBackwards(Viewer& v) {
   std::string line;
-  for (int d = v.PageBottom - v.screen.PageRows(); d >= 1; --d) {
-    ReadTextLine(v, v.DocFirstLine + d - 2, line);
-    const auto p = FindIn(line, v.DocSearchText);
+  for (int d = v.doc.PageBottom - v.windows.screen.PageRows(); d >= 1; --d) {
+    ReadTextLine(v, v.list.DocFirstLine + d - 2, line);
+    const auto p = FindIn(line, v.search.DocSearchText);
     if (p == std::string::npos) continue;
     ShowHit(v, d, p, line);
     return;
@@ -89,22 +89,23 @@ void SearchDocumentBackwards(Viewer& v) {
 }
 
 void SearchNested(Viewer& v, int from, int step) {
-  LevelTable& t = v.LevelTables[v.Level];
+  LevelTable& t = v.nested.LevelTables[v.windows.Level()];
   const int32_t first = t.WindowFirst - t.WindowTop - 2;  // 0-based text line of window line 0
   std::string line;
-  for (int i = from; i >= 0 && i < t.WindowLineCount && !v.DocSearchText.empty(); i += step) {
+  for (int i = from; i >= 0 && i < t.WindowLineCount && !v.search.DocSearchText.empty();
+       i += step) {
     ReadTextLine(v, first + i, line);
-    const auto p = FindIn(line, v.DocSearchText);
+    const auto p = FindIn(line, v.search.DocSearchText);
     if (p == std::string::npos) continue;
-    v.nested_hit = i;
-    const int top = std::clamp(i, 0, std::max(0, t.WindowLineCount - v.screen.PageRows()));
+    v.nested.nested_hit = i;
+    const int top = std::clamp(i, 0, std::max(0, t.WindowLineCount - v.windows.screen.PageRows()));
     t.WindowFirst += top - t.WindowTop;
     t.WindowTop = top;
     MouseCursorOff(v.pc);
     ShowNestedPage(v);
     // Nested windows show their lines from the first character on.
-    PrintInWindow(v, line.substr(p, v.DocSearchText.size()), i - top + 2, static_cast<int>(p) + 2,
-                  v.params.LinkColour);
+    PrintInWindow(v, line.substr(p, v.search.DocSearchText.size()), i - top + 2,
+                  static_cast<int>(p) + 2, v.run.params.LinkColour);
     MouseCursorOn(v.pc);
     return;
   }

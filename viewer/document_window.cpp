@@ -58,7 +58,7 @@ std::span<const BarField> DocumentBar() {
 // The key as typed; the keys of less and man are turned into the window's
 // own by the caller.
 std::string WaitForKey(Viewer& v) {
-  return WaitForWindowKey(v, v.params.DocBorder,
+  return WaitForWindowKey(v, v.run.params.DocBorder,
                           {[&](int row, int column) { DocumentClick(v, row, column); },
                            [&](int notches) { DocumentWheel(v, notches); }},
                           /*draws_stack=*/true);
@@ -68,12 +68,12 @@ std::string WaitForKey(Viewer& v) {
 // from the start.
 void PlaceFirstPage(Viewer& v, const DocStart& start) {
   if (start.hit.line > 0) {
-    v.MarkColumn = start.hit.column;
-    v.MarkText = start.hit.text;
-    v.FoundLine = start.hit.line - 1;
-    if (v.DocLineCount > v.screen.PageRows()) {
-      v.PageBottom = start.hit.line - 1;
-      v.NextLine = v.PageBottom + v.DocFirstLine - 1;
+    v.search.MarkColumn = start.hit.column;
+    v.search.MarkText = start.hit.text;
+    v.search.FoundLine = start.hit.line - 1;
+    if (v.list.DocLineCount > v.windows.screen.PageRows()) {
+      v.doc.PageBottom = start.hit.line - 1;
+      v.doc.NextLine = v.doc.PageBottom + v.list.DocFirstLine - 1;
       DocPageDown(v);
     } else {
       ReadPage(v);
@@ -85,9 +85,9 @@ void PlaceFirstPage(Viewer& v, const DocStart& start) {
     return;
   }
   ReadPageFrom(v, start.top_line);
-  const LevelTable& table = v.LevelTables[v.Level];
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   const int link_line = start.link_line > 0 ? start.link_line : start.top_line;
-  const int row = link_line - (v.PageBottom - v.screen.PageRows());
+  const int row = link_line - (v.doc.PageBottom - v.windows.screen.PageRows());
   for (int i = 1; i <= table.LinkCount; ++i) {
     if (table.Links[i].LinkRow == row && table.Links[i].LinkColumn == start.link_column) {
       SelectLink(v, i);
@@ -97,30 +97,31 @@ void PlaceFirstPage(Viewer& v, const DocStart& start) {
 }
 
 void OpenWindow(Viewer& v, const DocStart& start) {
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   MouseCursorOff(v.pc);
-  PushScreen(v.pc, v.screens, v.Level);
-  v.PageBottom = 0;
-  v.NextLine = v.DocFirstLine - 1;
+  v.windows.Open(v.pc);
+  v.doc.PageBottom = 0;
+  v.doc.NextLine = v.list.DocFirstLine - 1;
   SetBorderColor(v.pc, p.DocBorder);
   DrawDocumentFrame(v);
   PlaceFirstPage(v, start);
 }
 
 void CloseWindow(Viewer& v) {
-  RememberDocument(v, v.CurrentEntry, std::max(1, v.PageBottom - (v.screen.PageRows() - 1)));
-  v.FirstColumn = 1;
-  v.CommandPending = false;
+  RememberDocument(v, v.list.CurrentEntry,
+                   std::max(1, v.doc.PageBottom - (v.windows.screen.PageRows() - 1)));
+  v.doc.FirstColumn = 1;
+  v.doc.CommandPending = false;
   MouseCursorOff(v.pc);
-  SetBorderColor(v.pc, v.params.ListBorder);
-  PopScreen(v.pc, v.screens, v.Level);
+  SetBorderColor(v.pc, v.run.params.ListBorder);
+  v.windows.Close(v.pc);
 }
 
 // Closes every nested window above the top-level one, then that one.
 void CloseAll(Viewer& v) {
-  while (v.Level > kDocumentLevel) {
+  while (v.windows.Level() > kDocumentLevel) {
     MouseCursorOff(v.pc);
-    PopScreen(v.pc, v.screens, v.Level);
+    v.windows.Close(v.pc);
   }
   CloseWindow(v);
 }
@@ -128,51 +129,51 @@ void CloseAll(Viewer& v) {
 // Tab and 7 shift the document page sideways to first_column; a nested
 // window's text does not shift.
 void ShiftPage(Viewer& v, int first_column) {
-  if (v.Level != kDocumentLevel) return;
-  v.FirstColumn = first_column;
+  if (v.windows.Level() != kDocumentLevel) return;
+  v.doc.FirstColumn = first_column;
   ShowPage(v);
 }
 
 }  // namespace
 
 void DocumentClick(Viewer& v, int row, int column) {
-  if (v.LevelTables[v.Level].LinkCount > 0) {
+  if (v.nested.LevelTables[v.windows.Level()].LinkCount > 0) {
     MouseCursorOff(v.pc);
     LinkHitTest(v, row, column);
     MouseCursorOn(v.pc);
   }
-  if (row != v.screen.BarRow()) return;
+  if (row != v.windows.screen.BarRow()) return;
   const std::string key = BarKey(DocumentBar(), column);
   StuffKeys(v.pc, key.empty() ? FindingBarKey(v, FindingBar::kDocument, column) : key);
 }
 
 void DrawDocumentFrame(Viewer& v) {
-  const StartupParams& p = v.params;
-  const ScreenGeometry& g = v.screen;
-  v.PageRows = std::clamp(v.DocLineCount, 0, g.PageRows());
+  const StartupParams& p = v.run.params;
+  const ScreenGeometry& g = v.windows.screen;
+  v.doc.PageRows = std::clamp(v.list.DocLineCount, 0, g.PageRows());
   std::string title;
   DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
              /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
              /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.cells);
-  PrintAt(v.pc, v.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
+             /*shadow_attribute=*/0, v.windows.cells);
+  PrintAt(v.pc, v.run.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
   ShowFindingBar(v, FindingBar::kDocument);
 }
 
 void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }
 
 DocExit OpenDocuments(Viewer& v, DocStart start) {
-  v.page_trail = PageTrail{};
+  v.doc.page_trail = PageTrail{};
   for (;;) {
     const DocExit exit = DocumentWindowFrom(v, start);
     PagePlace next;
     switch (exit.kind) {
       case DocExit::Kind::kOpen:
-        v.page_trail.Leave(exit.left);
+        v.doc.page_trail.Leave(exit.left);
         next = exit.place;
         break;
-      case DocExit::Kind::kPageBack: next = v.page_trail.Back(exit.left); break;
-      case DocExit::Kind::kPageForward: next = v.page_trail.Forward(exit.left); break;
+      case DocExit::Kind::kPageBack: next = v.doc.page_trail.Back(exit.left); break;
+      case DocExit::Kind::kPageForward: next = v.doc.page_trail.Forward(exit.left); break;
       default: return exit;
     }
     ShowEntry(v, next.entry);
@@ -190,7 +191,7 @@ namespace {
 // Leaves every window for the page `kind` names (kOpen: `place`).
 DocExit LeaveFor(Viewer& v, DocExit::Kind kind, const PagePlace& place = {}) {
   DocExit exit{kind, place, LeftPlace(v)};
-  v.CommandPending = false;
+  v.doc.CommandPending = false;
   CloseAll(v);
   return exit;
 }
@@ -198,8 +199,8 @@ DocExit LeaveFor(Viewer& v, DocExit::Kind kind, const PagePlace& place = {}) {
 // F5: the links to the current entry, or in a nested window to the entry
 // that holds its anchor.
 std::optional<LinkPlace> LinksHereOfLevel(Viewer& v) {
-  if (v.Level == kDocumentLevel) return ShowLinksHere(v, v.record);
-  const LevelTable& t = v.LevelTables[v.Level];
+  if (v.windows.Level() == kDocumentLevel) return ShowLinksHere(v, v.list.record);
+  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
   int doc_line = 0;
   // The window's first line is its anchor line.
   const int entry = EntryOfTextLine(v, t.WindowFirst - t.WindowTop - 1, doc_line);
@@ -228,11 +229,11 @@ std::optional<DocExit> ReaderAct(Viewer& v, ReaderAction action) {
       NotFoundSignal(v);
       break;
     case ReaderAction::kPageBack:
-      if (v.page_trail.CanGoBack()) return LeaveFor(v, DocExit::Kind::kPageBack);
+      if (v.doc.page_trail.CanGoBack()) return LeaveFor(v, DocExit::Kind::kPageBack);
       NotFoundSignal(v);
       break;
     case ReaderAction::kPageForward:
-      if (v.page_trail.CanGoForward()) return LeaveFor(v, DocExit::Kind::kPageForward);
+      if (v.doc.page_trail.CanGoForward()) return LeaveFor(v, DocExit::Kind::kPageForward);
       NotFoundSignal(v);
       break;
     default: break;
@@ -258,26 +259,26 @@ std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocS
   }
   switch (key[0]) {
     case 27:
-      if (v.Level <= kDocumentLevel) {
+      if (v.windows.Level() <= kDocumentLevel) {
         CloseWindow(v);
         return DocExit{};
       }
       MouseCursorOff(v.pc);
-      PopScreen(v.pc, v.screens, v.Level);
-      v.CommandPending = false;
+      v.windows.Close(v.pc);
+      v.doc.CommandPending = false;
       break;
     case 13:
-      if (v.CommandPending) {
+      if (v.doc.CommandPending) {
         RunPendingCommand(v);
-      } else if (v.KeyCount > 0) {
+      } else if (v.db.KeyCount > 0) {
         FollowLink(v);
       }
       break;
-    case 9: ShiftPage(v, v.FirstColumn + 5); break;
+    case 9: ShiftPage(v, v.doc.FirstColumn + 5); break;
     case '7': ShiftPage(v, 1); break;
     case finding_key::kBack:
       if (start.can_go_back) {
-        v.CommandPending = false;
+        v.doc.CommandPending = false;
         CloseAll(v);
         return DocExit{DocExit::Kind::kBack, {}, {}};
       }
@@ -291,18 +292,18 @@ std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocS
 
 DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
   OpenWindow(v, start);
-  if (v.topic_anchor) {
-    v.SearchKey = v.topic_anchor->KeyText;
-    OpenKeyWindow(v, *v.topic_anchor);
-    v.topic_anchor.reset();
+  if (v.doc.topic_anchor) {
+    v.nested.SearchKey = v.doc.topic_anchor->KeyText;
+    OpenKeyWindow(v, *v.doc.topic_anchor);
+    v.doc.topic_anchor.reset();
   }
   for (;;) {
-    v.MarkColumn = 0;
-    v.SearchKey.clear();
-    v.IdleCountdown = 60 * v.params.IdleMinutes;
+    v.search.MarkColumn = 0;
+    v.nested.SearchKey.clear();
+    v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
     MouseCursorOn(v.pc);
     const std::string typed = WaitForKey(v);
-    v.IdleCountdown = 60 * v.params.IdleMinutes;
+    v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
     const ReaderWindow window = DocumentReaderWindow(v);
     const ReaderAction action = ReaderActionOf(typed, window);
     const std::optional<DocExit> exit =

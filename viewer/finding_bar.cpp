@@ -16,7 +16,7 @@ std::string Names(const Viewer& v, FindingBar bar) {
 }
 
 // Columns kFirstColumn to the last before the bar box's right frame.
-int Room(const Viewer& v) { return v.screen.C - kFirstColumn; }
+int Room(const Viewer& v) { return v.windows.screen.C - kFirstColumn; }
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void ShowFindingBar(Viewer& v, FindingBar bar) {
   std::string names = Names(v, bar);
   if (static_cast<int>(names.size()) > Room(v)) names.clear();
   names.resize(static_cast<std::size_t>(Room(v)), ' ');
-  PrintAt(v.pc, names, v.screen.BarRow(), kFirstColumn, v.params.BarTextColour);
+  PrintAt(v.pc, names, v.windows.screen.BarRow(), kFirstColumn, v.run.params.BarTextColour);
 }
 
 std::string FindingBarKey(const Viewer& v, FindingBar bar, int column) {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "dialog/border_colour.h"
-#include "dialog/idle_tick.h"
 #include "dialog/input_field.h"
 #include "dialog/mouse_services.h"
 #include "dialog/screen_stack.h"
@@ -47,14 +46,14 @@ void Box(Viewer& v, int top, int left, int bottom, int right, int attribute, int
   std::string no_title;
   DrawWindow(v.pc, top, left, bottom, right, /*fill_attribute=*/attribute, frame::kSingle,
              /*frame_attribute=*/attribute, fill_character, no_title,
-             /*title_attribute=*/attribute, shadow ? 1 : 0, kShadowAttribute, v.cells);
+             /*title_attribute=*/attribute, shadow ? 1 : 0, kShadowAttribute, v.windows.cells);
 }
 
 void HelpLines(Viewer& v, int first_message, int last_message, int row, int column) {
   v.pc.video().SetCursorPosition(row - 1, column - 1);
-  PrintArrayWindow(v.pc, &v.messages[first_message],
+  PrintArrayWindow(v.pc, &v.run.messages[first_message],
                    /*row_count=*/last_message - first_message + 1, /*first_char=*/1,
-                   /*width=*/msg::kHelpWidth, /*attribute=*/v.params.BarTextColour);
+                   /*width=*/msg::kHelpWidth, /*attribute=*/v.run.params.BarTextColour);
 }
 
 // The command of a left click on the help of the top-level document: the
@@ -72,17 +71,17 @@ int CommandAt(int row, int column) {
   }
 }
 
-}  // namespace
-
-void ShowHelp(Viewer& v) {
+// The help screen until a key or a click; the command chosen with the mouse
+// (0 for none).
+int HelpScreen(Viewer& v) {
   Platform& pc = v.pc;
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   MouseCursorOff(pc);
   const std::string date = DateText(pc);
-  PushScreen(pc, v.screens, v.Level);
-  const int w = v.Level;
+  const WindowStack::Scope window(v.windows, pc);
+  const int w = v.windows.Level();
   // The help screen keeps the PC's size, centred on a larger screen.
-  const int down = v.screen.BoxRowShift(), right = v.screen.BoxColumnShift();
+  const int down = v.windows.screen.BoxRowShift(), right = v.windows.screen.BoxColumnShift();
 
   Box(v, /*top=*/1 + down, /*left=*/1 + right, /*bottom=*/22 + down,
       /*right=*/80 + right, p.FrameColour,
@@ -94,13 +93,13 @@ void ShowHelp(Viewer& v) {
       /*right=*/68 + right, p.BarTextColour,
       /*fill_character=*/0, /*shadow=*/true);
 
-  const std::string& bottom = v.messages[msg::kHelpBottom];
+  const std::string& bottom = v.run.messages[msg::kHelpBottom];
   PrintAt(pc, bottom, 24 + down, 40 + right - static_cast<int>(bottom.size()) / 2, p.GlyphColour);
   PrintAt(pc, date, 4 + down, 18 + right, p.InfoColour);
   PrintAt(pc, TimeText(pc), 4 + down, 60 + right, p.InfoColour);
   PrintAt(pc, p.InfoLine1, 4 + down, 35 + right, p.NoteColour);
   PrintAt(pc, p.InfoLine2, 6 + down, 24 + right, p.InfoColour);
-  if (const std::string& keys = v.messages[msg::kReaderKeys]; !keys.empty()) {
+  if (const std::string& keys = v.run.messages[msg::kReaderKeys]; !keys.empty()) {
     PrintAt(pc, keys.substr(0, msg::kReaderKeysWidth), 5 + down, 18 + right, p.InfoColour);
   }
 
@@ -120,7 +119,7 @@ void ShowHelp(Viewer& v) {
         /*right=*/77 + right, p.BarTextColour,
         /*fill_character=*/0, /*shadow=*/true);
     HelpLines(v, msg::kNestedHelpFirst, msg::kNestedHelpLast, 12 + down, 8 + right);
-    PrintAt(pc, v.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()),
+    PrintAt(pc, v.run.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()),
             17 + down, 8 + right, p.BarTextColour);
   }
 
@@ -130,7 +129,7 @@ void ShowHelp(Viewer& v) {
     const std::string key = pc.PollKey();
     PrintAt(pc, TimeText(pc), 4 + down, 60 + right, p.InfoColour);
     if (!key.empty()) break;
-    if (v.mouse != 0) {
+    if (v.windows.mouse != 0) {
       int row = 0, column = 0, buttons = 0;
       MouseClick(pc, row, column, buttons);
       if (buttons == MouseDriver::kLeft && w == kDocHelpLevel) {
@@ -143,36 +142,43 @@ void ShowHelp(Viewer& v) {
         break;
       }
     }
-    IdleTick(pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes, v.IdleCountdown,
-             p.DocBorder, v.mouse);
+    v.windows.Idle(pc, p, p.DocBorder);
   }
-  v.IdleCountdown = 60 * p.IdleMinutes;
+  v.windows.IdleCountdown = 60 * p.IdleMinutes;
   MouseDropWheel(pc);
-  PopScreen(pc, v.screens, v.Level);
-  if (v.mouse != 0 && command > 0) DocKey(v, command);
+  return command;
+}
+
+}  // namespace
+
+void ShowHelp(Viewer& v) {
+  const int command = HelpScreen(v);
+  if (v.windows.mouse != 0 && command > 0) DocKey(v, command);
 }
 
 std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
   Platform& pc = v.pc;
-  const int attribute = v.params.DialogColour;
+  const int attribute = v.run.params.DialogColour;
   MouseCursorOff(pc);
   std::string AnswerText;
-  const int down = v.screen.BoxRowShift();
-  const int left = 42 - PromptWidth / 2 + v.screen.BoxColumnShift();
+  const int down = v.windows.screen.BoxRowShift();
+  const int left = 42 - PromptWidth / 2 + v.windows.screen.BoxColumnShift();
   const int right = left + PromptWidth - 1;
-  PushScreen(pc, v.screens, v.Level);
-  std::string title = PromptText;
-  DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, right, /*fill_attribute=*/attribute,
-             frame::kSolid, /*frame_attribute=*/attribute, /*fill_character=*/0, title,
-             /*title_attribute=*/attribute, /*shadow=*/1, kShadowAttribute, v.cells);
-  int fill = '_';
-  int exit_code = 0;
-  InputField(pc, /*row=*/12 + down, /*column=*/left + 2, attribute, /*text=*/AnswerText,
-             /*width=*/PromptWidth - 4, /*fill_character=*/fill, exit_code,
-             /*mouse_flag=*/v.mouse);
-  HideCursor(pc);
-  MouseDropWheel(pc);
-  PopScreen(pc, v.screens, v.Level);
+  {
+    const WindowStack::Scope window(v.windows, pc);
+    std::string title = PromptText;
+    DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, right,
+               /*fill_attribute=*/attribute, frame::kSolid, /*frame_attribute=*/attribute,
+               /*fill_character=*/0, title,
+               /*title_attribute=*/attribute, /*shadow=*/1, kShadowAttribute, v.windows.cells);
+    int fill = '_';
+    int exit_code = 0;
+    InputField(pc, /*row=*/12 + down, /*column=*/left + 2, attribute, /*text=*/AnswerText,
+               /*width=*/PromptWidth - 4, /*fill_character=*/fill, exit_code,
+               /*mouse_flag=*/v.windows.mouse);
+    HideCursor(pc);
+    MouseDropWheel(pc);
+  }
   MouseCursorOn(pc);
   const std::size_t first = AnswerText.find_first_not_of(' ');
   if (first == std::string::npos) return {};

@@ -29,19 +29,20 @@ bool ParseCount(std::string_view text, int most, int& value) {
 // full disk or a cut-off write leaves the old history as it was, and a link
 // planted at the history's name is replaced, never written through.
 bool WriteHistory(Viewer& v) {
-  return ReplaceWholeFile(v.pc.files(), HistoryFileName(v), FormatHistory(v.history)) == 0;
+  return ReplaceWholeFile(v.pc.files(), HistoryFileName(v), FormatHistory(v.finding.history)) == 0;
 }
 
 PickWindow HistoryWindow(Viewer& v) {
   PickWindow w;
   w.title = "History";
-  for (const HistoryEntry& h : v.history) {
+  for (const HistoryEntry& h : v.finding.history) {
     const std::vector<IndexRecord> record = ReadIndexRecords(v, h.entry, 1);
     w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " +
                      RightAligned(h.line, 5));
   }
-  w.footer = v.history.empty() ? "no documents read yet"
-                               : std::to_string(v.history.size()) + " documents, newest first";
+  w.footer = v.finding.history.empty()
+                 ? "no documents read yet"
+                 : std::to_string(v.finding.history.size()) + " documents, newest first";
   w.list.count = static_cast<int>(w.rows.size());
   return w;
 }
@@ -49,7 +50,7 @@ PickWindow HistoryWindow(Viewer& v) {
 }  // namespace
 
 std::string HistoryFileName(const Viewer& v) {
-  const std::string stem = v.HomeName.empty() ? v.WorkName : v.HomeName;
+  const std::string stem = v.run.HomeName.empty() ? v.run.WorkName : v.run.HomeName;
   // Beside the index, under its own spelling: DB-70ee... for DB-70ee....NDX,
   // DB for DB.NDX whatever the letters the name came with.
   std::string index;
@@ -103,17 +104,18 @@ void LoadHistory(Viewer& v) {
   bool cut = false;
   if (ReadSmallFile(v.pc.files(), HistoryFileName(v), kMostBytes, &content, &cut) != 0 || cut)
     content.clear();
-  v.history = ParseHistory(content, v.EntryCount);
+  v.finding.history = ParseHistory(content, v.db.EntryCount);
 }
 
 void RememberDocument(Viewer& v, int entry, int line) {
-  if (entry < 1 || entry > v.EntryCount) return;
-  std::erase_if(v.history, [&](const HistoryEntry& h) { return h.entry == entry; });
-  v.history.insert(v.history.begin(), HistoryEntry{entry, std::clamp(line, 1, kMaxEntryLines)});
-  if (v.history.size() > kHistorySize) v.history.resize(kHistorySize);
-  if (!WriteHistory(v) && !v.history_write_reported) {
-    v.history_write_reported = true;
-    ShowNotice(v, v.messages[kCannotWriteMessage], HistoryFileName(v));
+  if (entry < 1 || entry > v.db.EntryCount) return;
+  std::erase_if(v.finding.history, [&](const HistoryEntry& h) { return h.entry == entry; });
+  v.finding.history.insert(v.finding.history.begin(),
+                           HistoryEntry{entry, std::clamp(line, 1, kMaxEntryLines)});
+  if (v.finding.history.size() > kHistorySize) v.finding.history.resize(kHistorySize);
+  if (!WriteHistory(v) && !v.finding.history_write_reported) {
+    v.finding.history_write_reported = true;
+    ShowNotice(v, v.run.messages[kCannotWriteMessage], HistoryFileName(v));
   }
 }
 
@@ -121,10 +123,10 @@ void ShowHistory(Viewer& v) {
   PickWindow w = HistoryWindow(v);
   for (;;) {
     OpenPickWindow(v, w);
-    const int chosen = RunPickWindow(v, w, v.params.ListBorder);
+    const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
     ClosePickWindow(v);
     if (chosen == 0) return;
-    const HistoryEntry h = v.history[static_cast<std::size_t>(chosen - 1)];
+    const HistoryEntry h = v.finding.history[static_cast<std::size_t>(chosen - 1)];
     ShowEntry(v, h.entry);
     DocStart start;
     start.top_line = h.line;

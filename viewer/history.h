@@ -25,7 +25,7 @@ std::string HistoryFileName(const Viewer& v);
 std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count);
 std::string FormatHistory(const std::vector<HistoryEntry>& history);
 
-// Reads NAME.HIS into v.history (after the database is open).
+// Reads NAME.HIS into v.finding.history (after the database is open).
 void LoadHistory(Viewer& v);
 // Puts `entry`, left at `line`, first in the history and writes NAME.HIS;
 // a write that fails is said in a notice, once a run.

@@ -57,8 +57,8 @@ void ShowKeysPage(Viewer& v, ReaderWindow window) {
   w.list.count = static_cast<int>(w.rows.size());
   w.list.Show(page.section_row);
   OpenPickWindow(v, w);
-  (void)RunPickWindow(v, w,
-                      window == ReaderWindow::kList ? v.params.ListBorder : v.params.DocBorder);
+  (void)RunPickWindow(
+      v, w, window == ReaderWindow::kList ? v.run.params.ListBorder : v.run.params.DocBorder);
   ClosePickWindow(v);
 }
 

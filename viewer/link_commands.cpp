@@ -23,24 +23,27 @@ std::string LinkCommand(std::string_view link_text) {
 void ArmLinkCommand(Viewer& v, std::string_view link_text) {
   std::string command = LinkCommand(link_text);
   if (command.empty()) return;
-  v.CommandPending = true;
-  v.PendingCommand = std::move(command);
+  v.doc.CommandPending = true;
+  v.doc.PendingCommand = std::move(command);
 }
 
 void RunPendingCommand(Viewer& v) {
   MouseCursorOff(v.pc);
-  PushScreen(v.pc, v.screens, v.Level);
-  SetBorderColor(v.pc, 0);
-  ScrollRegion(v.pc, /*top=*/1, /*left=*/1, /*width=*/v.screen.C, /*height=*/v.screen.R,
-               /*lines=*/0,
-               /*attribute=*/7, /*direction=*/1, /*mouse_flag=*/0);
-  v.pc.video().SetCursorPosition(0, 0);
-  int exit_code = 0;
-  const int error = v.pc.shell().Run(v.PendingCommand, &exit_code);
-  // The program may have switched the blink bit.
-  BlinkOn(v.pc);
-  PopScreen(v.pc, v.screens, v.Level);
-  SetBorderColor(v.pc, v.params.DocBorder);
+  int error = 0;
+  {
+    const WindowStack::Scope window(v.windows, v.pc);
+    SetBorderColor(v.pc, 0);
+    ScrollRegion(v.pc, /*top=*/1, /*left=*/1, /*width=*/v.windows.screen.C,
+                 /*height=*/v.windows.screen.R,
+                 /*lines=*/0,
+                 /*attribute=*/7, /*direction=*/1, /*mouse_flag=*/0);
+    v.pc.video().SetCursorPosition(0, 0);
+    int exit_code = 0;
+    error = v.pc.shell().Run(v.doc.PendingCommand, &exit_code);
+    // The program may have switched the blink bit.
+    BlinkOn(v.pc);
+  }
+  SetBorderColor(v.pc, v.run.params.DocBorder);
   // A command that could not be started is not passed over in silence.
   if (error != 0) NotFoundSignal(v);
 }

@@ -23,17 +23,17 @@ namespace {
 // Key record n (from 1), into a buffer of its own so that the current
 // index record stays as it is.
 bool ReadKeyRecord(Viewer& v, int n, KeyRecord& record) {
-  if (v.key_file == kNoHandle || n < 1 || n > v.KeyCount) return false;
+  if (v.db.key_file == kNoHandle || n < 1 || n > v.db.KeyCount) return false;
   DosFiles& files = v.pc.files();
   int64_t position = 0;
   const int64_t offset =
       static_cast<int64_t>(n - 1) * static_cast<int64_t>(key_layout::kRecordSize);
-  if (files.Seek(v.key_file, offset, SeekFrom::kStart, &position) != 0) {
+  if (files.Seek(v.db.key_file, offset, SeekFrom::kStart, &position) != 0) {
     return false;
   }
   KeyBytes bytes{};
   std::size_t done = 0;
-  if (files.Read(v.key_file, bytes.data(), bytes.size(), &done) != 0 || done != bytes.size()) {
+  if (files.Read(v.db.key_file, bytes.data(), bytes.size(), &done) != 0 || done != bytes.size()) {
     return false;
   }
   record = DecodeKeyRecord(bytes);
@@ -49,22 +49,23 @@ bool Covers(const Viewer& v, const Link& link, int row, int column) {
   const int first = ShownColumn(v, link);
   // Only the cells a link is drawn on can be clicked.
   if (first <= 1 || row != link.LinkRow + 1) return false;
-  return column >= first &&
-         column < first + VisibleLength(v.screen, first, static_cast<int>(link.LinkText.size()));
+  return column >= first && column < first + VisibleLength(v.windows.screen, first,
+                                                           static_cast<int>(link.LinkText.size()));
 }
 
 }  // namespace
 
 int ShownColumn(const Viewer& v, const Link& link) {
-  return v.Level == kDocumentLevel ? link.LinkColumn - v.FirstColumn + 1 : link.LinkColumn;
+  return v.windows.Level() == kDocumentLevel ? link.LinkColumn - v.doc.FirstColumn + 1
+                                             : link.LinkColumn;
 }
 
 void ScanLinks(Viewer& v, const std::string* lines, int rows) {
-  LevelTable& table = v.LevelTables[v.Level];
+  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   for (int i = 1; i <= table.LinkCount; ++i) table.Links[i].LinkText.clear();
   table.LinkCount = 0;
-  const char open = static_cast<char>(v.params.LinkOpenChar);
-  const char close = static_cast<char>(v.params.LinkCloseChar);
+  const char open = static_cast<char>(v.run.params.LinkOpenChar);
+  const char close = static_cast<char>(v.run.params.LinkCloseChar);
   for (int r = 2; r <= rows + 1; ++r) {
     const std::string& line = lines[r - 2];
     const int first_on_row = table.LinkCount + 1;
@@ -76,39 +77,39 @@ void ScanLinks(Viewer& v, const std::string* lines, int rows) {
       link.LinkColumn = static_cast<int>(run.open) + 1 + 2;
     }
     for (int i = first_on_row; i <= table.LinkCount; ++i) {
-      PrintLink(v, table.Links[i], v.params.LinkColour);
+      PrintLink(v, table.Links[i], v.run.params.LinkColour);
     }
   }
 }
 
 void ShowSelectedLink(Viewer& v) {
-  LevelTable& table = v.LevelTables[v.Level];
+  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
-  PrintLink(v, table.Links[table.SelectedLink], v.params.SelectedLinkColour);
+  PrintLink(v, table.Links[table.SelectedLink], v.run.params.SelectedLinkColour);
 }
 
 void SelectLink(Viewer& v, int n) {
-  LevelTable& table = v.LevelTables[v.Level];
+  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   if (n < 1 || n > table.LinkCount) return;
   if (table.SelectedLink >= 1 && table.SelectedLink <= table.LinkCount) {
-    PrintLink(v, table.Links[table.SelectedLink], v.params.LinkColour);
+    PrintLink(v, table.Links[table.SelectedLink], v.run.params.LinkColour);
   }
   table.SelectedLink = n;
-  PrintLink(v, table.Links[n], v.params.SelectedLinkColour);
+  PrintLink(v, table.Links[n], v.run.params.SelectedLinkColour);
 }
 
 void NextLink(Viewer& v) {
-  const LevelTable& table = v.LevelTables[v.Level];
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   if (table.SelectedLink + 1 <= table.LinkCount) SelectLink(v, table.SelectedLink + 1);
 }
 
 void PreviousLink(Viewer& v) {
-  const LevelTable& table = v.LevelTables[v.Level];
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   if (table.SelectedLink > 1) SelectLink(v, table.SelectedLink - 1);
 }
 
 void LinkHitTest(Viewer& v, int row, int column) {
-  const LevelTable& table = v.LevelTables[v.Level];
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   if (table.SelectedLink >= 1 && table.SelectedLink <= table.LinkCount &&
       Covers(v, table.Links[table.SelectedLink], row, column)) {
     StuffKeys(v.pc, "\r");
@@ -119,40 +120,40 @@ void LinkHitTest(Viewer& v, int row, int column) {
 }
 
 void FollowLink(Viewer& v) {
-  const LevelTable& table = v.LevelTables[v.Level];
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
   // The new window's level must fit the tables. A link that no window can
   // open is said so, with the way that still leads there.
-  if (v.Level >= kTopLevel) {
+  if (v.windows.Level() >= kTopLevel) {
     NotFoundSignal(v);
     ShowNotice(v, AddedMessage(v, msg::kDeepestTitle), AddedMessage(v, msg::kDeepestText));
     return;
   }
   MouseCursorOff(v.pc);
-  v.SearchKey = Capitals(table.Links[table.SelectedLink].LinkText);
-  ArmLinkCommand(v, v.SearchKey);
-  v.SearchKey = StripSpaces(v.SearchKey);
+  v.nested.SearchKey = Capitals(table.Links[table.SelectedLink].LinkText);
+  ArmLinkCommand(v, v.nested.SearchKey);
+  v.nested.SearchKey = StripSpaces(v.nested.SearchKey);
   KeyRecord found;
   if (!FindKey(v, found)) return;
   OpenKeyWindow(v, found);
 }
 
 void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
-  PushScreen(v.pc, v.screens, v.Level);
-  LevelTable& nested = v.LevelTables[v.Level];
+  v.windows.Open(v.pc);
+  LevelTable& nested = v.nested.LevelTables[v.windows.Level()];
   nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);
   nested.WindowFirst = nested.WindowStart;
   nested.WindowLineCount = std::max<int>(0, found.WindowLines);
-  nested.WindowRows = std::min(v.screen.PageRows(), nested.WindowLineCount);
+  nested.WindowRows = std::min(v.windows.screen.PageRows(), nested.WindowLineCount);
   OpenNestedWindow(v);
 }
 
 bool FindKey(Viewer& v, KeyRecord& found) {
   KeyRecord record;
   // Any read failure ends the search as not found.
-  const int n = SearchKeyRecords(v.KeyCount, [&](int k, int* result) {
+  const int n = SearchKeyRecords(v.db.KeyCount, [&](int k, int* result) {
     if (!ReadKeyRecord(v, k, record)) return false;
-    *result = CompareLookupText(v.SearchKey, TrimFill(record.KeyText));
+    *result = CompareLookupText(v.nested.SearchKey, TrimFill(record.KeyText));
     return true;
   });
   if (n == 0) return false;

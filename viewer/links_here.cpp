@@ -22,13 +22,13 @@ namespace {
 // record FindKey gives decides, as it does when the link is followed.
 std::unordered_set<std::string> KeysInto(Viewer& v, int32_t first_line, int line_count) {
   std::unordered_set<std::string> keys;
-  if (v.key_file == kNoHandle || v.KeyCount < 1) return keys;
+  if (v.db.key_file == kNoHandle || v.db.KeyCount < 1) return keys;
   constexpr std::size_t kSize = key_layout::kRecordSize;
-  std::string bytes(static_cast<std::size_t>(v.KeyCount) * kSize, '\0');
+  std::string bytes(static_cast<std::size_t>(v.db.KeyCount) * kSize, '\0');
   std::size_t done = 0;
   int64_t position = 0;
-  if (v.pc.files().Seek(v.key_file, 0, SeekFrom::kStart, &position) != 0 ||
-      v.pc.files().Read(v.key_file, bytes.data(), bytes.size(), &done) != 0) {
+  if (v.pc.files().Seek(v.db.key_file, 0, SeekFrom::kStart, &position) != 0 ||
+      v.pc.files().Read(v.db.key_file, bytes.data(), bytes.size(), &done) != 0) {
     done = 0;
   }
   const auto inside = [&](const KeyRecord& record) {
@@ -42,13 +42,13 @@ std::unordered_set<std::string> KeysInto(Viewer& v, int32_t first_line, int line
     const KeyRecord record = DecodeKeyRecord(one);
     if (inside(record)) candidates.emplace(TrimFill(record.KeyText));
   }
-  const std::string kept = v.SearchKey;
+  const std::string kept = v.nested.SearchKey;
   for (const std::string& key : candidates) {
-    v.SearchKey = key;
+    v.nested.SearchKey = key;
     KeyRecord found;
     if (FindKey(v, found) && inside(found)) keys.insert(key);
   }
-  v.SearchKey = kept;
+  v.nested.SearchKey = kept;
   return keys;
 }
 
@@ -56,8 +56,8 @@ std::unordered_set<std::string> KeysInto(Viewer& v, int32_t first_line, int line
 class EntryOfLine {
  public:
   explicit EntryOfLine(Viewer& v) {
-    const std::vector<IndexRecord> records = ReadIndexRecords(v, 1, v.EntryCount);
-    for (int e = 1; e <= v.EntryCount; ++e) {
+    const std::vector<IndexRecord> records = ReadIndexRecords(v, 1, v.db.EntryCount);
+    for (int e = 1; e <= v.db.EntryCount; ++e) {
       const IndexRecord& r = records[static_cast<std::size_t>(e - 1)];
       if (r.LineCount > 0) runs_.push_back({r.FirstLine, r.LineCount, e});
     }
@@ -91,20 +91,20 @@ std::vector<LinkPlace> LinksHere(Viewer& v, int32_t first_line, int line_count) 
   const std::unordered_set<std::string> keys = KeysInto(v, first_line, line_count);
   if (keys.empty()) return places;
   const EntryOfLine entries(v);
-  const char open = static_cast<char>(v.params.LinkOpenChar);
-  const char close = static_cast<char>(v.params.LinkCloseChar);
-  const std::size_t width = static_cast<std::size_t>(v.W);
+  const char open = static_cast<char>(v.run.params.LinkOpenChar);
+  const char close = static_cast<char>(v.run.params.LinkCloseChar);
+  const std::size_t width = static_cast<std::size_t>(v.db.W);
   int64_t size = 0;
-  if (v.pc.files().Size(v.text_file, &size) != 0) return places;
-  const int64_t lines = (size + v.W - 1) / v.W;
+  if (v.pc.files().Size(v.db.text_file, &size) != 0) return places;
+  const int64_t lines = (size + v.db.W - 1) / v.db.W;
   const int64_t per_buffer = std::max<int64_t>(1, static_cast<int64_t>(kScanBufferBytes / width));
   std::vector<char> buffer(static_cast<std::size_t>(per_buffer) * width);
   for (int64_t first = 0; first < lines; first += per_buffer) {
     const std::size_t bytes = static_cast<std::size_t>(std::min(per_buffer, lines - first)) * width;
     std::size_t done = 0;
     int64_t position = 0;
-    if (v.pc.files().Seek(v.text_file, first * v.W, SeekFrom::kStart, &position) != 0 ||
-        v.pc.files().Read(v.text_file, buffer.data(), bytes, &done) != 0) {
+    if (v.pc.files().Seek(v.db.text_file, first * v.db.W, SeekFrom::kStart, &position) != 0 ||
+        v.pc.files().Read(v.db.text_file, buffer.data(), bytes, &done) != 0) {
       done = 0;
     }
     std::memset(buffer.data() + done, ' ', bytes - done);
@@ -156,7 +156,7 @@ std::optional<LinkPlace> ShowLinksHere(Viewer& v, const IndexRecord& target) {
                  : std::to_string(places.size()) + (places.size() == 1 ? " link" : " links");
   w.list.count = static_cast<int>(w.rows.size());
   OpenPickWindow(v, w);
-  const int chosen = RunPickWindow(v, w, v.params.DocBorder);
+  const int chosen = RunPickWindow(v, w, v.run.params.DocBorder);
   ClosePickWindow(v);
   if (chosen == 0) return std::nullopt;
   return places[static_cast<std::size_t>(chosen - 1)];

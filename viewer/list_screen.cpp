@@ -22,50 +22,51 @@ int LinesFieldColumn(const ScreenGeometry& screen) { return screen.C - 13; }
 // 12 columns that four digits take.
 int EntryBracketWidth(const Viewer& v) {
   const int digits = EntryFieldWidth(v);
-  return std::max(12, digits + 2 + static_cast<int>(v.messages[msg::kOf].size()) + digits);
+  return std::max(12, digits + 2 + static_cast<int>(v.run.messages[msg::kOf].size()) + digits);
 }
 
 }  // namespace
 
 int EntryFieldWidth(const Viewer& v) {
-  return std::max(4, static_cast<int>(std::to_string(v.EntryCount).size()));
+  return std::max(4, static_cast<int>(std::to_string(v.db.EntryCount).size()));
 }
 
 void ShowEntryNumber(Viewer& v, int entry) {
-  PrintAt(v.pc, RightAligned(entry, EntryFieldWidth(v)), 1, 4, v.params.ListColour);
+  PrintAt(v.pc, RightAligned(entry, EntryFieldWidth(v)), 1, 4, v.run.params.ListColour);
 }
 
 void DrawListScreen(Viewer& v) {
-  const StartupParams& p = v.params;
-  const ScreenGeometry& g = v.screen;
-  std::string title = v.ListTitle;
+  const StartupParams& p = v.run.params;
+  const ScreenGeometry& g = v.windows.screen;
+  std::string title = v.run.ListTitle;
   DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
              /*fill_attribute=*/p.ListColour, frame::kSingle, /*frame_attribute=*/p.ListColour,
              /*fill_character=*/0, title, /*title_attribute=*/p.ListColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.cells);
+             /*shadow_attribute=*/0, v.windows.cells);
   std::string no_title;
   DrawWindow(v.pc, /*top=*/g.BarTop(), /*left=*/1, /*bottom=*/g.R, /*right=*/g.C,
              /*fill_attribute=*/p.BarColour, frame::kSingle, /*frame_attribute=*/p.BarColour,
              /*fill_character=*/0, no_title, /*title_attribute=*/p.BarColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.cells);
-  PrintAt(v.pc, v.messages[msg::kListBar], g.BarRow(), 2, p.BarTextColour);
+             /*shadow_attribute=*/0, v.windows.cells);
+  PrintAt(v.pc, v.run.messages[msg::kListBar], g.BarRow(), 2, p.BarTextColour);
   ShowFindingBar(v, FindingBar::kList);
   const int bracket = EntryBracketWidth(v);
   PrintAt(v.pc, "[" + std::string(static_cast<std::size_t>(bracket), ' ') + "]", 1, 3,
           p.ListColour);
-  PrintAt(v.pc, " " + v.messages[msg::kOf] + " " + std::to_string(v.EntryCount), 1,
+  PrintAt(v.pc, " " + v.run.messages[msg::kOf] + " " + std::to_string(v.db.EntryCount), 1,
           4 + EntryFieldWidth(v), p.ListColour);
   PrintAt(v.pc, "[" + std::string(11, ' ') + "]", 1, LinesFieldColumn(g) - 1, p.ListColour);
-  PrintAt(v.pc, " " + v.messages[msg::kLinesLabel], 1, LinesFieldColumn(g) + 5, p.ListColour);
+  PrintAt(v.pc, " " + v.run.messages[msg::kLinesLabel], 1, LinesFieldColumn(g) + 5, p.ListColour);
 }
 
 void ShowListStatus(Viewer& v) {
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   SetBorderColor(v.pc, p.ListBorder);
   // An empty list has no current entry to number.
-  const int entry = v.EntryCount > 0 ? v.CurrentEntry : 0;
+  const int entry = v.db.EntryCount > 0 ? v.list.CurrentEntry : 0;
   ShowEntryNumber(v, entry);
-  PrintAt(v.pc, RightAligned(v.DocLineCount, 5), 1, LinesFieldColumn(v.screen), p.ListColour);
+  PrintAt(v.pc, RightAligned(v.list.DocLineCount, 5), 1, LinesFieldColumn(v.windows.screen),
+          p.ListColour);
 }
 
 }  // namespace talemo

@@ -18,7 +18,7 @@ namespace {
 
 // A search without a hit leaves the list as it was.
 void Missed(Viewer& v) {
-  ReadIndexRecord(v, v.CurrentEntry);
+  ReadIndexRecord(v, v.list.CurrentEntry);
   NotFoundSignal(v);
 }
 
@@ -28,13 +28,13 @@ bool EndsTheSearch(Viewer& v, TextScanner::Result result, int entry) {
   if (result == TextScanner::Result::kStopped) {
     // The mouse was not polled during the search: a click made meanwhile
     // was meant for a screen that is gone.
-    if (v.mouse != 0) MouseDropClicks(v.pc);
+    if (v.windows.mouse != 0) MouseDropClicks(v.pc);
     Missed(v);
     return true;
   }
   if (result != TextScanner::Result::kFound) return false;
   FoundSignal(v);
-  v.LastFullTextHit = entry;
+  v.search.LastFullTextHit = entry;
   ShowEntry(v, entry);
   return true;
 }
@@ -43,14 +43,14 @@ bool EndsTheSearch(Viewer& v, TextScanner::Result result, int entry) {
 
 void SearchTitles(Viewer& v) {
   MouseCursorOff(v.pc);
-  v.MarkColumn = 0;
-  const std::string& text = v.TitleSearchText;
-  for (int e = v.CurrentEntry + 1; e <= v.EntryCount; ++e) {
+  v.search.MarkColumn = 0;
+  const std::string& text = v.search.TitleSearchText;
+  for (int e = v.list.CurrentEntry + 1; e <= v.db.EntryCount; ++e) {
     ReadIndexRecord(v, e);
-    const std::size_t p = Capitals(TrimFill(v.record.Title)).find(text);
+    const std::size_t p = Capitals(TrimFill(v.list.record.Title)).find(text);
     if (p == std::string::npos) continue;
-    v.MarkColumn = static_cast<int>(p) + 1;
-    v.MarkText = v.record.Title.substr(p, text.size());
+    v.search.MarkColumn = static_cast<int>(p) + 1;
+    v.search.MarkText = v.list.record.Title.substr(p, text.size());
     ShowEntry(v, e);
     return;
   }
@@ -60,12 +60,13 @@ void SearchTitles(Viewer& v) {
 void SearchAllText(Viewer& v) {
   MouseCursorOff(v.pc);
   // F10 after a hit moves on to the next document.
-  const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry + 1 : v.CurrentEntry;
-  TextScanner scanner(v, v.FullTextSearchText);
+  const int start = v.list.CurrentEntry == v.search.LastFullTextHit ? v.list.CurrentEntry + 1
+                                                                    : v.list.CurrentEntry;
+  TextScanner scanner(v, v.search.FullTextSearchText);
   ProgressClock progress(v);
-  for (int batch = start; batch <= v.EntryCount; batch += kEntryBatch) {
+  for (int batch = start; batch <= v.db.EntryCount; batch += kEntryBatch) {
     for (const EntryRun& run :
-         EntryRuns(v, batch, std::min(kEntryBatch, v.EntryCount - batch + 1))) {
+         EntryRuns(v, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
       int found = 0;
       const TextScanner::Result result = scanner.Walk(
           run.first_line, run.line_count,
@@ -85,8 +86,9 @@ void SearchAllText(Viewer& v) {
 void SearchAllTextBackwards(Viewer& v) {
   MouseCursorOff(v.pc);
   // N after a hit moves on to the document before it.
-  const int start = v.CurrentEntry == v.LastFullTextHit ? v.CurrentEntry - 1 : v.CurrentEntry;
-  TextScanner scanner(v, v.FullTextSearchText);
+  const int start = v.list.CurrentEntry == v.search.LastFullTextHit ? v.list.CurrentEntry - 1
+                                                                    : v.list.CurrentEntry;
+  TextScanner scanner(v, v.search.FullTextSearchText);
   ProgressClock progress(v);
   // Entry by entry, the records read a batch at a time that ends with the
   // entry searched first.

@@ -11,41 +11,41 @@
 namespace talemo {
 
 void OpenNestedWindow(Viewer& v) {
-  LevelTable& table = v.LevelTables[v.Level];
+  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   table.WindowTop = 0;
-  table.title_key = v.SearchKey;
-  v.nested_hit = -1;
+  table.title_key = v.nested.SearchKey;
+  v.nested.nested_hit = -1;
   DrawNestedFrame(v);
   ShowNestedPage(v);
 }
 
 void DrawNestedFrame(Viewer& v) {
-  const StartupParams& p = v.params;
-  const LevelTable& table = v.LevelTables[v.Level];
-  const std::string caption = "\xB4" + v.messages[msg::kLevelWord] + " " +
-                              std::to_string(v.Level - kDocumentLevel) + "\xC3";
-  const ScreenGeometry& g = v.screen;
+  const StartupParams& p = v.run.params;
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+  const std::string caption = "\xB4" + v.run.messages[msg::kLevelWord] + " " +
+                              std::to_string(v.windows.Level() - kDocumentLevel) + "\xC3";
+  const ScreenGeometry& g = v.windows.screen;
   const int caption_column = g.C / 2 + 1 - static_cast<int>(caption.size()) / 2;
-  std::string title = v.messages[msg::kNestedTitle] + table.title_key;
+  std::string title = v.run.messages[msg::kNestedTitle] + table.title_key;
   DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
              /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
              /*fill_character=*/0, title, /*title_attribute=*/p.LinkColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.cells);
+             /*shadow_attribute=*/0, v.windows.cells);
   PrintAt(v.pc, caption, g.WindowBottom(), caption_column, p.DocColour);
 }
 
 void ShowNestedPage(Viewer& v) {
-  const StartupParams& p = v.params;
-  LevelTable& table = v.LevelTables[v.Level];
+  const StartupParams& p = v.run.params;
+  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   for (int i = 1; i <= table.WindowRows; ++i) {
     // WindowFirst is 1-based and one past the anchor line, so the 0-based
     // line of the page's first row is WindowFirst - 2.
-    ReadTextLine(v, table.WindowFirst - 2 + (i - 1), v.NestedLines[i]);
+    ReadTextLine(v, table.WindowFirst - 2 + (i - 1), v.nested.NestedLines[i]);
   }
   v.pc.video().SetCursorPosition(1, 1);
-  PrintArrayWindow(v.pc, &v.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,
-                   /*width=*/v.screen.TextWidth(), /*attribute=*/p.TextColour);
-  if (v.KeyCount > 0) ScanLinks(v, &v.NestedLines[1], table.WindowRows);
+  PrintArrayWindow(v.pc, &v.nested.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,
+                   /*width=*/v.windows.screen.TextWidth(), /*attribute=*/p.TextColour);
+  if (v.db.KeyCount > 0) ScanLinks(v, &v.nested.NestedLines[1], table.WindowRows);
   if (table.LinkCount > 0) {
     table.SelectedLink = 1;
     ShowSelectedLink(v);
@@ -54,9 +54,9 @@ void ShowNestedPage(Viewer& v) {
 }
 
 void ShowNestedArrows(Viewer& v) {
-  const StartupParams& p = v.params;
-  const LevelTable& table = v.LevelTables[v.Level];
-  const ScreenGeometry& g = v.screen;
+  const StartupParams& p = v.run.params;
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+  const ScreenGeometry& g = v.windows.screen;
   if (table.WindowTop + g.PageRows() < table.WindowLineCount) {
     PrintAt(v.pc, "\x19", g.LastPageRow(), g.C, p.ArrowColour);
   } else {
@@ -70,15 +70,15 @@ void ShowNestedArrows(Viewer& v) {
 }
 
 bool NestedCanGoDown(const Viewer& v) {
-  const LevelTable& table = v.LevelTables[v.Level];
-  const int page = v.screen.PageRows();
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+  const int page = v.windows.screen.PageRows();
   return table.WindowLineCount > page && table.WindowTop + page < table.WindowLineCount;
 }
 
 void ScrollNested(Viewer& v, int scan_code) {
-  LevelTable& table = v.LevelTables[v.Level];
+  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   const int lines = table.WindowLineCount;
-  const int page = v.screen.PageRows();
+  const int page = v.windows.screen.PageRows();
   int top = table.WindowTop;
   switch (scan_code) {
     case scan::kDown:

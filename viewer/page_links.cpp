@@ -17,8 +17,8 @@ namespace talemo {
 namespace {
 
 bool HoldsLink(const Viewer& v, const std::string& line) {
-  return !FindLinks(line, static_cast<char>(v.params.LinkOpenChar),
-                    static_cast<char>(v.params.LinkCloseChar), 1)
+  return !FindLinks(line, static_cast<char>(v.run.params.LinkOpenChar),
+                    static_cast<char>(v.run.params.LinkCloseChar), 1)
               .empty();
 }
 
@@ -32,23 +32,23 @@ struct WindowLines {
 };
 
 WindowLines LinesOfLevel(const Viewer& v) {
-  if (v.Level == kDocumentLevel) {
-    return {v.DocFirstLine - 1, v.DocLineCount, std::max(0, v.PageBottom - v.screen.PageRows()),
-            v.PageRows};
+  if (v.windows.Level() == kDocumentLevel) {
+    return {v.list.DocFirstLine - 1, v.list.DocLineCount,
+            std::max(0, v.doc.PageBottom - v.windows.screen.PageRows()), v.doc.PageRows};
   }
-  const LevelTable& t = v.LevelTables[v.Level];
+  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
   return {t.WindowFirst - t.WindowTop - 2, t.WindowLineCount, t.WindowTop, t.WindowRows};
 }
 
 // Shows the page whose first row is window line `top` (clamped to the last
 // page).
 void ShowFrom(Viewer& v, int top) {
-  if (v.Level == kDocumentLevel) {
+  if (v.windows.Level() == kDocumentLevel) {
     ReadPageFrom(v, top + 1);
     return;
   }
-  LevelTable& t = v.LevelTables[v.Level];
-  top = std::clamp(top, 0, std::max(0, t.WindowLineCount - v.screen.PageRows()));
+  LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+  top = std::clamp(top, 0, std::max(0, t.WindowLineCount - v.windows.screen.PageRows()));
   t.WindowFirst += top - t.WindowTop;
   t.WindowTop = top;
   ShowNestedPage(v);
@@ -57,7 +57,7 @@ void ShowFrom(Viewer& v, int top) {
 
 // The first (last) link of page row `row` is selected.
 void SelectOnRow(Viewer& v, int row, bool first) {
-  const LevelTable& t = v.LevelTables[v.Level];
+  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
   int chosen = 0;
   for (int i = 1; i <= t.LinkCount; ++i) {
     if (t.Links[i].LinkRow != row) continue;
@@ -73,7 +73,7 @@ void LinkBeyondPage(Viewer& v, int step) {
   const WindowLines w = LinesOfLevel(v);
   std::string line;
   int found = -1;
-  if (v.KeyCount > 0) {
+  if (v.db.KeyCount > 0) {
     for (int i = step > 0 ? w.top + w.rows : w.top - 1; i >= 0 && i < w.count; i += step) {
       ReadTextLine(v, w.first_text_line + i, line);
       if (HoldsLink(v, line)) {
@@ -87,22 +87,23 @@ void LinkBeyondPage(Viewer& v, int step) {
     return;
   }
   // Whole pages, as PgDn and PgUp move.
-  const int pages = step > 0 ? (found - w.top) / v.screen.PageRows()
-                             : (w.top - found + v.screen.PageRows() - 1) / v.screen.PageRows();
-  ShowFrom(v, std::max(0, w.top + step * pages * v.screen.PageRows()));
+  const int pages =
+      step > 0 ? (found - w.top) / v.windows.screen.PageRows()
+               : (w.top - found + v.windows.screen.PageRows() - 1) / v.windows.screen.PageRows();
+  ShowFrom(v, std::max(0, w.top + step * pages * v.windows.screen.PageRows()));
   SelectOnRow(v, found - LinesOfLevel(v).top + 1, step > 0);
 }
 
 }  // namespace
 
 std::optional<PagePlace> LinkedPage(Viewer& v) {
-  const LevelTable& t = v.LevelTables[v.Level];
-  if (v.KeyCount == 0 || t.SelectedLink < 1 || t.SelectedLink > t.LinkCount) return std::nullopt;
-  const std::string kept = v.SearchKey;
-  v.SearchKey = StripSpaces(Capitals(t.Links[t.SelectedLink].LinkText));
+  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+  if (v.db.KeyCount == 0 || t.SelectedLink < 1 || t.SelectedLink > t.LinkCount) return std::nullopt;
+  const std::string kept = v.nested.SearchKey;
+  v.nested.SearchKey = StripSpaces(Capitals(t.Links[t.SelectedLink].LinkText));
   KeyRecord found;
   const bool known = FindKey(v, found);
-  v.SearchKey = kept;
+  v.nested.SearchKey = kept;
   if (!known) return std::nullopt;
   PagePlace place;
   // The anchor line comes right before LineAfterAnchor.
@@ -113,9 +114,9 @@ std::optional<PagePlace> LinkedPage(Viewer& v) {
 
 PagePlace LeftPlace(const Viewer& v) {
   PagePlace place;
-  place.entry = v.CurrentEntry;
-  place.top_line = std::max(1, v.PageBottom - (v.screen.PageRows() - 1));
-  const LevelTable& t = v.LevelTables[kDocumentLevel];
+  place.entry = v.list.CurrentEntry;
+  place.top_line = std::max(1, v.doc.PageBottom - (v.windows.screen.PageRows() - 1));
+  const LevelTable& t = v.nested.LevelTables[kDocumentLevel];
   if (t.SelectedLink >= 1 && t.SelectedLink <= t.LinkCount) {
     place.link_line = place.top_line + t.Links[t.SelectedLink].LinkRow - 1;
     place.link_column = t.Links[t.SelectedLink].LinkColumn;
@@ -124,7 +125,7 @@ PagePlace LeftPlace(const Viewer& v) {
 }
 
 void NextLinkAnywhere(Viewer& v) {
-  const LevelTable& t = v.LevelTables[v.Level];
+  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
   if (t.SelectedLink >= 1 && t.SelectedLink < t.LinkCount) {
     SelectLink(v, t.SelectedLink + 1);
     return;
@@ -133,7 +134,7 @@ void NextLinkAnywhere(Viewer& v) {
 }
 
 void PreviousLinkAnywhere(Viewer& v) {
-  const LevelTable& t = v.LevelTables[v.Level];
+  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
   if (t.SelectedLink > 1 && t.SelectedLink <= t.LinkCount) {
     SelectLink(v, t.SelectedLink - 1);
     return;

@@ -27,7 +27,7 @@ struct Frame {
 constexpr int kTextWidth = 72;
 
 Frame FrameOf(const Viewer& v) {
-  const int down = v.screen.BoxRowShift(), right = v.screen.BoxColumnShift();
+  const int down = v.windows.screen.BoxRowShift(), right = v.windows.screen.BoxColumnShift();
   return {2 + down, 21 + down, 4 + right, 77 + right};
 }
 constexpr int kShadowAttribute = 8;
@@ -97,9 +97,9 @@ void PickList::End() {
 }
 
 void OpenPickWindow(Viewer& v, PickWindow& w) {
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   MouseCursorOff(v.pc);
-  PushScreen(v.pc, v.screens, v.Level);
+  v.windows.Open(v.pc);
   // A title too long for the frame would be dropped whole; a cut one
   // still says what the window holds.
   const Frame f = FrameOf(v);
@@ -108,27 +108,27 @@ void OpenPickWindow(Viewer& v, PickWindow& w) {
   DrawWindow(v.pc, f.top, f.left, f.bottom, f.right, /*fill_attribute=*/p.ListColour,
              frame::kSingle,
              /*frame_attribute=*/p.ListColour, /*fill_character=*/0, title,
-             /*title_attribute=*/p.ListColour, /*shadow=*/1, kShadowAttribute, v.cells);
+             /*title_attribute=*/p.ListColour, /*shadow=*/1, kShadowAttribute, v.windows.cells);
   ShowPickRows(v, w);
 }
 
 void ClosePickWindow(Viewer& v) {
   MouseCursorOff(v.pc);
-  PopScreen(v.pc, v.screens, v.Level);
+  v.windows.Close(v.pc);
 }
 
 void ShowPickRows(Viewer& v, PickWindow& w) {
   MouseCursorOff(v.pc);
   w.list.count = static_cast<int>(w.rows.size());
   for (int n = w.list.top; n < w.list.top + PickList::kRows; ++n) {
-    PrintRow(v, w, n, v.params.EntryColour);
+    PrintRow(v, w, n, v.run.params.EntryColour);
   }
-  if (w.list.count > 0) PrintRow(v, w, w.list.current, v.params.CurrentColour);
+  if (w.list.count > 0) PrintRow(v, w, w.list.current, v.run.params.CurrentColour);
   ShowPickFooter(v, w.footer);
 }
 
 void ShowPickFooter(Viewer& v, const std::string& footer) {
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   const Frame f = FrameOf(v);
   PrintAt(v.pc, std::string(kTextWidth, kFrameLine), f.bottom, f.left + 1, p.ListColour);
   if (footer.empty()) return;
@@ -184,7 +184,7 @@ int RunPickWindow(Viewer& v, PickWindow& w, int border) {
   for (;;) {
     MouseCursorOn(v.pc);
     const std::string key = WaitForKey(v, w, border);
-    v.IdleCountdown = 60 * v.params.IdleMinutes;
+    v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
     if (key.size() == 2) {
       PickKey(v, w, static_cast<unsigned char>(key[1]));
     } else if (key[0] == kEsc) {

@@ -5,7 +5,6 @@
 
 #include "database/replaced_characters.h"
 #include "database/source_charset.h"
-#include "dialog/idle_tick.h"
 #include "dialog/mouse_services.h"
 #include "dialog/screen_stack.h"
 #include "dialog/window.h"
@@ -29,8 +28,9 @@ struct LineRange {
 };
 
 LineRange RangeOfLevel(const Viewer& v) {
-  if (v.Level <= kDocumentLevel) return {v.record.FirstLine, v.record.LineCount};
-  const LevelTable& table = v.LevelTables[v.Level];
+  if (v.windows.Level() <= kDocumentLevel)
+    return {v.list.record.FirstLine, v.list.record.LineCount};
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   return {table.WindowStart - 1, table.WindowLineCount};
 }
 
@@ -67,8 +67,8 @@ void PrintToPrinter(Viewer& v, const LineRange& range) {
 
 // The database's own files must never be replaced by an export.
 bool IsDatabaseFile(Viewer& v, const std::string& path) {
-  const std::string names[] = {v.WorkName, v.WorkName + ".NDX", v.WorkName + ".KEY",
-                               v.HomeName.empty() ? std::string() : v.HomeName + ".NDX"};
+  const std::string names[] = {v.run.WorkName, v.run.WorkName + ".NDX", v.run.WorkName + ".KEY",
+                               v.run.HomeName.empty() ? std::string() : v.run.HomeName + ".NDX"};
   for (const std::string& name : names) {
     std::string own;
     if (!name.empty() && v.pc.files().HostPath(name, &own) == 0 && own == path) return true;
@@ -87,13 +87,13 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
   if (files.CreateOutput(name, 0, &handle) != 0) return false;
   bool ok = true;
   std::string line, out;
-  const std::string_view line_end = v.params.export_lf ? "\n" : "\r\n";
+  const std::string_view line_end = v.run.params.export_lf ? "\n" : "\r\n";
   // In UTF-8 the characters the builder showed by a stand-in come back,
   // when the database has them kept and they fit its text.
   ReplacedCharacters replaced;
   int64_t text_size = 0;
-  if (v.params.export_utf8 && files.Size(v.text_file, &text_size) == 0 && v.W > 0 &&
-      (!replaced.Read(files, v.WorkName + ".CHR", v.W, text_size / v.W).ok()))
+  if (v.run.params.export_utf8 && files.Size(v.db.text_file, &text_size) == 0 && v.db.W > 0 &&
+      (!replaced.Read(files, v.run.WorkName + ".CHR", v.db.W, text_size / v.db.W).ok()))
     replaced = ReplacedCharacters();
   for (int i = 0; ok && i < range.count; ++i) {
     ReadTextLine(v, range.first - 1 + i, line);
@@ -104,7 +104,7 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
       if (kept.size() < static_cast<std::size_t>(here.back().column))
         kept = std::string_view(line).substr(0, static_cast<std::size_t>(here.back().column));
       EncodeRestoredLine(kept, here, &out);
-    } else if (v.params.export_utf8) {
+    } else if (v.run.params.export_utf8) {
       EncodeSourceLine(kept, &out);
     } else {
       out = kept;
@@ -121,7 +121,7 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
 // batch files and pictures); a relative name the user types means the
 // directory in which the user started TALEMO.
 std::string ExportName(const Viewer& v, const std::string& typed) {
-  const std::string& start = v.params.start_directory;
+  const std::string& start = v.run.params.start_directory;
   const bool relative = !typed.empty() && typed[0] != '\\' && typed[0] != '/' &&
                         !(typed.size() >= 2 && typed[1] == ':');
   if (start.empty() || !relative) return typed;
@@ -129,19 +129,18 @@ std::string ExportName(const Viewer& v, const std::string& typed) {
 }
 
 void ExportToFileNamed(Viewer& v, const LineRange& range) {
-  const std::string name = AskText(v, v.messages[msg::kExportPrompt], 20);
+  const std::string name = AskText(v, v.run.messages[msg::kExportPrompt], 20);
   if (name.empty() || !WriteExport(v, ExportName(v, name), range)) {
-    ShowNotice(v, v.messages[kCannotWriteMessage], name);
+    ShowNotice(v, v.run.messages[kCannotWriteMessage], name);
   }
 }
 
 }  // namespace
 
-void PrintDocument(Viewer& v) {
+void PrintDocument(Viewer& v, PrintTo destination) {
   const LineRange range = RangeOfLevel(v);
-  if (v.ExportToFile) {
+  if (destination == PrintTo::kFile) {
     ExportToFileNamed(v, range);
-    v.ExportToFile = false;
   } else {
     PrintToPrinter(v, range);
   }
@@ -149,34 +148,34 @@ void PrintDocument(Viewer& v) {
 
 void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
   Platform& pc = v.pc;
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   MouseCursorOff(pc);
   // Wide enough for the frame to keep the title.
   const int width = std::clamp(static_cast<int>(std::max(title.size(), text.size())) + 10, 20, 78);
-  const int down = v.screen.BoxRowShift();
-  const int left = 42 - width / 2 + v.screen.BoxColumnShift();
-  PushScreen(pc, v.screens, v.Level);
-  std::string box_title = title;
-  DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, /*right=*/left + width - 1,
-             /*fill_attribute=*/p.DialogColour, frame::kSolid, /*frame_attribute=*/p.DialogColour,
-             /*fill_character=*/0, box_title, /*title_attribute=*/p.DialogColour, /*shadow=*/-1,
-             /*shadow_attribute=*/8, v.cells);
-  PrintAt(pc, text, 12 + down, left + 2, p.DialogColour);
-  MouseCursorOn(pc);
-  for (;;) {
-    if (v.mouse != 0) {
-      int row = 0, column = 0, buttons = 0;
-      MouseClick(pc, row, column, buttons);
-      if (buttons != 0) break;
+  const int down = v.windows.screen.BoxRowShift();
+  const int left = 42 - width / 2 + v.windows.screen.BoxColumnShift();
+  {
+    const WindowStack::Scope window(v.windows, pc);
+    std::string box_title = title;
+    DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, /*right=*/left + width - 1,
+               /*fill_attribute=*/p.DialogColour, frame::kSolid, /*frame_attribute=*/p.DialogColour,
+               /*fill_character=*/0, box_title, /*title_attribute=*/p.DialogColour, /*shadow=*/-1,
+               /*shadow_attribute=*/8, v.windows.cells);
+    PrintAt(pc, text, 12 + down, left + 2, p.DialogColour);
+    MouseCursorOn(pc);
+    for (;;) {
+      if (v.windows.mouse != 0) {
+        int row = 0, column = 0, buttons = 0;
+        MouseClick(pc, row, column, buttons);
+        if (buttons != 0) break;
+      }
+      if (!pc.PollKey().empty()) break;
+      v.windows.Idle(pc, p, p.DocBorder);
     }
-    if (!pc.PollKey().empty()) break;
-    IdleTick(pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes, v.IdleCountdown,
-             p.DocBorder, v.mouse);
+    v.windows.IdleCountdown = 60 * p.IdleMinutes;
+    MouseCursorOff(pc);
+    MouseDropWheel(pc);
   }
-  v.IdleCountdown = 60 * p.IdleMinutes;
-  MouseCursorOff(pc);
-  MouseDropWheel(pc);
-  PopScreen(pc, v.screens, v.Level);
   MouseCursorOn(pc);
 }
 

@@ -1,5 +1,5 @@
 // Printing the document of the active window on the first printer (Alt-P),
-// or writing it into a text file (Alt-F, ExportToFile set). At
+// or writing it into a text file (Alt-F). At
 // kDocumentLevel the document is the current entry; in a nested window its
 // whole window of lines.
 #pragma once
@@ -15,7 +15,8 @@ namespace talemo {
 // A printer that is not ready, before or during the print, gets the bell.
 // An export asks for the file name; an empty name or a file that cannot be
 // written is reported in a box in the prompt's manner.
-void PrintDocument(Viewer& v);
+enum class PrintTo { kPrinter, kFile };
+void PrintDocument(Viewer& v, PrintTo destination);
 
 // A notice box in the manner of the prompt dialog, until a key or a click.
 void ShowNotice(Viewer& v, const std::string& title, const std::string& text);

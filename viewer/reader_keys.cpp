@@ -107,7 +107,7 @@ std::span<const ReaderKeyRow> ReaderKeyTable(ReaderWindow window) {
 }
 
 ReaderWindow DocumentReaderWindow(const Viewer& v) {
-  return v.Level > kDocumentLevel ? ReaderWindow::kNested : ReaderWindow::kDocument;
+  return v.windows.Level() > kDocumentLevel ? ReaderWindow::kNested : ReaderWindow::kDocument;
 }
 
 std::string ReaderKey(const std::string& key, ReaderWindow window) {

@@ -35,7 +35,7 @@ std::optional<LinkPlace> SelectedPlace(const LevelTable& table, int first_line) 
 
 void Reselect(Viewer& v, const std::optional<LinkPlace>& place, int first_line) {
   if (!place) return;
-  const LevelTable& table = v.LevelTables[v.Level];
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
   for (int i = 1; i <= table.LinkCount; ++i) {
     const Link& link = table.Links[i];
     if (first_line + link.LinkRow - 1 == place->line && link.LinkColumn == place->column) {
@@ -46,20 +46,22 @@ void Reselect(Viewer& v, const std::optional<LinkPlace>& place, int first_line) 
 }
 
 // The document line at the top of the top-level page.
-int DocumentTopLine(const Viewer& v) { return std::max(1, v.PageBottom - v.screen.PageRows() + 1); }
+int DocumentTopLine(const Viewer& v) {
+  return std::max(1, v.doc.PageBottom - v.windows.screen.PageRows() + 1);
+}
 
 void RedrawDocument(Viewer& v, int top_line, const std::optional<LinkPlace>& link) {
-  SetBorderColor(v.pc, v.params.DocBorder);
+  SetBorderColor(v.pc, v.run.params.DocBorder);
   DrawDocumentFrame(v);
   // A search hit's mark belongs to the page it was found on.
-  v.MarkColumn = 0;
+  v.search.MarkColumn = 0;
   ReadPageFrom(v, top_line);
   Reselect(v, link, DocumentTopLine(v));
 }
 
 void RedrawNested(Viewer& v, const std::optional<LinkPlace>& link) {
-  LevelTable& table = v.LevelTables[v.Level];
-  const int page = v.screen.PageRows();
+  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+  const int page = v.windows.screen.PageRows();
   table.WindowRows = std::min(page, table.WindowLineCount);
   const int top = std::clamp(table.WindowTop, 0, std::max(0, table.WindowLineCount - page));
   table.WindowFirst += top - table.WindowTop;
@@ -72,41 +74,41 @@ void RedrawNested(Viewer& v, const std::optional<LinkPlace>& link) {
 }  // namespace
 
 void FitViewerScreen(Viewer& v) {
-  if (!v.params.fit_screen) return;
-  v.screen_resizes = v.pc.HostResizes();
-  v.screen = FitScreen(v.pc.HostScreenSize());
-  v.pc.video().Resize(v.screen.Size());
-  MouseSetLimits(v.pc, 0, v.screen.C - 1, 0, v.screen.R - 1);
+  if (!v.run.params.fit_screen) return;
+  v.windows.screen_resizes = v.pc.HostResizes();
+  v.windows.screen = FitScreen(v.pc.HostScreenSize());
+  v.pc.video().Resize(v.windows.screen.Size());
+  MouseSetLimits(v.pc, 0, v.windows.screen.C - 1, 0, v.windows.screen.R - 1);
 }
 
 bool ScreenResized(const Viewer& v) {
-  return v.params.fit_screen && v.pc.HostResizes() != v.screen_resizes;
+  return v.run.params.fit_screen && v.pc.HostResizes() != v.windows.screen_resizes;
 }
 
 void RedrawStack(Viewer& v) {
-  const ScreenGeometry old = v.screen;
-  v.screen_resizes = v.pc.HostResizes();
+  const ScreenGeometry old = v.windows.screen;
+  v.windows.screen_resizes = v.pc.HostResizes();
   if (FitScreen(v.pc.HostScreenSize()) == old) return;
-  const int top_level = v.Level;
+  const int top_level = v.windows.Level();
   // What each window shows, before its page is read at the new size.
-  const int highlight_row = v.HighlightRow;
-  const int doc_top = std::max(1, v.PageBottom - old.PageRows() + 1);
+  const int highlight_row = v.list.HighlightRow;
+  const int doc_top = std::max(1, v.doc.PageBottom - old.PageRows() + 1);
   NumberedArray<std::optional<LinkPlace>, kTopLevel + 1> links{};
   for (int level = kDocumentLevel; level <= top_level; ++level) {
-    const LevelTable& table = v.LevelTables[level];
+    const LevelTable& table = v.nested.LevelTables[level];
     links[level] = SelectedPlace(table, level == kDocumentLevel ? doc_top : table.WindowFirst);
   }
   MouseCursorOff(v.pc);
   // The saved screens are of the old size: given back (down to the found
   // one at the bottom) before the grid takes the new size.
-  while (v.Level >= kListLevel) PopScreen(v.pc, v.screens, v.Level);
+  v.windows.CloseDownTo(v.pc, kListLevel - 1);
   FitViewerScreen(v);
-  PushScreen(v.pc, v.screens, v.Level);
-  SetBorderColor(v.pc, v.params.ListBorder);
+  v.windows.Open(v.pc);
+  SetBorderColor(v.pc, v.run.params.ListBorder);
   DrawListScreen(v);
   DrawListAtRow(v, highlight_row);
   for (int level = kDocumentLevel; level <= top_level; ++level) {
-    PushScreen(v.pc, v.screens, v.Level);
+    v.windows.Open(v.pc);
     if (level == kDocumentLevel) {
       RedrawDocument(v, doc_top, links[level]);
     } else {

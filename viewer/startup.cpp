@@ -87,7 +87,7 @@ std::string ViewerCommandTail(const std::vector<std::string>& args, bool capital
 
 void TakeCommandTail(Viewer& v, const std::vector<std::string>& args) {
   CutCommandTail(v, ViewerCommandTail(args, false));
-  for (char& c : v.ListTitle) {
+  for (char& c : v.run.ListTitle) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
 }
@@ -96,10 +96,10 @@ void CutCommandTail(Viewer& v, std::string_view tail) {
   std::array<std::string, kFieldCount> fields;
   int position = 1;
   for (std::string& field : fields) field = NextWord(position, tail, "/");
-  v.WorkName = fields[0];
-  v.ParamDir = fields[2];
-  v.ListTitle = fields[3];
-  v.HomeName = fields[4];
+  v.run.WorkName = fields[0];
+  v.run.ParamDir = fields[2];
+  v.run.ListTitle = fields[3];
+  v.run.HomeName = fields[4];
 }
 
 namespace {
@@ -172,44 +172,44 @@ bool ParseStartupParams(std::string_view s, StartupParams& p) {
 }
 
 void ReadStartupFile(Viewer& v) {
-  const std::string name = v.ParamDir + std::string(kParamFile);
+  const std::string name = v.run.ParamDir + std::string(kParamFile);
   std::string content;
   if (!HostFileExists(v.pc, name)) EndOnFile(v, name, "start-up parameter file not found");
   if (ReadWholeFile(v.pc.files(), name, &content) != 0) {
     EndOnFile(v, name, "start-up parameter file cannot be read");
   }
-  if (!ParseStartupParams(content, v.params)) {
+  if (!ParseStartupParams(content, v.run.params)) {
     EndOnFile(v, name, "start-up parameter file holds fewer than 26 numbers");
   }
 }
 
 void OpenDatabase(Viewer& v) {
-  const std::string key_name = v.WorkName + ".KEY";
-  v.KeyCount = 0;
+  const std::string key_name = v.run.WorkName + ".KEY";
+  v.db.KeyCount = 0;
   if (HostFileExists(v.pc, key_name)) {
     int64_t size = 0;
-    if (v.pc.files().Open(key_name, OpenMode::kRead, &v.key_file) == 0 &&
-        v.pc.files().Size(v.key_file, &size) == 0) {
-      v.KeyCount = static_cast<int>(
+    if (v.pc.files().Open(key_name, OpenMode::kRead, &v.db.key_file) == 0 &&
+        v.pc.files().Size(v.db.key_file, &size) == 0) {
+      v.db.KeyCount = static_cast<int>(
           std::min<int64_t>(size / static_cast<int64_t>(key_layout::kRecordSize), kMaxKeyRecords));
     }
   }
 
-  const std::string index_name = v.WorkName + ".NDX";
+  const std::string index_name = v.run.WorkName + ".NDX";
   int64_t index_size = 0;
-  v.index_file = OpenOrEnd(v, index_name, index_size);
+  v.db.index_file = OpenOrEnd(v, index_name, index_size);
   // An index whose last record is no trailer (a build cut short before it)
   // would show every line shifted: it is refused, as the updater does.
   IndexTrailer trailer;
-  if (DbResult r = ReadIndexTrailer(v.pc.files(), v.index_file, &trailer); !r.ok()) {
+  if (DbResult r = ReadIndexTrailer(v.pc.files(), v.db.index_file, &trailer); !r.ok()) {
     EndOnFile(v, index_name, r.problem);
   }
-  v.EntryCount = static_cast<int>(std::min<int64_t>(trailer.entries, kMaxEntries));
-  v.W = trailer.width;
-  v.line_buffer.assign(static_cast<std::size_t>(v.W), ' ');
+  v.db.EntryCount = static_cast<int>(std::min<int64_t>(trailer.entries, kMaxEntries));
+  v.db.W = trailer.width;
+  v.db.line_buffer.assign(static_cast<std::size_t>(v.db.W), ' ');
 
   int64_t text_size = 0;
-  v.text_file = OpenOrEnd(v, v.WorkName, text_size);
+  v.db.text_file = OpenOrEnd(v, v.run.WorkName, text_size);
 }
 
 }  // namespace talemo

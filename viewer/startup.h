@@ -32,7 +32,7 @@ void CutCommandTail(Viewer& v, std::string_view tail);
 // are empty.
 [[nodiscard]] bool ParseStartupParams(std::string_view content, StartupParams& params);
 
-// ParamDir + "TALEMO.TMP" into v.params; a missing, unreadable or short
+// ParamDir + "TALEMO.TMP" into v.run.params; a missing, unreadable or short
 // file shows its name followed by " ?" and ends the program.
 void ReadStartupFile(Viewer& v);
 

@@ -19,13 +19,13 @@ constexpr std::size_t kSamplePieceBytes = 4096;
 
 TextScanner::TextScanner(Viewer& v, std::string_view text)
     : v_(v),
-      scan_(text, static_cast<std::size_t>(v.W)),
-      width_(static_cast<std::size_t>(v.W)),
+      scan_(text, static_cast<std::size_t>(v.db.W)),
+      width_(static_cast<std::size_t>(v.db.W)),
       lines_per_buffer_(std::max<int64_t>(1, static_cast<int64_t>(kScanBufferBytes / width_))) {
   int64_t size = 0;
   // A cut-off last line still counts; its missing bytes read as blanks.
   const auto w = static_cast<int64_t>(width_);
-  file_lines_ = v.pc.files().Size(v.text_file, &size) == 0 ? (size + w - 1) / w : 0;
+  file_lines_ = v.pc.files().Size(v.db.text_file, &size) == 0 ? (size + w - 1) / w : 0;
   buffer_.resize(static_cast<std::size_t>(lines_per_buffer_) * width_);
   CountBytesOfFile();
 }
@@ -43,9 +43,9 @@ void TextScanner::CountBytesOfFile() {
     int64_t position = 0;
     std::size_t done = 0;
     const int64_t at = pieces == 1 ? 0 : (size - each) / (pieces - 1) * i;
-    if (files.Seek(v_.text_file, at, SeekFrom::kStart, &position) != 0 ||
-        files.Read(v_.text_file, sample.data() + filled, static_cast<std::size_t>(each), &done) !=
-            0)
+    if (files.Seek(v_.db.text_file, at, SeekFrom::kStart, &position) != 0 ||
+        files.Read(v_.db.text_file, sample.data() + filled, static_cast<std::size_t>(each),
+                   &done) != 0)
       done = 0;
     filled += done;
   }
@@ -59,9 +59,9 @@ bool TextScanner::Fill(int64_t line) {
   const std::size_t bytes = static_cast<std::size_t>(buffer_lines_) * width_;
   std::size_t done = 0;
   int64_t position = 0;
-  if (v_.pc.files().Seek(v_.text_file, line * static_cast<int64_t>(width_), SeekFrom::kStart,
+  if (v_.pc.files().Seek(v_.db.text_file, line * static_cast<int64_t>(width_), SeekFrom::kStart,
                          &position) != 0 ||
-      v_.pc.files().Read(v_.text_file, buffer_.data(), bytes, &done) != 0) {
+      v_.pc.files().Read(v_.db.text_file, buffer_.data(), bytes, &done) != 0) {
     done = 0;
   }
   // A file that shrank under the viewer reads as blank lines.

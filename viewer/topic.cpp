@@ -16,14 +16,14 @@ namespace talemo {
 
 int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anchor) {
   anchor.reset();
-  if (Capitals(topic).empty() || v.EntryCount < 1) return 0;
-  const std::vector<IndexRecord> records = ReadIndexRecords(v, 1, v.EntryCount);
+  if (Capitals(topic).empty() || v.db.EntryCount < 1) return 0;
+  const std::vector<IndexRecord> records = ReadIndexRecords(v, 1, v.db.EntryCount);
   if (const int entry = TitleTopicEntry(records, topic)) return entry;
 
-  v.SearchKey = StripSpaces(Capitals(topic));
+  v.nested.SearchKey = StripSpaces(Capitals(topic));
   KeyRecord found;
-  const bool known = !v.SearchKey.empty() && FindKey(v, found);
-  v.SearchKey.clear();
+  const bool known = !v.nested.SearchKey.empty() && FindKey(v, found);
+  v.nested.SearchKey.clear();
   if (!known) return 0;
   const int entry = AnchorEntry(records, found);
   if (entry == 0) return 0;
@@ -33,37 +33,37 @@ int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anch
 }
 
 void OpenTopic(Viewer& v) {
-  if (v.params.entry > 0) {
-    if (v.params.entry > v.EntryCount) {
+  if (v.run.params.entry > 0) {
+    if (v.run.params.entry > v.db.EntryCount) {
       NotFoundSignal(v);
       return;
     }
-    ShowEntry(v, v.params.entry);
+    ShowEntry(v, v.run.params.entry);
     DocStart start;
-    start.top_line = v.params.line;
+    start.top_line = v.run.params.line;
     (void)OpenDocuments(v, start);
     return;
   }
-  const std::string_view topic = TrimFill(v.params.topic);
+  const std::string_view topic = TrimFill(v.run.params.topic);
   if (topic.empty()) return;
   std::optional<KeyRecord> anchor;
   const int entry = TopicEntry(v, topic, anchor);
   if (entry == 0) {
-    v.TitleSearchText = Capitals(topic);
+    v.search.TitleSearchText = Capitals(topic);
     NotFoundSignal(v);
     return;
   }
   ShowEntry(v, entry);
-  v.topic_anchor = anchor;
+  v.doc.topic_anchor = anchor;
   DocumentWindow(v);
 }
 
 bool PickAtStart(Viewer& v) {
-  if (v.params.pick_title.empty()) return false;
+  if (v.run.params.pick_title.empty()) return false;
   std::string rows;
   PickWindow w;
-  w.title = v.params.pick_title;
-  if (ReadWholeFile(v.pc.files(), v.ParamDir + "PICK.LST", &rows) == 0) {
+  w.title = v.run.params.pick_title;
+  if (ReadWholeFile(v.pc.files(), v.run.ParamDir + "PICK.LST", &rows) == 0) {
     for (std::size_t from = 0; from < rows.size();) {
       std::size_t end = rows.find('\n', from);
       if (end == std::string::npos) end = rows.size();
@@ -75,10 +75,10 @@ bool PickAtStart(Viewer& v) {
   }
   w.footer = std::to_string(w.rows.size()) + " databases";
   OpenPickWindow(v, w);
-  const int chosen = RunPickWindow(v, w, v.params.ListBorder);
+  const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
   ClosePickWindow(v);
-  (void)WriteWholeFile(v.pc.files(), v.ParamDir + "PICK.ANS", std::to_string(chosen));
-  if (v.mouse != 0) MouseCursorOff(v.pc);
+  (void)WriteWholeFile(v.pc.files(), v.run.ParamDir + "PICK.ANS", std::to_string(chosen));
+  if (v.windows.mouse != 0) MouseCursorOff(v.pc);
   return true;
 }
 

@@ -25,7 +25,7 @@ IndexRecord WithSafeFirstLine(IndexRecord record) {
 
 }  // namespace
 
-Viewer::~Viewer() {
+void ViewerDatabase::Close(Platform& pc) {
   DosFiles& files = pc.files();
   CloseIfOpen(files, index_file);
   CloseIfOpen(files, key_file);
@@ -39,10 +39,10 @@ int32_t SafeLineNumber(int32_t line) {
 
 void ReadIndexRecord(Viewer& v, int n) {
   IndexRecord record;
-  if (!ReadIndexRecord(v.pc.files(), v.index_file, n, &record).ok()) {
+  if (!ReadIndexRecord(v.pc.files(), v.db.index_file, n, &record).ok()) {
     record = BlankRecord();
   }
-  v.record = WithSafeFirstLine(std::move(record));
+  v.list.record = WithSafeFirstLine(std::move(record));
 }
 
 std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count) {
@@ -51,9 +51,9 @@ std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count) {
   std::size_t done = 0;
   int64_t position = 0;
   if (first < 1 ||
-      v.pc.files().Seek(v.index_file, int64_t{first - 1} * int64_t{kSize}, SeekFrom::kStart,
+      v.pc.files().Seek(v.db.index_file, int64_t{first - 1} * int64_t{kSize}, SeekFrom::kStart,
                         &position) != 0 ||
-      v.pc.files().Read(v.index_file, bytes.data(), bytes.size(), &done) != 0) {
+      v.pc.files().Read(v.db.index_file, bytes.data(), bytes.size(), &done) != 0) {
     done = 0;
   }
   std::vector<IndexRecord> records;
@@ -73,7 +73,7 @@ std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count) {
 void ReadTextLine(Viewer& v, int32_t line, std::string& out) {
   // What cannot be read stays blank; the viewer does not check that a
   // document's lines lie inside the text file.
-  (void)ReadTextLine(v.pc.files(), v.text_file, v.W, int64_t{line} + 1, &out);
+  (void)ReadTextLine(v.pc.files(), v.db.text_file, v.db.W, int64_t{line} + 1, &out);
 }
 
 }  // namespace talemo

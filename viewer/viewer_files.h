@@ -18,7 +18,7 @@ namespace talemo {
 // records apply it to FirstLine.
 int32_t SafeLineNumber(int32_t line);
 
-// Reads index record n (from 1) into v.record.
+// Reads index record n (from 1) into v.list.record.
 void ReadIndexRecord(Viewer& v, int n);
 // Index records first .. first + count - 1 in one read, for scans over
 // many entries; a record that cannot be read is blank.

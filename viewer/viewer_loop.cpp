@@ -54,28 +54,29 @@ bool ListReaderAct(Viewer& v, ReaderAction action) {
 }  // namespace
 
 void ListClick(Viewer& v, int row, int column) {
-  if (row == v.screen.BarRow()) {
+  if (row == v.windows.screen.BarRow()) {
     const std::string key = BarKey(ListBar(), column);
     StuffKeys(v.pc, key.empty() ? FindingBarKey(v, FindingBar::kList, column) : key);
     return;
   }
-  if (row < ScreenGeometry::kFirstPageRow || row > v.screen.LastPageRow()) return;
-  if (row == v.HighlightRow) {
+  if (row < ScreenGeometry::kFirstPageRow || row > v.windows.screen.LastPageRow()) return;
+  if (row == v.list.HighlightRow) {
     StuffKeys(v.pc, std::string(1, kEnter));
     return;
   }
-  const int key = row > v.HighlightRow ? scan::kDown : scan::kUp;
-  const int moves = row > v.HighlightRow ? row - v.HighlightRow : v.HighlightRow - row;
+  const int key = row > v.list.HighlightRow ? scan::kDown : scan::kUp;
+  const int moves =
+      row > v.list.HighlightRow ? row - v.list.HighlightRow : v.list.HighlightRow - row;
   for (int i = 0; i < moves; ++i) ListKey(v, key);
   ShowListStatus(v);
 }
 
 void ViewerLoop(Viewer& v) {
   Platform& pc = v.pc;
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   for (;;) {
-    v.MarkColumn = 0;
-    if (v.mouse != 0) {
+    v.search.MarkColumn = 0;
+    if (v.windows.mouse != 0) {
       MouseTextCursor(pc, p.MouseScreenMask, p.MouseCursorMask);
       MouseCursorOn(pc);
     }
@@ -87,20 +88,20 @@ void ViewerLoop(Viewer& v) {
                                                 },
                                                 [&](int notches) { ListWheel(v, notches); }},
                                                /*draws_stack=*/true);
-    v.IdleCountdown = 60 * p.IdleMinutes;
+    v.windows.IdleCountdown = 60 * p.IdleMinutes;
     if (ListReaderAct(v, ReaderActionOf(typed, ReaderWindow::kList))) continue;
     const std::string key = ReaderKey(typed, ReaderWindow::kList);
     if (key.size() == 1) {
       if (key[0] == kEsc) break;
       // An empty list has no document to open.
-      if (key[0] == kEnter && v.EntryCount > 0) DocumentWindow(v);
+      if (key[0] == kEnter && v.db.EntryCount > 0) DocumentWindow(v);
     } else {
       ListKey(v, static_cast<unsigned char>(key[1]));
       ShowListStatus(v);
     }
   }
   // The exit: files close with the Viewer; screen and border stay as they are.
-  if (v.mouse != 0) MouseCursorOff(pc);
+  if (v.windows.mouse != 0) MouseCursorOff(pc);
 }
 
 }  // namespace talemo

@@ -24,24 +24,23 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   // A reader leaves the terminal as a pager does: the shell's lines above
   // the prompt, not the viewer's last screen.
   pc.SetLeavesLastScreen(false);
-  MouseReset(pc, v.mouse);
+  MouseReset(pc, v.windows.mouse);
   TakeCommandTail(v, args);
   ReadStartupFile(v);
   FitViewerScreen(v);
-  v.IdleCountdown = 60 * v.params.IdleMinutes;
-  v.Level = kListLevel - 1;
-  v.FirstColumn = 1;
-  LoadMessages(pc, v.messages, "TAL_OVL.MSG");
+  v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
+  v.doc.FirstColumn = 1;
+  LoadMessages(pc, v.run.messages, "TAL_OVL.MSG");
   OpenDatabase(v);
   LoadHistory(v);
   // The screen the viewer found stays at the bottom of the stack for good.
-  PushScreen(pc, v.screens, v.Level);
-  v.HighlightRow = 2;
-  v.CurrentEntry = 1;
+  v.windows.Start(pc);
+  v.list.HighlightRow = 2;
+  v.list.CurrentEntry = 1;
   DrawListScreen(v);
   DrawList(v);
   for (int n = 1; n <= 14; ++n) {
-    if (v.messages[n].size() > msg::kHelpWidth) v.messages[n].resize(msg::kHelpWidth);
+    if (v.run.messages[n].size() > msg::kHelpWidth) v.run.messages[n].resize(msg::kHelpWidth);
   }
   HideCursor(pc);
   if (PickAtStart(v)) return 0;

@@ -1,7 +1,6 @@
 // The key wait of the viewer's windows.
 #include "viewer/window_key.h"
 
-#include "dialog/idle_tick.h"
 #include "dialog/mouse_services.h"
 #include "primitives/keyboard_mouse_printer.h"
 #include "viewer/screen_fit.h"
@@ -9,10 +8,10 @@
 namespace talemo {
 
 std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse, bool draws_stack) {
-  const StartupParams& p = v.params;
+  const StartupParams& p = v.run.params;
   for (;;) {
     if (draws_stack && ScreenResized(v)) RedrawStack(v);
-    if (v.mouse != 0) {
+    if (v.windows.mouse != 0) {
       int row = 0, column = 0, buttons = 0;
       MouseClick(v.pc, row, column, buttons);
       if (buttons == MouseDriver::kLeft) {
@@ -24,8 +23,7 @@ std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse, bo
     }
     std::string key = v.pc.PollKey();
     if (!key.empty()) return key;
-    IdleTick(v.pc, v.screens, v.Level, v.LastSecond, p.SaverCommand, p.IdleMinutes, v.IdleCountdown,
-             border, v.mouse);
+    v.windows.Idle(v.pc, p, border);
   }
 }
 

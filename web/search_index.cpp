@@ -185,13 +185,16 @@ void SearchIndex::Finish() {
   std::string word_starts;
   Trigrams trigrams = WriteWords(&word_starts);
   const std::string prefix_list = WriteShards(trigrams);
+  words_.clear();
+  sorted_.clear();
+  word_file_.clear();
   WriteManifest(prefix_list, word_starts);
 }
 
 // Words in byte order, numbered; files of consecutive words. The trigrams
 // of the words come back, each with the numbers of its words.
 SearchIndex::Trigrams SearchIndex::WriteWords(std::string* starts) {
-  std::vector<const std::string*> sorted;
+  std::vector<const std::string*>& sorted = sorted_;
   sorted.reserve(words_.size());
   for (const auto& [w, info] : words_) sorted.push_back(&w);
   std::sort(sorted.begin(), sorted.end(),
@@ -232,10 +235,10 @@ SearchIndex::Trigrams SearchIndex::WriteWords(std::string* starts) {
       search_code::AppendNumber(code, static_cast<uint32_t>(id) - next);
       next = static_cast<uint32_t>(id) + 1;
     }
+    word_file_.push_back(files);
     if (file.size() >= kWordFileChars) close_file(static_cast<int>(id) + 1);
   }
   close_file(static_cast<int>(sorted.size()));
-  words_.clear();
   return trigrams;
 }
 
@@ -255,17 +258,76 @@ std::string SearchIndex::WriteShards(Trigrams& trigrams) {
       const std::string& code = trigrams[t].second;
       if (shard.size() > 1) shard += ",";
       shard += JsString(TrigramText(t)) + ":";
+      const std::string head = TrigramHead(t, code);
+      if (!head.empty()) shard += "[";
       if (code.size() > kOwnFileChars) {
         Hand("talemo-s-" + Hex(t, 3) + ".js", DataCall("s" + Hex(t, 3), JsString(code)), true);
         shard += "0";
       } else {
         shard += JsString(code);
       }
+      if (!head.empty()) shard += "," + JsString(head) + "]";
     }
     shard += "}";
     Hand("talemo-s-" + Hex(prefix, 2) + ".js", DataCall("s" + Hex(prefix, 2), shard), true);
   }
   return prefix_list;
+}
+
+// The trigram as a text sought alone, where its words lie in many files:
+// its entries, its hits and its first results by the page's ranking (most
+// hits first, then in record order), each entry with its hits. Its hits in
+// a word are counted as the viewer counts them, each after the end of the
+// last; empty for a trigram in few files of words.
+std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_code) {
+  std::vector<uint32_t> ids = search_code::DecodeNumbers(word_code);
+  uint32_t next = 0;
+  for (uint32_t& id : ids) {
+    id += next;
+    next = id + 1;
+  }
+  std::size_t files = 0;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i == 0 || word_file_[ids[i]] != word_file_[ids[i - 1]]) ++files;
+  }
+  if (files <= kHeadFiles) return {};
+  const std::string text = {static_cast<char>(trigram >> 16), static_cast<char>(trigram >> 8),
+                            static_cast<char>(trigram)};
+  entry_hits_.assign(static_cast<std::size_t>(entries_) + 1, 0);
+  for (uint32_t id : ids) {
+    const std::string& w = *sorted_[id];
+    int64_t inside = 0;
+    for (std::size_t at = w.find(text); at != std::string::npos; at = w.find(text, at + 3)) {
+      ++inside;
+    }
+    const std::vector<uint32_t> pairs = search_code::DecodeNumbers(words_[w].code);
+    std::size_t entry = 0;
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      entry += pairs[i] + 1;
+      entry_hits_[entry] += inside * (pairs[i + 1] + 1);
+    }
+  }
+  std::vector<std::size_t> found;
+  int64_t hits = 0;
+  for (std::size_t e = 1; e < entry_hits_.size(); ++e) {
+    if (entry_hits_[e] == 0) continue;
+    found.push_back(e);
+    hits += entry_hits_[e];
+  }
+  const std::size_t shown = std::min(found.size(), kHeadResults);
+  std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(shown), found.end(),
+                    [&](std::size_t a, std::size_t b) {
+                      return entry_hits_[a] != entry_hits_[b] ? entry_hits_[a] > entry_hits_[b]
+                                                              : a < b;
+                    });
+  std::string head;
+  search_code::AppendNumber(head, static_cast<uint32_t>(found.size()));
+  search_code::AppendNumber(head, static_cast<uint32_t>(hits));
+  for (std::size_t i = 0; i < shown; ++i) {
+    search_code::AppendNumber(head, static_cast<uint32_t>(found[i]));
+    search_code::AppendNumber(head, static_cast<uint32_t>(entry_hits_[found[i]]));
+  }
+  return head;
 }
 
 void SearchIndex::WriteManifest(const std::string& prefix_list, const std::string& word_starts) {

@@ -26,7 +26,10 @@
 //                      tables, the shards there are, where each word and
 //                      each entry's text lies;
 //   talemo-s-HHHH.js   the trigrams of one two-byte prefix (hex), each
-//                      with its words;
+//                      with its words; a trigram whose words are spread
+//                      over many files of words also with its first
+//                      results sought alone, for the page to show at once
+//                      (each part of a word as it is typed is one);
 //   talemo-s-HHHHHH.js the words of one trigram too common to stay in its
 //                      prefix's shard;
 //   talemo-w-N.js      consecutive words (in byte order) with their
@@ -70,13 +73,20 @@ class SearchIndex {
   [[nodiscard]] int chunk_files() const { return static_cast<int>(chunk_starts_.size()); }
   [[nodiscard]] int64_t text_bytes() const { return text_bytes_; }
 
-  // A text chunk of at least this many bytes of text is closed.
-  static constexpr std::size_t kChunkBytes = 4096;
+  // A text chunk of at least this many bytes of text is closed: small
+  // enough that a phrase confirmed in a few entries reads little more
+  // than their text.
+  static constexpr std::size_t kChunkBytes = 1024;
   // A file of words is closed at this many characters.
   static constexpr std::size_t kWordFileChars = 16384;
   // A trigram whose words take more than this many characters gets a file
   // of its own.
   static constexpr std::size_t kOwnFileChars = 2048;
+  // A trigram whose words lie in more than this many files of words gets
+  // its first results as a text of its own in its shard: the entries, the
+  // hits and the kHeadResults entries with the most hits.
+  static constexpr std::size_t kHeadFiles = 4;
+  static constexpr std::size_t kHeadResults = 10;
 
  private:
   struct Word {
@@ -88,6 +98,7 @@ class SearchIndex {
   void CloseChunk();
   Trigrams WriteWords(std::string* starts);
   std::string WriteShards(Trigrams& trigrams);
+  std::string TrigramHead(uint32_t trigram, const std::string& word_code);
   void WriteManifest(const std::string& prefix_list, const std::string& word_starts);
   void Hand(std::string name, std::string content, bool index);
 
@@ -96,6 +107,9 @@ class SearchIndex {
   int entries_ = 0;
   std::unordered_map<std::string, Word> words_;       // capitals -> entries
   std::unordered_map<std::string, int> entry_words_;  // one entry's words, counted
+  std::vector<const std::string*> sorted_;            // the words by number
+  std::vector<int> word_file_;                        // each word's file of words
+  std::vector<int64_t> entry_hits_;                   // a trigram's hits by entry
   std::string chunk_;                                 // the open text chunk's script
   std::size_t chunk_text_ = 0;
   std::vector<int> chunk_starts_;

@@ -39,7 +39,7 @@
     return promises[name];
   }
 
-  var manifest = null, code = null, foldPattern = null, foldMap = {};
+  var manifest = null, code = null, foldPattern = null, foldMap = {}, variants = {};
   var chunkStarts = [], wordStarts = [];
   function ready() {
     return need('talemo-search.js', 'manifest').then(function (m) {
@@ -48,6 +48,8 @@
       Array.from(m.glyphs).forEach(function (g, b) { code[g] = b; });
       var lower = Array.from(m.lower), upper = Array.from(m.upper);
       lower.forEach(function (g, i) { foldMap[g] = upper[i]; });
+      variants = {};
+      lower.forEach(function (g, i) { (variants[upper[i]] = variants[upper[i]] || [upper[i]]).push(g); });
       foldPattern = new RegExp('[' + lower.map(function (g) {
         return g.replace(/[\\\]^-]/g, '\\$&');
       }).join('') + ']', 'g');
@@ -94,12 +96,32 @@
     return need('talemo-s-' + name.slice(1) + '.js', name).then(function (shard) {
       var key = t.join('');
       if (!(key in shard)) return [];
-      if (shard[key] !== 0) return shard[key];
+      var value = Array.isArray(shard[key]) ? shard[key][0] : shard[key];
+      if (value !== 0) return value;
       var own = 's' + hex(t);
       return need('talemo-s-' + own.slice(1) + '.js', own);
     }).then(function (text) {
       var next = 0;
       return numbers(text).map(function (n) { var id = next + n; next = id + 1; return id; });
+    });
+  }
+
+  // The first results of a term of three word characters, where its
+  // shard holds them (its words lie in many files): a promise of
+  // {entries, hits, rows: [[entry, hits], ...]} or null.
+  function trigramHead(term) {
+    var t = Array.from(term);
+    if (t.length !== 3 || !t.every(function (g) { return code[g] !== undefined && manifest.word[code[g]] === '1'; }) ||
+        !manifest.prefixSet[t[0] + t[1]]) {
+      return Promise.resolve(null);
+    }
+    var name = 's' + hex([t[0], t[1]]);
+    return need('talemo-s-' + name.slice(1) + '.js', name).then(function (shard) {
+      var value = shard[term];
+      if (!Array.isArray(value)) return null;
+      var n = numbers(value[1]), rows = [];
+      for (var i = 2; i + 1 < n.length; i += 2) rows.push([n[i], n[i + 1]]);
+      return { entries: n[0], hits: n[1], rows: rows };
     });
   }
 
@@ -152,8 +174,8 @@
     }
   }
 
-  // Every hit of a term (capitals) in a text, the next looked for after the
-  // end of the last; no term holds a line break, so none spans lines.
+  // Every hit of a term (capitals) in a word, the next looked for after
+  // the end of the last.
   function hitsOf(capitals, term) {
     var at = [], from = 0;
     for (;;) {
@@ -164,74 +186,104 @@
     }
   }
 
+  // The same in an entry's text as it stands: each glyph of the term
+  // matches every glyph with its capital, so no capitalised copy of a
+  // text is made. No term holds a line break, so none spans lines.
+  var patterns = {};
+  function textHits(text, term) {
+    var re = patterns[term];
+    if (!re) {
+      re = patterns[term] = new RegExp(Array.from(term).map(function (g) {
+        return '[' + (variants[g] || [g]).map(function (v) {
+          return v.replace(/[\\\]^-]/g, '\\$&');
+        }).join('') + ']';
+      }).join(''), 'g');
+    }
+    var at = [], m;
+    re.lastIndex = 0;
+    while ((m = re.exec(text)) !== null) at.push(m.index);
+    return at;
+  }
+
   var texts = {};
   function entryTexts(entries) {
     var chunks = {};
-    entries.forEach(function (e) { chunks[fileOf(chunkStarts, e)] = true; });
+    entries.forEach(function (e) { if (!texts[e]) chunks[fileOf(chunkStarts, e)] = true; });
     return Promise.all(Object.keys(chunks).map(function (c) {
       return need('talemo-t-' + c + '.js', 't' + c).then(function (rows) {
         rows.forEach(function (row, i) {
           var e = chunkStarts[c] + i;
-          if (!texts[e]) texts[e] = { title: row[0], page: row[1], text: row[2], capitals: fold(row[2]) };
+          if (!texts[e]) texts[e] = { title: row[0], page: row[1], text: row[2] };
         });
       });
     }));
   }
 
-  // The hits of one term in every entry, as a map entry -> count. A term of
-  // word characters alone lies inside words: the index counts it. Any
-  // other term is counted in the text of the entries whose words hold each
-  // of its word parts of three characters or more (of all entries when it
-  // has none).
-  function termHits(term) {
-    var glyphs = Array.from(term), runs = [], run = [];
-    glyphs.forEach(function (g) {
+  // What the index says of one term: {exact: entry -> count} for a term of
+  // word characters alone, which lies inside words and is counted there;
+  // otherwise {bound: entry -> most hits it can have}, to be confirmed and
+  // counted in the entries' text. A word part of three characters or more
+  // that a term character precedes begins a word, one that a term
+  // character follows ends one, so only those words count; each of their
+  // occurrences holds at most one hit, so an entry holds no more hits than
+  // the fewest occurrences of any part. A term without such a part may be
+  // in every entry.
+  function termPlan(term) {
+    var glyphs = Array.from(term), runs = [], run = null;
+    glyphs.forEach(function (g, i) {
       var b = code[g];
       if (b === undefined || manifest.word[b] !== '1') {
-        if (run.length) runs.push(run);
-        run = [];
+        if (run) runs.push(run);
+        run = null;
       } else {
-        run.push(g);
+        if (!run) run = { glyphs: [], first: i };
+        run.glyphs.push(g);
+        run.last = i;
       }
     });
-    if (run.length) runs.push(run);
-    var hits = {};
-    if (runs.length === 1 && runs[0].length === glyphs.length) {
-      return wordsHolding(runs[0]).then(function (words) {
+    if (run) runs.push(run);
+    if (runs.length === 1 && runs[0].glyphs.length === glyphs.length) {
+      return wordsHolding(runs[0].glyphs).then(function (words) {
+        var hits = {};
         words.forEach(function (w) {
           var inside = hitsOf(w[0], term).length;
           wordEntries(w, function (e, count) { hits[e] = (hits[e] || 0) + inside * count; });
         });
-        return hits;
+        return { exact: hits };
       });
     }
-    var long = runs.filter(function (r) { return r.length >= 3; });
-    var candidates;
+    var long = runs.filter(function (r) { return r.glyphs.length >= 3; });
     if (!long.length) {
-      var all = [];
-      for (var e = 1; e <= manifest.entries; e++) all.push(e);
-      candidates = Promise.resolve(all);
-    } else {
-      candidates = Promise.all(long.map(function (r) {
-        return wordsHolding(r).then(function (words) {
-          var seen = {};
-          words.forEach(function (w) { wordEntries(w, function (e) { seen[e] = true; }); });
-          return Object.keys(seen).map(Number).sort(function (a, b) { return a - b; });
-        });
-      })).then(function (lists) {
-        lists.sort(function (a, b) { return a.length - b.length; });
-        return lists.reduce(intersect);
-      });
+      var all = {};
+      for (var e = 1; e <= manifest.entries; e++) all[e] = Infinity;
+      return Promise.resolve({ bound: all });
     }
-    return candidates.then(function (entries) {
-      return entryTexts(entries).then(function () {
-        entries.forEach(function (e) {
-          var n = hitsOf(texts[e].capitals, term).length;
-          if (n) hits[e] = n;
+    return Promise.all(long.map(function (r) {
+      var text = r.glyphs.join(''), starts = r.first > 0, ends = r.last < glyphs.length - 1;
+      return wordsHolding(r.glyphs).then(function (words) {
+        var counts = {};
+        words.forEach(function (w) {
+          var word = w[0];
+          if (starts && word.slice(0, text.length) !== text) return;
+          if (ends && word.slice(word.length - text.length) !== text) return;
+          wordEntries(w, function (e, count) { counts[e] = (counts[e] || 0) + count; });
         });
-        return hits;
+        return counts;
       });
+    })).then(function (maps) {
+      maps.sort(function (a, b) { return Object.keys(a).length - Object.keys(b).length; });
+      var bound = {};
+      Object.keys(maps[0]).forEach(function (e) {
+        var most = maps[0][e];
+        for (var i = 1; i < maps.length && most > 0; i++) most = Math.min(most, maps[i][e] || 0);
+        if (most > 0) bound[e] = most;
+      });
+      return { bound: bound };
     });
+  }
+
+  function ranked(a, b) {
+    return (b.all - a.all) || (b.hits - a.hits) || (a.entry - b.entry);
   }
 
   // The terms of a query: "a phrase in quotes" or a word; each is sought
@@ -251,29 +303,92 @@
   // (by term and in all) and whether every term is in it. Ranked: entries
   // with every term first, then by hits, then in record order. Its title,
   // page and excerpt come with engine.details.
-  engine.search = function (query) {
+  //
+  // Entries whose text must confirm a term are read best first (by the
+  // most hits they can have), so that the first `first` results are
+  // certain long before the last entry is read: `onFirst` gets them (as
+  // {terms, short, results}) once no entry still unread can come before
+  // any of them, while entries are still to be read.
+  engine.search = function (query, first, onFirst) {
     // An array is a list of terms as they stand, each sought whole.
     var parsed = Array.isArray(query) ? { terms: query, short: [] } : engine.terms(query);
     return ready().then(function () {
       var terms = parsed.terms.map(function (t) {
         return Array.from(fold(t)).map(function (g) { return g in code ? g : '\uFFFF'; }).join('');
       });
-      return Promise.all(terms.map(termHits)).then(function (maps) {
-        var union = {};
-        maps.forEach(function (m) { Object.keys(m).forEach(function (e) { union[e] = true; }); });
-        var results = [], total = 0;
-        Object.keys(union).forEach(function (key) {
-          var byTerm = maps.map(function (m) { return m[key] || 0; });
-          var hits = byTerm.reduce(function (a, b) { return a + b; }, 0);
-          total += hits;
-          results.push({ entry: Number(key), hits: hits, byTerm: byTerm, terms: terms,
-                         all: byTerm.every(function (n) { return n > 0; }) });
+      // A part of a word of three characters sought alone: its first
+      // results may stand in its shard, before its words are read.
+      var head = onFirst && terms.length === 1 ? trigramHead(terms[0]) : Promise.resolve(null);
+      return head.then(function (h) {
+        if (!h || (h.rows.length < first && h.rows.length < h.entries)) return false;
+        onFirst({ terms: parsed.terms, short: parsed.short, entries: h.entries, hits: h.hits,
+                  results: h.rows.slice(0, first).map(function (row) {
+                    return { entry: row[0], hits: row[1], byTerm: [row[1]], terms: terms, all: true };
+                  }) });
+        return true;
+      }).then(function (toldFirst) { return Promise.all(terms.map(termPlan)).then(function (plans) {
+        // Each entry's hits by term; a term still to be confirmed there
+        // holds its most, and the entry waits in `unread`.
+        var rows = {};
+        plans.forEach(function (p, t) {
+          var map = p.exact || p.bound;
+          Object.keys(map).forEach(function (key) {
+            var row = rows[key];
+            if (!row) row = rows[key] = { entry: Number(key), byTerm: terms.map(function () { return 0; }), open: [] };
+            row.byTerm[t] = map[key];
+            if (!p.exact) row.open.push(t);
+          });
         });
-        results.sort(function (a, b) {
-          return (b.all - a.all) || (b.hits - a.hits) || (a.entry - b.entry);
+        function score(row) {
+          row.hits = row.byTerm.reduce(function (a, b) { return a + b; }, 0);
+          row.all = row.byTerm.every(function (n) { return n > 0; });
+          return row;
+        }
+        var known = [], unread = [];
+        Object.keys(rows).forEach(function (key) {
+          var row = score(rows[key]);
+          (row.open.length ? unread : known).push(row);
         });
-        return { terms: parsed.terms, short: parsed.short, results: results, hits: total };
-      });
+        unread.sort(ranked);
+        function result(row) {
+          return { entry: row.entry, hits: row.hits, byTerm: row.byTerm, terms: terms, all: row.all };
+        }
+        var told = !onFirst || toldFirst;
+        // Once nothing is left to read the whole answer follows at once.
+        function tell() {
+          if (told || !unread.length) return;
+          var best = known.filter(function (r) { return r.hits > 0; }).sort(ranked).slice(0, first);
+          if (best.length < first || ranked(best[best.length - 1], unread[0]) > 0) return;
+          told = true;
+          onFirst({ terms: parsed.terms, short: parsed.short, results: best.map(result) });
+        }
+        function confirm(rowsRead) {
+          return entryTexts(rowsRead.map(function (r) { return r.entry; })).then(function () {
+            rowsRead.forEach(function (row) {
+              var text = texts[row.entry].text;
+              row.open.forEach(function (t) { row.byTerm[t] = textHits(text, terms[t]).length; });
+              row.open = [];
+              known.push(score(row));
+            });
+          });
+        }
+        // Entries in batches, best first, until the first results are
+        // certain, each batch twice the last (where the index bounds no
+        // entry, every entry is read); then all the rest at once.
+        var size = Math.max(2 * (first || 0), 16);
+        function next() {
+          tell();
+          if (!unread.length) return null;
+          var batch = unread.splice(0, told ? unread.length : size);
+          size *= 2;
+          return confirm(batch).then(next);
+        }
+        return Promise.resolve(next()).then(function () {
+          var results = known.filter(function (r) { return r.hits > 0; }).sort(ranked).map(result);
+          var total = results.reduce(function (a, r) { return a + r.hits; }, 0);
+          return { terms: parsed.terms, short: parsed.short, results: results, hits: total };
+        });
+      }); });
     });
   };
 
@@ -284,7 +399,7 @@
       var t = texts[result.entry];
       result.title = t.title;
       result.page = t.page;
-      result.found = result.terms.map(function (term) { return hitsOf(t.capitals, term); });
+      result.found = result.terms.map(function (term) { return textHits(t.text, term); });
       return result;
     });
   };
@@ -380,10 +495,19 @@
         clear(panel);
         panel.hidden = false;
         // What the panel shows is for this text, which may trail the box
-        // while a later search is still loading its shards.
-        panel.setAttribute('data-query', found.query);
-        var summary = found.results.length
-          ? plural(found.results.length, 'entry', 'entries') + ', ' + plural(found.hits, 'hit', 'hits')
+        // while a later search is still loading its shards; the first
+        // results while the rest are still counted are for no text yet.
+        if (found.first) {
+          panel.removeAttribute('data-query');
+          panel.setAttribute('aria-busy', 'true');
+        } else {
+          panel.setAttribute('data-query', found.query);
+          panel.removeAttribute('aria-busy');
+        }
+        var summary = found.first && found.entries === undefined
+          ? 'The first results; counting the rest\u2026'
+          : found.results.length
+          ? plural(found.first ? found.entries : found.results.length, 'entry', 'entries') + ', ' + plural(found.hits, 'hit', 'hits')
           : 'Nothing found';
         add(panel, 'p', summary, 'summary');
         if (found.short.length) {
@@ -400,7 +524,7 @@
             if (piece.mark) add(excerpt, 'mark', piece.text); else excerpt.appendChild(document.createTextNode(piece.text));
           });
         });
-        if (count < found.results.length) {
+        if (!found.first && count < found.results.length) {
           var more = add(panel, 'button', 'Show more (' + (found.results.length - count) + ' left)');
           more.type = 'button';
           more.addEventListener('click', function () { show(found, count + engine.limit); });
@@ -419,7 +543,13 @@
         if (parsed.short.length) add(panel, 'p', 'Type three characters or more', 'note');
         return;
       }
-      pending = engine.search(query).then(function (found) {
+      pending = engine.search(query, engine.limit, function (first) {
+        if (mine !== generation) return;
+        first.first = true;
+        first.query = query;
+        current = first;
+        show(first, engine.limit);
+      }).then(function (found) {
         if (mine !== generation) return null;
         current = found;
         found.query = query;

@@ -71,11 +71,11 @@ double TimeViewerSearch(talemo::HeadlessPc& pc) {
   // A script that never delivers a key: every key check finds none.
   pc.Wait(1e9);
   talemo::Viewer v(pc);
-  v.WorkName = "BENCH";
+  v.run.WorkName = "BENCH";
   double seconds = 0;
   pc.Run([&](talemo::Platform&) {
     talemo::OpenDatabase(v);
-    v.FullTextSearchText = "ZYMURGIQ";
+    v.search.FullTextSearchText = "ZYMURGIQ";
     const auto start = Clock::now();
     talemo::SearchAllText(v);
     seconds = Seconds(start);
@@ -94,7 +94,7 @@ struct AllHitsTime {
 AllHitsTime TimeAllHits(talemo::HeadlessPc& pc, const std::string& text) {
   pc.Wait(1e9);
   talemo::Viewer v(pc);
-  v.WorkName = "BENCH";
+  v.run.WorkName = "BENCH";
   AllHitsTime time;
   pc.Run([&](talemo::Platform&) {
     talemo::OpenDatabase(v);

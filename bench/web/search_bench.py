@@ -10,10 +10,14 @@ For each query, in a freshly loaded page: the bytes the browser fetched for
 the first query (after the page itself), and the time from the query to
 its first five results with their excerpts (the engines' own calls:
 Talemo.search, details and excerpt; pagefind.search and data), the median of
-several loads. Then the bytes of each whole index beside the bytes of text.
+several loads; for TAL_WEB also the bytes fetched by then (its first
+results of a phrase come while the rest of its entries are still read) and
+the time to the whole answer. Then the bytes of each whole index beside the bytes of text.
 
-Usage: search_bench.py BIN_DIR DATA_DIR NPM_CACHE [megabytes] [work directory]
-(BIN_DIR holds TAL_CRE, TAL_WEB and web_search_source.)
+Usage: search_bench.py BIN_DIR DATA_DIR NPM_CACHE [megabytes | DATABASE] [work directory]
+(BIN_DIR holds TAL_CRE, TAL_WEB and web_search_source.) DATABASE is the
+stem of a database already built (its .NDX, .DB and any .KEY, its TALEMO.CFG
+and TALEMO.MSG beside it), such as TAL_IMP's manual pages.
 """
 import functools
 import gzip
@@ -98,17 +102,30 @@ def files_bytes(site, keep):
 
 
 TALEMO_RUN = """(async () => {
+  performance.setResourceTimingBufferSize(1000000);
+  const loaded = () => performance.getEntriesByType('resource')
+    .reduce((sum, r) => sum + r.encodedBodySize, 0);
+  const before = loaded();
   const t0 = performance.now();
   if (window.unsharded) await new Promise((resolve, reject) => {
     const s = document.createElement('script');
     s.src = 'talemo-all.js'; s.onload = resolve; s.onerror = reject;
     document.head.appendChild(s);
   });
-  const found = await Talemo.search(%s);
-  const top = found.results.slice(0, 5);
-  await Promise.all(top.map(Talemo.details));
-  top.forEach(r => Talemo.excerpt(r));
-  return JSON.stringify({ms: performance.now() - t0, count: found.results.length});
+  // The first five results with their excerpts: told early while the rest
+  // of a phrase's entries are still read, else with the whole answer.
+  let early = null;
+  const top = async (results) => {
+    const five = results.slice(0, 5);
+    await Promise.all(five.map(Talemo.details));
+    five.forEach(r => Talemo.excerpt(r));
+    return {ms: performance.now() - t0, bytes: loaded() - before};
+  };
+  const found = await Talemo.search(%s, 5, (first) => { early = top(first.results); });
+  const whole = performance.now() - t0;
+  const firstFive = early ? await early : await top(found.results);
+  return JSON.stringify({ms: firstFive.ms, firstBytes: firstFive.bytes, whole: whole,
+                         count: found.results.length});
 })()"""
 
 PAGEFIND_RUN = """(async () => {
@@ -116,7 +133,8 @@ PAGEFIND_RUN = """(async () => {
   const pagefind = await import('./pagefind/pagefind.js');
   const search = await pagefind.search(%s);
   await Promise.all(search.results.slice(0, 5).map(r => r.data()));
-  return JSON.stringify({ms: performance.now() - t0, count: search.results.length});
+  const ms = performance.now() - t0;
+  return JSON.stringify({ms: ms, whole: ms, firstBytes: null, count: search.results.length});
 })()"""
 
 
@@ -132,7 +150,8 @@ def measure(browser, url, script):
         raise RuntimeError(json.dumps(result["exceptionDetails"])[:500])
     value = json.loads(result["result"]["value"])
     with Served.lock:
-        return value["ms"], value["count"], Served.bytes, Served.files
+        return (value["ms"], value["count"], Served.bytes, Served.files, value["whole"],
+                value["firstBytes"])
 
 
 def main():
@@ -146,8 +165,17 @@ def main():
     os.makedirs(work, exist_ok=True)
     os.chdir(work)
     del data_dir  # the benchmarks' own settings are written by the source tool
-    run([os.path.join(bin_dir, "web_search_source"), "BENCH.UPD", megabytes])
-    run([os.path.join(bin_dir, "TAL_CRE"), "bench", "--description", "Search benchmark"])
+    if os.path.exists(megabytes + ".NDX"):
+        # A database already built (the manual pages TAL_IMP and TAL_CRE
+        # made), with the settings beside it.
+        for ext in (".NDX", ".KEY", ".DB"):
+            if os.path.exists(megabytes + ext):
+                shutil.copyfile(megabytes + ext, "bench" + ext)
+        for name in ("TALEMO.CFG", "TALEMO.MSG"):
+            shutil.copyfile(os.path.join(os.path.dirname(os.path.abspath(megabytes)), name), name)
+    else:
+        run([os.path.join(bin_dir, "web_search_source"), "BENCH.UPD", megabytes])
+        run([os.path.join(bin_dir, "TAL_CRE"), "bench", "--description", "Search benchmark"])
     shutil.rmtree("site", ignore_errors=True)
     web, web_seconds = run([os.path.join(bin_dir, "TAL_WEB"), "bench", "site"])
     summary = [line for line in web.stderr.splitlines() if "search index" in line or " pages, " in line]
@@ -187,14 +215,17 @@ def main():
             print(line)
         print(f"TAL_WEB wrote the site in {web_seconds:.1f} s; Pagefind indexed it in "
               f"{pagefind_seconds:.1f} s\n")
-        print("| query | engine | results | first query: bytes served | files | ms to 5 results |")
-        print("|---|---|---:|---:|---:|---:|")
+        print("| query | engine | results | first query: bytes served | files "
+              "| bytes to 5 results | ms to 5 results | ms to the whole answer |")
+        print("|---|---|---:|---:|---:|---:|---:|---:|")
         for query in QUERIES:
             for name, url, script in engines:
                 rounds = [measure(browser, url, script % json.dumps(query)) for _ in range(LOADS)]
                 ms = statistics.median(r[0] for r in rounds)
+                whole = statistics.median(r[4] for r in rounds)
+                first = "-" if rounds[0][5] is None else f"{rounds[0][5]:,}"
                 print(f"| {query} | {name} | {rounds[0][1]} | {rounds[0][2]:,} | {rounds[0][3]} "
-                      f"| {ms:.0f} |")
+                      f"| {first} | {ms:.0f} | {whole:.0f} |")
     finally:
         if process is not None:
             process.kill()

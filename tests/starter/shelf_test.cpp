@@ -431,14 +431,14 @@ class TextHitsTest : public ShelfTest {
     fs::copy_file(shelf / (name + ".DB"), name, fs::copy_options::overwrite_existing);
     HeadlessPc viewer_pc;
     Viewer v(viewer_pc);
-    v.WorkName = name;
+    v.run.WorkName = name;
     AllHits expected;
     // The scan looks for a key now and then; none comes for an hour.
     viewer_pc.Wait(3600);
     const std::optional<int> viewed = viewer_pc.Run([&](Platform&) {
       OpenDatabase(v);
       // Every entry of the index, whatever the database holds.
-      EXPECT_EQ(v.EntryCount, static_cast<int>(fs::file_size(name + ".NDX") / 88) - 1);
+      EXPECT_EQ(v.db.EntryCount, static_cast<int>(fs::file_size(name + ".NDX") / 88) - 1);
       expected = CountAllHits(v, Capitals(text));
       EXPECT_FALSE(expected.stopped);
       return 0;

@@ -262,6 +262,25 @@ TEST_F(UnpackCacheTest, AnUnpackLeftByAKilledStarterGoesAtTheNextUnpack) {
   EXPECT_EQ(left[1], "unpack-now");
 }
 
+TEST_F(UnpackCacheTest, AnEmptyUnpackLeftByAStarterKilledAtOnceGoesToo) {
+  const std::string cache = dir_ + "/.cache/talemo";
+  ASSERT_EQ(pc_.files().MakeDirectory(dir_ + "/.cache"), 0);
+  ASSERT_EQ(pc_.files().MakeDirectory(cache), 0);
+  // Killed before the archiver made its first file: nothing in it tells
+  // its age but the directory itself.
+  ASSERT_EQ(pc_.files().MakeDirectory(cache + "/unpack-old"), 0);
+  const timeval long_ago[2] = {{0, 0}, {0, 0}};
+  ASSERT_EQ(::utimes((cache + "/unpack-old").c_str(), long_ago), 0);
+  ASSERT_EQ(pc_.files().MakeDirectory(cache + "/unpack-now"), 0);
+
+  MakePacked();
+  EXPECT_EQ(Start(), 0);
+  const std::vector<std::string> left = Cache();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0].rfind("MANUAL-", 0), 0u);
+  EXPECT_EQ(left[1], "unpack-now");
+}
+
 // Sets a held signal when the work directory's index file is made, as a
 // Ctrl-C in the middle of the fill.
 class SignalOnCreate : public ForwardingDosFiles {

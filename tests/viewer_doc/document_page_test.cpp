@@ -171,7 +171,7 @@ TEST(DocumentClick, BottomBarColumnsBecomeKeys) {
     for (int column = c.first; column <= c.last; ++column) {
       HeadlessPc pc;
       Viewer v(pc);
-      v.Level = kDocumentLevel;
+      OpenWindowsTo(v, kDocumentLevel);
       DocumentClick(v, 24, column);
       std::string stuffed;
       while (auto word = pc.keyboard().Pop()) stuffed += KeystrokeText(*word);
@@ -181,7 +181,7 @@ TEST(DocumentClick, BottomBarColumnsBecomeKeys) {
   for (int row : {1, 2, 22, 23, 25}) {
     HeadlessPc pc;
     Viewer v(pc);
-    v.Level = kDocumentLevel;
+    OpenWindowsTo(v, kDocumentLevel);
     DocumentClick(v, row, 30);
     EXPECT_TRUE(pc.keyboard().Empty()) << "row " << row;
   }

@@ -16,11 +16,11 @@ class LinkUnitTest : public ViewerTest {
  protected:
   void SetUp() override {
     ViewerTest::SetUp();
-    v.params.LinkOpenChar = 174;
-    v.params.LinkCloseChar = 175;
-    v.params.LinkColour = colour::kLink;
-    v.Level = kDocumentLevel;
-    v.KeyCount = 1;
+    v.run.params.LinkOpenChar = 174;
+    v.run.params.LinkCloseChar = 175;
+    v.run.params.LinkColour = colour::kLink;
+    OpenWindowsTo(v, kDocumentLevel);
+    v.db.KeyCount = 1;
   }
   talemo::Viewer v{pc};
 };
@@ -42,7 +42,7 @@ TEST_F(LinkUnitTest, ScanFindsLinksRestartingAfterEachOpenCharacter) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.line);
     ScanLinks(v, &k.line, 1);
-    const LevelTable& t = v.LevelTables[kDocumentLevel];
+    const LevelTable& t = v.nested.LevelTables[kDocumentLevel];
     ASSERT_EQ(t.LinkCount, static_cast<int>(k.texts.size()));
     for (int i = 1; i <= t.LinkCount; ++i) {
       EXPECT_EQ(t.Links[i].LinkText, k.texts[static_cast<std::size_t>(i - 1)]);
@@ -62,7 +62,7 @@ TEST_F(LinkUnitTest, APageKeepsItsFirstHundredLinks) {
           std::string(1, kOpen) + "L" + std::to_string(r * 6 + i) + kClose;
   }
   ScanLinks(v, rows.data(), 20);
-  const LevelTable& t = v.LevelTables[kDocumentLevel];
+  const LevelTable& t = v.nested.LevelTables[kDocumentLevel];
   EXPECT_EQ(t.LinkCount, 100);
   EXPECT_EQ(t.Links[100].LinkText, "L99");
   EXPECT_EQ(t.Links[100].LinkRow, 17);
@@ -110,25 +110,25 @@ TEST_F(LinkUnitTest, FindKeyFindsEveryKeyOfEverySmallFileAndNothingElse) {
       std::ofstream out("K.KEY", std::ios::binary | std::ios::trunc);
       out << bytes;
     }
-    ASSERT_EQ(pc.files().Open("K.KEY", OpenMode::kRead, &v.key_file), 0);
-    v.KeyCount = static_cast<int>(n);
+    ASSERT_EQ(pc.files().Open("K.KEY", OpenMode::kRead, &v.db.key_file), 0);
+    v.db.KeyCount = static_cast<int>(n);
     for (std::size_t i = 0; i < n; ++i) {
-      v.SearchKey = all[i];
+      v.nested.SearchKey = all[i];
       KeyRecord found;
       ASSERT_TRUE(FindKey(v, found)) << all[i];
       EXPECT_EQ(found.LineAfterAnchor, static_cast<int32_t>(i + 10));
     }
     for (const std::string& m : missing) {
-      v.SearchKey = m;
+      v.nested.SearchKey = m;
       KeyRecord found;
       EXPECT_FALSE(FindKey(v, found)) << m;
     }
     for (std::size_t i = n; i < all.size(); ++i) {
-      v.SearchKey = all[i];
+      v.nested.SearchKey = all[i];
       KeyRecord found;
       EXPECT_FALSE(FindKey(v, found)) << all[i];
     }
-    ASSERT_EQ(pc.files().Close(v.key_file), 0);
+    ASSERT_EQ(pc.files().Close(v.db.key_file), 0);
   }
 }
 
@@ -151,16 +151,16 @@ TEST_F(LinkUnitTest, AOneRecordKeyFileTakesOneReadOrTwo) {
   }
   CountingFiles files(pc.host_files());
   pc.SetFiles(&files);
-  ASSERT_EQ(pc.files().Open("K.KEY", OpenMode::kRead, &v.key_file), 0);
-  v.KeyCount = 1;
+  ASSERT_EQ(pc.files().Open("K.KEY", OpenMode::kRead, &v.db.key_file), 0);
+  v.db.KeyCount = 1;
   KeyRecord found;
-  v.SearchKey = "ONLY";
+  v.nested.SearchKey = "ONLY";
   EXPECT_TRUE(FindKey(v, found));
   EXPECT_EQ(files.reads, 1);
-  v.SearchKey = "OTHER";
+  v.nested.SearchKey = "OTHER";
   EXPECT_FALSE(FindKey(v, found));
   EXPECT_EQ(files.reads, 3);
-  ASSERT_EQ(pc.files().Close(v.key_file), 0);
+  ASSERT_EQ(pc.files().Close(v.db.key_file), 0);
   pc.SetFiles(nullptr);
 }
 
@@ -169,12 +169,12 @@ TEST_F(LinkUnitTest, AShortKeyFileIsNotFoundInsteadOfRead) {
     std::ofstream out("K.KEY", std::ios::binary | std::ios::trunc);
     out << "SHORT";
   }
-  ASSERT_EQ(pc.files().Open("K.KEY", OpenMode::kRead, &v.key_file), 0);
-  v.KeyCount = 3;  // more than the file holds
-  v.SearchKey = "SHORT";
+  ASSERT_EQ(pc.files().Open("K.KEY", OpenMode::kRead, &v.db.key_file), 0);
+  v.db.KeyCount = 3;  // more than the file holds
+  v.nested.SearchKey = "SHORT";
   KeyRecord found;
   EXPECT_FALSE(FindKey(v, found));
-  ASSERT_EQ(pc.files().Close(v.key_file), 0);
+  ASSERT_EQ(pc.files().Close(v.db.key_file), 0);
 }
 
 }  // namespace

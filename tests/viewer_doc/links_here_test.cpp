@@ -163,17 +163,17 @@ TEST(LinksHereGuideTest, EveryEntryOfTheShippedGuideMatchesItsSource) {
 
   HeadlessPc pc;
   Viewer v(pc);
-  v.WorkName = "TALEMO";
-  v.params.LinkOpenChar = 174;
-  v.params.LinkCloseChar = 175;
+  v.run.WorkName = "TALEMO";
+  v.run.params.LinkOpenChar = 174;
+  v.run.params.LinkCloseChar = 175;
   int checked = 0;
   pc.Run([&](Platform&) {
     OpenDatabase(v);
     int records = 0;
     for (const auto& [key, entries] : counted.anchors) records += static_cast<int>(entries.size());
-    EXPECT_EQ(records, v.KeyCount) << "the source's anchors are not the key file's";
-    const std::vector<IndexRecord> index = ReadIndexRecords(v, 1, v.EntryCount);
-    for (int x = 1; x <= v.EntryCount; ++x) {
+    EXPECT_EQ(records, v.db.KeyCount) << "the source's anchors are not the key file's";
+    const std::vector<IndexRecord> index = ReadIndexRecords(v, 1, v.db.EntryCount);
+    for (int x = 1; x <= v.db.EntryCount; ++x) {
       // A KeyText of two records leads to one of them only; its links are
       // left out on both sides.
       std::vector<Place> expected, found;

@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "tests/common/scratch_directory.h"
+#include "viewer/viewer_state.h"
 
 namespace talemo::testing_viewer {
 
@@ -93,5 +94,12 @@ class ViewerTest : public ::testing::Test {
 };
 
 std::string Trim(const std::string& text);
+
+// A viewer state at window `level`, as if the windows below it were open:
+// the screen is saved that many times, as the windows would have saved it.
+inline void OpenWindowsTo(Viewer& v, int level) {
+  v.windows.CloseDownTo(v.pc, 0);
+  while (v.windows.Level() < level) v.windows.Open(v.pc);
+}
 
 }  // namespace talemo::testing_viewer

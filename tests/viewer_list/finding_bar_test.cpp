@@ -13,8 +13,8 @@ namespace {
 class FindingBarTest : public ::testing::Test {
  protected:
   void SizeTo(int rows, int columns) {
-    v.screen.R = rows;
-    v.screen.C = columns;
+    v.windows.screen.R = rows;
+    v.windows.screen.C = columns;
     pc.video().Resize({rows, columns});
   }
   std::string Cells(int row, int first, int last) {

@@ -16,10 +16,10 @@ constexpr unsigned char kShade = 176;
 class HelpTest : public ListTest {
  protected:
   HelpTest() : v(pc) {
-    v.messages[16] = kHelpBottom;
-    for (int n = 1; n <= 15; ++n) v.messages[n] = "help " + std::to_string(n);
-    v.messages[26] = "Free memory:";
-    StartupParams& p = v.params;
+    v.run.messages[16] = kHelpBottom;
+    for (int n = 1; n <= 15; ++n) v.run.messages[n] = "help " + std::to_string(n);
+    v.run.messages[26] = "Free memory:";
+    StartupParams& p = v.run.params;
     p.FrameColour = colour::kFrame;
     p.BarTextColour = colour::kBarText;
     p.GlyphColour = colour::kGlyph;
@@ -30,10 +30,10 @@ class HelpTest : public ListTest {
     p.InfoLine1 = "Info one";
     p.InfoLine2 = "Info two";
     p.IdleMinutes = 5;
-    v.mouse = -1;
+    v.windows.mouse = -1;
   }
   std::optional<int> Help(int level) {
-    v.Level = level;
+    OpenWindowsTo(v, level);
     return pc.Run([&](Platform&) {
       ShowHelp(v);
       return 0;
@@ -59,7 +59,7 @@ TEST_F(HelpTest, HelpLinesByLevel) {
     const std::string before = ScreenText(pc.video());
     pc.video().SetBorder(colour::kListBorder);
     pc.Then([&] {
-      EXPECT_EQ(v.Level, c.level + 1);
+      EXPECT_EQ(v.windows.Level(), c.level + 1);
       EXPECT_EQ(static_cast<unsigned char>(Cells(2, 2, 2)[0]), kShade);
       EXPECT_EQ(Attr(2, 2), colour::kFrame);
       EXPECT_EQ(static_cast<unsigned char>(Cells(c.box_top, 6, 6)[0]), 218) << c.level;
@@ -88,7 +88,7 @@ TEST_F(HelpTest, HelpLinesByLevel) {
     });
     pc.Keys("x");
     EXPECT_EQ(Help(c.level), 0);
-    EXPECT_EQ(v.Level, c.level);
+    EXPECT_EQ(v.windows.Level(), c.level);
     EXPECT_EQ(ScreenText(pc.video()), before) << "the screen below comes back";
   }
 }
@@ -112,17 +112,17 @@ TEST_F(HelpTest, DateAndRunningClock) {
 TEST_F(HelpTest, MouseOnTheHelpScreen) {
   // From the list a left click does nothing; a right click closes.
   ClickAt(12, 20);
-  pc.Then([&] { EXPECT_EQ(v.Level, kListLevel + 1); });
+  pc.Then([&] { EXPECT_EQ(v.windows.Level(), kListLevel + 1); });
   ClickAt(5, 5, MouseDriver::kRight);
   EXPECT_EQ(Help(kListLevel), 0);
-  EXPECT_EQ(v.Level, kListLevel);
+  EXPECT_EQ(v.windows.Level(), kListLevel);
   // From the document window a left click off the command lines closes it
   // without a command.
   ClickAt(17, 20);
   EXPECT_EQ(Help(kDocumentLevel), 0);
   ClickAt(12, 43);
   EXPECT_EQ(Help(kDocumentLevel), 0);
-  EXPECT_EQ(v.Level, kDocumentLevel);
+  EXPECT_EQ(v.windows.Level(), kDocumentLevel);
   EXPECT_TRUE(pc.memory_printer().Output().empty());
 }
 
@@ -135,10 +135,10 @@ struct AskCase {
 TEST_F(HelpTest, AskTextGeometryAndAnswer) {
   const AskCase cases[] = {{40, 22, 61, 24, 59}, {20, 32, 51, 34, 49}};
   for (const AskCase& c : cases) {
-    v.Level = kListLevel;
+    OpenWindowsTo(v, kListLevel);
     std::string answer;
     pc.Then([&] {
-      EXPECT_EQ(v.Level, kListLevel + 1);
+      EXPECT_EQ(v.windows.Level(), kListLevel + 1);
       EXPECT_EQ(static_cast<unsigned char>(Cells(11, c.left, c.left)[0]), 219) << c.width;
       EXPECT_EQ(static_cast<unsigned char>(Cells(13, c.right, c.right)[0]), 219) << c.width;
       EXPECT_NE(static_cast<unsigned char>(Cells(12, c.right + 1, c.right + 1)[0]), 219);
@@ -157,7 +157,7 @@ TEST_F(HelpTest, AskTextGeometryAndAnswer) {
     }),
               0);
     EXPECT_EQ(answer, "sea map");
-    EXPECT_EQ(v.Level, kListLevel);
+    EXPECT_EQ(v.windows.Level(), kListLevel);
     EXPECT_FALSE(pc.video().CursorVisible());
   }
 }

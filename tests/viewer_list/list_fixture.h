@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "tests/common/scratch_directory.h"
+#include "viewer/viewer_state.h"
 
 namespace talemo::testing_list {
 
@@ -32,6 +33,13 @@ inline const std::string kListBar =
 inline const std::string kDocBar = " document bar";
 
 std::string Trim(const std::string& text);
+
+// A viewer state at window `level`, as if the windows below it were open:
+// the screen is saved that many times, as the windows would have saved it.
+inline void OpenWindowsTo(Viewer& v, int level) {
+  v.windows.CloseDownTo(v.pc, 0);
+  while (v.windows.Level() < level) v.windows.Open(v.pc);
+}
 // "Entry 001" ... for entry numbers.
 std::string EntryTitle(int n);
 

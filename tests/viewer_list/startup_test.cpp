@@ -37,10 +37,10 @@ TEST(CommandTail, CutsFiveFieldsOfTheCapitalisedTail) {
     Viewer v(pc);
     const std::string tail = ViewerCommandTail(c.args);
     CutCommandTail(v, tail);
-    EXPECT_EQ(v.WorkName, c.work) << tail;
-    EXPECT_EQ(v.ParamDir, c.param_dir) << tail;
-    EXPECT_EQ(v.ListTitle, c.title) << tail;
-    EXPECT_EQ(v.HomeName, c.home) << tail;
+    EXPECT_EQ(v.run.WorkName, c.work) << tail;
+    EXPECT_EQ(v.run.ParamDir, c.param_dir) << tail;
+    EXPECT_EQ(v.run.ListTitle, c.title) << tail;
+    EXPECT_EQ(v.run.HomeName, c.home) << tail;
   }
 }
 

@@ -244,9 +244,12 @@ def start_browser(profile):
                "--window-size=1000,800", "about:blank"]
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
+    # A profile used before holds the port of its last browser.
+    port_file = os.path.join(profile, "DevToolsActivePort")
+    if os.path.exists(port_file):
+        os.remove(port_file)
     process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    port_file = os.path.join(profile, "DevToolsActivePort")
     deadline = time.time() + 30
     while time.time() < deadline and process.poll() is None:
         if os.path.exists(port_file):
@@ -424,7 +427,7 @@ def check_search(browser, site, base):
     if opened != first:
         failures.append(f"{where} Enter opened {opened}, not the first result {first}")
     browser.load(base + "index.html?q=search")
-    browser.wait_until("document.querySelector('#results .summary') !== null")
+    browser.wait_until("document.getElementById('results').dataset.query === 'search'")
     linked = json.loads(browser.evaluate(RESULTS))["links"]
     if not linked or linked[0] != first:
         failures.append(f"{where} index.html?q=search showed {linked[:1]}, not {first}")

@@ -5,7 +5,9 @@
 //   Reads one JSON value a line: a query string (as typed in the search
 //   box) or an array of terms (each sought as it stands). Writes one line
 //   for each: TOTAL_HITS <tab> entry:hits:all:page ... in ranked order
-//   <tab> the first result's excerpt, [marked] <tab> terms left out.
+//   <tab> the first result's excerpt, [marked] <tab> terms left out <tab>
+//   "early" when the first three results were told before the whole answer
+//   (and they were its first three, else the run fails).
 // Usage: node search_run.js SITE_DIR --shards
 //   Writes a line for every trigram of every shard: FILE <tab> the
 //   trigram's three codes in hex <tab> the entries of its words,
@@ -47,8 +49,9 @@ if (process.argv[3] === '--shards') {
     run(file);
     const shard = engine.data['s' + file.slice(9, 13)];
     for (const [key, value] of Object.entries(shard)) {
-      let code = value, where = file;
-      if (value === 0) {
+      // A trigram with its first results in its shard: [words, first results].
+      let code = Array.isArray(value) ? value[0] : value, where = file;
+      if (code === 0) {
         where = 'talemo-s-' + hex(key) + '.js';
         run(where);
         code = engine.data['s' + hex(key)];
@@ -72,13 +75,28 @@ if (process.argv[3] === '--shards') {
   lines.on('line', (line) => queue.push(line));
   lines.on('close', async () => {
     for (const query of queue) {
-      const found = await engine.search(JSON.parse(query));
+      // The first results told early must be the first of the whole answer.
+      let early = null;
+      const found = await engine.search(JSON.parse(query), 3, (first) => { early = first; });
+      if (early) {
+        const head = found.results.slice(0, 3).map((r) => r.entry + ':' + r.hits).join(' ');
+        const told = early.results.map((r) => r.entry + ':' + r.hits).join(' ');
+        if (early.entries !== undefined && (early.entries !== found.results.length || early.hits !== found.hits)) {
+          process.stderr.write(query + ': first results of ' + early.entries + ' entries, ' + early.hits +
+            ' hits; the whole answer ' + found.results.length + ', ' + found.hits + '\n');
+          process.exitCode = 1;
+        }
+        if (told !== head) {
+          process.stderr.write(query + ': first results ' + told + ', the whole answer begins ' + head + '\n');
+          process.exitCode = 1;
+        }
+      }
       await Promise.all(found.results.map(engine.details));
       const first = found.results[0];
       const excerpt = first ? engine.excerpt(first).map((p) => (p.mark ? '[' + p.text + ']' : p.text)).join('') : '';
       process.stdout.write(found.hits + '\t' +
         found.results.map((r) => [r.entry, r.hits, r.all ? 1 : 0, r.page].join(':')).join(' ') + '\t' +
-        excerpt + '\t' + found.short.join(' ') + '\n');
+        excerpt + '\t' + found.short.join(' ') + '\t' + (early ? 'early' : '') + '\n');
     }
   });
 }

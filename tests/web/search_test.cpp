@@ -45,6 +45,7 @@ struct Answer {
   std::vector<Found> results;  // ranked
   std::string excerpt;
   std::string short_terms;
+  bool early = false;  // the first results came before the whole answer
 };
 
 std::vector<std::string> Split(const std::string& s, char by) {
@@ -116,7 +117,7 @@ class SearchTest : public ::testing::Test {
     pc.Wait(1e6);
     const std::optional<int> status = pc.Run([&](Platform& p) {
       Viewer v(p);
-      v.WorkName = stem;
+      v.run.WorkName = stem;
       OpenDatabase(v);
       hits = CountAllHits(v, Capitals(text)).entries;
       return 0;
@@ -148,6 +149,7 @@ class SearchTest : public ::testing::Test {
       }
       a.excerpt = fields.size() > 2 ? fields[2] : "";
       a.short_terms = fields.size() > 3 ? fields[3] : "";
+      a.early = fields.size() > 4 && fields[4] == "early";
       answers.push_back(a);
     }
     EXPECT_EQ(answers.size(), queries.size()) << ScratchDirectory::Read("node.log");
@@ -266,6 +268,63 @@ TEST_F(SearchTest, AGeneratedDatabasesSearchFindsWhatTheViewersAllHitsFind) {
   const std::vector<std::string> parts = PartsOfLines("GEN.DB", 78, 80, 11);
   texts.insert(texts.end(), parts.begin(), parts.end());
   ExpectViewersHits("GEN", "site", texts);
+}
+
+// Phrases are confirmed in the entries' text best first: the first results
+// come before the rest are read, and are the whole answer's first (the
+// runner fails when they are not); counts as the viewer's.
+TEST_F(SearchTest, APhrasesFirstResultsComeEarlyAndStayFirst) {
+  SkipWithoutNode();
+  std::vector<std::string> titles;
+  std::vector<std::vector<std::string>> docs;
+  GeneratedDocs(titles, docs);
+  WriteDatabase("GEN", titles, docs);
+  ASSERT_EQ(Web({"GEN", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
+  // Phrases in many entries; then one with another term beside it.
+  const std::vector<std::string> queries = {Json("\"harbour light\""), Json("\"light lighthouse\""),
+                                            Json("\"banana harbour\""),
+                                            Json("harbour \"light lighthouse\" banana")};
+  const std::vector<Answer> answers = Search("site", queries);
+  for (std::size_t i = 0; i < queries.size(); ++i) EXPECT_TRUE(answers[i].early) << queries[i];
+  // Phrases that begin or end inside words, and one with no part of three
+  // characters (every entry read).
+  ExpectViewersHits("GEN", "site", {"harbour light", "our ligh", "aaaa aaa", "ber caf", "e.g. .."});
+}
+
+// A part of a word in thousands of words, across many files of words: its
+// first results and counts stand in its shard, and agree with the whole
+// answer (the runner fails when they do not) and with the viewer.
+TEST_F(SearchTest, ACommonPartOfAWordShowsItsFirstResultsFromItsShard) {
+  SkipWithoutNode();
+  std::vector<std::string> titles;
+  std::vector<std::vector<std::string>> docs;
+  auto letters = [](int n) {
+    std::string out;
+    for (int k = 0; k < 3; ++k, n /= 26) out += static_cast<char>('a' + n % 26);
+    return out;
+  };
+  for (int k = 0; k < 200; ++k) {
+    titles.push_back("Entry " + std::to_string(k + 1));
+    std::vector<std::string> lines;
+    for (int l = 0; l < 6; ++l) {
+      std::string line;
+      // Words of "the" in and out of other letters, one of its hits
+      // overlapping the next ("thethe" holds two, "ththe" one).
+      for (int w = 0; w < 6; ++w) {
+        const int n = (k * 36 + l * 6 + w) * 7 % 17576;
+        line += (w == 0 ? "" : " ") + letters(n) + (w % 3 == 0 ? "the" : "THEthe") + letters(n / 7);
+      }
+      if (k % 5 == 0) line += " the the";
+      lines.push_back(line);
+    }
+    docs.push_back(lines);
+  }
+  WriteDatabase("MANY", titles, docs);
+  ASSERT_EQ(Web({"MANY", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
+  const std::vector<Answer> answers = Search("site", {Json("the"), Json("THE")});
+  EXPECT_TRUE(answers[0].early);
+  EXPECT_TRUE(answers[1].early);
+  ExpectViewersHits("MANY", "site", {"the", "eth", "het"});
 }
 
 TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
