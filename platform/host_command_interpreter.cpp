@@ -1,6 +1,8 @@
 // Running outside programs on the host, without a shell.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -294,21 +296,30 @@ pid_t StartProgram(std::vector<std::string>& words, int out_fd, int in_fd, int e
 }
 
 // Waits for the child to end and gives its exit code (128 plus the signal
-// that ended it). With `waiting`, polls and calls it about every 50 ms.
+// that ended it). With `waiting`, polls and calls it about every 50 ms;
+// the pause ends as soon as the child does (a 50 ms sleep alone kept an
+// unpack of a tenth of a second waiting for up to half as long again).
 int WaitForExit(pid_t child, const std::function<void()>& waiting) {
   int status = 0;
+  const int ended = waiting ? static_cast<int>(syscall(SYS_pidfd_open, child, 0)) : -1;
   for (;;) {
     pid_t done = waitpid(child, &status, waiting ? WNOHANG : 0);
     if (done == child) break;
     if (done < 0 && errno != EINTR) break;
     if (done == 0) {
       waiting();
-      struct timespec pause {
-        0, 50'000'000
-      };
-      nanosleep(&pause, nullptr);
+      if (ended >= 0) {
+        pollfd wake{ended, POLLIN, 0};
+        (void)poll(&wake, 1, 50);
+      } else {
+        struct timespec pause {
+          0, 50'000'000
+        };
+        nanosleep(&pause, nullptr);
+      }
     }
   }
+  if (ended >= 0) close(ended);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }

@@ -11,13 +11,6 @@
 namespace talemo {
 namespace {
 
-bool Writable(Platform& pc, const std::string& name) {
-  DosHandle handle = kNoHandle;
-  if (pc.files().Open(name, OpenMode::kReadWrite, &handle) != dos::kOk) return false;
-  (void)pc.files().Close(handle);
-  return true;
-}
-
 // Two databases of one name in different places get different copies.
 std::string PlaceMark(const std::string& host_path) {
   uint64_t hash = 14695981039346656037ull;  // FNV-1a
@@ -56,7 +49,7 @@ std::string WithBookmarks(std::string database, const std::string& copy) {
 
 HomeIndex PrepareHomeIndex(Platform& pc, const DatabaseFiles& db, const std::string& work) {
   const std::string index = db.stem + ".NDX";
-  if (Writable(pc, index)) return {db.stem, {}};
+  if (CanWrite(pc, index)) return {db.stem, {}};
   const std::string lost = "bookmarks of " + index + " are kept only until the viewer ends: ";
   const std::string home = UserDataDirectory(pc);
   if (home.empty()) return {{}, lost + "neither XDG_DATA_HOME nor HOME is set"};

@@ -271,6 +271,9 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
   // the names stay what they are.
   std::string tail = work_dos + "\\" + db.base + "/" + "/" + work_dos + "\\/" + title + "/" +
                      (home.stem.empty() ? std::string() : TailName(pc, home.stem));
+  // A signal that came while the files were written ends the run before
+  // the viewer takes the terminal.
+  if (Interrupted(pc, &message)) return Fail(pc, message);
   int exit_code = 0;
   // The viewer runs where the database lies, so that the batch files and
   // pictures its links name are found next to it.

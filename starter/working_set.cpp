@@ -28,13 +28,6 @@ std::string BaseName(const std::string& stem) {
   return cut == std::string::npos ? stem : stem.substr(cut + 1);
 }
 
-bool Interrupted(Platform& pc, std::string* message) {
-  if (pc.shell().TerminationSignal() == 0) return false;
-  *message = "interrupted by signal " + std::to_string(pc.shell().TerminationSignal()) +
-             "; the work directory is removed";
-  return true;
-}
-
 // Whether `name` is a file that can be read, and its size. Never a search:
 // a name may hold "?" or "*".
 bool Readable(Platform& pc, const std::string& name, uint64_t* size = nullptr) {
@@ -243,6 +236,20 @@ bool CopyWorkFile(Platform& pc, const std::string& from, const std::string& to,
   return false;
 }
 
+bool Interrupted(Platform& pc, std::string* message) {
+  if (pc.shell().TerminationSignal() == 0) return false;
+  *message = "interrupted by signal " + std::to_string(pc.shell().TerminationSignal()) +
+             "; the work directory is removed";
+  return true;
+}
+
+bool CanWrite(Platform& pc, const std::string& name) {
+  DosHandle handle = kNoHandle;
+  if (pc.files().Open(name, OpenMode::kReadWrite, &handle) != dos::kOk) return false;
+  (void)pc.files().Close(handle);
+  return true;
+}
+
 bool LinkOrCopy(Platform& pc, const std::string& from, const std::string& to,
                 std::string* message) {
   if (pc.files().MakeLink(from, to) == dos::kOk) return true;
@@ -268,8 +275,16 @@ bool DatabaseText(Platform& pc, const DatabaseFiles& db, int cache_mb, std::stri
 bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& directory,
                     int cache_mb, std::string* message) {
   const std::string work = directory + "/" + db.base;
-  if (!CopyWorkFile(pc, db.stem + ".NDX", work + ".NDX", message)) return false;
-  if (db.has_keys && !CopyWorkFile(pc, db.stem + ".KEY", work + ".KEY", message)) return false;
+  // The viewer writes a bookmark into the working set's index and then
+  // into the database's own: where the user can write that one, the two
+  // are best one file, and a link spares the copy. An index the user
+  // cannot write is copied, as the run keeps its bookmarks there.
+  const std::string index = db.stem + ".NDX";
+  if (!(CanWrite(pc, index) ? LinkOrCopy(pc, index, work + ".NDX", message)
+                            : CopyWorkFile(pc, index, work + ".NDX", message)))
+    return false;
+  // The viewer only reads the keys.
+  if (db.has_keys && !LinkOrCopy(pc, db.stem + ".KEY", work + ".KEY", message)) return false;
   // The characters the text shows by a stand-in, for the viewer's export.
   if (HostFileExists(pc, db.stem + ".CHR") &&
       !LinkOrCopy(pc, db.stem + ".CHR", work + ".CHR", message))

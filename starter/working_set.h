@@ -1,7 +1,8 @@
-// The viewer's working set: a private directory holding a copy of the
-// database's index and key files (the viewer writes bookmarks into the
-// index), NAME.CHR when there is one, and its text file under the bare
-// name: a symbolic link to NAME.DB,
+// The viewer's working set: a private directory holding the database's
+// index (a link to it where the user can write it, else a copy, as the
+// viewer writes bookmarks into it), its key file and NAME.CHR when there
+// are ones (links), and its text file under the bare name: a symbolic
+// link to NAME.DB,
 // or to the text unpacked from NAME.DBC into the unpack cache, with a copy
 // only where no link can be made. Removed again when the viewer has ended.
 #pragma once
@@ -31,6 +32,13 @@ struct DatabaseFiles {
 // a message that says the work directory goes.
 [[nodiscard]] bool CopyWorkFile(Platform& pc, const std::string& from, const std::string& to,
                                 std::string* message);
+
+// Whether a termination signal is held; `message` then says that the work
+// directory goes.
+[[nodiscard]] bool Interrupted(Platform& pc, std::string* message);
+
+// Whether the file `name` opens for writing.
+[[nodiscard]] bool CanWrite(Platform& pc, const std::string& name);
 
 // A symbolic link `to` pointing at `from`, or a copy where the file system
 // makes no link.

@@ -8,6 +8,9 @@
 // the median of the rounds. `less` on the same source is the reference:
 // the time until its first screen holds the source's first line (shown
 // in the PC character set, so that it asks nothing of binary bytes).
+// A packed database's first start is also set against `gzip -dc` of its
+// text (packed with `gzip -6`), written to a file beside the cache, as the
+// start writes the text into the cache: the two in turn, round by round.
 //
 // Usage: startup_bench [largest MB (default 100; 1024 adds the 1 GB rows)] [rounds] [work
 // directory]
@@ -75,12 +78,21 @@ struct Case {
   bool second = false;  // a second start: the cache of the first kept
   std::vector<double> ms;
   std::vector<double> less_ms;
+  fs::path gz;  // the text packed by gzip, for a first packed start
+  std::vector<double> gzip_ms;
 };
 
 // Builds the database NAME in `dir` from its source there.
 void Build(const fs::path& dir, const std::string& name) {
   Run("cd '" + dir.string() + "' && '" BIN_DIR "/TAL_CRE' " + name +
       " --description benchmark </dev/null >/dev/null 2>build.log");
+}
+
+// The database text `text` packed by gzip into `gz`.
+void GzipText(const fs::path& text, const fs::path& gz) {
+  std::printf("packing %s with gzip -6\n", text.c_str());
+  std::fflush(stdout);
+  Run("gzip -6 -c '" + text.string() + "' >'" + gz.string() + "'");
 }
 
 void Prepare(const fs::path& dir, const std::string& cfg) {
@@ -121,6 +133,15 @@ double LessOnce(const Case& c) {
   return ms;
 }
 
+double GzipOnce(const Case& c, const fs::path& work) {
+  const fs::path out = work / "gunzipped";
+  const auto start = Clock::now();
+  Run("gzip -dc '" + c.gz.string() + "' >'" + out.string() + "'");
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  fs::remove(out);
+  return ms;
+}
+
 std::string Figure(double ms) {
   char text[32];
   if (ms >= 1000) {
@@ -147,6 +168,11 @@ void PrintTableRows(const std::vector<Case>& cases) {
                       "at most 1.5x less");
       continue;
     }
+    if (!c.gzip_ms.empty()) {
+      bench::TableRow("first packed start, " + c.label.substr(0, c.label.find(", packed")),
+                      Figure(bench::Median(c.ms)), "gzip -dc " + Figure(bench::Median(c.gzip_ms)),
+                      spread(c.ms, c.gzip_ms), "at most 0.7x gzip -dc");
+    }
     const std::string plain = c.label.substr(0, c.label.find(", packed"));
     for (const Case& u : cases) {
       if (u.packed || u.label != plain) continue;
@@ -171,11 +197,15 @@ int main(int argc, char** argv) {
   // The starter's work directories go here, where the bench can see them.
   setenv("TMPDIR", (work / "tmp").c_str(), 1);
 
+  const bool with_gzip = std::system("command -v gzip >/dev/null 2>&1") == 0;
+  if (!with_gzip) std::printf("gzip is not installed: no packed start is set against it\n");
   std::vector<Case> cases;
   auto add = [&](const std::string& label, const fs::path& dir, const std::string& name,
                  const std::string& first, bool packed) {
-    cases.push_back({label, dir, name, first, packed, false, {}, {}});
-    if (packed) cases.push_back({label + ", second start", dir, name, first, true, true, {}, {}});
+    cases.push_back({label, dir, name, first, packed, false, {}, {}, {}, {}});
+    if (packed && with_gzip) cases.back().gz = dir / "TEXT.GZ";
+    if (packed)
+      cases.push_back({label + ", second start", dir, name, first, true, true, {}, {}, {}, {}});
   };
   const std::map<std::string, std::string> corpus_syntax = {{"TKD_LFT", "91"},
                                                             {"TKD_RGT", "93"},
@@ -191,6 +221,7 @@ int main(int argc, char** argv) {
     std::printf("building the user guide%s\n", packed ? ", packed" : "");
     std::fflush(stdout);
     Build(guide, "TALEMO");
+    if (packed && with_gzip) GzipText(work / "guide" / "TALEMO.DB", guide / "TEXT.GZ");
     add(std::string("user guide") + (packed ? ", packed" : ""), guide, "TALEMO",
         "Welcome to Talemo", packed);
     std::map<std::string, std::string> settings = corpus_syntax;
@@ -209,6 +240,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       Build(dir, "BENCH");
+      if (packed && with_gzip)
+        GzipText(work / ("plain_" + std::to_string(mb)) / "BENCH.DB", dir / "TEXT.GZ");
       add(size + (packed ? " source, packed" : " source"), dir, "BENCH", "Entry 1:", packed);
     }
   }
@@ -217,6 +250,7 @@ int main(int argc, char** argv) {
     for (Case& c : cases) {
       c.ms.push_back(StartOnce(c, cache));
       if (!c.packed) c.less_ms.push_back(LessOnce(c));
+      if (!c.gz.empty()) c.gzip_ms.push_back(GzipOnce(c, work));
     }
     std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
   }

@@ -363,6 +363,46 @@ TEST_F(StarterRunTest, BookmarksThatCannotBeKeptAreReported) {
   EXPECT_EQ(warnings, 1);
 }
 
+// A bookmark the viewer writes into the working set's index: into the
+// database's own where the user can write it, and only into the run's copy
+// where not (the run keeps it there).
+TEST_F(StarterRunTest, ABookmarkInTheWorkingSetsIndexReachesAWritableDatabaseOnly) {
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable" : "read-only");
+    MakeDatabase("MANUAL", 3, false);
+    ReadOnlyDatabase read_only(pc_.host_files(), dir_ + "/MANUAL.NDX");
+    if (!writable) {
+      pc_.SetFiles(&read_only);
+      pc_.fixed_environment().variables.erase("HOME");
+    }
+    std::string before;
+    ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &before), 0);
+    int16_t in_run = 0;
+    EXPECT_EQ(RunStarter({"MANUAL"},
+                         [&](const ViewerStart& s) {
+                           // In place, as the viewer writes it.
+                           DosHandle h = kNoHandle;
+                           int64_t at = 0;
+                           std::size_t done = 0;
+                           const char mark[2] = {9, 0};
+                           ASSERT_EQ(
+                               pc_.files().Open(s.fields[0] + ".NDX", OpenMode::kReadWrite, &h), 0);
+                           EXPECT_EQ(pc_.files().Seek(h, 88 + 84, SeekFrom::kStart, &at), 0);
+                           EXPECT_EQ(pc_.files().Write(h, mark, 2, &done), 0);
+                           EXPECT_EQ(pc_.files().Close(h), 0);
+                           std::string index;
+                           ASSERT_EQ(ReadWholeFile(pc_.files(), s.fields[0] + ".NDX", &index), 0);
+                           in_run = BookmarkOf(index, 2);
+                         }),
+              0);
+    EXPECT_EQ(in_run, 9);
+    std::string after;
+    ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &after), 0);
+    EXPECT_EQ(BookmarkOf(after, 2), writable ? 9 : BookmarkOf(before, 2));
+    pc_.SetFiles(nullptr);
+  }
+}
+
 TEST_F(StarterRunTest, TheGuideIsFoundInADataDirectoryOfA200BytePath) {
   std::string data = dir_;
   while (data.size() < 200) data += "/a-rather-long-directory-name";
