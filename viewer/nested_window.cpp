@@ -127,8 +127,9 @@ void FollowLink(Viewer& v) {
   // The new window's level must fit the tables. A link that no window can
   // open is said so, with the way that still leads there.
   if (v.windows.Level() >= kTopLevel) {
-    NotFoundSignal(v);
-    ShowNotice(v, AddedMessage(v, msg::kDeepestTitle), AddedMessage(v, msg::kDeepestText));
+    NotFoundSignal(v.pc, v.run.params);
+    ShowNotice(v, AddedMessage(v.run.messages, msg::kDeepestTitle),
+               AddedMessage(v.run.messages, msg::kDeepestText));
     return;
   }
   MouseCursorOff(v.pc);
@@ -138,7 +139,7 @@ void FollowLink(Viewer& v) {
   // dead is what finds nothing here.
   v.nested.SearchKey = FormLookupText(link_text);
   KeyRecord found;
-  if (!FindKey(v, found)) return;
+  if (!FindKey(v.pc, v.db, v.nested.SearchKey, found)) return;
   OpenKeyWindow(v, found);
 }
 
