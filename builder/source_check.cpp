@@ -2,10 +2,13 @@
 #include "builder/source_check.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <map>
 
+#include "database/capitals.h"
 #include "database/key_search.h"
+#include "database/link_rules.h"
 #include "database/records.h"
 #include "dialog/file_notice.h"
 
@@ -14,29 +17,6 @@ namespace talemo {
 namespace {
 
 constexpr std::size_t kDocumentColumns = 78;
-
-// Singular and plural of each kind, for the summary.
-struct KindWords {
-  const char* one;
-  const char* many;
-};
-constexpr KindWords kWords[kFindingKinds] = {
-    {"anchor without a key", "anchors without a key"},
-    {"dead link", "dead links"},
-    {"equal key", "equal keys"},
-    {"unbalanced line", "unbalanced lines"},
-    {"empty title", "empty titles"},
-    {"capped window", "capped windows"},
-    {"cut text", "cut texts"},
-    {"code point without a glyph", "code points without a glyph"},
-    {"character set hint", "character set hints"},
-    {"window-end line closing no window", "window-end lines closing no window"},
-    {"missing window-end line", "missing window-end lines"},
-    {"marker character in a title or link", "marker characters in titles or links"},
-    {"anchor that no link names", "anchors that no link names"},
-    {"line wider than 78 columns", "lines wider than 78 columns"},
-};
-constexpr std::size_t kFirstNote = static_cast<std::size_t>(FindingKind::kUnlinkedAnchor);
 
 bool IsByte(int code) { return code >= 0 && code <= 255; }
 
@@ -63,19 +43,17 @@ bool HoldsAnyOf(std::string_view text, const std::array<uint8_t, 4>& bytes) {
   return false;
 }
 
-// A link that names a batch file or a picture runs it in the viewer; it
-// needs no key.
-bool NamesACommand(std::string_view capitals) {
-  return capitals.find(".BAT") != std::string_view::npos ||
-         capitals.find(".PI") != std::string_view::npos ||
-         capitals.find(".GIF") != std::string_view::npos;
-}
-
-std::string Capitals(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
+// A link text that looks like a command but that the viewer does not run:
+// said with its dead-link warning, since the author meant a command.
+std::string WhyNoCommand(std::string_view capitals) {
+  const bool batch = capitals.find(".BAT") != std::string_view::npos;
+  if (!batch && capitals.find(".PI") == std::string_view::npos &&
+      capitals.find(".GIF") == std::string_view::npos)
+    return {};
+  if (capitals.find_first_of("<>|") != std::string_view::npos)
+    return "; nor does it run a command, since a link's command cannot redirect input or output "
+           "(<, >, |)";
+  return "; nor does it run a batch file, since its first word names none";
 }
 
 const char* Article(std::string_view word) { return word.starts_with('a') ? "an " : "a "; }
@@ -97,14 +75,28 @@ SourceCheck::SourceCheck(int anchor_open, int anchor_close, int link_open, int l
 }
 
 void SourceCheck::Warn(int64_t line, FindingKind kind, std::string text, std::string tail) {
+  assert(RowOf(kind).severity == Severity::kWarning);
   ++counts_[static_cast<std::size_t>(kind)];
   findings_.push_back(Finding{line, kind, std::move(text), std::move(tail)});
 }
 
 int SourceCheck::warnings() const {
   int n = 0;
-  for (std::size_t k = 0; k < kFirstNote; ++k) n += counts_[k];
+  for (const FindingKindRow& row : kFindingKindRows)
+    if (row.severity == Severity::kWarning) n += Count(row.kind);
   return n;
+}
+
+void SourceCheck::Note(FindingKind kind) {
+  assert(RowOf(kind).severity == Severity::kNote);
+  ++counts_[static_cast<std::size_t>(kind)];
+}
+
+std::vector<CheckedLink> SourceCheck::links() const {
+  std::vector<CheckedLink> out;
+  out.reserve(links_.size());
+  for (const Link& link : links_) out.push_back(CheckedLink{link.line, link.text, link.reach});
+  return out;
 }
 
 bool SourceCheck::clean() const {
@@ -126,14 +118,9 @@ void SourceCheck::TextLine(int64_t line, std::string_view text, bool marked) {
   if (!links) return;
   const char open = static_cast<char>(link_open_), close = static_cast<char>(link_close_);
   CheckBalance(line, text, open, close, "link");
-  // Every link the viewer finds on the line: a search goes on right after
-  // each opening character.
-  for (std::size_t p = 0;;) {
-    const std::size_t s = text.find(open, p);
-    if (s == std::string_view::npos) break;
-    const std::size_t e = text.find(close, s + 1);
-    if (e == std::string_view::npos) break;
-    const std::string_view link = text.substr(s + 1, e - s - 1);
+  // Every link the viewer finds on the line.
+  for (const MarkedRun& run : FindLinks(text, open, close)) {
+    const std::string_view link = run.TextIn(text);
     links_.push_back(Link{line, std::string(link), FormLookupText(link)});
     // An anchor's text ends at its closing character, so none can give
     // the key of a link that holds it.
@@ -144,7 +131,6 @@ void SourceCheck::TextLine(int64_t line, std::string_view text, bool marked) {
                " (TKD_RGT): no anchor's text can hold it, since the anchor ends there, and a "
                "source has no other way to write it; leave it out of the link, or give "
                "TKD_RGT in TALEMO.CFG a character the text does not use");
-    p = s + 1;
   }
 }
 
@@ -202,16 +188,28 @@ SourceCheck::Key* SourceCheck::Reached(const std::vector<const Key*>& sorted,
   return n == 0 ? nullptr : const_cast<Key*>(sorted[static_cast<std::size_t>(n - 1)]);
 }
 
-void SourceCheck::WarnDeadLinks(const std::vector<const Key*>& sorted) {
-  for (const Link& link : links_) {
-    if (NamesACommand(Capitals(link.text))) continue;
-    if (Key* key = Reached(sorted, link.lookup)) {
-      key->linked = true;
+void SourceCheck::JudgeLinks(const std::vector<const Key*>& sorted) {
+  for (Link& link : links_) {
+    // The viewer follows no link of a database without keys.
+    const LinkKind kind = sorted.empty() ? LinkKind::kPlain : KindOfLink(Capitals(link.text));
+    if (kind == LinkKind::kBatch || kind == LinkKind::kPicture) {
+      link.reach = kind == LinkKind::kBatch ? LinkReach::kBatch : LinkReach::kPicture;
+      // The window of a key of the same text opens before the command.
+      if (Key* key = Reached(sorted, link.lookup)) key->linked = true;
       continue;
     }
+    if (Key* key = Reached(sorted, link.lookup)) {
+      key->linked = true;
+      link.reach = LinkReach::kKey;
+      continue;
+    }
+    link.reach = LinkReach::kDead;
     Warn(link.line, FindingKind::kDeadLink,
-         "the link " + Quoted(link.text) + " reaches no key: no anchor gives " +
-             Quoted(link.lookup));
+         "the link " + Quoted(link.text) + " reaches no key: " +
+             (sorted.empty()
+                  ? "no anchor gives a key, and the viewer follows no link of a "
+                    "database without keys"
+                  : "no anchor gives " + Quoted(link.lookup) + WhyNoCommand(Capitals(link.text))));
   }
 }
 
@@ -281,7 +279,7 @@ void SourceCheck::End() {
   std::stable_sort(sorted.begin(), sorted.end(), [](const Key* a, const Key* b) {
     return CompareKeyText(a->key_text, b->key_text) < 0;
   });
-  WarnDeadLinks(sorted);
+  JudgeLinks(sorted);
   WarnEqualKeys(sorted);
   for (const Key& k : keys_)
     if (!k.linked) Note(FindingKind::kUnlinkedAnchor);
@@ -299,20 +297,21 @@ void SourceCheck::End() {
 }
 
 std::string SourceCheck::Summary() const {
-  const auto list = [&](std::size_t from, std::size_t to) {
+  const auto list = [&](Severity severity) {
     std::string out;
-    for (std::size_t k = from; k < to; ++k) {
-      if (counts_[k] == 0) continue;
+    for (const FindingKindRow& row : kFindingKindRows) {
+      const int n = Count(row.kind);
+      if (row.severity != severity || n == 0) continue;
       if (!out.empty()) out += ", ";
-      out += std::to_string(counts_[k]) + " " + (counts_[k] == 1 ? kWords[k].one : kWords[k].many);
+      out += std::to_string(n) + " " + (n == 1 ? row.one : row.many);
     }
     return out;
   };
   const int n = warnings();
-  const std::string notes = list(kFirstNote, kFindingKinds);
+  const std::string notes = list(Severity::kNote);
   if (n == 0) return notes.empty() ? "nothing to report" : "nothing to warn of; notes: " + notes;
   std::string out =
-      std::to_string(n) + (n == 1 ? " warning (" : " warnings (") + list(0, kFirstNote) + ")";
+      std::to_string(n) + (n == 1 ? " warning (" : " warnings (") + list(Severity::kWarning) + ")";
   if (!notes.empty()) out += "; notes: " + notes;
   return out;
 }

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +18,6 @@
 namespace talemo {
 
 enum class FindingKind {
-  // Warnings.
   kAnchorWithoutKey,
   kDeadLink,
   kSameKey,
@@ -29,11 +30,74 @@ enum class FindingKind {
   kWindowEndAlone,
   kNoWindowEnd,
   kMarkerInText,
-  // Notes, counted only.
   kUnlinkedAnchor,
   kWideLine,
+  kEnd,  // no kind: one past the last, for the check below
 };
-inline constexpr int kFindingKinds = 14;
+
+// A warning names its source line and counts for --strict; a note is only
+// counted.
+enum class Severity { kWarning, kNote };
+
+struct FindingKindRow {
+  FindingKind kind;
+  Severity severity;
+  const char* one;   // the summary's words for one of the kind
+  const char* many;  // and for several
+};
+
+// Every finding kind, one row each in the order of FindingKind; the
+// summary lists the kinds in this order. A new kind is one enumerator and
+// one row.
+inline constexpr FindingKindRow kFindingKindRows[] = {
+    {FindingKind::kAnchorWithoutKey, Severity::kWarning, "anchor without a key",
+     "anchors without a key"},
+    {FindingKind::kDeadLink, Severity::kWarning, "dead link", "dead links"},
+    {FindingKind::kSameKey, Severity::kWarning, "equal key", "equal keys"},
+    {FindingKind::kUnbalanced, Severity::kWarning, "unbalanced line", "unbalanced lines"},
+    {FindingKind::kEmptyTitle, Severity::kWarning, "empty title", "empty titles"},
+    {FindingKind::kWindowCapped, Severity::kWarning, "capped window", "capped windows"},
+    {FindingKind::kTextCut, Severity::kWarning, "cut text", "cut texts"},
+    {FindingKind::kUnmapped, Severity::kWarning, "code point without a glyph",
+     "code points without a glyph"},
+    {FindingKind::kCharsetHint, Severity::kWarning, "character set hint", "character set hints"},
+    {FindingKind::kWindowEndAlone, Severity::kWarning, "window-end line closing no window",
+     "window-end lines closing no window"},
+    {FindingKind::kNoWindowEnd, Severity::kWarning, "missing window-end line",
+     "missing window-end lines"},
+    {FindingKind::kMarkerInText, Severity::kWarning, "marker character in a title or link",
+     "marker characters in titles or links"},
+    {FindingKind::kUnlinkedAnchor, Severity::kNote, "anchor that no link names",
+     "anchors that no link names"},
+    {FindingKind::kWideLine, Severity::kNote, "line wider than 78 columns",
+     "lines wider than 78 columns"},
+};
+inline constexpr std::size_t kFindingKinds = std::size(kFindingKindRows);
+
+// The rows stand in the order of the kinds, one for each: counts and
+// words are looked up by a kind's number.
+constexpr bool FindingKindRowsInOrder() {
+  for (std::size_t k = 0; k < kFindingKinds; ++k)
+    if (kFindingKindRows[k].kind != static_cast<FindingKind>(k)) return false;
+  return true;
+}
+static_assert(FindingKindRowsInOrder(), "kFindingKindRows must follow the order of FindingKind");
+static_assert(kFindingKinds == static_cast<std::size_t>(FindingKind::kEnd),
+              "every FindingKind needs its row in kFindingKindRows");
+
+constexpr const FindingKindRow& RowOf(FindingKind kind) {
+  return kFindingKindRows[static_cast<std::size_t>(kind)];
+}
+
+// Where following a link leads in the viewer: the command it arms (it
+// needs no key then), else the key it opens, else nowhere.
+enum class LinkReach { kBatch, kPicture, kKey, kDead };
+
+struct CheckedLink {
+  int64_t line = 0;
+  std::string text;  // as written
+  LinkReach reach = LinkReach::kDead;
+};
 
 struct Finding {
   int64_t line = 0;  // source line, from 1
@@ -47,8 +111,9 @@ class SourceCheck {
   // The anchor and link characters (TKD_LFT, TKD_RGT, SKD_LFT, SKD_RGT).
   SourceCheck(int anchor_open, int anchor_close, int link_open, int link_close);
 
+  // A finding of a warning kind, and a count of a note kind.
   void Warn(int64_t line, FindingKind kind, std::string text, std::string tail = {});
-  void Note(FindingKind kind) { ++counts_[static_cast<std::size_t>(kind)]; }
+  void Note(FindingKind kind);
 
   // Each text line (code page 437), with its source line number: links,
   // balance of the characters, width. `marked` false: the caller knows
@@ -78,6 +143,8 @@ class SourceCheck {
   void End();
 
   [[nodiscard]] const std::vector<Finding>& findings() const { return findings_; }
+  // After End: every link of the source and where it leads.
+  [[nodiscard]] std::vector<CheckedLink> links() const;
   [[nodiscard]] int Count(FindingKind kind) const {
     return counts_[static_cast<std::size_t>(kind)];
   }
@@ -92,8 +159,9 @@ class SourceCheck {
  private:
   struct Link {
     int64_t line;
-    std::string text;    // as written
-    std::string lookup;  // formed as the viewer looks it up
+    std::string text;                    // as written
+    std::string lookup;                  // formed as the viewer looks it up
+    LinkReach reach = LinkReach::kDead;  // told at End
   };
   struct Key {
     int64_t line;
@@ -106,7 +174,8 @@ class SourceCheck {
   // The key a lookup text reaches among the keys in key-file order, by the
   // viewer's own search; null for none.
   static Key* Reached(const std::vector<const Key*>& sorted, const std::string& lookup);
-  void WarnDeadLinks(const std::vector<const Key*>& sorted);
+  // Where each link leads, as the viewer follows it; the dead ones warned of.
+  void JudgeLinks(const std::vector<const Key*>& sorted);
   void WarnEqualKeys(const std::vector<const Key*>& sorted);
   // The name of the setting whose character `code` is ("SKD_LFT"), or "".
   [[nodiscard]] std::string MarkerName(uint8_t code) const;

@@ -73,6 +73,20 @@ const CheckCase kCases[] = {
      "T\r\n[a]\r\nEND\r\n{a} {hello.bat} {logo.gif}\r\n",
      {},
      "nothing to report"},
+    {"links that look like commands but run none are dead like any link without a key",
+     "T\r\n[a]\r\nEND\r\n{a} {NOTES.BAT.TXT} {RUN.BAT >OUT} {MISSING}\r\n",
+     {"DB.UPD:4: warning: the link \"NOTES.BAT.TXT\" reaches no key: no anchor gives "
+      "\"NOTES.BAT.TXT\"; nor does it run a batch file, since its first word names none",
+      "DB.UPD:4: warning: the link \"RUN.BAT >OUT\" reaches no key: no anchor gives "
+      "\"RUN.BAT>OUT\"; nor does it run a command, since a link's command cannot redirect",
+      "DB.UPD:4: warning: the link \"MISSING\" reaches no key: no anchor gives \"MISSING\""},
+     "3 warnings (3 dead links)"},
+    {"without a key the viewer follows no link, not even a command",
+     "T\r\ntext {hello.bat} {x}\r\n",
+     {"DB.UPD:2: warning: the link \"hello.bat\" reaches no key: no anchor gives a key, and the "
+      "viewer follows no link of a database without keys",
+      "DB.UPD:2: warning: the link \"x\" reaches no key: no anchor gives a key"},
+     "2 warnings (2 dead links)"},
     {"two anchors with the same key",
      "T\r\n[Same Key]\r\nEND\r\n[samekey]\r\nEND\r\n{same key}\r\n",
      {"DB.UPD:4: warning: the anchor \"samekey\" has the same key \"SAMEKEY\" as the anchor at "
