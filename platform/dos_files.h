@@ -128,6 +128,14 @@ class DosFiles {
   // that `prefix` names when it holds a "/" (".../unpack-"); `path`
   // receives its absolute name, which is also a valid DOS name.
   [[nodiscard]] virtual int MakePrivateDirectory(std::string_view prefix, std::string* path) = 0;
+  // Marks the directory `name` as in use for as long as this program or
+  // any program it starts runs, however they end (the system drops the
+  // mark with the last of them), so that IsDirectoryHeld tells a killed
+  // run's directory from a live one's. Where no mark can be made, nothing.
+  [[nodiscard]] virtual int HoldDirectory(std::string_view name);
+  // Whether a running program holds the directory `name`; true where that
+  // cannot be told, so that nothing is taken for a leftover on a guess.
+  [[nodiscard]] virtual bool IsDirectoryHeld(std::string_view name);
   // A symbolic link `name` to the existing file `target` (stored as its
   // absolute host path); fails where the file system has none.
   [[nodiscard]] virtual int MakeLink(std::string_view target, std::string_view name) = 0;
@@ -159,6 +167,9 @@ class DosFiles {
 // a component that does not exist keeps the spelling given, so new files
 // are created with the name as given; the name NUL (any case, any
 // directory, any extension) is the null device.
+// The host's temporary directory: $TMPDIR, else /tmp.
+[[nodiscard]] std::string TemporaryDirectory(const Environment& environment);
+
 class HostDosFiles : public DosFiles {
  public:
   explicit HostDosFiles(const Environment& environment);
@@ -191,6 +202,8 @@ class HostDosFiles : public DosFiles {
   int HostPath(std::string_view name, std::string* path) override;
   int ResolvePath(std::string_view name, std::string* path) override;
   int MakePrivateDirectory(std::string_view prefix, std::string* path) override;
+  int HoldDirectory(std::string_view name) override;
+  bool IsDirectoryHeld(std::string_view name) override;
   int MakeLink(std::string_view target, std::string_view name) override;
   int RemoveTree(std::string_view name) override;
   int ReadExactFile(std::string_view directory, std::string_view file,
@@ -211,8 +224,9 @@ class HostDosFiles : public DosFiles {
   DosHandle Adopt(int fd);
 
   const Environment& environment_;
-  int64_t started_ns_;    // when this service was made: the program's start
-  std::vector<int> fds_;  // index = handle - kFirstHandle; -1 = free
+  int64_t started_ns_;     // when this service was made: the program's start
+  std::vector<int> fds_;   // index = handle - kFirstHandle; -1 = free
+  std::vector<int> held_;  // the directories that HoldDirectory holds
 };
 
 // Forwards every call to another DosFiles; tests derive from it to make one
@@ -264,6 +278,8 @@ class ForwardingDosFiles : public DosFiles {
   int MakePrivateDirectory(std::string_view x, std::string* p) override {
     return target_.MakePrivateDirectory(x, p);
   }
+  int HoldDirectory(std::string_view n) override { return target_.HoldDirectory(n); }
+  bool IsDirectoryHeld(std::string_view n) override { return target_.IsDirectoryHeld(n); }
   int MakeLink(std::string_view t, std::string_view n) override { return target_.MakeLink(t, n); }
   int RemoveTree(std::string_view n) override { return target_.RemoveTree(n); }
   int ReadExactFile(std::string_view d, std::string_view f, std::string* c) override {

@@ -1,6 +1,7 @@
 // DOS files and names on the host file system.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -157,6 +158,7 @@ HostDosFiles::~HostDosFiles() {
   for (int fd : fds_) {
     if (fd >= 0) ::close(fd);
   }
+  for (int fd : held_) ::close(fd);
 }
 
 namespace {
@@ -589,9 +591,13 @@ int HostDosFiles::ListDirectory(std::string_view name, std::vector<std::string>*
   return dos::kOk;
 }
 
+std::string TemporaryDirectory(const Environment& environment) {
+  std::string dir = environment.Get("TMPDIR").value_or("/tmp");
+  return dir.empty() ? "/tmp" : dir;
+}
+
 int HostDosFiles::MakePrivateDirectory(std::string_view prefix, std::string* path) {
-  std::string dir = environment_.Get("TMPDIR").value_or("/tmp");
-  if (dir.empty()) dir = "/tmp";
+  std::string dir = TemporaryDirectory(environment_);
   std::string pattern = Join(dir, std::string(prefix) + "XXXXXX");
   if (auto slash = prefix.rfind('/'); slash != std::string_view::npos) {
     if (int e = HostPath(prefix.substr(0, slash), &dir)) return e;
@@ -602,6 +608,34 @@ int HostDosFiles::MakePrivateDirectory(std::string_view prefix, std::string* pat
   if (mkdtemp(buffer.data()) == nullptr) return ErrorFor(dir);
   *path = buffer.data();
   return dos::kOk;
+}
+
+int HostDosFiles::HoldDirectory(std::string_view name) {
+  std::string path;
+  if (int e = Translate(name, &path)) return e;
+  // Kept open across the programs this one starts, on purpose: the viewer
+  // goes on using the starter's work directory when the starter alone is
+  // killed, and its open copy keeps the lock.
+  const int fd =
+      ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);  // NOLINT(android-cloexec-open)
+  if (fd < 0) return ErrorFor(path);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = ErrorFor(path);
+    ::close(fd);
+    return e;
+  }
+  held_.push_back(fd);
+  return dos::kOk;
+}
+
+bool HostDosFiles::IsDirectoryHeld(std::string_view name) {
+  std::string path;
+  if (Translate(name, &path) != dos::kOk) return true;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return held;
 }
 
 int HostDosFiles::MakeLink(std::string_view target, std::string_view name) {
@@ -676,6 +710,8 @@ int DosFiles::CreateTemporary(std::string_view stem, int attributes, DosHandle* 
 }
 
 int DosFiles::Inspect(std::string_view, FileFacts*) { return dos::kInvalidFunction; }
+int DosFiles::HoldDirectory(std::string_view) { return dos::kOk; }
+bool DosFiles::IsDirectoryHeld(std::string_view) { return true; }
 int DosFiles::SetPermissions(std::string_view, int) { return dos::kInvalidFunction; }
 int DosFiles::RealPath(std::string_view name, std::string* path) { return HostPath(name, path); }
 

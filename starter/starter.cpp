@@ -295,6 +295,22 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
   return exit_code;
 }
 
+constexpr std::string_view kWorkPrefix = "talemo-";
+
+// Removes the work directories of starters that a SIGKILL or a power cut
+// ended (no signal handler runs then): this user's, older than this run and
+// held by no program, as a live starter and its viewer hold theirs.
+void RemoveKilledWorkDirectories(Platform& pc) {
+  const std::string temporary = TemporaryDirectory(pc.environment());
+  (void)RemoveLeftovers(
+      pc.files(), temporary,
+      [&pc, &temporary](std::string_view entry) {
+        return IsTemporaryName(entry, kWorkPrefix) &&
+               !pc.files().IsDirectoryHeld(temporary + "/" + std::string(entry));
+      },
+      FileFacts::Kind::kDirectory);
+}
+
 // Opens the database `db` as `opening` says, in a work directory of its own.
 int OpenDatabase(Platform& pc, const DatabaseFiles& db, const Opening& opening,
                  int* picked = nullptr) {
@@ -311,10 +327,14 @@ int OpenDatabase(Platform& pc, const DatabaseFiles& db, const Opening& opening,
 
   // From here on a signal removes the work directory before it ends us.
   pc.shell().HoldTermination();
+  RemoveKilledWorkDirectories(pc);
   std::string work;
-  if (int e = pc.files().MakePrivateDirectory("talemo-", &work)) {
+  if (int e = pc.files().MakePrivateDirectory(kWorkPrefix, &work)) {
     return Fail(pc, std::string("cannot make a work directory: ") + DosErrorText(e));
   }
+  // Held while the viewer runs, so that no other start takes it for one a
+  // SIGKILL left.
+  (void)pc.files().HoldDirectory(work);
   const int status = ViewInWorkDirectory(pc, opening, db, info, settings, work, picked);
   if (int e = pc.files().RemoveTree(work)) {
     pc.Report("TALEMO: cannot remove " + work + ": " + DosErrorText(e));

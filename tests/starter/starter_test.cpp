@@ -3,6 +3,10 @@
 // the work directory gone afterwards.
 #include "starter/starter.h"
 
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -94,6 +98,41 @@ TEST_F(StarterTest, RunsTheViewerOnAWorkingSetAndRemovesIt) {
   std::vector<std::string> left;
   ASSERT_EQ(pc_.files().ListDirectory(dir_, &left), 0);
   for (const auto& name : left) EXPECT_EQ(name.rfind("talemo-", 0), std::string::npos) << name;
+}
+
+TEST_F(StarterTest, AWorkDirectoryThatAKilledStarterLeftGoesAtTheNextStart) {
+  MakeDatabase("Manual", 3, false);
+  struct Case {
+    const char* what;
+    const char* name;
+    bool old, held;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"a starter killed with its viewer", "talemo-Kill3d", true, false, true},
+      {"a viewer still running", "talemo-Live01", true, true, false},
+      {"a starter just starting", "talemo-New001", false, false, false},
+      {"not a work directory's name", "talemo-keep", true, false, false},
+  };
+  FixedEnvironment environment;
+  HostDosFiles other_starter{environment};
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/" + c.name;
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    ASSERT_EQ(WriteWholeFile(pc_.files(), path + "/MANUAL.NDX", "index"), 0);
+    const timeval long_ago[2] = {{0, 0}, {0, 0}};
+    const timeval later[2] = {{INT32_MAX, 0}, {INT32_MAX, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), c.old ? long_ago : later), 0);
+    if (c.held) {
+      ASSERT_EQ(other_starter.HoldDirectory(path), 0);
+    }
+  }
+  pc_.recording_shell().SetHandler([](const CommandLine&, int* status) {
+    *status = 0;
+    return 0;
+  });
+  EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"MANUAL"}); }), 0);
+  for (const Case& c : cases) EXPECT_EQ(Exists(dir_ + "/" + c.name), !c.removed) << c.what;
 }
 
 TEST_F(StarterTest, PackedDatabaseIsUnpackedIntoTheWorkingSet) {

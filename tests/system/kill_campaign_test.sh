@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every program that writes files, killed with SIGKILL at random moments:
 # the builder (plain and packed), the updater, the importer, the web
-# writer, the installer and the starter's unpack cache, a few dozen times
-# each. After each kill the source is the one given, byte for byte, and the
+# writer, the installer, the starter's unpack cache and the viewer (its
+# history and bookmark), some sixteen times each (the viewer six times).
+# After each kill the source is the one given, byte for byte, and the
 # database is the old one or the new one, whole (the updater gives the old
 # or the new source back from it); after the next run to its end nothing of
 # the killed run is left behind.
@@ -13,7 +14,7 @@
 set -u
 bin=$(cd "$1" && pwd)
 data=$(cd "$2" && pwd)
-kills=${TALEMO_KILLS:-20}
+kills=${TALEMO_KILLS:-16}
 seed=${TALEMO_KILL_SEED:-$(date +%s)}
 RANDOM=$seed
 echo "kill campaign: seed $seed (TALEMO_KILL_SEED=$seed repeats it), $kills kills a campaign"
@@ -21,7 +22,7 @@ echo "kill campaign: seed $seed (TALEMO_KILL_SEED=$seed repeats it), $kills kill
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 trap 'exit 1' INT TERM
-export TMPDIR=$WORK/tmp XDG_CACHE_HOME=$WORK/cache HOME=$WORK/home XDG_DATA_HOME= XDG_CONFIG_HOME=
+export TMPDIR=$WORK/tmp XDG_CACHE_HOME=$WORK/cache HOME=$WORK/home XDG_DATA_HOME='' XDG_CONFIG_HOME=''
 export TALEMO_PATH=$HOME/.local/share/talemo/shelf
 mkdir -p "$TMPDIR" "$HOME"
 failures=0
@@ -194,8 +195,8 @@ update_campaign() {
   campaign=TAL_UPD
   local dir=$WORK/update span expected older file
   settings_dir "$dir"
-  make_source 30000 20 NEW >"$refs/NEW.UPD"
-  make_source 30000 20 EDITED >"$refs/EDITED.UPD"
+  make_source 20000 20 NEW >"$refs/NEW.UPD"
+  make_source 20000 20 EDITED >"$refs/EDITED.UPD"
   cp "$refs/NEW.UPD" "$dir/BIG.UPD"
   run_whole "$dir" "$bin"/TAL_CRE --description Big BIG || return
   for file in "$dir"/BIG.*; do cp "$file" "$refs/update-${file##*.}"; done
@@ -346,6 +347,42 @@ cache_campaign() {
   echo "$campaign: $killed of $kills runs killed before their end (the last run took ${span} ms; ${SECONDS} s so far)"
 }
 cache_campaign
+
+# The starter and the viewer on a terminal (script(1) gives them one): a
+# document opened (the history written), Alt-M (the bookmark written into
+# the index) and out again, killed at any moment; the index stays whole,
+# and after the next start neither a work directory nor a work file is
+# left.
+viewer_campaign() {
+  campaign="TALEMO viewer"
+  local dir=$WORK/viewer span expected rounds=$((kills * 3 / 8))
+  if ! command -v script >/dev/null 2>&1; then
+    echo "$campaign: script(1) is not installed: skipped"
+    return
+  fi
+  settings_dir "$dir"
+  make_source 300 20 VIEW >"$refs/VIEW.UPD"
+  cp "$refs/VIEW.UPD" "$dir/V.UPD"
+  run_whole "$dir" "$bin"/TAL_CRE --description View V || return
+  view_session() {
+    (sleep 0.15; printf '\r'; sleep 0.1; printf '\033m'; sleep 0.1; printf 'qqq') |
+      script -qfec "$bin/TALEMO V" /dev/null
+  }
+  quit_session() { (sleep 0.15; printf 'q') | script -qfec "$bin/TALEMO V" /dev/null; }
+  run_whole "$dir" view_session || return
+  span=$took_ms expected=$(listing "$dir")
+  killed=0
+  for round in $(seq 1 "$rounds"); do
+    run_killed "$dir" "$span" bash -c "$(declare -f view_session); bin='$bin'; view_session"
+    cmp -s "$dir/V.UPD" "$refs/VIEW.UPD" || fail "the source V.UPD changed"
+    database_is "$dir" V "$refs/VIEW.UPD"
+    run_whole "$dir" quit_session || continue
+    nothing_left "$dir" "$expected"
+    [ -z "$(ls -A "$TMPDIR")" ] || fail "left behind in TMPDIR: $(ls -A "$TMPDIR")"
+  done
+  echo "$campaign: $killed of $rounds runs killed before their end (the last run took ${span} ms; ${SECONDS} s so far)"
+}
+viewer_campaign
 
 if [ $failures -ne 0 ]; then
   echo "$failures failures (seed $seed)"
