@@ -6,14 +6,14 @@
 
 #include "dialog/mouse_services.h"
 #include "viewer/added_messages.h"
-#include "viewer/doc_page.h"
 #include "viewer/doc_search.h"
 #include "viewer/document_window.h"
+#include "viewer/help.h"
 #include "viewer/index_list.h"
 #include "viewer/pick_window.h"
-#include "viewer/print_document.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {

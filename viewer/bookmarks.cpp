@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "primitives/disk_tests.h"
-#include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
-#include "viewer/print_document.h"
+#include "viewer/help.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {

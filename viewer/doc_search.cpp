@@ -7,10 +7,10 @@
 #include "platform/keyboard.h"
 #include "primitives/video_output.h"
 #include "viewer/capitals.h"
-#include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
 #include "viewer/nested_window.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {

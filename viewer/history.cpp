@@ -1,4 +1,4 @@
-// The reading history: NAME.HIS, its window, and what opening from it does.
+// The reading history: reading and writing NAME.HIS.
 #include "viewer/history.h"
 
 #include <algorithm>
@@ -6,12 +6,7 @@
 
 #include "database/record_files.h"
 #include "platform/dos_files.h"
-#include "viewer/doc_page.h"
-#include "viewer/document_window.h"
-#include "viewer/index_list.h"
-#include "viewer/pick_window.h"
-#include "viewer/print_document.h"
-#include "viewer/viewer_files.h"
+#include "viewer/help.h"
 
 namespace talemo {
 namespace {
@@ -30,21 +25,6 @@ bool ParseCount(std::string_view text, int most, int& value) {
 // planted at the history's name is replaced, never written through.
 bool WriteHistory(Viewer& v) {
   return ReplaceWholeFile(v.pc.files(), HistoryFileName(v), FormatHistory(v.finding.history)) == 0;
-}
-
-PickWindow HistoryWindow(Viewer& v) {
-  PickWindow w;
-  w.title = "History";
-  for (const HistoryEntry& h : v.finding.history) {
-    const std::vector<IndexRecord> record = ReadIndexRecords(v, h.entry, 1);
-    w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " +
-                     RightAligned(h.line, 5));
-  }
-  w.footer = v.finding.history.empty()
-                 ? "no documents read yet"
-                 : std::to_string(v.finding.history.size()) + " documents, newest first";
-  w.list.count = static_cast<int>(w.rows.size());
-  return w;
 }
 
 }  // namespace
@@ -116,24 +96,6 @@ void RememberDocument(Viewer& v, int entry, int line) {
   if (!WriteHistory(v) && !v.finding.history_write_reported) {
     v.finding.history_write_reported = true;
     ShowNotice(v, v.run.messages[kCannotWriteMessage], HistoryFileName(v));
-  }
-}
-
-void ShowHistory(Viewer& v) {
-  PickWindow w = HistoryWindow(v);
-  for (;;) {
-    OpenPickWindow(v, w);
-    const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
-    ClosePickWindow(v);
-    if (chosen == 0) return;
-    const HistoryEntry h = v.finding.history[static_cast<std::size_t>(chosen - 1)];
-    ShowEntry(v, h.entry);
-    DocStart start;
-    start.top_line = h.line;
-    start.can_go_back = true;
-    if (OpenDocuments(v, start).kind != DocExit::Kind::kBack) return;
-    // The document just left is now the newest entry.
-    w = HistoryWindow(v);
   }
 }
 

@@ -30,8 +30,5 @@ void LoadHistory(Viewer& v);
 // Puts `entry`, left at `line`, first in the history and writes NAME.HIS;
 // a write that fails is said in a notice, once a run.
 void RememberDocument(Viewer& v, int entry, int line);
-// The history window (a key of the list): Enter opens the chosen document
-// at its line; Backspace there comes back to the window.
-void ShowHistory(Viewer& v);
 
 }  // namespace talemo

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "dialog/mouse_services.h"
 #include "dialog/scroll_region.h"
 #include "primitives/video_output.h"
-#include "viewer/all_hits.h"
 #include "viewer/capitals.h"
-#include "viewer/history.h"
+#include "viewer/help.h"
 #include "viewer/list_screen.h"
-#include "viewer/pick_window.h"
+#include "viewer/reader_keys.h"
 #include "viewer/viewer_files.h"
 
 namespace talemo {
@@ -193,11 +193,17 @@ void ListKey(Viewer& v, int scan_code) {
     case scan::kF10:
       if (!v.search.FullTextSearchText.empty() && v.db.EntryCount > 0) SearchAllText(v);
       break;
-    case scan::kAltH: ShowHelp(v); break;
-    case finding_key::kAllHits: ShowAllHits(v); break;
-    case finding_key::kHistory: ShowHistory(v); break;
+    case scan::kAltH: (void)ShowHelp(v); break;  // the list's help has no commands
     default: break;
   }
+}
+
+void ListWheel(Viewer& v, int notches) {
+  if (notches == 0) return;
+  MouseCursorOff(v.pc);
+  for (int i = 0; i < WheelPresses(notches); ++i) ListKey(v, WheelKey(notches));
+  ShowListStatus(v);
+  MouseCursorOn(v.pc);
 }
 
 }  // namespace talemo

@@ -8,6 +8,7 @@
 
 #include "viewer/added_messages.h"
 #include "viewer/pick_window.h"
+#include "viewer/reader_keys.h"
 
 namespace talemo {
 namespace {

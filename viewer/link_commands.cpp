@@ -7,7 +7,7 @@
 #include "dialog/screen_stack.h"
 #include "dialog/scroll_region.h"
 #include "primitives/adapter_cursor.h"
-#include "viewer/doc_page.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 

@@ -1,4 +1,4 @@
-// Link scan, selection, mouse hit test, following a link and FindKey.
+// Link scan, selection, mouse hit test and FindKey.
 #include "viewer/links.h"
 
 #include <algorithm>
@@ -9,13 +9,7 @@
 #include "dialog/screen_stack.h"
 #include "primitives/keyboard_mouse_printer.h"
 #include "primitives/text_fields.h"
-#include "viewer/added_messages.h"
-#include "viewer/capitals.h"
-#include "viewer/doc_page.h"
-#include "viewer/link_commands.h"
-#include "viewer/nested_window.h"
-#include "viewer/print_document.h"
-#include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {
@@ -117,35 +111,6 @@ void LinkHitTest(Viewer& v, int row, int column) {
   for (int i = 1; i <= table.LinkCount; ++i) {
     if (Covers(v, table.Links[i], row, column)) SelectLink(v, i);
   }
-}
-
-void FollowLink(Viewer& v) {
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
-  if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
-  // The new window's level must fit the tables. A link that no window can
-  // open is said so, with the way that still leads there.
-  if (v.windows.Level() >= kTopLevel) {
-    NotFoundSignal(v);
-    ShowNotice(v, AddedMessage(v, msg::kDeepestTitle), AddedMessage(v, msg::kDeepestText));
-    return;
-  }
-  MouseCursorOff(v.pc);
-  v.nested.SearchKey = Capitals(table.Links[table.SelectedLink].LinkText);
-  ArmLinkCommand(v, v.nested.SearchKey);
-  v.nested.SearchKey = StripSpaces(v.nested.SearchKey);
-  KeyRecord found;
-  if (!FindKey(v, found)) return;
-  OpenKeyWindow(v, found);
-}
-
-void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
-  v.windows.Open(v.pc);
-  LevelTable& nested = v.nested.LevelTables[v.windows.Level()];
-  nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);
-  nested.WindowFirst = nested.WindowStart;
-  nested.WindowLineCount = std::max<int>(0, found.WindowLines);
-  nested.WindowRows = std::min(v.windows.screen.PageRows(), nested.WindowLineCount);
-  OpenNestedWindow(v);
 }
 
 bool FindKey(Viewer& v, KeyRecord& found) {

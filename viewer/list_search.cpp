@@ -7,11 +7,11 @@
 #include "dialog/mouse_services.h"
 #include "primitives/video_output.h"
 #include "viewer/capitals.h"
-#include "viewer/doc_page.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {

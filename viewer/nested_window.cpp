@@ -4,9 +4,15 @@
 #include "dialog/mouse_services.h"
 #include "dialog/window.h"
 #include "platform/keyboard.h"
+#include "primitives/text_fields.h"
 #include "primitives/video_output.h"
+#include "viewer/added_messages.h"
+#include "viewer/capitals.h"
+#include "viewer/help.h"
+#include "viewer/link_commands.h"
 #include "viewer/links.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 
@@ -112,6 +118,35 @@ void ScrollNested(Viewer& v, int scan_code) {
   MouseCursorOff(v.pc);
   ShowNestedPage(v);
   MouseCursorOn(v.pc);
+}
+
+void FollowLink(Viewer& v) {
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+  if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
+  // The new window's level must fit the tables. A link that no window can
+  // open is said so, with the way that still leads there.
+  if (v.windows.Level() >= kTopLevel) {
+    NotFoundSignal(v);
+    ShowNotice(v, AddedMessage(v, msg::kDeepestTitle), AddedMessage(v, msg::kDeepestText));
+    return;
+  }
+  MouseCursorOff(v.pc);
+  v.nested.SearchKey = Capitals(table.Links[table.SelectedLink].LinkText);
+  ArmLinkCommand(v, v.nested.SearchKey);
+  v.nested.SearchKey = StripSpaces(v.nested.SearchKey);
+  KeyRecord found;
+  if (!FindKey(v, found)) return;
+  OpenKeyWindow(v, found);
+}
+
+void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
+  v.windows.Open(v.pc);
+  LevelTable& nested = v.nested.LevelTables[v.windows.Level()];
+  nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);
+  nested.WindowFirst = nested.WindowStart;
+  nested.WindowLineCount = std::max<int>(0, found.WindowLines);
+  nested.WindowRows = std::min(v.windows.screen.PageRows(), nested.WindowLineCount);
+  OpenNestedWindow(v);
 }
 
 }  // namespace talemo

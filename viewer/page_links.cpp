@@ -6,12 +6,12 @@
 #include "database/link_rules.h"
 #include "primitives/text_fields.h"
 #include "viewer/capitals.h"
-#include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
 #include "viewer/links.h"
 #include "viewer/links_here.h"
 #include "viewer/nested_window.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {

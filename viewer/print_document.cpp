@@ -144,37 +144,4 @@ void PrintDocument(Viewer& v, PrintTo destination) {
   }
 }
 
-void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
-  Platform& pc = v.pc;
-  const StartupParams& p = v.run.params;
-  MouseCursorOff(pc);
-  // Wide enough for the frame to keep the title.
-  const int width = std::clamp(static_cast<int>(std::max(title.size(), text.size())) + 10, 20, 78);
-  const int down = v.windows.screen.BoxRowShift();
-  const int left = 42 - width / 2 + v.windows.screen.BoxColumnShift();
-  {
-    const WindowStack::Scope window(v.windows, pc);
-    std::string box_title = title;
-    DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, /*right=*/left + width - 1,
-               /*fill_attribute=*/p.DialogColour, frame::kSolid, /*frame_attribute=*/p.DialogColour,
-               /*fill_character=*/0, box_title, /*title_attribute=*/p.DialogColour, /*shadow=*/-1,
-               /*shadow_attribute=*/8, v.windows.cells);
-    PrintAt(pc, text, 12 + down, left + 2, p.DialogColour);
-    MouseCursorOn(pc);
-    for (;;) {
-      if (v.windows.mouse != 0) {
-        int row = 0, column = 0, buttons = 0;
-        MouseClick(pc, row, column, buttons);
-        if (buttons != 0) break;
-      }
-      if (!pc.PollKey().empty()) break;
-      v.windows.Idle(pc, p, p.DocBorder);
-    }
-    v.windows.IdleCountdown = 60 * p.IdleMinutes;
-    MouseCursorOff(pc);
-    MouseDropWheel(pc);
-  }
-  MouseCursorOn(pc);
-}
-
 }  // namespace talemo

@@ -5,12 +5,12 @@
 #include "dialog/mouse_services.h"
 #include "primitives/text_fields.h"
 #include "viewer/capitals.h"
-#include "viewer/doc_page.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/links.h"
 #include "viewer/pick_window.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 
