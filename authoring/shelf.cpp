@@ -8,9 +8,9 @@
 #include <set>
 
 #include "authoring/file_copy.h"
-#include "database/capitals.h"
 #include "database/record_files.h"
 #include "dialog/data_files.h"
+#include "platform/capitals.h"
 #include "platform/dos_error.h"
 
 namespace talemo {

@@ -10,6 +10,7 @@
 #include "dialog/text_lines.h"
 #include "dialog/window.h"
 #include "platform/byte_order_mark.h"
+#include "platform/capitals.h"
 #include "platform/dos_files.h"
 #include "primitives/adapter_cursor.h"
 #include "primitives/disk_tests.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr std::string_view kConfigFile = "TALEMO.CFG";
 constexpr uint32_t kLeastWorkSpace = 100000;  // bytes a TMP_DEV drive must have free
-
-// Only the letters a to z change case, whatever the code page holds.
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // The whole command line when its program word (up to the first blank)
 // names an existing file, else empty. The word is taken as a file name, not
@@ -50,7 +42,9 @@ struct Key {
   std::function<bool(const std::string& value)> accepts = nullptr;
 };
 
-bool OnOrOff(const std::string& value) { return Upper(value) == "ON" || Upper(value) == "OFF"; }
+bool OnOrOff(const std::string& value) {
+  return Capitals(value) == "ON" || Capitals(value) == "OFF";
+}
 
 // Digits, then nothing or a blank and a remark, as the shipped file writes
 // its numbers.
@@ -106,12 +100,12 @@ const std::array<Key, kKeyCount>& Keys() {
                       {"EDITOR", [](Platform& pc, ConfigSettings& s, const std::string& v,
                                     int) { s.EDITOR = ExistingCommand(pc, v); }},
                       {"COMPRESSION", [](Platform&, ConfigSettings& s, const std::string& v,
-                                         int) { s.COMPRESSION = Upper(v.substr(0, 2)); }},
+                                         int) { s.COMPRESSION = Capitals(v.substr(0, 2)); }},
                       {"TMP_DEV",
                        [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
                          s.TMP_DEV.clear();
-                         if (Upper(v) == "NO") return;
-                         const std::string drive = Upper(v.substr(0, 1));
+                         if (Capitals(v) == "NO") return;
+                         const std::string drive = Capitals(v.substr(0, 1));
                          if (DiskFree(pc, drive) >= kLeastWorkSpace) s.TMP_DEV = drive + ":\\";
                        }},
                       {"IDLE",
@@ -123,18 +117,18 @@ const std::array<Key, kKeyCount>& Keys() {
                       {"M_AND", Number(&ConfigSettings::M_AND)},
                       {"M_OR", Number(&ConfigSettings::M_OR)},
                       {"BOOKMARKS", [](Platform&, ConfigSettings& s, const std::string& v,
-                                       int) { s.BOOKMARKS = Upper(v); }},
+                                       int) { s.BOOKMARKS = Capitals(v); }},
                       {"SOUND",
                        [](Platform&, ConfigSettings& s, const std::string& v, int) {
-                         s.SOUND = Upper(v) == "ON";
+                         s.SOUND = Capitals(v) == "ON";
                        },
                        OnOrOff},
                       {"SCREEN",
                        [](Platform&, ConfigSettings& s, const std::string& v, int) {
-                         s.SCREEN_FIT = Upper(v) == "FIT";
+                         s.SCREEN_FIT = Capitals(v) == "FIT";
                        },
                        [](const std::string& v) {
-                         return Upper(v) == "FIT" || Upper(v) == "80X25";
+                         return Capitals(v) == "FIT" || Capitals(v) == "80X25";
                        }},
                       {"CACHE_MB",
                        [](Platform&, ConfigSettings& s, const std::string&, int number) {
@@ -190,7 +184,7 @@ const Key* FindKey(const std::string& name) {
 }  // namespace
 
 bool ParseCharset(std::string_view value, Charset* charset) {
-  const std::string v = Upper(value);
+  const std::string v = Capitals(value);
   if (v == "CP437") {
     *charset = Charset::kCp437;
   } else if (v == "UTF-8" || v == "UTF8") {
@@ -202,7 +196,7 @@ bool ParseCharset(std::string_view value, Charset* charset) {
 }
 
 bool ParseLineEnds(std::string_view value, LineEnds* line_ends) {
-  const std::string v = Upper(value);
+  const std::string v = Capitals(value);
   if (v == "CRLF") {
     *line_ends = LineEnds::kCrLf;
   } else if (v == "LF") {
@@ -250,7 +244,8 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
     ++line_number;
     if (line.empty() || line[0] == '\'') continue;
     const std::size_t equals = line.find('=');
-    const Key* key = equals == std::string::npos ? nullptr : FindKey(Upper(line.substr(0, equals)));
+    const Key* key =
+        equals == std::string::npos ? nullptr : FindKey(Capitals(line.substr(0, equals)));
     if (key == nullptr) EndOnBadLine(pc, bad_line_message, cells, line_number, line);
     const std::string value = line.substr(equals + 1);
     if (key->accepts && !key->accepts(value)) {

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/capitals.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
 
@@ -170,7 +171,7 @@ namespace {
 int NameBase(const Environment& environment, std::string* s, std::string* base, bool* rooted) {
   if (s->size() >= 2 && std::isalpha(static_cast<unsigned char>((*s)[0])) && (*s)[1] == ':') {
     std::string var = "TALEMO_DRIVE_";
-    var.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>((*s)[0]))));
+    var.push_back(Capital((*s)[0]));
     auto dir = environment.Get(var);
     if (!dir || dir->empty()) return dos::kInvalidDrive;
     *base = *dir;

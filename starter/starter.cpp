@@ -15,6 +15,7 @@
 #include "dialog/config_file.h"
 #include "dialog/data_files.h"
 #include "dialog/window.h"
+#include "platform/capitals.h"
 #include "platform/dos_error.h"
 #include "primitives/disk_tests.h"
 #include "starter/cache_size.h"
@@ -236,8 +237,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
                         const Database& info, const ConfigSettings& settings,
                         const std::string& work, int* picked) {
   std::string message;
-  std::string title = db.base;
-  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string title = Capitals(db.base);
   if (!MakeWorkingSet(pc, db, work, CacheSetting(settings), &message)) return Fail(pc, message);
   StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
   values.topic = TopicInPcCharacters(opening.topic);

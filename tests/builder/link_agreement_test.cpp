@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "builder/source_check.h"
-#include "database/capitals.h"
 #include "database/records.h"
+#include "platform/capitals.h"
 #include "tests/builder/builder_fixture.h"
 #include "viewer/link_commands.h"
 #include "viewer/links.h"

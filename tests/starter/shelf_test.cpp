@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "database/capitals.h"
 #include "database/record_files.h"
+#include "platform/capitals.h"
 #include "starter/shelf_find.h"
 #include "starter/starter.h"
 #include "tests/starter/starter_fixture.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "database/capitals.h"
 #include "database/record_files.h"
+#include "platform/capitals.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "tests/common/scratch_directory.h"
