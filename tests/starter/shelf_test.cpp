@@ -388,7 +388,7 @@ class TextHitsTest : public ShelfTest {
     // The scan looks for a key now and then; none comes for an hour.
     viewer_pc.Wait(3600);
     const std::optional<int> viewed = viewer_pc.Run([&](Platform&) {
-      OpenDatabase(v);
+      OpenDatabase(v.pc, v.run, v.db);
       // Every entry of the index, whatever the database holds.
       EXPECT_EQ(v.db.EntryCount, static_cast<int>(fs::file_size(name + ".NDX") / 88) - 1);
       expected = CountAllHits(v, Capitals(text));
