@@ -82,7 +82,9 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
   std::string path;
   if (files.HostPath(name, &path) != 0 || IsDatabaseFile(v, path)) return false;
   DosHandle handle = kNoHandle;
-  if (files.Create(name, 0, &handle) != 0) return false;
+  // The user's own name, so an existing file is replaced; but never
+  // through a link that someone else could have planted.
+  if (files.CreateOutput(name, 0, &handle) != 0) return false;
   bool ok = true;
   std::string line, out;
   const std::string_view line_end = v.run.params.export_lf ? "\n" : "\r\n";
