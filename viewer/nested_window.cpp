@@ -46,7 +46,7 @@ void ShowNestedPage(Viewer& v) {
   for (int i = 1; i <= table.WindowRows; ++i) {
     // WindowFirst is 1-based and one past the anchor line, so the 0-based
     // line of the page's first row is WindowFirst - 2.
-    ReadTextLine(v, table.WindowFirst - 2 + (i - 1), v.nested.NestedLines[i]);
+    ReadTextLine(v.pc, v.db, table.WindowFirst - 2 + (i - 1), v.nested.NestedLines[i]);
   }
   v.pc.video().SetCursorPosition(1, 1);
   PrintArrayWindow(v.pc, &v.nested.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,
@@ -126,8 +126,9 @@ void FollowLink(Viewer& v) {
   // The new window's level must fit the tables. A link that no window can
   // open is said so, with the way that still leads there.
   if (v.windows.Level() >= kTopLevel) {
-    NotFoundSignal(v);
-    ShowNotice(v, AddedMessage(v, msg::kDeepestTitle), AddedMessage(v, msg::kDeepestText));
+    NotFoundSignal(v.pc, v.run.params);
+    ShowNotice(v, AddedMessage(v.run.messages, msg::kDeepestTitle),
+               AddedMessage(v.run.messages, msg::kDeepestText));
     return;
   }
   MouseCursorOff(v.pc);
@@ -135,7 +136,7 @@ void FollowLink(Viewer& v) {
   ArmLinkCommand(v, v.nested.SearchKey);
   v.nested.SearchKey = StripSpaces(v.nested.SearchKey);
   KeyRecord found;
-  if (!FindKey(v, found)) return;
+  if (!FindKey(v.pc, v.db, v.nested.SearchKey, found)) return;
   OpenKeyWindow(v, found);
 }
 
