@@ -18,6 +18,7 @@
 #include "platform/capitals.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
+#include "platform/shared_directory.h"
 
 namespace talemo {
 
@@ -300,15 +301,25 @@ int HostDosFiles::FdOf(DosHandle handle) const {
   return i < fds_.size() ? fds_[i] : -1;
 }
 
-int HostDosFiles::Create(std::string_view name, int attributes, DosHandle* handle) {
+int HostDosFiles::CreateTruncated(std::string_view name, int attributes, bool output,
+                                  DosHandle* handle) {
   std::string path;
   if (int e = Translate(name, &path)) return e;
   if (IsDirectory(path)) return dos::kAccessDenied;
-  mode_t mode = (attributes & attr::kReadOnly) ? 0444 : 0666;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return ErrorFor(path);
+  const mode_t mode = (attributes & attr::kReadOnly) ? 0444 : 0666;
+  const int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (output ? OutputOpenFlags(path) : 0);
+  const int fd = ::open(path.c_str(), flags, mode);
+  if (fd < 0) return output && errno == ELOOP ? dos::kAccessDenied : ErrorFor(path);
   *handle = Adopt(fd);
   return dos::kOk;
+}
+
+int HostDosFiles::Create(std::string_view name, int attributes, DosHandle* handle) {
+  return CreateTruncated(name, attributes, false, handle);
+}
+
+int HostDosFiles::CreateOutput(std::string_view name, int attributes, DosHandle* handle) {
+  return CreateTruncated(name, attributes, true, handle);
 }
 
 int HostDosFiles::CreateNew(std::string_view name, int attributes, DosHandle* handle) {

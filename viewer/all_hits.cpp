@@ -56,11 +56,11 @@ void OpenAtFirstHit(Viewer& v, int entry, const std::string& text) {
 
 AllHits CountAllHits(Viewer& v, const std::string& text) {
   AllHits found;
-  TextScanner scanner(v, text);
-  ProgressClock progress(v);
+  TextScanner scanner(v.pc, v.db, text);
+  ProgressClock progress(v.pc);
   for (int batch = 1; batch <= v.db.EntryCount; batch += kEntryBatch) {
     for (const EntryRun& run :
-         EntryRuns(v, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
+         EntryRuns(v.pc, v.db, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
       // Hits come in line order, so the entry they fall in only moves on.
       std::vector<int64_t> hits(run.ends.size(), 0);
       const TextScanner::Result result = scanner.Walk(
@@ -110,7 +110,7 @@ void ShowAllHits(Viewer& v) {
   // Clicks made while the scan ran are not for the rows it shows now.
   if (v.windows.mouse != 0) MouseDropClicks(v.pc);
   for (const EntryHits& e : found.entries) {
-    w.rows.push_back(RowOf(e, ReadIndexRecords(v, e.entry, 1)[0]));
+    w.rows.push_back(RowOf(e, ReadIndexRecords(v.pc, v.db, e.entry, 1)[0]));
   }
   w.footer = Summary(v, found);
   ShowPickRows(v, w);

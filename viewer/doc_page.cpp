@@ -61,7 +61,7 @@ void ReadPage(Viewer& v) {
   }
   v.doc.PageBottom += page;
   for (int i = 1; i <= v.doc.PageRows; ++i) {
-    ReadTextLine(v, v.doc.NextLine, v.doc.PageLines[i]);
+    ReadTextLine(v.pc, v.db, v.doc.NextLine, v.doc.PageLines[i]);
     ++v.doc.NextLine;
   }
   ShowPage(v);

@@ -43,7 +43,7 @@ void ShowHit(Viewer& v, int d, std::size_t p, const std::string& line) {
 DocHit FirstHit(Viewer& v, const std::string& text) {
   std::string line;
   for (int d = 1; d <= v.list.DocLineCount && !text.empty(); ++d) {
-    ReadTextLine(v, v.list.DocFirstLine + d - 2, line);
+    ReadTextLine(v.pc, v.db, v.list.DocFirstLine + d - 2, line);
     const auto p = SearchForm(line).find(text);
     if (p != std::string::npos) return {d, static_cast<int>(p) + 1, line.substr(p, text.size())};
   }
@@ -60,7 +60,7 @@ void SearchDocument(Viewer& v) {
   v.search.FullTextSearchText.clear();
   std::string line;
   for (; d <= v.list.DocLineCount; ++d) {
-    ReadTextLine(v, v.list.DocFirstLine + d - 2, line);
+    ReadTextLine(v.pc, v.db, v.list.DocFirstLine + d - 2, line);
     if (d % v.windows.screen.PageRows() == 0) {
       PrintAt(v.pc, RightAligned(d, 5), v.windows.screen.WindowBottom(),
               PositionColumn(v.windows.screen), v.run.params.PositionColour);
@@ -79,7 +79,7 @@ void SearchDocument(Viewer& v) {
 void SearchDocumentBackwards(Viewer& v) {
   std::string line;
   for (int d = v.doc.PageBottom - v.windows.screen.PageRows(); d >= 1; --d) {
-    ReadTextLine(v, v.list.DocFirstLine + d - 2, line);
+    ReadTextLine(v.pc, v.db, v.list.DocFirstLine + d - 2, line);
     const auto p = FindIn(line, v.search.DocSearchText);
     if (p == std::string::npos) continue;
     ShowHit(v, d, p, line);
@@ -94,7 +94,7 @@ void SearchNested(Viewer& v, int from, int step) {
   std::string line;
   for (int i = from; i >= 0 && i < t.WindowLineCount && !v.search.DocSearchText.empty();
        i += step) {
-    ReadTextLine(v, first + i, line);
+    ReadTextLine(v.pc, v.db, first + i, line);
     const auto p = FindIn(line, v.search.DocSearchText);
     if (p == std::string::npos) continue;
     v.nested.nested_hit = i;

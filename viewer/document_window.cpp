@@ -198,7 +198,7 @@ std::optional<LinkPlace> LinksHereOfLevel(Viewer& v) {
     NotFoundSignal(v);
     return std::nullopt;
   }
-  return ShowLinksHere(v, ReadIndexRecords(v, entry, 1)[0]);
+  return ShowLinksHere(v, ReadIndexRecords(v.pc, v.db, entry, 1)[0]);
 }
 
 // The added keys of the document windows that do more than stand for one

@@ -18,7 +18,7 @@ PickWindow HistoryWindow(Viewer& v) {
   PickWindow w;
   w.title = "History";
   for (const HistoryEntry& h : v.finding.history) {
-    const std::vector<IndexRecord> record = ReadIndexRecords(v, h.entry, 1);
+    const std::vector<IndexRecord> record = ReadIndexRecords(v.pc, v.db, h.entry, 1);
     w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " +
                      RightAligned(h.line, 5));
   }

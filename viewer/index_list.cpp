@@ -48,10 +48,10 @@ void Step(Viewer& v, int delta) {
     PrintTitle(v, old_title, v.list.HighlightRow, v.run.params.EntryColour);
     v.list.HighlightRow += delta;
     v.list.CurrentEntry += delta;
-    ReadIndexRecord(v, v.list.CurrentEntry);
+    ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
   } else {
     v.list.CurrentEntry += delta;
-    ReadIndexRecord(v, v.list.CurrentEntry);
+    ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
     ScrollRegion(v.pc, kFirstRow, kTitleColumn, v.windows.screen.TextWidth(),
                  v.windows.screen.PageRows(),
                  /*lines=*/1,
@@ -134,7 +134,7 @@ void DrawListFrom(Viewer& v, int top) {
   std::vector<std::string> rows(static_cast<std::size_t>(page));
   const int h = v.list.CurrentEntry - top + kFirstRow;
   for (int r = 0; r < page && top + r <= v.db.EntryCount; ++r) {
-    ReadIndexRecord(v, top + r);
+    ReadIndexRecord(v.pc, v.db, top + r, v.list.record);
     rows[static_cast<std::size_t>(r)] = v.list.record.Title;
   }
   v.pc.video().SetCursorPosition(kFirstRow - 1, kTitleColumn - 1);
@@ -150,7 +150,7 @@ void DrawListFrom(Viewer& v, int top) {
     ShowListStatus(v);
     return;
   }
-  ReadIndexRecord(v, v.list.CurrentEntry);
+  ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
   PrintTitle(v, v.list.record.Title, h, v.run.params.CurrentColour);
   if (v.search.MarkColumn > 0)
     PrintAt(v.pc, v.search.MarkText, h, 1 + v.search.MarkColumn, v.run.params.TitleMarkColour);

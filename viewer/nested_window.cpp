@@ -46,7 +46,7 @@ void ShowNestedPage(Viewer& v) {
   for (int i = 1; i <= table.WindowRows; ++i) {
     // WindowFirst is 1-based and one past the anchor line, so the 0-based
     // line of the page's first row is WindowFirst - 2.
-    ReadTextLine(v, table.WindowFirst - 2 + (i - 1), v.nested.NestedLines[i]);
+    ReadTextLine(v.pc, v.db, table.WindowFirst - 2 + (i - 1), v.nested.NestedLines[i]);
   }
   v.pc.video().SetCursorPosition(1, 1);
   PrintArrayWindow(v.pc, &v.nested.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,

@@ -75,7 +75,7 @@ void LinkBeyondPage(Viewer& v, int step) {
   int found = -1;
   if (v.db.KeyCount > 0) {
     for (int i = step > 0 ? w.top + w.rows : w.top - 1; i >= 0 && i < w.count; i += step) {
-      ReadTextLine(v, w.first_text_line + i, line);
+      ReadTextLine(v.pc, v.db, w.first_text_line + i, line);
       if (HoldsLink(v, line)) {
         found = i;
         break;

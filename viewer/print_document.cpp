@@ -49,7 +49,7 @@ void PrintToPrinter(Viewer& v, const LineRange& range) {
   bool ok = printer.Write("\r\n") && printer.Write(std::string(78, '-') + "\r\n");
   std::string line;
   for (int i = 0; ok && i < range.count; ++i) {
-    ReadTextLine(v, range.first - 1 + i, line);
+    ReadTextLine(v.pc, v.db, range.first - 1 + i, line);
     if (PrinterStatus(v.pc) != 0) {
       ok = false;
       break;
@@ -82,7 +82,9 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
   std::string path;
   if (files.HostPath(name, &path) != 0 || IsDatabaseFile(v, path)) return false;
   DosHandle handle = kNoHandle;
-  if (files.Create(name, 0, &handle) != 0) return false;
+  // The user's own name, so an existing file is replaced; but never
+  // through a link that someone else could have planted.
+  if (files.CreateOutput(name, 0, &handle) != 0) return false;
   bool ok = true;
   std::string line, out;
   const std::string_view line_end = v.run.params.export_lf ? "\n" : "\r\n";
@@ -94,7 +96,7 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
       (!replaced.Read(files, v.run.WorkName + ".CHR", v.db.W, text_size / v.db.W).ok()))
     replaced = ReplacedCharacters();
   for (int i = 0; ok && i < range.count; ++i) {
-    ReadTextLine(v, range.first - 1 + i, line);
+    ReadTextLine(v.pc, v.db, range.first - 1 + i, line);
     const std::span<const ReplacedCharacter> here = replaced.OfLine(range.first + i);
     const std::string trimmed = Trimmed(line);
     std::string_view kept = trimmed;

@@ -17,7 +17,7 @@ namespace talemo {
 int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anchor) {
   anchor.reset();
   if (Capitals(topic).empty() || v.db.EntryCount < 1) return 0;
-  const std::vector<IndexRecord> records = ReadIndexRecords(v, 1, v.db.EntryCount);
+  const std::vector<IndexRecord> records = ReadIndexRecords(v.pc, v.db, 1, v.db.EntryCount);
   if (const int entry = TitleTopicEntry(records, topic)) return entry;
 
   v.nested.SearchKey = StripSpaces(Capitals(topic));

@@ -118,7 +118,7 @@ class SearchTest : public ::testing::Test {
     const std::optional<int> status = pc.Run([&](Platform& p) {
       Viewer v(p);
       v.run.WorkName = stem;
-      OpenDatabase(v);
+      OpenDatabase(v.pc, v.run, v.db);
       hits = CountAllHits(v, Capitals(text)).entries;
       return 0;
     });
