@@ -46,7 +46,7 @@ std::unordered_set<std::string> KeysInto(Viewer& v, int32_t first_line, int line
   for (const std::string& key : candidates) {
     v.nested.SearchKey = key;
     KeyRecord found;
-    if (FindKey(v, found) && inside(found)) keys.insert(key);
+    if (FindKey(v.pc, v.db, v.nested.SearchKey, found) && inside(found)) keys.insert(key);
   }
   v.nested.SearchKey = kept;
   return keys;

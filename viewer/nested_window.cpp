@@ -126,8 +126,9 @@ void FollowLink(Viewer& v) {
   // The new window's level must fit the tables. A link that no window can
   // open is said so, with the way that still leads there.
   if (v.windows.Level() >= kTopLevel) {
-    NotFoundSignal(v);
-    ShowNotice(v, AddedMessage(v, msg::kDeepestTitle), AddedMessage(v, msg::kDeepestText));
+    NotFoundSignal(v.pc, v.run.params);
+    ShowNotice(v, AddedMessage(v.run.messages, msg::kDeepestTitle),
+               AddedMessage(v.run.messages, msg::kDeepestText));
     return;
   }
   MouseCursorOff(v.pc);
@@ -135,7 +136,7 @@ void FollowLink(Viewer& v) {
   ArmLinkCommand(v, v.nested.SearchKey);
   v.nested.SearchKey = StripSpaces(v.nested.SearchKey);
   KeyRecord found;
-  if (!FindKey(v, found)) return;
+  if (!FindKey(v.pc, v.db, v.nested.SearchKey, found)) return;
   OpenKeyWindow(v, found);
 }
 

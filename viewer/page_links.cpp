@@ -83,7 +83,7 @@ void LinkBeyondPage(Viewer& v, int step) {
     }
   }
   if (found < 0) {
-    NotFoundSignal(v);
+    NotFoundSignal(v.pc, v.run.params);
     return;
   }
   // Whole pages, as PgDn and PgUp move.
@@ -102,7 +102,7 @@ std::optional<PagePlace> LinkedPage(Viewer& v) {
   const std::string kept = v.nested.SearchKey;
   v.nested.SearchKey = StripSpaces(Capitals(t.Links[t.SelectedLink].LinkText));
   KeyRecord found;
-  const bool known = FindKey(v, found);
+  const bool known = FindKey(v.pc, v.db, v.nested.SearchKey, found);
   v.nested.SearchKey = kept;
   if (!known) return std::nullopt;
   PagePlace place;

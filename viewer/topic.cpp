@@ -22,7 +22,7 @@ int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anch
 
   v.nested.SearchKey = StripSpaces(Capitals(topic));
   KeyRecord found;
-  const bool known = !v.nested.SearchKey.empty() && FindKey(v, found);
+  const bool known = !v.nested.SearchKey.empty() && FindKey(v.pc, v.db, v.nested.SearchKey, found);
   v.nested.SearchKey.clear();
   if (!known) return 0;
   const int entry = AnchorEntry(records, found);
@@ -35,7 +35,7 @@ int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anch
 void OpenTopic(Viewer& v) {
   if (v.run.params.entry > 0) {
     if (v.run.params.entry > v.db.EntryCount) {
-      NotFoundSignal(v);
+      NotFoundSignal(v.pc, v.run.params);
       return;
     }
     ShowEntry(v, v.run.params.entry);
@@ -50,7 +50,7 @@ void OpenTopic(Viewer& v) {
   const int entry = TopicEntry(v, topic, anchor);
   if (entry == 0) {
     v.search.TitleSearchText = Capitals(topic);
-    NotFoundSignal(v);
+    NotFoundSignal(v.pc, v.run.params);
     return;
   }
   ShowEntry(v, entry);
