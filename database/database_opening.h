@@ -56,7 +56,7 @@ struct ArchiverCall {
   std::string work_drive;  // after /w
   std::string archive;
   std::string member;
-  bool interrupt_ends = false;   // as ProgramRun::interrupt_ends
+  bool interrupt_ends = false;    // as ProgramRun::interrupt_ends
   std::function<void()> waiting;  // while it runs, e.g. for a progress bar
 };
 
