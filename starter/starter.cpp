@@ -239,7 +239,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
   std::string title = db.base;
   for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (!MakeWorkingSet(pc, db, work, CacheSetting(settings), &message)) return Fail(pc, message);
-  StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
+  StartupParams values = MakeStartupParams(settings, info.description, title, info.entries);
   values.topic = TopicInPcCharacters(opening.topic);
   values.entry = opening.entry;
   values.line = opening.line;
@@ -251,7 +251,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
     }
     values.pick_title = opening.pick_title;
   }
-  values.fit_screen = values.fit_screen || opening.fit_screen;
+  values.settings.SCREEN_FIT = values.settings.SCREEN_FIT || opening.fit_screen;
   // The viewer runs in the database's directory; a file the user names
   // there (an export) belongs where the user started us.
   if (pc.files().HostPath(".", &values.start_directory) != dos::kOk) values.start_directory.clear();

@@ -54,7 +54,7 @@ std::string RightAligned(int number, int width) {
 }
 
 void NotFoundSignal(Viewer& v) {
-  if (!v.run.params.sound) return;
+  if (!v.run.params.settings.SOUND) return;
   Speaker& speaker = v.pc.speaker();
   speaker.Sound(1000, 2);
   speaker.Sound(500, 1);
@@ -65,7 +65,7 @@ void NotFoundSignal(Viewer& v) {
 }
 
 void FoundSignal(Viewer& v) {
-  if (v.run.params.sound) v.pc.speaker().Sound(200, 2);
+  if (v.run.params.settings.SOUND) v.pc.speaker().Sound(200, 2);
 }
 
 void ReadPage(Viewer& v) {

@@ -74,7 +74,7 @@ void RedrawNested(Viewer& v, const std::optional<LinkPlace>& link) {
 }  // namespace
 
 void FitViewerScreen(Viewer& v) {
-  if (!v.run.params.fit_screen) return;
+  if (!v.run.params.settings.SCREEN_FIT) return;
   v.windows.screen_resizes = v.pc.HostResizes();
   v.windows.screen = FitScreen(v.pc.HostScreenSize());
   v.pc.video().Resize(v.windows.screen.Size());
@@ -82,7 +82,7 @@ void FitViewerScreen(Viewer& v) {
 }
 
 bool ScreenResized(const Viewer& v) {
-  return v.run.params.fit_screen && v.pc.HostResizes() != v.windows.screen_resizes;
+  return v.run.params.settings.SCREEN_FIT && v.pc.HostResizes() != v.windows.screen_resizes;
 }
 
 void RedrawStack(Viewer& v) {
