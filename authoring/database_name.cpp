@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/capitals.h"
 #include "platform/cp437.h"
 
 namespace talemo {
@@ -12,17 +13,6 @@ namespace {
 
 // The files of a database that a user may name instead of the database.
 constexpr std::array<std::string_view, 3> kNamingExtensions = {".UPD", ".NDX", ".DBC"};
-
-bool EndsWithNoCase(std::string_view text, std::string_view tail) {
-  if (text.size() < tail.size()) return false;
-  const std::string_view end = text.substr(text.size() - tail.size());
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    char c = end[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
 
 // Where the file part of a name starts: after its last separator or drive.
 std::size_t FilePartStart(std::string_view name) {
@@ -47,10 +37,7 @@ DatabaseName DatabaseNameFrom(const std::vector<std::string>& words) {
       break;
     }
   }
-  DatabaseName name{tail, tail};
-  for (char& c : name.dos)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return name;
+  return DatabaseName{Capitals(tail), tail};
 }
 
 std::string DatabaseNameOf(const std::vector<std::string>& words) {
@@ -64,10 +51,7 @@ std::string ShownFileName(DosFiles& files, const DatabaseName& name, std::string
   std::string host;
   if (files.HostPath(dos, &host) == 0 && !file.empty()) {
     const std::string own = host.substr(host.find_last_of('/') + 1);
-    std::string capitals = file;
-    for (char& c : capitals)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (own.size() == file.size() && EndsWithNoCase(own, capitals)) file = own;
+    if (SameInCapitals(own, file)) file = own;
   }
   return ShownPath(name.typed.substr(0, FilePartStart(name.typed)) + file);
 }

@@ -8,10 +8,11 @@
 #include <set>
 
 #include "authoring/file_copy.h"
-#include "database/capitals.h"
 #include "database/record_files.h"
 #include "dialog/data_files.h"
+#include "platform/capitals.h"
 #include "platform/dos_error.h"
+#include "platform/dos_files.h"
 
 namespace talemo {
 namespace {
@@ -23,6 +24,9 @@ constexpr std::string_view kArchive = ".DBC";
 constexpr std::string_view kKeys = ".KEY";
 constexpr std::string_view kLookAlikes = ".CHR";
 constexpr std::string_view kDatabaseFiles[] = {kIndex, kText, kArchive, kKeys, kLookAlikes};
+// The work directory of an install, in the shelf directory: the prefix and
+// six letters or digits.
+constexpr std::string_view kInstallPrefix = ".install-";
 
 std::string Failure(const std::string& name, int error) {
   return name + ": " + DosErrorText(error);
@@ -323,8 +327,16 @@ bool InstallOnShelf(Platform& pc, const std::string& stem, std::string* installe
     *message = Failure(shelf, e);
     return false;
   }
+  // What an install that was killed left: only this user's, and only from
+  // before this run, so that an install running beside this one keeps its
+  // own.
+  for (const std::string& left : RemoveLeftovers(
+           pc.files(), shelf,
+           [](std::string_view entry) { return IsTemporaryName(entry, kInstallPrefix); },
+           FileFacts::Kind::kDirectory))
+    pc.Report("removed " + shelf + "/" + left + ", left by an install that was cut short");
   std::string work;
-  if (int e = pc.files().MakePrivateDirectory(shelf + "/.install-", &work)) {
+  if (int e = pc.files().MakePrivateDirectory(shelf + "/" + std::string(kInstallPrefix), &work)) {
     *message = Failure(shelf, e);
     return false;
   }

@@ -63,7 +63,9 @@ std::optional<ShelfDatabase> FindOnShelf(Platform& pc, std::string_view name);
 // take their places and the new index comes last, so a reader of the shelf
 // sees the old database or the new one, never a mixture. A failure leaves
 // the old database as it was; a database cut short by a crash is not on
-// the shelf and its old files stay in the leftover ".install-" directory.
+// the shelf and its old files stay in the leftover ".install-" directory,
+// which the next install removes (this user's, from before that run) and
+// names in a report.
 // `installed` receives the new index's path.
 [[nodiscard]] bool InstallOnShelf(Platform& pc, const std::string& stem, std::string* installed,
                                   std::string* message);

@@ -40,11 +40,12 @@ std::string BuilderUsage(const std::string& configuration) {
          "with the counts; on a terminal the counts are shown at the end and the\n"
          "warnings written to NAME.LOG beside the source.\n"
          "\n"
-         "Exit status: 0 built (warnings or not), 1 bad command line or no source\n"
-         "file, 2 the build failed (with --strict: there were warnings), 3 built but\n"
-         "not packed, 4 built but not installed; with --check: 0 no warnings, 1 warnings, 2 the "
-         "source cannot\n"
-         "be read.";
+         "Exit status: 0 built (warnings or not), 1 bad command line, no source file,\n"
+         "no message file or a line of TALEMO.CFG that cannot be understood, 2 the\n"
+         "build failed (with --strict: there were warnings), 3 built but not packed,\n"
+         "4 built but not installed; with --check: 0 no warnings, 1 warnings (or a\n"
+         "bad command line, message file or TALEMO.CFG line), 2 the source is missing\n"
+         "or cannot be read.";
 }
 
 bool ParseBuildOptions(const std::vector<std::string>& args, BuildOptions* options,

@@ -3,6 +3,7 @@
 
 #include "database/record_files.h"
 #include "dialog/file_notice.h"
+#include "platform/capitals.h"
 #include "platform/dos_error.h"
 
 namespace talemo {
@@ -13,14 +14,7 @@ std::string Quoted(std::string_view title) { return "\"" + ReportText(TrimFill(t
 
 }  // namespace
 
-bool KeepBookmarksAsked(std::string_view value) {
-  if (value.size() != 4) return false;
-  std::string capitals(value);
-  for (char& c : capitals) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return capitals == "KEEP";
-}
+bool KeepBookmarksAsked(std::string_view value) { return SameInCapitals(value, "KEEP"); }
 
 void KeptBookmarks::Read(DosFiles& files, const std::string& index_name) {
   int attributes = 0;

@@ -5,6 +5,7 @@
 #include "builder/tal_cre.h"
 #include "database/file_primitives.h"
 #include "dialog/file_notice.h"
+#include "platform/capitals.h"
 #include "platform/dos_error.h"
 #include "primitives/adapter_cursor.h"
 #include "primitives/disk_tests.h"
@@ -13,9 +14,7 @@
 namespace talemo {
 
 bool PackingAsked(std::string_view compression) {
-  if (compression.size() < 2) return false;
-  auto capital = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-  return capital(compression[0]) == 'O' && capital(compression[1]) == 'N';
+  return SameInCapitals(compression.substr(0, 2), "ON");
 }
 
 int PackTextFile(BuildRun& run) {

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <map>
 
-#include "database/capitals.h"
 #include "database/key_search.h"
 #include "database/link_rules.h"
 #include "database/records.h"
 #include "dialog/file_notice.h"
+#include "platform/capitals.h"
 
 namespace talemo {
 

@@ -1,8 +1,7 @@
 // Reading the member headers of an LHA archive file.
 #include "database/archive_members.h"
 
-#include <algorithm>
-
+#include "platform/capitals.h"
 #include "platform/dos_error.h"
 
 namespace talemo {
@@ -42,8 +41,6 @@ std::string Shown(const std::string& name) {
   }
   return out;
 }
-
-char Capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 class HeaderReader {
  public:
@@ -160,8 +157,7 @@ bool ReadArchiveMembers(DosFiles& files, std::string_view archive,
 }
 
 bool IsMemberNamed(const ArchiveMember& member, std::string_view wanted) {
-  return std::equal(member.name.begin(), member.name.end(), wanted.begin(), wanted.end(),
-                    [](char a, char b) { return Capital(a) == Capital(b); });
+  return SameInCapitals(member.name, wanted);
 }
 
 std::vector<std::string> SkippedMemberWarnings(std::string_view archive,

@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstring>
 
-#include "database/capitals.h"
+#include "platform/capitals.h"
 
 namespace talemo {
 namespace {

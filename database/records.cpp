@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/capitals.h"
 #include "primitives/text_fields.h"
 
 namespace talemo {
@@ -19,8 +20,6 @@ void PutField(char* out, std::string_view text, std::size_t width) {
 }
 
 std::string GetField(const char* in, std::size_t width) { return std::string(in, width); }
-
-char Capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 

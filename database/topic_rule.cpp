@@ -1,9 +1,9 @@
 // The topic rule over titles and keys.
 #include "database/topic_rule.h"
 
-#include "database/capitals.h"
 #include "database/key_search.h"
 #include "database/record_files.h"
+#include "platform/capitals.h"
 
 namespace talemo {
 

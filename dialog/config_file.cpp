@@ -7,6 +7,7 @@
 #include "dialog/text_lines.h"
 #include "dialog/window.h"
 #include "platform/byte_order_mark.h"
+#include "platform/capitals.h"
 #include "platform/dos_files.h"
 #include "primitives/adapter_cursor.h"
 #include "primitives/disk_tests.h"
@@ -16,15 +17,6 @@ namespace talemo {
 namespace {
 
 constexpr std::string_view kConfigFile = "TALEMO.CFG";
-
-// Only the letters a to z change case, whatever the code page holds.
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // The error window on rows 1 to 3 with the caller's message centred on row
 // 2; the program ends with a non-zero status.
@@ -47,7 +39,7 @@ std::string Upper(std::string_view text) {
 }  // namespace
 
 bool ParseCharset(std::string_view value, Charset* charset) {
-  const std::string v = Upper(value);
+  const std::string v = Capitals(value);
   if (v == "CP437") {
     *charset = Charset::kCp437;
   } else if (v == "UTF-8" || v == "UTF8") {
@@ -59,7 +51,7 @@ bool ParseCharset(std::string_view value, Charset* charset) {
 }
 
 bool ParseLineEnds(std::string_view value, LineEnds* line_ends) {
-  const std::string v = Upper(value);
+  const std::string v = Capitals(value);
   if (v == "CRLF") {
     *line_ends = LineEnds::kCrLf;
   } else if (v == "LF") {
@@ -108,7 +100,7 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
     if (line.empty() || line[0] == '\'') continue;
     const std::size_t equals = line.find('=');
     const Setting* setting =
-        equals == std::string::npos ? nullptr : FindSetting(Upper(line.substr(0, equals)));
+        equals == std::string::npos ? nullptr : FindSetting(Capitals(line.substr(0, equals)));
     if (setting == nullptr) EndOnBadLine(pc, bad_line_message, cells, line_number, line);
     const std::string value = line.substr(equals + 1);
     if (setting->accepts != nullptr && !setting->accepts(value)) {

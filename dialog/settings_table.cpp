@@ -4,21 +4,13 @@
 #include <array>
 
 #include "dialog/config_number.h"
+#include "platform/capitals.h"
 #include "primitives/disk_tests.h"
 
 namespace talemo {
 namespace {
 
 constexpr uint32_t kLeastWorkSpace = 100000;  // bytes a TMP_DEV drive must have free
-
-// Only the letters a to z change case, whatever the code page holds.
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 // The whole command line when its program word (up to the first blank)
 // names an existing file, else empty. The word is taken as a file name, not
@@ -34,7 +26,9 @@ void TakeNumber(ConfigSettings& s, const std::string& /*value*/, int number) {
   s.*field = number;
 }
 
-bool OnOrOff(const std::string& value) { return Upper(value) == "ON" || Upper(value) == "OFF"; }
+bool OnOrOff(const std::string& value) {
+  return Capitals(value) == "ON" || Capitals(value) == "OFF";
+}
 
 // Digits, then nothing or a blank and a remark, as the shipped file writes
 // its numbers.
@@ -132,16 +126,17 @@ constexpr std::array kSettings = {
             nullptr, ViewerPath::kNone, nullptr,
             "a text editor, kept only when its first word names an existing file (not used by the "
             "builder or the updater)."},
-    Setting{
-        "COMPRESSION", SettingType::kWord, "OFF", "", "ON or OFF",
-        [](ConfigSettings& s, const std::string& v, int) { s.COMPRESSION = Upper(v.substr(0, 2)); },
-        nullptr, nullptr, ViewerPath::kNone, nullptr,
-        "ON makes the builder pack the text file into NAME.DBC with LHA.EXE."},
+    Setting{"COMPRESSION", SettingType::kWord, "OFF", "", "ON or OFF",
+            [](ConfigSettings& s, const std::string& v, int) {
+              s.COMPRESSION = Capitals(v.substr(0, 2));
+            },
+            nullptr, nullptr, ViewerPath::kNone, nullptr,
+            "ON makes the builder pack the text file into NAME.DBC with LHA.EXE."},
     Setting{"TMP_DEV", SettingType::kWord, "NO", "", "a drive letter or NO", nullptr,
             [](Platform& pc, ConfigSettings& s, const std::string& v) {
               s.TMP_DEV.clear();
-              if (Upper(v) == "NO") return;
-              const std::string drive = Upper(v.substr(0, 1));
+              if (Capitals(v) == "NO") return;
+              const std::string drive = Capitals(v.substr(0, 1));
               if (DiskFree(pc, drive) >= kLeastWorkSpace) s.TMP_DEV = drive + ":\\";
             },
             nullptr, ViewerPath::kNone, nullptr,
@@ -170,19 +165,20 @@ constexpr std::array kSettings = {
             "the mouse text cursor's cursor mask (hex 7700 turns the colours round)."},
     // The settings added since the original list.
     Setting{"BOOKMARKS", SettingType::kWord, "RESET", "", "KEEP or RESET",
-            [](ConfigSettings& s, const std::string& v, int) { s.BOOKMARKS = Upper(v); }, nullptr,
-            nullptr, ViewerPath::kNone, nullptr,
+            [](ConfigSettings& s, const std::string& v, int) { s.BOOKMARKS = Capitals(v); },
+            nullptr, nullptr, ViewerPath::kNone, nullptr,
             "KEEP makes a build carry each old bookmark to the new entry of the same title while "
             "it lies within that entry's lines, RESET sets every bookmark to 1."},
     Setting{"SOUND", SettingType::kWord, "ON", "", "ON or OFF",
-            [](ConfigSettings& s, const std::string& v, int) { s.SOUND = Upper(v) == "ON"; },
+            [](ConfigSettings& s, const std::string& v, int) { s.SOUND = Capitals(v) == "ON"; },
             nullptr, OnOrOff, ViewerPath::kLine,
             [](const ConfigSettings& s) { return std::string(s.SOUND ? "ON" : "OFF"); },
             "OFF keeps the viewer silent (no bell when a search finds nothing)."},
     Setting{
         "SCREEN", SettingType::kWord, "80x25", "", "80x25 or FIT",
-        [](ConfigSettings& s, const std::string& v, int) { s.SCREEN_FIT = Upper(v) == "FIT"; },
-        nullptr, [](const std::string& v) { return Upper(v) == "FIT" || Upper(v) == "80X25"; },
+        [](ConfigSettings& s, const std::string& v, int) { s.SCREEN_FIT = Capitals(v) == "FIT"; },
+        nullptr,
+        [](const std::string& v) { return Capitals(v) == "FIT" || Capitals(v) == "80X25"; },
         ViewerPath::kLine,
         [](const ConfigSettings& s) { return std::string(s.SCREEN_FIT ? "FIT" : "80x25"); },
         "FIT makes the viewer's screen the terminal's size (at least 80 x 25, at most 255 x 100)."},

@@ -1,19 +1,9 @@
 // FAKEDOS's command line: the wandering switch, the quoted prompt and the
 // exit word.
 #include "fakedos/fake_dos.h"
+#include "platform/capitals.h"
 
 namespace talemo::fakedos {
-
-namespace {
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-}  // namespace
 
 Settings ReadCommandTail(std::string_view tail, std::string_view default_exit_word) {
   Settings s;
@@ -38,7 +28,7 @@ Settings ReadCommandTail(std::string_view tail, std::string_view default_exit_wo
     s.exit_word = std::string(tail);
     return s;
   }
-  s.prompt = UpperCase(std::string(tail.substr(open + 1, close - open - 1)));
+  s.prompt = Capitals(tail.substr(open + 1, close - open - 1));
   std::string word;
   for (char c : tail.substr(close + 1)) {
     if (c != ' ') word.push_back(c);

@@ -22,7 +22,13 @@ constexpr std::string_view kUsageText =
     "Usage: TAL_PIC FILE\n"
     "Shows the picture FILE on the terminal (with chafa) and waits for a key.\n"
     "The name is found whatever its letter case; X: stands for $TALEMO_DRIVE_X.\n"
-    "Draws on /dev/tty, so it works with its standard output sent to NUL.\n";
+    "Draws on /dev/tty, so it works with its standard output sent to NUL.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 shown, 1 no terminal, 2 no such picture file, 3 chafa is\n"
+    "missing or failed, 4 no file named.\n";
 
 // One line of notice on the terminal, then the key that dismisses it.
 void NoticeAndWait(ControllingTerminal& terminal, std::string_view text) {

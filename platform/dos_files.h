@@ -56,6 +56,14 @@ class DosFiles {
 
   // Creates or truncates (function 3Ch).
   [[nodiscard]] virtual int Create(std::string_view name, int attributes, DosHandle* handle) = 0;
+  // Creates or truncates a file that the user named for output (an
+  // export): as Create, but in a directory that someone else can write, a
+  // symbolic link at the name is never followed (error 5), since someone
+  // else may have planted it there. The default is Create, for services
+  // without links.
+  [[nodiscard]] virtual int CreateOutput(std::string_view name, int attributes, DosHandle* handle) {
+    return Create(name, attributes, handle);
+  }
   // Makes a file that did not exist (function 5Bh): a name that exists in
   // any form, a symbolic link included, fails with error 80 and is never
   // followed, so no one else's file can be written through it.
@@ -176,6 +184,7 @@ class HostDosFiles : public DosFiles {
   ~HostDosFiles() override;
 
   int Create(std::string_view name, int attributes, DosHandle* handle) override;
+  int CreateOutput(std::string_view name, int attributes, DosHandle* handle) override;
   int CreateNew(std::string_view name, int attributes, DosHandle* handle) override;
   int CreateTemporary(std::string_view stem, int attributes, DosHandle* handle,
                       std::string* name) override;
@@ -222,6 +231,9 @@ class HostDosFiles : public DosFiles {
  private:
   int FdOf(DosHandle handle) const;
   DosHandle Adopt(int fd);
+  // Create and CreateOutput: `output` keeps a link in a shared directory
+  // from being followed.
+  int CreateTruncated(std::string_view name, int attributes, bool output, DosHandle* handle);
 
   const Environment& environment_;
   int64_t started_ns_;     // when this service was made: the program's start
@@ -235,6 +247,9 @@ class ForwardingDosFiles : public DosFiles {
  public:
   explicit ForwardingDosFiles(DosFiles& target) : target_(target) {}
   int Create(std::string_view n, int a, DosHandle* h) override { return target_.Create(n, a, h); }
+  int CreateOutput(std::string_view n, int a, DosHandle* h) override {
+    return target_.CreateOutput(n, a, h);
+  }
   int CreateNew(std::string_view n, int a, DosHandle* h) override {
     return target_.CreateNew(n, a, h);
   }

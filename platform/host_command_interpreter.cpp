@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <map>
 #include <optional>
 
+#include "platform/capitals.h"
 #include "platform/command_interpreter.h"
 #include "platform/dos_error.h"
 
@@ -28,15 +28,6 @@ bool IsExecutableFile(const std::string& path) {
 bool IsRegularFile(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool EndsWithNoCase(std::string_view s, std::string_view tail) {
-  if (s.size() < tail.size()) return false;
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i])
-      return false;
-  }
-  return true;
 }
 
 bool IsBatch(std::string_view path) { return EndsWithNoCase(path, ".BAT"); }

@@ -15,8 +15,10 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/capitals.h"
 #include "platform/dos_error.h"
 #include "platform/dos_files.h"
+#include "platform/shared_directory.h"
 
 namespace talemo {
 
@@ -170,7 +172,7 @@ namespace {
 int NameBase(const Environment& environment, std::string* s, std::string* base, bool* rooted) {
   if (s->size() >= 2 && std::isalpha(static_cast<unsigned char>((*s)[0])) && (*s)[1] == ':') {
     std::string var = "TALEMO_DRIVE_";
-    var.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>((*s)[0]))));
+    var.push_back(Capital((*s)[0]));
     auto dir = environment.Get(var);
     if (!dir || dir->empty()) return dos::kInvalidDrive;
     *base = *dir;
@@ -299,15 +301,25 @@ int HostDosFiles::FdOf(DosHandle handle) const {
   return i < fds_.size() ? fds_[i] : -1;
 }
 
-int HostDosFiles::Create(std::string_view name, int attributes, DosHandle* handle) {
+int HostDosFiles::CreateTruncated(std::string_view name, int attributes, bool output,
+                                  DosHandle* handle) {
   std::string path;
   if (int e = Translate(name, &path)) return e;
   if (IsDirectory(path)) return dos::kAccessDenied;
-  mode_t mode = (attributes & attr::kReadOnly) ? 0444 : 0666;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return ErrorFor(path);
+  const mode_t mode = (attributes & attr::kReadOnly) ? 0444 : 0666;
+  const int flags = O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (output ? OutputOpenFlags(path) : 0);
+  const int fd = ::open(path.c_str(), flags, mode);
+  if (fd < 0) return output && errno == ELOOP ? dos::kAccessDenied : ErrorFor(path);
   *handle = Adopt(fd);
   return dos::kOk;
+}
+
+int HostDosFiles::Create(std::string_view name, int attributes, DosHandle* handle) {
+  return CreateTruncated(name, attributes, false, handle);
+}
+
+int HostDosFiles::CreateOutput(std::string_view name, int attributes, DosHandle* handle) {
+  return CreateTruncated(name, attributes, true, handle);
 }
 
 int HostDosFiles::CreateNew(std::string_view name, int attributes, DosHandle* handle) {

@@ -1,5 +1,6 @@
 // The host's printer: a file, a device or a spooler command.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "platform/shared_directory.h"
 
 namespace talemo {
 
@@ -41,6 +43,11 @@ uint8_t HostPrinter::Status() {
     return SplitBlanks(target->substr(1)).empty() ? printer_status::kOutOfPaper
                                                   : printer_status::kReady;
   if (fd_ >= 0) return printer_status::kReady;
+  // A link at the name in a directory that others can write is never
+  // written through (StartJob), so such a printer is not ready.
+  struct stat st {};
+  if (InSharedDirectory(*target) && ::lstat(target->c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return printer_status::kOutOfPaper;
   // A file that can be appended to, or created in a writable directory.
   if (access(target->c_str(), W_OK) == 0) return printer_status::kReady;
   std::string dir =
@@ -54,7 +61,10 @@ bool HostPrinter::StartJob() {
   auto target = environment_.Get("TALEMO_PRINTER");
   if (!target || target->empty()) return false;
   if ((*target)[0] != '|') {
-    fd_ = ::open(target->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // A printer file in a directory that others can write is never
+    // written through a link at its name: someone else may have put it there.
+    fd_ = ::open(target->c_str(),
+                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | OutputOpenFlags(*target), 0666);
     return fd_ >= 0;
   }
   std::vector<std::string> words = SplitBlanks(target->substr(1));

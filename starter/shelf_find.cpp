@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "database/capitals.h"
 #include "database/full_text_scan.h"
 #include "database/record_files.h"
 #include "database/topic_rule.h"
 #include "dialog/config_file.h"
 #include "dialog/default_settings.h"
 #include "dialog/window.h"
+#include "platform/capitals.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "starter/cache_size.h"

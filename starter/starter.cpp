@@ -15,6 +15,7 @@
 #include "dialog/config_file.h"
 #include "dialog/data_files.h"
 #include "dialog/window.h"
+#include "platform/capitals.h"
 #include "platform/dos_error.h"
 #include "primitives/disk_tests.h"
 #include "starter/cache_size.h"
@@ -47,8 +48,8 @@ constexpr const char* kUsage =
     "shelf: one match opens, several are offered in a window to choose from.\n"
     "NAME:TOPIC looks in NAME only; NAME:ENTRY:LINE (as -k and -K print it)\n"
     "opens entry ENTRY with its line LINE at the top.\n"
-    "Colours and options come from TALEMO.CFG (current directory, then\n"
-    "~/.config/talemo, then the installed data directory).\n"
+    "Colours and options come from TALEMO.CFG (the current directory, then the\n"
+    "database's own, then ~/.config/talemo, then the installed data directory).\n"
     "\n"
     "  --titles   print the titles, one a line, entry numbers first, and end\n"
     "  --shelf    list the shelf: name, description, entries, size, packed or\n"
@@ -61,7 +62,11 @@ constexpr const char* kUsage =
     "  --fit      for this run, the viewer's screen is the terminal's size\n"
     "             (as SCREEN=FIT in TALEMO.CFG sets it for every run)\n"
     "  --help     show this text\n"
-    "  --version  show the version";
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: the viewer's, 0 when it ends as usual; 1 a bad command line,\n"
+    "a database that cannot be found or prepared, a viewer that failed, or\n"
+    "nothing found by -k, -K or a lone TOPIC.";
 
 // The host path of a DOS name, as the viewer's command tail carries it:
 // with backslashes, since "/" separates the tail's fields.
@@ -236,8 +241,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
                         const Database& info, const ConfigSettings& settings,
                         const std::string& work, int* picked) {
   std::string message;
-  std::string title = db.base;
-  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string title = Capitals(db.base);
   if (!MakeWorkingSet(pc, db, work, CacheSetting(settings), &message)) return Fail(pc, message);
   StartupParams values = MakeStartupParams(settings, info.description, title, info.entries);
   values.topic = TopicInPcCharacters(opening.topic);

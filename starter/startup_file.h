@@ -11,7 +11,7 @@
 namespace talemo {
 
 // The start-up parameters from the configuration (the colour pairs of each
-// viewer attribute are listed in the README), the database's description
+// viewer attribute are listed in man/talemo.5), the database's description
 // and its name and number of entries.
 StartupParams MakeStartupParams(const ConfigSettings& settings, std::string_view description,
                                 std::string_view database_name, int entry_count);

@@ -6,14 +6,14 @@
 
 #include "dialog/mouse_services.h"
 #include "viewer/added_messages.h"
-#include "viewer/doc_page.h"
 #include "viewer/doc_search.h"
 #include "viewer/document_window.h"
+#include "viewer/help.h"
 #include "viewer/index_list.h"
 #include "viewer/pick_window.h"
-#include "viewer/print_document.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {
@@ -56,11 +56,11 @@ void OpenAtFirstHit(Viewer& v, int entry, const std::string& text) {
 
 AllHits CountAllHits(Viewer& v, const std::string& text) {
   AllHits found;
-  TextScanner scanner(v, text);
-  ProgressClock progress(v);
+  TextScanner scanner(v.pc, v.db, text);
+  ProgressClock progress(v.pc);
   for (int batch = 1; batch <= v.db.EntryCount; batch += kEntryBatch) {
     for (const EntryRun& run :
-         EntryRuns(v, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
+         EntryRuns(v.pc, v.db, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
       // Hits come in line order, so the entry they fall in only moves on.
       std::vector<int64_t> hits(run.ends.size(), 0);
       const TextScanner::Result result = scanner.Walk(
@@ -100,7 +100,8 @@ void ShowAllHits(Viewer& v) {
   const std::string text = v.finding.hits_text;
   if (v.db.EntryCount < 1) return;
   if (text.empty()) {
-    ShowNotice(v, AddedMessage(v, msg::kAllHitsTitle), AddedMessage(v, msg::kAllHitsNeedsSearch));
+    ShowNotice(v, AddedMessage(v.run.messages, msg::kAllHitsTitle),
+               AddedMessage(v.run.messages, msg::kAllHitsNeedsSearch));
     return;
   }
   PickWindow w;
@@ -110,11 +111,11 @@ void ShowAllHits(Viewer& v) {
   // Clicks made while the scan ran are not for the rows it shows now.
   if (v.windows.mouse != 0) MouseDropClicks(v.pc);
   for (const EntryHits& e : found.entries) {
-    w.rows.push_back(RowOf(e, ReadIndexRecords(v, e.entry, 1)[0]));
+    w.rows.push_back(RowOf(e, ReadIndexRecords(v.pc, v.db, e.entry, 1)[0]));
   }
   w.footer = Summary(v, found);
   ShowPickRows(v, w);
-  if (found.entries.empty()) NotFoundSignal(v);
+  if (found.entries.empty()) NotFoundSignal(v.pc, v.run.params);
   for (;;) {
     const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
     ClosePickWindow(v);

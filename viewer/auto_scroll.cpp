@@ -7,7 +7,7 @@
 #include "dialog/mouse_services.h"
 #include "platform/keyboard.h"
 #include "primitives/video_output.h"
-#include "viewer/doc_keys.h"
+#include "viewer/doc_page.h"
 #include "viewer/nested_window.h"
 
 namespace talemo {

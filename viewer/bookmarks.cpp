@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "primitives/disk_tests.h"
-#include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
-#include "viewer/print_document.h"
+#include "viewer/help.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {
@@ -80,11 +80,11 @@ void SetBookmark(Viewer& v) {
   // for an entry that may be another one now.
   if (!changed) v.list.record = marked;
   if (failed.empty()) {
-    FoundSignal(v);
+    FoundSignal(v.pc, v.run.params);
     return;
   }
   // A tone alone would leave the user believing the bookmark is kept.
-  NotFoundSignal(v);
+  NotFoundSignal(v.pc, v.run.params);
   std::string shown;
   if (v.pc.files().HostPath(failed, &shown) != 0) shown = failed;
   if (changed) {

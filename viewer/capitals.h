@@ -1,5 +1,5 @@
-// Capitals as the viewer's searches and links form them; the rule lives
-// with the database's other text rules, which TAL_WEB shares.
+// Capitals as the viewer's searches and links form them; the rule is every
+// program's, at the bottom of the tree.
 #pragma once
 
-#include "database/capitals.h"
+#include "platform/capitals.h"

@@ -12,40 +12,34 @@
 #include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/doc_search.h"
-#include "viewer/document_window.h"
 #include "viewer/help.h"
 #include "viewer/links.h"
 #include "viewer/nested_window.h"
 #include "viewer/print_document.h"
+#include "viewer/reader_keys.h"
 
 namespace talemo {
 namespace {
-
-void Reread(Viewer& v, int page_bottom) {
-  v.doc.PageBottom = page_bottom;
-  v.doc.NextLine = v.doc.PageBottom + v.list.DocFirstLine - 1;
-  ReadPage(v);
-}
 
 void TopLevelMove(Viewer& v, int scan_code) {
   const int page = v.windows.screen.PageRows();
   switch (scan_code) {
     case scan::kDown: DocLineDown(v); break;
     case scan::kUp:
-      if (v.doc.PageBottom > page) Reread(v, v.doc.PageBottom - (page + 1));
+      if (v.doc.PageBottom > page) ReadPageFrom(v, v.doc.PageBottom - page);
       break;
     case scan::kPgDn: DocPageDown(v); break;
     case scan::kPgUp:
       if (v.doc.PageBottom > page) {
-        Reread(v, v.doc.PageBottom - 2 * page > 0 ? v.doc.PageBottom - 2 * page : 0);
+        ReadPageFrom(v, std::max(v.doc.PageBottom - 2 * page, 0) + 1);
       }
       break;
     case scan::kHome:
-      if (v.doc.PageBottom != page) Reread(v, 0);
+      if (v.doc.PageBottom != page) ReadPageFrom(v, 1);
       break;
     case scan::kEnd:
       if (v.list.DocLineCount != v.doc.PageBottom && v.list.DocLineCount > page) {
-        Reread(v, v.list.DocLineCount - page);
+        ReadPageFrom(v, v.list.DocLineCount - page + 1);
       }
       break;
     default: break;
@@ -96,30 +90,6 @@ void Search(Viewer& v, int scan_code) {
 }
 
 }  // namespace
-
-void DocLineDown(Viewer& v) {
-  if (v.list.DocLineCount <= v.doc.PageBottom) return;
-  // The page read next starts one line further on.
-  v.doc.PageBottom -= v.windows.screen.PageRows() - 1;
-  v.doc.NextLine -= v.windows.screen.PageRows() - 1;
-  ReadPage(v);
-}
-
-void DocPageDown(Viewer& v) {
-  if (v.list.DocLineCount <= v.doc.PageBottom) return;
-  const int page = v.windows.screen.PageRows();
-  if (v.list.DocLineCount > v.doc.PageBottom + page) {
-    ReadPage(v);
-  } else {
-    Reread(v, v.list.DocLineCount - page);
-  }
-}
-
-void ReadPageFrom(Viewer& v, int line) {
-  const int page = v.windows.screen.PageRows();
-  const int last_top = v.list.DocLineCount > page ? v.list.DocLineCount - page : 0;
-  Reread(v, std::clamp(line - 1, 0, last_top));
-}
 
 void HalfPage(Viewer& v, int direction) {
   const int half = v.windows.screen.PageRows() / 2;
@@ -198,9 +168,15 @@ void DocKey(Viewer& v, int scan_code) {
     case scan::kAltA: AutoScroll(v); break;
     case scan::kAltP: PrintDocument(v, PrintTo::kPrinter); break;
     case scan::kAltF: PrintDocument(v, PrintTo::kFile); break;
-    case scan::kAltH: ShowHelp(v); break;
+    case scan::kAltH:
+      if (const int command = ShowHelp(v); command != 0) DocKey(v, command);
+      break;
     default: break;
   }
+}
+
+void DocumentWheel(Viewer& v, int notches) {
+  for (int i = 0; i < WheelPresses(notches); ++i) DocKey(v, WheelKey(notches));
 }
 
 }  // namespace talemo

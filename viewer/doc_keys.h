@@ -1,19 +1,17 @@
-// The extended keys of a document window (DocKey is declared with the
-// window) and the moves of the top-level page that searches and
-// auto-scroll share with them.
+// The extended keys of a document window (DocKey), its wheel, and the
+// added keys that move or search its page.
 #pragma once
 
 #include "viewer/viewer_state.h"
 
 namespace talemo {
 
-// Down at kDocumentLevel: one line further, when lines follow the page.
-void DocLineDown(Viewer& v);
-// PgDn at kDocumentLevel: the next 20 lines, or the last page.
-void DocPageDown(Viewer& v);
-// The page whose top is document line `line` (from 1); a line outside the
-// document shows the nearest page that exists.
-void ReadPageFrom(Viewer& v, int line);
+// One extended key of a document window, at any level (also the command
+// chosen with the mouse on the help screen).
+void DocKey(Viewer& v, int scan_code);
+// The wheel in a document window: as many Down or Up keys as its notches
+// stand for (WheelPresses).
+void DocumentWheel(Viewer& v, int notches);
 
 // d and u (Ctrl-D, Ctrl-U): half a page down (+1) or up (-1), at the
 // current level; at the ends of the lines nothing moves.

@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "dialog/mouse_services.h"
+#include "dialog/window.h"
 #include "primitives/video_output.h"
+#include "viewer/finding_bar.h"
 #include "viewer/links.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {
@@ -31,42 +34,16 @@ int TrimmedLength(const std::string& line) {
   return end == std::string::npos ? 0 : static_cast<int>(end) + 1;
 }
 
+// The page that follows document line `page_bottom` (0: the first page).
+void Reread(Viewer& v, int page_bottom) {
+  v.doc.PageBottom = page_bottom;
+  v.doc.NextLine = v.doc.PageBottom + v.list.DocFirstLine - 1;
+  ReadPage(v);
+}
+
 }  // namespace
 
 int PositionColumn(const ScreenGeometry& screen) { return screen.C / 2 - 6; }
-
-int VisibleLength(const ScreenGeometry& screen, int column, int length) {
-  return std::clamp(screen.LastTextColumn() + 1 - column, 0, std::max(length, 0));
-}
-
-void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int attribute) {
-  const int shown = VisibleLength(v.windows.screen, column, static_cast<int>(text.size()));
-  if (shown > 0)
-    PrintAt(v.pc, text.substr(0, static_cast<std::size_t>(shown)), row, column, attribute);
-}
-
-std::string RightAligned(int number, int width) {
-  std::string digits = std::to_string(number);
-  // The callers' widths are small positive constants.
-  const std::size_t field = static_cast<std::size_t>(width);
-  if (static_cast<int>(digits.size()) > width) return digits.substr(digits.size() - field);
-  return std::string(field - digits.size(), ' ') + digits;
-}
-
-void NotFoundSignal(Viewer& v) {
-  if (!v.run.params.settings.SOUND) return;
-  Speaker& speaker = v.pc.speaker();
-  speaker.Sound(1000, 2);
-  speaker.Sound(500, 1);
-  // A search that finds nothing must be heard; where the tones are not,
-  // the bell stands in. The found signal needs no stand-in: the mark on
-  // the screen shows the hit.
-  if (!speaker.PlaysTones()) speaker.Bell();
-}
-
-void FoundSignal(Viewer& v) {
-  if (v.run.params.settings.SOUND) v.pc.speaker().Sound(200, 2);
-}
 
 void ReadPage(Viewer& v) {
   v.nested.LevelTables[kDocumentLevel].SelectedLink = 1;
@@ -84,7 +61,7 @@ void ReadPage(Viewer& v) {
   }
   v.doc.PageBottom += page;
   for (int i = 1; i <= v.doc.PageRows; ++i) {
-    ReadTextLine(v, v.doc.NextLine, v.doc.PageLines[i]);
+    ReadTextLine(v.pc, v.db, v.doc.NextLine, v.doc.PageLines[i]);
     ++v.doc.NextLine;
   }
   ShowPage(v);
@@ -101,10 +78,11 @@ void ShowPage(Viewer& v) {
     const int c = v.search.MarkColumn - v.doc.FirstColumn + 2;
     const int length = static_cast<int>(v.search.MarkText.size());
     if (c > 1) {
-      PrintInWindow(v, v.search.MarkText, v.search.mark_row, c, p.LinkColour);
+      PrintInWindow(v.pc, v.windows.screen, v.search.MarkText, v.search.mark_row, c, p.LinkColour);
     } else if (length + c - 1 > 1) {
       // Only the part of the hit that is still in view.
-      PrintInWindow(v, std::string_view(v.search.MarkText).substr(static_cast<std::size_t>(2 - c)),
+      PrintInWindow(v.pc, v.windows.screen,
+                    std::string_view(v.search.MarkText).substr(static_cast<std::size_t>(2 - c)),
                     v.search.mark_row, 2, p.LinkColour);
     }
   }
@@ -135,6 +113,43 @@ void ShowDocIndicators(Viewer& v) {
                               " " + RightAligned(v.list.DocLineCount, 5);
     PrintAt(v.pc, field, bottom, column, p.PositionColour);
   }
+}
+
+void DocLineDown(Viewer& v) {
+  if (v.list.DocLineCount <= v.doc.PageBottom) return;
+  // The page read next starts one line further on.
+  v.doc.PageBottom -= v.windows.screen.PageRows() - 1;
+  v.doc.NextLine -= v.windows.screen.PageRows() - 1;
+  ReadPage(v);
+}
+
+void DocPageDown(Viewer& v) {
+  if (v.list.DocLineCount <= v.doc.PageBottom) return;
+  const int page = v.windows.screen.PageRows();
+  if (v.list.DocLineCount > v.doc.PageBottom + page) {
+    ReadPage(v);
+  } else {
+    Reread(v, v.list.DocLineCount - page);
+  }
+}
+
+void ReadPageFrom(Viewer& v, int line) {
+  const int page = v.windows.screen.PageRows();
+  const int last_top = v.list.DocLineCount > page ? v.list.DocLineCount - page : 0;
+  Reread(v, std::clamp(line - 1, 0, last_top));
+}
+
+void DrawDocumentFrame(Viewer& v) {
+  const StartupParams& p = v.run.params;
+  const ScreenGeometry& g = v.windows.screen;
+  v.doc.PageRows = std::clamp(v.list.DocLineCount, 0, g.PageRows());
+  std::string title;
+  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
+             /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
+             /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
+             /*shadow_attribute=*/0, v.windows.cells);
+  PrintAt(v.pc, v.run.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
+  ShowFindingBar(v, FindingBar::kDocument);
 }
 
 }  // namespace talemo

@@ -1,10 +1,9 @@
 // The page model of the top-level document window (kDocumentLevel):
 // reading a page of PageRows() lines, showing it from FirstColumn with its links
-// and search mark, and the frame indicators. Rows and columns are 1-based screen positions.
+// and search mark, the moves that searches, auto-scroll and the keys share,
+// and the window's frame with its indicators. Rows and columns are 1-based
+// screen positions.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 #include "viewer/viewer_state.h"
 
@@ -19,26 +18,20 @@ void ShowPage(Viewer& v);
 // The arrows in the frame and the line-position field.
 void ShowDocIndicators(Viewer& v);
 
+// Down at kDocumentLevel: one line further, when lines follow the page.
+void DocLineDown(Viewer& v);
+// PgDn at kDocumentLevel: the next 20 lines, or the last page.
+void DocPageDown(Viewer& v);
+// The page whose top is document line `line` (from 1); a line outside the
+// document shows the nearest page that exists.
+void ReadPageFrom(Viewer& v, int line);
+
+// The top-level document window's frame and bar text over the whole
+// screen, and PageRows for the current document; the page is not shown.
+void DrawDocumentFrame(Viewer& v);
+
 // The first column of the line-position field in the bottom frame line
 // (34 on the PC's screen), 14 columns wide with its frame glyphs around it.
 int PositionColumn(const ScreenGeometry& screen);
-// How many of `length` characters from screen column `column` on lie
-// inside the window's text columns (none when it starts beyond the right
-// edge).
-int VisibleLength(const ScreenGeometry& screen, int column, int length);
-// Prints what of `text` from `column` (2 or more) on lies inside the
-// window: a link or search hit on a line wider than the window must not
-// run on into the frame and the row below.
-void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int attribute);
-
-// `number` right-aligned in `width` columns (its last `width` digits when
-// it is longer).
-std::string RightAligned(int number, int width);
-
-// The viewer's signals: the not-found pair of tones (and the bell where
-// tones are not heard) and the found tone (also the bookmark's
-// confirmation). SOUND=OFF silences both.
-void NotFoundSignal(Viewer& v);
-void FoundSignal(Viewer& v);
 
 }  // namespace talemo

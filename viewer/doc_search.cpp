@@ -7,10 +7,10 @@
 #include "platform/keyboard.h"
 #include "primitives/video_output.h"
 #include "viewer/capitals.h"
-#include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
 #include "viewer/nested_window.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {
@@ -43,7 +43,7 @@ void ShowHit(Viewer& v, int d, std::size_t p, const std::string& line) {
 DocHit FirstHit(Viewer& v, const std::string& text) {
   std::string line;
   for (int d = 1; d <= v.list.DocLineCount && !text.empty(); ++d) {
-    ReadTextLine(v, v.list.DocFirstLine + d - 2, line);
+    ReadTextLine(v.pc, v.db, v.list.DocFirstLine + d - 2, line);
     const auto p = SearchForm(line).find(text);
     if (p != std::string::npos) return {d, static_cast<int>(p) + 1, line.substr(p, text.size())};
   }
@@ -60,7 +60,7 @@ void SearchDocument(Viewer& v) {
   v.search.FullTextSearchText.clear();
   std::string line;
   for (; d <= v.list.DocLineCount; ++d) {
-    ReadTextLine(v, v.list.DocFirstLine + d - 2, line);
+    ReadTextLine(v.pc, v.db, v.list.DocFirstLine + d - 2, line);
     if (d % v.windows.screen.PageRows() == 0) {
       PrintAt(v.pc, RightAligned(d, 5), v.windows.screen.WindowBottom(),
               PositionColumn(v.windows.screen), v.run.params.PositionColour);
@@ -72,20 +72,20 @@ void SearchDocument(Viewer& v) {
   }
   v.doc.NextLine = kept_next_line;
   v.doc.PageBottom = kept_page_bottom;
-  NotFoundSignal(v);
+  NotFoundSignal(v.pc, v.run.params);
   ShowDocIndicators(v);
 }
 
 void SearchDocumentBackwards(Viewer& v) {
   std::string line;
   for (int d = v.doc.PageBottom - v.windows.screen.PageRows(); d >= 1; --d) {
-    ReadTextLine(v, v.list.DocFirstLine + d - 2, line);
+    ReadTextLine(v.pc, v.db, v.list.DocFirstLine + d - 2, line);
     const auto p = FindIn(line, v.search.DocSearchText);
     if (p == std::string::npos) continue;
     ShowHit(v, d, p, line);
     return;
   }
-  NotFoundSignal(v);
+  NotFoundSignal(v.pc, v.run.params);
 }
 
 void SearchNested(Viewer& v, int from, int step) {
@@ -94,7 +94,7 @@ void SearchNested(Viewer& v, int from, int step) {
   std::string line;
   for (int i = from; i >= 0 && i < t.WindowLineCount && !v.search.DocSearchText.empty();
        i += step) {
-    ReadTextLine(v, first + i, line);
+    ReadTextLine(v.pc, v.db, first + i, line);
     const auto p = FindIn(line, v.search.DocSearchText);
     if (p == std::string::npos) continue;
     v.nested.nested_hit = i;
@@ -104,12 +104,12 @@ void SearchNested(Viewer& v, int from, int step) {
     MouseCursorOff(v.pc);
     ShowNestedPage(v);
     // Nested windows show their lines from the first character on.
-    PrintInWindow(v, line.substr(p, v.search.DocSearchText.size()), i - top + 2,
-                  static_cast<int>(p) + 2, v.run.params.LinkColour);
+    PrintInWindow(v.pc, v.windows.screen, line.substr(p, v.search.DocSearchText.size()),
+                  i - top + 2, static_cast<int>(p) + 2, v.run.params.LinkColour);
     MouseCursorOn(v.pc);
     return;
   }
-  NotFoundSignal(v);
+  NotFoundSignal(v.pc, v.run.params);
 }
 
 }  // namespace talemo

@@ -22,11 +22,14 @@
 #include "viewer/link_commands.h"
 #include "viewer/links.h"
 #include "viewer/links_here.h"
+#include "viewer/nested_window.h"
 #include "viewer/page_links.h"
 #include "viewer/pick_window.h"
 #include "viewer/reader_keys.h"
+#include "viewer/redraw_stack.h"
 #include "viewer/viewer_files.h"
 #include "viewer/window_key.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {
@@ -61,7 +64,7 @@ std::string WaitForKey(Viewer& v) {
   return WaitForWindowKey(v, v.run.params.DocBorder,
                           {[&](int row, int column) { DocumentClick(v, row, column); },
                            [&](int notches) { DocumentWheel(v, notches); }},
-                          /*draws_stack=*/true);
+                          [&] { RedrawStack(v); });
 }
 
 // The first page: at a hit (as a document search shows it), at a line, or
@@ -147,19 +150,6 @@ void DocumentClick(Viewer& v, int row, int column) {
   StuffKeys(v.pc, key.empty() ? FindingBarKey(v, FindingBar::kDocument, column) : key);
 }
 
-void DrawDocumentFrame(Viewer& v) {
-  const StartupParams& p = v.run.params;
-  const ScreenGeometry& g = v.windows.screen;
-  v.doc.PageRows = std::clamp(v.list.DocLineCount, 0, g.PageRows());
-  std::string title;
-  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
-             /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
-             /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.windows.cells);
-  PrintAt(v.pc, v.run.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
-  ShowFindingBar(v, FindingBar::kDocument);
-}
-
 void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }
 
 DocExit OpenDocuments(Viewer& v, DocStart start) {
@@ -205,10 +195,10 @@ std::optional<LinkPlace> LinksHereOfLevel(Viewer& v) {
   // The window's first line is its anchor line.
   const int entry = EntryOfTextLine(v, t.WindowFirst - t.WindowTop - 1, doc_line);
   if (entry == 0) {
-    NotFoundSignal(v);
+    NotFoundSignal(v.pc, v.run.params);
     return std::nullopt;
   }
-  return ShowLinksHere(v, ReadIndexRecords(v, entry, 1)[0]);
+  return ShowLinksHere(v, ReadIndexRecords(v.pc, v.db, entry, 1)[0]);
 }
 
 // The added keys of the document windows that do more than stand for one
@@ -226,15 +216,15 @@ std::optional<DocExit> ReaderAct(Viewer& v, ReaderAction action) {
       if (const std::optional<PagePlace> page = LinkedPage(v)) {
         return LeaveFor(v, DocExit::Kind::kOpen, *page);
       }
-      NotFoundSignal(v);
+      NotFoundSignal(v.pc, v.run.params);
       break;
     case ReaderAction::kPageBack:
       if (v.doc.page_trail.CanGoBack()) return LeaveFor(v, DocExit::Kind::kPageBack);
-      NotFoundSignal(v);
+      NotFoundSignal(v.pc, v.run.params);
       break;
     case ReaderAction::kPageForward:
       if (v.doc.page_trail.CanGoForward()) return LeaveFor(v, DocExit::Kind::kPageForward);
-      NotFoundSignal(v);
+      NotFoundSignal(v.pc, v.run.params);
       break;
     default: break;
   }

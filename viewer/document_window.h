@@ -46,12 +46,4 @@ DocExit OpenDocuments(Viewer& v, DocStart start);
 // become keystrokes in the keyboard buffer.
 void DocumentClick(Viewer& v, int row, int column);
 
-// The top-level document window's frame and bar text over the whole
-// screen, and PageRows for the current document; the page is not shown.
-void DrawDocumentFrame(Viewer& v);
-
-// One extended key of a document window, at any level (the help screen
-// hands it the command chosen with the mouse).
-void DocKey(Viewer& v, int scan_code);
-
 }  // namespace talemo

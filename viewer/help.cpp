@@ -1,6 +1,7 @@
 // The help screen (Alt-H from every window) and the one-line prompt dialog.
 #include "viewer/help.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -12,13 +13,11 @@
 #include "primitives/adapter_cursor.h"
 #include "primitives/text_fields.h"
 #include "primitives/video_output.h"
-#include "viewer/document_window.h"
 
 namespace talemo {
 namespace {
 
 constexpr char kLightShade = static_cast<char>(176);
-constexpr int kShadowAttribute = 8;
 
 // The level of the help screen itself: one above the window it serves.
 constexpr int kListHelpLevel = kListLevel + 1, kDocHelpLevel = kDocumentLevel + 1;
@@ -151,9 +150,9 @@ int HelpScreen(Viewer& v) {
 
 }  // namespace
 
-void ShowHelp(Viewer& v) {
+int ShowHelp(Viewer& v) {
   const int command = HelpScreen(v);
-  if (v.windows.mouse != 0 && command > 0) DocKey(v, command);
+  return v.windows.mouse != 0 ? command : 0;
 }
 
 std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
@@ -183,6 +182,39 @@ std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
   const std::size_t first = AnswerText.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return AnswerText.substr(first, AnswerText.find_last_not_of(' ') - first + 1);
+}
+
+void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
+  Platform& pc = v.pc;
+  const StartupParams& p = v.run.params;
+  MouseCursorOff(pc);
+  // Wide enough for the frame to keep the title.
+  const int width = std::clamp(static_cast<int>(std::max(title.size(), text.size())) + 10, 20, 78);
+  const int down = v.windows.screen.BoxRowShift();
+  const int left = 42 - width / 2 + v.windows.screen.BoxColumnShift();
+  {
+    const WindowStack::Scope window(v.windows, pc);
+    std::string box_title = title;
+    DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, /*right=*/left + width - 1,
+               /*fill_attribute=*/p.DialogColour, frame::kSolid, /*frame_attribute=*/p.DialogColour,
+               /*fill_character=*/0, box_title, /*title_attribute=*/p.DialogColour, /*shadow=*/-1,
+               kShadowAttribute, v.windows.cells);
+    PrintAt(pc, text, 12 + down, left + 2, p.DialogColour);
+    MouseCursorOn(pc);
+    for (;;) {
+      if (v.windows.mouse != 0) {
+        int row = 0, column = 0, buttons = 0;
+        MouseClick(pc, row, column, buttons);
+        if (buttons != 0) break;
+      }
+      if (!pc.PollKey().empty()) break;
+      v.windows.Idle(pc, p, p.DocBorder);
+    }
+    v.windows.IdleCountdown = 60 * p.IdleMinutes;
+    MouseCursorOff(pc);
+    MouseDropWheel(pc);
+  }
+  MouseCursorOn(pc);
 }
 
 }  // namespace talemo

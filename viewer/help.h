@@ -1,5 +1,5 @@
-// The help screen and the one-line prompt dialog that every viewer window
-// uses.
+// The help screen, the one-line prompt dialog and the notice box that every
+// viewer window uses.
 #pragma once
 
 #include <string>
@@ -10,13 +10,18 @@ namespace talemo {
 
 // Shows the help lines of the calling window (chosen by Level) over a
 // backdrop, with date, running clock and the two information lines, until
-// a key or a click; at level 4 (top-level document) a click on one of the
-// command lines runs that command through DocKey afterwards.
-void ShowHelp(Viewer& v);
+// a key or a click. At level 4 (top-level document) a click on one of the
+// command lines chooses that command: its scan code is returned, for the
+// document window to run through DocKey once the help screen is closed
+// (0: none).
+[[nodiscard]] int ShowHelp(Viewer& v);
 
 // Asks for one line of text in a box of `PromptWidth` columns titled
 // `PromptText`; returns it without leading and trailing blanks (empty
 // after Esc).
 std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth);
+
+// A notice box in the manner of the prompt dialog, until a key or a click.
+void ShowNotice(Viewer& v, const std::string& title, const std::string& text);
 
 }  // namespace talemo

@@ -1,4 +1,4 @@
-// The reading history: NAME.HIS, its window, and what opening from it does.
+// The reading history: reading and writing NAME.HIS.
 #include "viewer/history.h"
 
 #include <algorithm>
@@ -6,12 +6,7 @@
 
 #include "database/record_files.h"
 #include "platform/dos_files.h"
-#include "viewer/doc_page.h"
-#include "viewer/document_window.h"
-#include "viewer/index_list.h"
-#include "viewer/pick_window.h"
-#include "viewer/print_document.h"
-#include "viewer/viewer_files.h"
+#include "viewer/help.h"
 
 namespace talemo {
 namespace {
@@ -29,34 +24,20 @@ bool ParseCount(std::string_view text, int most, int& value) {
 // full disk or a cut-off write leaves the old history as it was, and a link
 // planted at the history's name is replaced, never written through.
 bool WriteHistory(Viewer& v) {
-  return ReplaceWholeFile(v.pc.files(), HistoryFileName(v), FormatHistory(v.finding.history)) == 0;
-}
-
-PickWindow HistoryWindow(Viewer& v) {
-  PickWindow w;
-  w.title = "History";
-  for (const HistoryEntry& h : v.finding.history) {
-    const std::vector<IndexRecord> record = ReadIndexRecords(v, h.entry, 1);
-    w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " +
-                     RightAligned(h.line, 5));
-  }
-  w.footer = v.finding.history.empty()
-                 ? "no documents read yet"
-                 : std::to_string(v.finding.history.size()) + " documents, newest first";
-  w.list.count = static_cast<int>(w.rows.size());
-  return w;
+  return ReplaceWholeFile(v.pc.files(), HistoryFileName(v.pc, v.run),
+                          FormatHistory(v.finding.history)) == 0;
 }
 
 }  // namespace
 
-std::string HistoryFileName(const Viewer& v) {
-  const std::string stem = v.run.HomeName.empty() ? v.run.WorkName : v.run.HomeName;
+std::string HistoryFileName(Platform& pc, const RunSettings& run) {
+  const std::string stem = run.HomeName.empty() ? run.WorkName : run.HomeName;
   // Beside the index, under its own spelling: DB-70ee... for DB-70ee....NDX,
   // DB for DB.NDX whatever the letters the name came with.
   std::string index;
   FileFacts facts;
-  if (v.pc.files().Inspect(stem + ".NDX", &facts) != 0 ||
-      v.pc.files().HostPath(stem + ".NDX", &index) != 0 || index.size() <= 4)
+  if (pc.files().Inspect(stem + ".NDX", &facts) != 0 ||
+      pc.files().HostPath(stem + ".NDX", &index) != 0 || index.size() <= 4)
     return stem + ".HIS";
   const std::size_t cut = stem.find_last_of("\\/:");
   const std::string directory = cut == std::string::npos ? std::string() : stem.substr(0, cut + 1);
@@ -96,15 +77,15 @@ std::string FormatHistory(const std::vector<HistoryEntry>& history) {
   return text;
 }
 
-void LoadHistory(Viewer& v) {
+void LoadHistory(Platform& pc, const RunSettings& run, int entry_count, FindingWindows& finding) {
   // No more than a whole history can be: a longer file, or a device that
   // gives bytes without end, is no history.
   constexpr std::size_t kMostBytes = kHistorySize * std::string_view("32767 32767\r\n").size();
   std::string content;
   bool cut = false;
-  if (ReadSmallFile(v.pc.files(), HistoryFileName(v), kMostBytes, &content, &cut) != 0 || cut)
+  if (ReadSmallFile(pc.files(), HistoryFileName(pc, run), kMostBytes, &content, &cut) != 0 || cut)
     content.clear();
-  v.finding.history = ParseHistory(content, v.db.EntryCount);
+  finding.history = ParseHistory(content, entry_count);
 }
 
 void RememberDocument(Viewer& v, int entry, int line) {
@@ -115,25 +96,7 @@ void RememberDocument(Viewer& v, int entry, int line) {
   if (v.finding.history.size() > kHistorySize) v.finding.history.resize(kHistorySize);
   if (!WriteHistory(v) && !v.finding.history_write_reported) {
     v.finding.history_write_reported = true;
-    ShowNotice(v, v.run.messages[kCannotWriteMessage], HistoryFileName(v));
-  }
-}
-
-void ShowHistory(Viewer& v) {
-  PickWindow w = HistoryWindow(v);
-  for (;;) {
-    OpenPickWindow(v, w);
-    const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
-    ClosePickWindow(v);
-    if (chosen == 0) return;
-    const HistoryEntry h = v.finding.history[static_cast<std::size_t>(chosen - 1)];
-    ShowEntry(v, h.entry);
-    DocStart start;
-    start.top_line = h.line;
-    start.can_go_back = true;
-    if (OpenDocuments(v, start).kind != DocExit::Kind::kBack) return;
-    // The document just left is now the newest entry.
-    w = HistoryWindow(v);
+    ShowNotice(v, v.run.messages[kCannotWriteMessage], HistoryFileName(v.pc, v.run));
   }
 }
 

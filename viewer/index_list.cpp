@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "dialog/mouse_services.h"
 #include "dialog/scroll_region.h"
 #include "primitives/video_output.h"
-#include "viewer/all_hits.h"
 #include "viewer/capitals.h"
-#include "viewer/history.h"
+#include "viewer/help.h"
 #include "viewer/list_screen.h"
-#include "viewer/pick_window.h"
+#include "viewer/reader_keys.h"
 #include "viewer/viewer_files.h"
 
 namespace talemo {
@@ -48,10 +48,10 @@ void Step(Viewer& v, int delta) {
     PrintTitle(v, old_title, v.list.HighlightRow, v.run.params.EntryColour);
     v.list.HighlightRow += delta;
     v.list.CurrentEntry += delta;
-    ReadIndexRecord(v, v.list.CurrentEntry);
+    ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
   } else {
     v.list.CurrentEntry += delta;
-    ReadIndexRecord(v, v.list.CurrentEntry);
+    ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
     ScrollRegion(v.pc, kFirstRow, kTitleColumn, v.windows.screen.TextWidth(),
                  v.windows.screen.PageRows(),
                  /*lines=*/1,
@@ -134,7 +134,7 @@ void DrawListFrom(Viewer& v, int top) {
   std::vector<std::string> rows(static_cast<std::size_t>(page));
   const int h = v.list.CurrentEntry - top + kFirstRow;
   for (int r = 0; r < page && top + r <= v.db.EntryCount; ++r) {
-    ReadIndexRecord(v, top + r);
+    ReadIndexRecord(v.pc, v.db, top + r, v.list.record);
     rows[static_cast<std::size_t>(r)] = v.list.record.Title;
   }
   v.pc.video().SetCursorPosition(kFirstRow - 1, kTitleColumn - 1);
@@ -150,7 +150,7 @@ void DrawListFrom(Viewer& v, int top) {
     ShowListStatus(v);
     return;
   }
-  ReadIndexRecord(v, v.list.CurrentEntry);
+  ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
   PrintTitle(v, v.list.record.Title, h, v.run.params.CurrentColour);
   if (v.search.MarkColumn > 0)
     PrintAt(v.pc, v.search.MarkText, h, 1 + v.search.MarkColumn, v.run.params.TitleMarkColour);
@@ -193,11 +193,17 @@ void ListKey(Viewer& v, int scan_code) {
     case scan::kF10:
       if (!v.search.FullTextSearchText.empty() && v.db.EntryCount > 0) SearchAllText(v);
       break;
-    case scan::kAltH: ShowHelp(v); break;
-    case finding_key::kAllHits: ShowAllHits(v); break;
-    case finding_key::kHistory: ShowHistory(v); break;
+    case scan::kAltH: (void)ShowHelp(v); break;  // the list's help has no commands
     default: break;
   }
+}
+
+void ListWheel(Viewer& v, int notches) {
+  if (notches == 0) return;
+  MouseCursorOff(v.pc);
+  for (int i = 0; i < WheelPresses(notches); ++i) ListKey(v, WheelKey(notches));
+  ShowListStatus(v);
+  MouseCursorOn(v.pc);
 }
 
 }  // namespace talemo

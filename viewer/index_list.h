@@ -2,7 +2,6 @@
 // the title and full-text searches started from it.
 #pragma once
 
-#include "viewer/help.h"
 #include "viewer/viewer_state.h"
 
 namespace talemo {
@@ -38,5 +37,9 @@ void ListHalfPage(Viewer& v, int direction);
 void ListLastEntry(Viewer& v);
 void AskFullTextSearchBackwards(Viewer& v);
 void SearchAllTextBackwardsAgain(Viewer& v);
+
+// The wheel in the list: as many Down or Up keys as its notches stand for
+// (WheelPresses).
+void ListWheel(Viewer& v, int notches);
 
 }  // namespace talemo

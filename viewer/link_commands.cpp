@@ -7,7 +7,7 @@
 #include "dialog/screen_stack.h"
 #include "dialog/scroll_region.h"
 #include "primitives/adapter_cursor.h"
-#include "viewer/doc_page.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 
@@ -45,7 +45,7 @@ void RunPendingCommand(Viewer& v) {
   }
   SetBorderColor(v.pc, v.run.params.DocBorder);
   // A command that could not be started is not passed over in silence.
-  if (error != 0) NotFoundSignal(v);
+  if (error != 0) NotFoundSignal(v.pc, v.run.params);
 }
 
 }  // namespace talemo

@@ -1,4 +1,4 @@
-// Link scan, selection, mouse hit test, following a link and FindKey.
+// Link scan, selection, mouse hit test and FindKey.
 #include "viewer/links.h"
 
 #include <algorithm>
@@ -9,31 +9,25 @@
 #include "dialog/screen_stack.h"
 #include "primitives/keyboard_mouse_printer.h"
 #include "primitives/text_fields.h"
-#include "viewer/added_messages.h"
-#include "viewer/capitals.h"
-#include "viewer/doc_page.h"
-#include "viewer/link_commands.h"
-#include "viewer/nested_window.h"
-#include "viewer/print_document.h"
-#include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {
 
 // Key record n (from 1), into a buffer of its own so that the current
 // index record stays as it is.
-bool ReadKeyRecord(Viewer& v, int n, KeyRecord& record) {
-  if (v.db.key_file == kNoHandle || n < 1 || n > v.db.KeyCount) return false;
-  DosFiles& files = v.pc.files();
+bool ReadKeyRecord(Platform& pc, const ViewerDatabase& db, int n, KeyRecord& record) {
+  if (db.key_file == kNoHandle || n < 1 || n > db.KeyCount) return false;
+  DosFiles& files = pc.files();
   int64_t position = 0;
   const int64_t offset =
       static_cast<int64_t>(n - 1) * static_cast<int64_t>(key_layout::kRecordSize);
-  if (files.Seek(v.db.key_file, offset, SeekFrom::kStart, &position) != 0) {
+  if (files.Seek(db.key_file, offset, SeekFrom::kStart, &position) != 0) {
     return false;
   }
   KeyBytes bytes{};
   std::size_t done = 0;
-  if (files.Read(v.db.key_file, bytes.data(), bytes.size(), &done) != 0 || done != bytes.size()) {
+  if (files.Read(db.key_file, bytes.data(), bytes.size(), &done) != 0 || done != bytes.size()) {
     return false;
   }
   record = DecodeKeyRecord(bytes);
@@ -42,7 +36,8 @@ bool ReadKeyRecord(Viewer& v, int n, KeyRecord& record) {
 
 void PrintLink(Viewer& v, const Link& link, int attribute) {
   const int column = ShownColumn(v, link);
-  if (column > 1) PrintInWindow(v, link.LinkText, link.LinkRow + 1, column, attribute);
+  if (column > 1)
+    PrintInWindow(v.pc, v.windows.screen, link.LinkText, link.LinkRow + 1, column, attribute);
 }
 
 bool Covers(const Viewer& v, const Link& link, int row, int column) {
@@ -119,41 +114,13 @@ void LinkHitTest(Viewer& v, int row, int column) {
   }
 }
 
-void FollowLink(Viewer& v) {
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
-  if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
-  // The new window's level must fit the tables. A link that no window can
-  // open is said so, with the way that still leads there.
-  if (v.windows.Level() >= kTopLevel) {
-    NotFoundSignal(v);
-    ShowNotice(v, AddedMessage(v, msg::kDeepestTitle), AddedMessage(v, msg::kDeepestText));
-    return;
-  }
-  MouseCursorOff(v.pc);
-  v.nested.SearchKey = Capitals(table.Links[table.SelectedLink].LinkText);
-  ArmLinkCommand(v, v.nested.SearchKey);
-  v.nested.SearchKey = StripSpaces(v.nested.SearchKey);
-  KeyRecord found;
-  if (!FindKey(v, found)) return;
-  OpenKeyWindow(v, found);
-}
-
-void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
-  v.windows.Open(v.pc);
-  LevelTable& nested = v.nested.LevelTables[v.windows.Level()];
-  nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);
-  nested.WindowFirst = nested.WindowStart;
-  nested.WindowLineCount = std::max<int>(0, found.WindowLines);
-  nested.WindowRows = std::min(v.windows.screen.PageRows(), nested.WindowLineCount);
-  OpenNestedWindow(v);
-}
-
-bool FindKey(Viewer& v, KeyRecord& found) {
+bool FindKey(Platform& pc, const ViewerDatabase& db, const std::string& SearchKey,
+             KeyRecord& found) {
   KeyRecord record;
   // Any read failure ends the search as not found.
-  const int n = SearchKeyRecords(v.db.KeyCount, [&](int k, int* result) {
-    if (!ReadKeyRecord(v, k, record)) return false;
-    *result = CompareLookupText(v.nested.SearchKey, TrimFill(record.KeyText));
+  const int n = SearchKeyRecords(db.KeyCount, [&](int k, int* result) {
+    if (!ReadKeyRecord(pc, db, k, record)) return false;
+    *result = CompareLookupText(SearchKey, TrimFill(record.KeyText));
     return true;
   });
   if (n == 0) return false;

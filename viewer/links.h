@@ -1,6 +1,6 @@
 // Links of a shown page: the scan that fills the current level's link
 // table and colours the links, selection with Left/Right and the mouse,
-// following a link into a nested window, and the key file lookup.
+// and the key file lookup (following a link is the nested window's).
 #pragma once
 
 #include <string>
@@ -26,14 +26,10 @@ void PreviousLink(Viewer& v);
 // A left click at (row, column): a click on the selected link puts Enter
 // into the keyboard buffer, a click on any link selects it.
 void LinkHitTest(Viewer& v, int row, int column);
-// Enter on the selected link: arms a batch-file or picture command when
-// the link names one, looks the link up and opens its nested window.
-void FollowLink(Viewer& v);
-// Opens the nested window of a found key record over the current window;
-// SearchKey is its title.
-void OpenKeyWindow(Viewer& v, const KeyRecord& found);
-// Binary search of SearchKey in the key file; `found` receives the
-// matching record. False when it is not there or the file cannot be read.
-[[nodiscard]] bool FindKey(Viewer& v, KeyRecord& found);
+// Binary search of SearchKey (a link text in key form) in the key file;
+// `found` receives the matching record. False when it is not there or the
+// file cannot be read.
+[[nodiscard]] bool FindKey(Platform& pc, const ViewerDatabase& db, const std::string& SearchKey,
+                           KeyRecord& found);
 
 }  // namespace talemo

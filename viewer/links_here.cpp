@@ -46,7 +46,7 @@ std::unordered_set<std::string> KeysInto(Viewer& v, int32_t first_line, int line
   for (const std::string& key : candidates) {
     v.nested.SearchKey = key;
     KeyRecord found;
-    if (FindKey(v, found) && inside(found)) keys.insert(key);
+    if (FindKey(v.pc, v.db, v.nested.SearchKey, found) && inside(found)) keys.insert(key);
   }
   v.nested.SearchKey = kept;
   return keys;
@@ -56,7 +56,7 @@ std::unordered_set<std::string> KeysInto(Viewer& v, int32_t first_line, int line
 class EntryOfLine {
  public:
   explicit EntryOfLine(Viewer& v) {
-    const std::vector<IndexRecord> records = ReadIndexRecords(v, 1, v.db.EntryCount);
+    const std::vector<IndexRecord> records = ReadIndexRecords(v.pc, v.db, 1, v.db.EntryCount);
     for (int e = 1; e <= v.db.EntryCount; ++e) {
       const IndexRecord& r = records[static_cast<std::size_t>(e - 1)];
       if (r.LineCount > 0) runs_.push_back({r.FirstLine, r.LineCount, e});
@@ -148,7 +148,7 @@ std::optional<LinkPlace> ShowLinksHere(Viewer& v, const IndexRecord& target) {
   PickWindow w;
   w.title = "Links to " + std::string(TrimFill(target.Title));
   for (const LinkPlace& place : places) {
-    const std::vector<IndexRecord> from = ReadIndexRecords(v, place.entry, 1);
+    const std::vector<IndexRecord> from = ReadIndexRecords(v.pc, v.db, place.entry, 1);
     w.rows.push_back(Fit(std::string(TrimFill(from[0].Title)), 38) + "  " + place.text);
   }
   w.footer = places.empty()

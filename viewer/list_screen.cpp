@@ -7,8 +7,8 @@
 #include "dialog/border_colour.h"
 #include "dialog/window.h"
 #include "primitives/video_output.h"
-#include "viewer/doc_page.h"
 #include "viewer/finding_bar.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {

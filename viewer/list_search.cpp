@@ -7,19 +7,19 @@
 #include "dialog/mouse_services.h"
 #include "primitives/video_output.h"
 #include "viewer/capitals.h"
-#include "viewer/doc_page.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {
 
 // A search without a hit leaves the list as it was.
 void Missed(Viewer& v) {
-  ReadIndexRecord(v, v.list.CurrentEntry);
-  NotFoundSignal(v);
+  ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
+  NotFoundSignal(v.pc, v.run.params);
 }
 
 // A walk that was stopped by a key or found `entry` ends the search: the
@@ -33,7 +33,7 @@ bool EndsTheSearch(Viewer& v, TextScanner::Result result, int entry) {
     return true;
   }
   if (result != TextScanner::Result::kFound) return false;
-  FoundSignal(v);
+  FoundSignal(v.pc, v.run.params);
   v.search.LastFullTextHit = entry;
   ShowEntry(v, entry);
   return true;
@@ -46,7 +46,7 @@ void SearchTitles(Viewer& v) {
   v.search.MarkColumn = 0;
   const std::string& text = v.search.TitleSearchText;
   for (int e = v.list.CurrentEntry + 1; e <= v.db.EntryCount; ++e) {
-    ReadIndexRecord(v, e);
+    ReadIndexRecord(v.pc, v.db, e, v.list.record);
     const std::size_t p = Capitals(TrimFill(v.list.record.Title)).find(text);
     if (p == std::string::npos) continue;
     v.search.MarkColumn = static_cast<int>(p) + 1;
@@ -62,11 +62,11 @@ void SearchAllText(Viewer& v) {
   // F10 after a hit moves on to the next document.
   const int start = v.list.CurrentEntry == v.search.LastFullTextHit ? v.list.CurrentEntry + 1
                                                                     : v.list.CurrentEntry;
-  TextScanner scanner(v, v.search.FullTextSearchText);
-  ProgressClock progress(v);
+  TextScanner scanner(v.pc, v.db, v.search.FullTextSearchText);
+  ProgressClock progress(v.pc);
   for (int batch = start; batch <= v.db.EntryCount; batch += kEntryBatch) {
     for (const EntryRun& run :
-         EntryRuns(v, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
+         EntryRuns(v.pc, v.db, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
       int found = 0;
       const TextScanner::Result result = scanner.Walk(
           run.first_line, run.line_count,
@@ -88,13 +88,13 @@ void SearchAllTextBackwards(Viewer& v) {
   // N after a hit moves on to the document before it.
   const int start = v.list.CurrentEntry == v.search.LastFullTextHit ? v.list.CurrentEntry - 1
                                                                     : v.list.CurrentEntry;
-  TextScanner scanner(v, v.search.FullTextSearchText);
-  ProgressClock progress(v);
+  TextScanner scanner(v.pc, v.db, v.search.FullTextSearchText);
+  ProgressClock progress(v.pc);
   // Entry by entry, the records read a batch at a time that ends with the
   // entry searched first.
   for (int last = start; last >= 1; last -= kEntryBatch) {
     const int first = std::max(1, last - kEntryBatch + 1);
-    const std::vector<IndexRecord> batch = ReadIndexRecords(v, first, last - first + 1);
+    const std::vector<IndexRecord> batch = ReadIndexRecords(v.pc, v.db, first, last - first + 1);
     for (int e = last; e >= first; --e) {
       const IndexRecord& record = batch[static_cast<std::size_t>(e - first)];
       const TextScanner::Result result = scanner.Walk(

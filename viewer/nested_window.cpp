@@ -4,9 +4,15 @@
 #include "dialog/mouse_services.h"
 #include "dialog/window.h"
 #include "platform/keyboard.h"
+#include "primitives/text_fields.h"
 #include "primitives/video_output.h"
+#include "viewer/added_messages.h"
+#include "viewer/capitals.h"
+#include "viewer/help.h"
+#include "viewer/link_commands.h"
 #include "viewer/links.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 
@@ -40,7 +46,7 @@ void ShowNestedPage(Viewer& v) {
   for (int i = 1; i <= table.WindowRows; ++i) {
     // WindowFirst is 1-based and one past the anchor line, so the 0-based
     // line of the page's first row is WindowFirst - 2.
-    ReadTextLine(v, table.WindowFirst - 2 + (i - 1), v.nested.NestedLines[i]);
+    ReadTextLine(v.pc, v.db, table.WindowFirst - 2 + (i - 1), v.nested.NestedLines[i]);
   }
   v.pc.video().SetCursorPosition(1, 1);
   PrintArrayWindow(v.pc, &v.nested.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,
@@ -112,6 +118,36 @@ void ScrollNested(Viewer& v, int scan_code) {
   MouseCursorOff(v.pc);
   ShowNestedPage(v);
   MouseCursorOn(v.pc);
+}
+
+void FollowLink(Viewer& v) {
+  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+  if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
+  // The new window's level must fit the tables. A link that no window can
+  // open is said so, with the way that still leads there.
+  if (v.windows.Level() >= kTopLevel) {
+    NotFoundSignal(v.pc, v.run.params);
+    ShowNotice(v, AddedMessage(v.run.messages, msg::kDeepestTitle),
+               AddedMessage(v.run.messages, msg::kDeepestText));
+    return;
+  }
+  MouseCursorOff(v.pc);
+  v.nested.SearchKey = Capitals(table.Links[table.SelectedLink].LinkText);
+  ArmLinkCommand(v, v.nested.SearchKey);
+  v.nested.SearchKey = StripSpaces(v.nested.SearchKey);
+  KeyRecord found;
+  if (!FindKey(v.pc, v.db, v.nested.SearchKey, found)) return;
+  OpenKeyWindow(v, found);
+}
+
+void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
+  v.windows.Open(v.pc);
+  LevelTable& nested = v.nested.LevelTables[v.windows.Level()];
+  nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);
+  nested.WindowFirst = nested.WindowStart;
+  nested.WindowLineCount = std::max<int>(0, found.WindowLines);
+  nested.WindowRows = std::min(v.windows.screen.PageRows(), nested.WindowLineCount);
+  OpenNestedWindow(v);
 }
 
 }  // namespace talemo

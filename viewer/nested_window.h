@@ -4,6 +4,7 @@
 // character 1.
 #pragma once
 
+#include "database/records.h"
 #include "viewer/viewer_state.h"
 
 namespace talemo {
@@ -21,5 +22,12 @@ void ShowNestedArrows(Viewer& v);
 void ScrollNested(Viewer& v, int scan_code);
 // Whether Down would move the nested window of the current level.
 bool NestedCanGoDown(const Viewer& v);
+
+// Enter on the selected link: arms a batch-file or picture command when
+// the link names one, looks the link up and opens its nested window.
+void FollowLink(Viewer& v);
+// Opens the nested window of a found key record over the current window;
+// SearchKey is its title.
+void OpenKeyWindow(Viewer& v, const KeyRecord& found);
 
 }  // namespace talemo

@@ -6,12 +6,12 @@
 #include "database/link_rules.h"
 #include "primitives/text_fields.h"
 #include "viewer/capitals.h"
-#include "viewer/doc_keys.h"
 #include "viewer/doc_page.h"
 #include "viewer/links.h"
 #include "viewer/links_here.h"
 #include "viewer/nested_window.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 namespace {
@@ -75,7 +75,7 @@ void LinkBeyondPage(Viewer& v, int step) {
   int found = -1;
   if (v.db.KeyCount > 0) {
     for (int i = step > 0 ? w.top + w.rows : w.top - 1; i >= 0 && i < w.count; i += step) {
-      ReadTextLine(v, w.first_text_line + i, line);
+      ReadTextLine(v.pc, v.db, w.first_text_line + i, line);
       if (HoldsLink(v, line)) {
         found = i;
         break;
@@ -83,7 +83,7 @@ void LinkBeyondPage(Viewer& v, int step) {
     }
   }
   if (found < 0) {
-    NotFoundSignal(v);
+    NotFoundSignal(v.pc, v.run.params);
     return;
   }
   // Whole pages, as PgDn and PgUp move.
@@ -102,7 +102,7 @@ std::optional<PagePlace> LinkedPage(Viewer& v) {
   const std::string kept = v.nested.SearchKey;
   v.nested.SearchKey = StripSpaces(Capitals(t.Links[t.SelectedLink].LinkText));
   KeyRecord found;
-  const bool known = FindKey(v, found);
+  const bool known = FindKey(v.pc, v.db, v.nested.SearchKey, found);
   v.nested.SearchKey = kept;
   if (!known) return std::nullopt;
   PagePlace place;

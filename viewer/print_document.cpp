@@ -49,7 +49,7 @@ void PrintToPrinter(Viewer& v, const LineRange& range) {
   bool ok = printer.Write("\r\n") && printer.Write(std::string(78, '-') + "\r\n");
   std::string line;
   for (int i = 0; ok && i < range.count; ++i) {
-    ReadTextLine(v, range.first - 1 + i, line);
+    ReadTextLine(v.pc, v.db, range.first - 1 + i, line);
     if (PrinterStatus(v.pc) != 0) {
       ok = false;
       break;
@@ -82,7 +82,9 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
   std::string path;
   if (files.HostPath(name, &path) != 0 || IsDatabaseFile(v, path)) return false;
   DosHandle handle = kNoHandle;
-  if (files.Create(name, 0, &handle) != 0) return false;
+  // The user's own name, so an existing file is replaced; but never
+  // through a link that someone else could have planted.
+  if (files.CreateOutput(name, 0, &handle) != 0) return false;
   bool ok = true;
   std::string line, out;
   const std::string_view line_end = LineEndOf(v.run.params.settings.LINE_ENDS);
@@ -95,7 +97,7 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
       (!replaced.Read(files, v.run.WorkName + ".CHR", v.db.W, text_size / v.db.W).ok()))
     replaced = ReplacedCharacters();
   for (int i = 0; ok && i < range.count; ++i) {
-    ReadTextLine(v, range.first - 1 + i, line);
+    ReadTextLine(v.pc, v.db, range.first - 1 + i, line);
     const std::span<const ReplacedCharacter> here = replaced.OfLine(range.first + i);
     const std::string trimmed = Trimmed(line);
     std::string_view kept = trimmed;
@@ -143,39 +145,6 @@ void PrintDocument(Viewer& v, PrintTo destination) {
   } else {
     PrintToPrinter(v, range);
   }
-}
-
-void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
-  Platform& pc = v.pc;
-  const StartupParams& p = v.run.params;
-  MouseCursorOff(pc);
-  // Wide enough for the frame to keep the title.
-  const int width = std::clamp(static_cast<int>(std::max(title.size(), text.size())) + 10, 20, 78);
-  const int down = v.windows.screen.BoxRowShift();
-  const int left = 42 - width / 2 + v.windows.screen.BoxColumnShift();
-  {
-    const WindowStack::Scope window(v.windows, pc);
-    std::string box_title = title;
-    DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, /*right=*/left + width - 1,
-               /*fill_attribute=*/p.DialogColour, frame::kSolid, /*frame_attribute=*/p.DialogColour,
-               /*fill_character=*/0, box_title, /*title_attribute=*/p.DialogColour, /*shadow=*/-1,
-               /*shadow_attribute=*/8, v.windows.cells);
-    PrintAt(pc, text, 12 + down, left + 2, p.DialogColour);
-    MouseCursorOn(pc);
-    for (;;) {
-      if (v.windows.mouse != 0) {
-        int row = 0, column = 0, buttons = 0;
-        MouseClick(pc, row, column, buttons);
-        if (buttons != 0) break;
-      }
-      if (!pc.PollKey().empty()) break;
-      v.windows.Idle(pc, p, p.DocBorder);
-    }
-    v.windows.IdleCountdown = 60 * p.IdleMinutes;
-    MouseCursorOff(pc);
-    MouseDropWheel(pc);
-  }
-  MouseCursorOn(pc);
 }
 
 }  // namespace talemo

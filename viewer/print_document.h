@@ -18,7 +18,4 @@ namespace talemo {
 enum class PrintTo { kPrinter, kFile };
 void PrintDocument(Viewer& v, PrintTo destination);
 
-// A notice box in the manner of the prompt dialog, until a key or a click.
-void ShowNotice(Viewer& v, const std::string& title, const std::string& text);
-
 }  // namespace talemo

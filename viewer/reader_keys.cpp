@@ -1,15 +1,11 @@
-// The tables of the keys of less, man and info, and the mouse wheel, for the
-// list and the document windows.
+// The tables of the keys of less, man and info, and the mouse wheel's keys,
+// for the list and the document windows.
 #include "viewer/reader_keys.h"
 
 #include <array>
 #include <cstdlib>
 
-#include "dialog/mouse_services.h"
 #include "platform/keyboard.h"
-#include "viewer/document_window.h"
-#include "viewer/index_list.h"
-#include "viewer/list_screen.h"
 
 namespace talemo {
 namespace {
@@ -121,24 +117,7 @@ ReaderAction ReaderActionOf(const std::string& key, ReaderWindow window) {
   return row == nullptr ? A::kNone : row->action;
 }
 
-namespace {
-
-// The key and the number of its presses that `notches` stand for.
 int WheelKey(int notches) { return notches > 0 ? scan::kDown : scan::kUp; }
 int WheelPresses(int notches) { return kWheelLines * std::abs(notches); }
-
-}  // namespace
-
-void ListWheel(Viewer& v, int notches) {
-  if (notches == 0) return;
-  MouseCursorOff(v.pc);
-  for (int i = 0; i < WheelPresses(notches); ++i) ListKey(v, WheelKey(notches));
-  ShowListStatus(v);
-  MouseCursorOn(v.pc);
-}
-
-void DocumentWheel(Viewer& v, int notches) {
-  for (int i = 0; i < WheelPresses(notches); ++i) DocKey(v, WheelKey(notches));
-}
 
 }  // namespace talemo

@@ -59,9 +59,10 @@ ReaderAction ReaderActionOf(const std::string& key, ReaderWindow window);
 // Lines a notch of the mouse wheel scrolls.
 constexpr int kWheelLines = 3;
 
-// Turns the wheel notches since the last poll (MouseWheel) into as many
-// times three Down (positive) or Up (negative) keys of the window.
-void ListWheel(Viewer& v, int notches);
-void DocumentWheel(Viewer& v, int notches);
+// The key (Down or Up) and the number of its presses that the wheel's
+// notches since the last poll (MouseWheel) stand for: three lines a notch,
+// down for positive notches.
+int WheelKey(int notches);
+int WheelPresses(int notches);
 
 }  // namespace talemo

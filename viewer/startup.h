@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/run_settings.h"
+#include "viewer/viewer_database.h"
 
 namespace talemo {
 
@@ -19,20 +21,20 @@ std::string ViewerCommandTail(const std::vector<std::string>& args, bool capital
 // paths, whose letters keep their case (a capital turned from a small
 // letter could name another directory beside the one meant, /proj and
 // /PROJ); the list title is in capitals, as the tail gives it.
-void TakeCommandTail(Viewer& v, const std::vector<std::string>& args);
+void TakeCommandTail(RunSettings& run, const std::vector<std::string>& args);
 
 // Cuts the tail into WorkName, (unused), ParamDir, ListTitle, HomeName;
 // missing fields are empty.
-void CutCommandTail(Viewer& v, std::string_view tail);
+void CutCommandTail(RunSettings& run, std::string_view tail);
 
-// ParamDir + "TALEMO.TMP" into v.run.params; a missing, unreadable or short
+// ParamDir + "TALEMO.TMP" into run.params; a missing, unreadable or short
 // file shows its name followed by " ?" and ends the program.
-void ReadStartupFile(Viewer& v);
+void ReadStartupFile(Platform& pc, RunSettings& run);
 
 // Opens the key file (when there is one), the index file and the text
 // file, and takes EntryCount, KeyCount and W. A missing or unreadable
 // index or text file, or an index shorter than one record, shows the
 // file's name followed by " ?" and ends the program.
-void OpenDatabase(Viewer& v);
+void OpenDatabase(Platform& pc, const RunSettings& run, ViewerDatabase& db);
 
 }  // namespace talemo

@@ -17,15 +17,16 @@ constexpr std::size_t kSamplePieceBytes = 4096;
 
 }  // namespace
 
-TextScanner::TextScanner(Viewer& v, std::string_view text)
-    : v_(v),
-      scan_(text, static_cast<std::size_t>(v.db.W)),
-      width_(static_cast<std::size_t>(v.db.W)),
+TextScanner::TextScanner(Platform& pc, const ViewerDatabase& db, std::string_view text)
+    : pc_(pc),
+      db_(db),
+      scan_(text, static_cast<std::size_t>(db.W)),
+      width_(static_cast<std::size_t>(db.W)),
       lines_per_buffer_(std::max<int64_t>(1, static_cast<int64_t>(kScanBufferBytes / width_))) {
   int64_t size = 0;
   // A cut-off last line still counts; its missing bytes read as blanks.
   const auto w = static_cast<int64_t>(width_);
-  file_lines_ = v.pc.files().Size(v.db.text_file, &size) == 0 ? (size + w - 1) / w : 0;
+  file_lines_ = pc.files().Size(db.text_file, &size) == 0 ? (size + w - 1) / w : 0;
   buffer_.resize(static_cast<std::size_t>(lines_per_buffer_) * width_);
   CountBytesOfFile();
 }
@@ -33,7 +34,7 @@ TextScanner::TextScanner(Viewer& v, std::string_view text)
 void TextScanner::CountBytesOfFile() {
   const int64_t size = file_lines_ * static_cast<int64_t>(width_);
   if (size <= 0) return;
-  DosFiles& files = v_.pc.files();
+  DosFiles& files = pc_.files();
   const auto piece = static_cast<int64_t>(kSamplePieceBytes);
   const int pieces = size <= piece * kSamplePieces ? 1 : kSamplePieces;
   std::string sample(static_cast<std::size_t>(std::min(size, piece * kSamplePieces)), '\0');
@@ -43,9 +44,9 @@ void TextScanner::CountBytesOfFile() {
     int64_t position = 0;
     std::size_t done = 0;
     const int64_t at = pieces == 1 ? 0 : (size - each) / (pieces - 1) * i;
-    if (files.Seek(v_.db.text_file, at, SeekFrom::kStart, &position) != 0 ||
-        files.Read(v_.db.text_file, sample.data() + filled, static_cast<std::size_t>(each),
-                   &done) != 0)
+    if (files.Seek(db_.text_file, at, SeekFrom::kStart, &position) != 0 ||
+        files.Read(db_.text_file, sample.data() + filled, static_cast<std::size_t>(each), &done) !=
+            0)
       done = 0;
     filled += done;
   }
@@ -59,15 +60,15 @@ bool TextScanner::Fill(int64_t line) {
   const std::size_t bytes = static_cast<std::size_t>(buffer_lines_) * width_;
   std::size_t done = 0;
   int64_t position = 0;
-  if (v_.pc.files().Seek(v_.db.text_file, line * static_cast<int64_t>(width_), SeekFrom::kStart,
-                         &position) != 0 ||
-      v_.pc.files().Read(v_.db.text_file, buffer_.data(), bytes, &done) != 0) {
+  if (pc_.files().Seek(db_.text_file, line * static_cast<int64_t>(width_), SeekFrom::kStart,
+                       &position) != 0 ||
+      pc_.files().Read(db_.text_file, buffer_.data(), bytes, &done) != 0) {
     done = 0;
   }
   // A file that shrank under the viewer reads as blank lines.
   std::memset(buffer_.data() + done, ' ', bytes - done);
-  if (v_.pc.KeyWaiting()) {
-    (void)v_.pc.PollKey();
+  if (pc_.KeyWaiting()) {
+    (void)pc_.PollKey();
     return false;
   }
   return true;
@@ -84,9 +85,9 @@ int EntryRun::EntriesBefore(int64_t line) const {
   return first_entry - 1 + static_cast<int>(after - ends.begin());
 }
 
-std::vector<EntryRun> EntryRuns(Viewer& v, int first, int count) {
+std::vector<EntryRun> EntryRuns(Platform& pc, const ViewerDatabase& db, int first, int count) {
   std::vector<EntryRun> runs;
-  const std::vector<IndexRecord> records = ReadIndexRecords(v, first, count);
+  const std::vector<IndexRecord> records = ReadIndexRecords(pc, db, first, count);
   for (std::size_t i = 0; i < records.size(); ++i) {
     const int64_t line = int64_t{records[i].FirstLine} - 1;
     const int64_t lines = records[i].LineCount;
@@ -108,7 +109,7 @@ std::vector<EntryRun> EntryRuns(Viewer& v, int first, int count) {
 }
 
 bool ProgressClock::Due() {
-  const uint32_t now = v_.pc.clock().Ticks();
+  const uint32_t now = pc_.clock().Ticks();
   if (shown_ && now == tick_) return false;
   shown_ = true;
   tick_ = now;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "database/full_text_scan.h"
-#include "viewer/viewer_state.h"
+#include "database/records.h"
+#include "platform/platform.h"
+#include "viewer/viewer_database.h"
 
 namespace talemo {
 
@@ -27,7 +29,7 @@ class TextScanner {
   enum class Result { kNotFound, kFound, kStopped };
 
   // `text` in capitals, not empty.
-  TextScanner(Viewer& v, std::string_view text);
+  TextScanner(Platform& pc, const ViewerDatabase& db, std::string_view text);
 
   // Searches the 0-based text-file lines first .. first + count - 1 for the
   // text, calling on_hit(line) for each hit in order (hits do not overlap:
@@ -47,7 +49,8 @@ class TextScanner {
   bool Fill(int64_t line);
   void CountBytesOfFile();
 
-  Viewer& v_;
+  Platform& pc_;
+  const ViewerDatabase& db_;
   FullTextScan scan_;
   std::size_t width_;
   int64_t lines_per_buffer_;
@@ -109,17 +112,17 @@ inline constexpr int kEntryBatch = 1024;
 // The runs of the entries first .. first + count - 1 (one read of the
 // index). An entry whose lines do not follow the one before it starts a
 // run of its own and is searched over just its lines, as they are given.
-std::vector<EntryRun> EntryRuns(Viewer& v, int first, int count);
+std::vector<EntryRun> EntryRuns(Platform& pc, const ViewerDatabase& db, int first, int count);
 
 // True when the progress a search shows is due for a redraw: the clock
 // has ticked since the last one.
 class ProgressClock {
  public:
-  explicit ProgressClock(Viewer& v) : v_(v) {}
+  explicit ProgressClock(Platform& pc) : pc_(pc) {}
   bool Due();
 
  private:
-  Viewer& v_;
+  Platform& pc_;
   bool shown_ = false;
   uint32_t tick_ = 0;
 };

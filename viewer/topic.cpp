@@ -5,24 +5,24 @@
 #include "dialog/mouse_services.h"
 #include "primitives/text_fields.h"
 #include "viewer/capitals.h"
-#include "viewer/doc_page.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/links.h"
 #include "viewer/pick_window.h"
 #include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
 
 namespace talemo {
 
 int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anchor) {
   anchor.reset();
   if (Capitals(topic).empty() || v.db.EntryCount < 1) return 0;
-  const std::vector<IndexRecord> records = ReadIndexRecords(v, 1, v.db.EntryCount);
+  const std::vector<IndexRecord> records = ReadIndexRecords(v.pc, v.db, 1, v.db.EntryCount);
   if (const int entry = TitleTopicEntry(records, topic)) return entry;
 
   v.nested.SearchKey = StripSpaces(Capitals(topic));
   KeyRecord found;
-  const bool known = !v.nested.SearchKey.empty() && FindKey(v, found);
+  const bool known = !v.nested.SearchKey.empty() && FindKey(v.pc, v.db, v.nested.SearchKey, found);
   v.nested.SearchKey.clear();
   if (!known) return 0;
   const int entry = AnchorEntry(records, found);
@@ -35,7 +35,7 @@ int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anch
 void OpenTopic(Viewer& v) {
   if (v.run.params.entry > 0) {
     if (v.run.params.entry > v.db.EntryCount) {
-      NotFoundSignal(v);
+      NotFoundSignal(v.pc, v.run.params);
       return;
     }
     ShowEntry(v, v.run.params.entry);
@@ -50,7 +50,7 @@ void OpenTopic(Viewer& v) {
   const int entry = TopicEntry(v, topic, anchor);
   if (entry == 0) {
     v.search.TitleSearchText = Capitals(topic);
-    NotFoundSignal(v);
+    NotFoundSignal(v.pc, v.run.params);
     return;
   }
   ShowEntry(v, entry);

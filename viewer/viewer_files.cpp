@@ -37,23 +37,24 @@ int32_t SafeLineNumber(int32_t line) {
   return std::clamp<int32_t>(line, 0, kFarthest);
 }
 
-void ReadIndexRecord(Viewer& v, int n) {
+void ReadIndexRecord(Platform& pc, const ViewerDatabase& db, int n, IndexRecord& current) {
   IndexRecord record;
-  if (!ReadIndexRecord(v.pc.files(), v.db.index_file, n, &record).ok()) {
+  if (!ReadIndexRecord(pc.files(), db.index_file, n, &record).ok()) {
     record = BlankRecord();
   }
-  v.list.record = WithSafeFirstLine(std::move(record));
+  current = WithSafeFirstLine(std::move(record));
 }
 
-std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count) {
+std::vector<IndexRecord> ReadIndexRecords(Platform& pc, const ViewerDatabase& db, int first,
+                                          int count) {
   constexpr std::size_t kSize = index_layout::kRecordSize;
   std::string bytes(static_cast<std::size_t>(count) * kSize, '\0');
   std::size_t done = 0;
   int64_t position = 0;
   if (first < 1 ||
-      v.pc.files().Seek(v.db.index_file, int64_t{first - 1} * int64_t{kSize}, SeekFrom::kStart,
-                        &position) != 0 ||
-      v.pc.files().Read(v.db.index_file, bytes.data(), bytes.size(), &done) != 0) {
+      pc.files().Seek(db.index_file, int64_t{first - 1} * int64_t{kSize}, SeekFrom::kStart,
+                      &position) != 0 ||
+      pc.files().Read(db.index_file, bytes.data(), bytes.size(), &done) != 0) {
     done = 0;
   }
   std::vector<IndexRecord> records;
@@ -70,10 +71,10 @@ std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count) {
   return records;
 }
 
-void ReadTextLine(Viewer& v, int32_t line, std::string& out) {
+void ReadTextLine(Platform& pc, const ViewerDatabase& db, int32_t line, std::string& out) {
   // What cannot be read stays blank; the viewer does not check that a
   // document's lines lie inside the text file.
-  (void)ReadTextLine(v.pc.files(), v.db.text_file, v.db.W, int64_t{line} + 1, &out);
+  (void)ReadTextLine(pc.files(), db.text_file, db.W, int64_t{line} + 1, &out);
 }
 
 }  // namespace talemo

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "viewer/viewer_state.h"
+#include "database/records.h"
+#include "platform/platform.h"
+#include "viewer/viewer_database.h"
 
 namespace talemo {
 
@@ -18,13 +20,14 @@ namespace talemo {
 // records apply it to FirstLine.
 int32_t SafeLineNumber(int32_t line);
 
-// Reads index record n (from 1) into v.list.record.
-void ReadIndexRecord(Viewer& v, int n);
+// Reads index record n (from 1) into `current`, the current record.
+void ReadIndexRecord(Platform& pc, const ViewerDatabase& db, int n, IndexRecord& current);
 // Index records first .. first + count - 1 in one read, for scans over
 // many entries; a record that cannot be read is blank.
-std::vector<IndexRecord> ReadIndexRecords(Viewer& v, int first, int count);
+std::vector<IndexRecord> ReadIndexRecords(Platform& pc, const ViewerDatabase& db, int first,
+                                          int count);
 // Reads 0-based text-file line `line` (the W bytes at line x W) into `out`,
 // always W characters.
-void ReadTextLine(Viewer& v, int32_t line, std::string& out);
+void ReadTextLine(Platform& pc, const ViewerDatabase& db, int32_t line, std::string& out);
 
 }  // namespace talemo

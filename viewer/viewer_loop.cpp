@@ -5,12 +5,16 @@
 
 #include "dialog/mouse_services.h"
 #include "primitives/keyboard_mouse_printer.h"
+#include "viewer/all_hits.h"
 #include "viewer/document_window.h"
 #include "viewer/finding_bar.h"
+#include "viewer/history_window.h"
 #include "viewer/index_list.h"
 #include "viewer/keys_page.h"
 #include "viewer/list_screen.h"
+#include "viewer/pick_window.h"
 #include "viewer/reader_keys.h"
+#include "viewer/redraw_stack.h"
 #include "viewer/window_key.h"
 
 namespace talemo {
@@ -51,6 +55,16 @@ bool ListReaderAct(Viewer& v, ReaderAction action) {
   return true;
 }
 
+// The finding keys of the list open their windows over it; any other
+// extended key is the list's own.
+void ListExtendedKey(Viewer& v, int scan_code) {
+  switch (scan_code) {
+    case finding_key::kAllHits: ShowAllHits(v); break;
+    case finding_key::kHistory: ShowHistory(v); break;
+    default: ListKey(v, scan_code); break;
+  }
+}
+
 }  // namespace
 
 void ListClick(Viewer& v, int row, int column) {
@@ -87,7 +101,7 @@ void ViewerLoop(Viewer& v) {
                                                   MouseCursorOn(pc);
                                                 },
                                                 [&](int notches) { ListWheel(v, notches); }},
-                                               /*draws_stack=*/true);
+                                               [&] { RedrawStack(v); });
     v.windows.IdleCountdown = 60 * p.IdleMinutes;
     if (ListReaderAct(v, ReaderActionOf(typed, ReaderWindow::kList))) continue;
     const std::string key = ReaderKey(typed, ReaderWindow::kList);
@@ -96,7 +110,7 @@ void ViewerLoop(Viewer& v) {
       // An empty list has no document to open.
       if (key[0] == kEnter && v.db.EntryCount > 0) DocumentWindow(v);
     } else {
-      ListKey(v, static_cast<unsigned char>(key[1]));
+      ListExtendedKey(v, static_cast<unsigned char>(key[1]));
       ShowListStatus(v);
     }
   }

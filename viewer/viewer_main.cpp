@@ -25,14 +25,14 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   // the prompt, not the viewer's last screen.
   pc.SetLeavesLastScreen(false);
   MouseReset(pc, v.windows.mouse);
-  TakeCommandTail(v, args);
-  ReadStartupFile(v);
-  FitViewerScreen(v);
+  TakeCommandTail(v.run, args);
+  ReadStartupFile(v.pc, v.run);
+  FitViewerScreen(v.pc, v.run.params, v.windows);
   v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
   v.doc.FirstColumn = 1;
   LoadMessages(pc, v.run.messages, "TAL_OVL.MSG");
-  OpenDatabase(v);
-  LoadHistory(v);
+  OpenDatabase(v.pc, v.run, v.db);
+  LoadHistory(v.pc, v.run, v.db.EntryCount, v.finding);
   // The screen the viewer found stays at the bottom of the stack for good.
   v.windows.Start(pc);
   v.list.HighlightRow = 2;

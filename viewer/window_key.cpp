@@ -7,10 +7,11 @@
 
 namespace talemo {
 
-std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse, bool draws_stack) {
+std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse,
+                             const std::function<void()>& redraw_stack) {
   const StartupParams& p = v.run.params;
   for (;;) {
-    if (draws_stack && ScreenResized(v)) RedrawStack(v);
+    if (redraw_stack && ScreenResized(v.pc, v.run.params, v.windows)) redraw_stack();
     if (v.windows.mouse != 0) {
       int row = 0, column = 0, buttons = 0;
       MouseClick(v.pc, row, column, buttons);

@@ -18,13 +18,13 @@ struct WindowMouse {
 };
 
 // Polls the mouse (when there is one) and the keyboard until a key comes,
-// running the idle count-down in between; `border` is the border colour
-// the saver puts back. With `draws_stack` (the list, document and nested
-// windows, whose state RedrawStack knows), a change of the screen's size
-// draws every window anew meanwhile. Returns the key as the keyboard
-// gives it.
+// running the idle count-down in between; `border` is the border colour the
+// saver puts back. With `redraw_stack` (the list, document and nested
+// windows, whose state can draw the whole stack anew), a change of the
+// screen's size calls it meanwhile. Returns the key as the keyboard gives
+// it.
 std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse,
-                             bool draws_stack = false);
+                             const std::function<void()>& redraw_stack = nullptr);
 
 // One field of a bottom bar (row 24): a left click on columns `first` to
 // `last` gives `key`, as if typed.

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "database/capitals.h"
+#include "platform/capitals.h"
 #include "platform/cp437.h"
 
 namespace talemo {

@@ -11,7 +11,6 @@
 #include <unordered_map>
 
 #include "authoring/database_name.h"
-#include "database/capitals.h"
 #include "database/key_search.h"
 #include "database/link_rules.h"
 #include "database/records.h"
@@ -21,6 +20,7 @@
 #include "dialog/default_settings.h"
 #include "dialog/file_notice.h"
 #include "dialog/window.h"
+#include "platform/capitals.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "web/anchor_ids.h"

@@ -74,7 +74,7 @@ double TimeViewerSearch(talemo::HeadlessPc& pc) {
   v.run.WorkName = "BENCH";
   double seconds = 0;
   pc.Run([&](talemo::Platform&) {
-    talemo::OpenDatabase(v);
+    talemo::OpenDatabase(v.pc, v.run, v.db);
     v.search.FullTextSearchText = "ZYMURGIQ";
     const auto start = Clock::now();
     talemo::SearchAllText(v);
@@ -97,7 +97,7 @@ AllHitsTime TimeAllHits(talemo::HeadlessPc& pc, const std::string& text) {
   v.run.WorkName = "BENCH";
   AllHitsTime time;
   pc.Run([&](talemo::Platform&) {
-    talemo::OpenDatabase(v);
+    talemo::OpenDatabase(v.pc, v.run, v.db);
     const auto start = Clock::now();
     const talemo::AllHits found = talemo::CountAllHits(v, text);
     time.seconds = Seconds(start);

@@ -15,6 +15,7 @@ extern "C" {
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,13 +78,15 @@ int MemorySkip(void* handle, std::size_t bytes) {
 
 void MemoryClose(void*) {}
 
-Member FirstMember(const Bytes& archive) {
+// Every member of an archive, in the archive's order, by name.
+std::map<std::string, Member> Members(const Bytes& archive) {
   static const LHAInputStreamType kType = {MemoryRead, MemorySkip, MemoryClose};
   MemoryStream stream{&archive};
   LHAInputStream* in = lha_input_stream_new(&kType, &stream);
   LHAReader* reader = lha_reader_new(in);
-  Member m;
-  if (LHAFileHeader* h = lha_reader_next_file(reader)) {
+  std::map<std::string, Member> members;
+  while (LHAFileHeader* h = lha_reader_next_file(reader)) {
+    Member& m = members[h->filename != nullptr ? h->filename : ""];
     m.method = h->compress_method;
     m.length = h->length;
     const std::size_t start = std::min(stream.at, archive.size());
@@ -97,27 +100,41 @@ Member FirstMember(const Bytes& archive) {
   }
   lha_reader_free(reader);
   lha_input_stream_free(in);
-  return m;
+  return members;
 }
 
 bool JlhaPresent() { return std::system("command -v jlha >/dev/null 2>&1") == 0; }
 
-// `content` packed by jlha with `method_option` (o5, o6 or o7) in a fresh directory.
-Member PackWithJlha(const Bytes& content, const std::string& method_option) {
+// `contents` packed by jlha with `method_option` (o5, o6 or o7) in a fresh directory, in one
+// run (each run starts a Java machine, which takes longer than the packing): member k of the
+// result is contents[k].
+std::vector<Member> PackWithJlha(const std::vector<Bytes>& contents,
+                                 const std::string& method_option) {
   const talemo::testing_support::TemporaryDirectory temporary("lh5-jlha");
   if (!temporary.ok()) return {};
   const fs::path dir = temporary.path();
-  std::ofstream(dir / "member.db", std::ios::binary)
-      .write(reinterpret_cast<const char*>(content.data()),
-             static_cast<std::streamsize>(content.size()));
+  std::string names;
+  for (std::size_t k = 0; k < contents.size(); ++k) {
+    const std::string name = "member" + std::to_string(k) + ".db";
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(contents[k].data()),
+               static_cast<std::streamsize>(contents[k].size()));
+    names += " " + name;
+  }
   const std::string cmd =
-      "cd '" + dir.string() + "' && jlha a" + method_option + " x.lzh member.db >/dev/null 2>&1";
-  Member m;
+      "cd '" + dir.string() + "' && jlha a" + method_option + " x.lzh" + names + " >/dev/null 2>&1";
+  std::vector<Member> members(contents.size());
   if (std::system(cmd.c_str()) == 0) {
     std::ifstream in(dir / "x.lzh", std::ios::binary);
-    m = FirstMember(Bytes(std::istreambuf_iterator<char>(in), {}));
+    std::map<std::string, Member> by_name = Members(Bytes(std::istreambuf_iterator<char>(in), {}));
+    for (std::size_t k = 0; k < contents.size(); ++k)
+      members[k] = by_name["member" + std::to_string(k) + ".db"];
   }
-  return m;
+  return members;
+}
+
+Member PackWithJlha(const Bytes& content, const std::string& method_option) {
+  return PackWithJlha(std::vector<Bytes>{content}, method_option).front();
 }
 
 TEST(Lh5Decoder, GivesWhatLhasaGivesOnJlhaStreamsOfEachWindow) {
@@ -138,10 +155,14 @@ TEST(Lh5Decoder, GivesWhatLhasaGivesOnJlhaStreamsOfEachWindow) {
     const char* option;
     const char* method;
   } methods[] = {{"o5", "-lh5-"}, {"o6", "-lh6-"}, {"o7", "-lh7-"}};
+  std::vector<Bytes> contents;
+  for (const auto& input : inputs) contents.push_back(input.content);
   for (const auto& method : methods) {
-    for (const auto& input : inputs) {
+    const std::vector<Member> packed = PackWithJlha(contents, method.option);
+    for (std::size_t k = 0; k < contents.size(); ++k) {
+      const auto& input = inputs[k];
       SCOPED_TRACE(std::string(method.option) + ", " + input.name);
-      const Member m = PackWithJlha(input.content, method.option);
+      const Member& m = packed[k];
       ASSERT_EQ(m.method, method.method);
       ASSERT_TRUE(m.lhasa == input.content) << "liblhasa itself disagrees with the input";
       // Fed whole, and a byte at a time so that every refill goes the slow way.

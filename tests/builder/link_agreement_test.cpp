@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "builder/source_check.h"
-#include "database/capitals.h"
 #include "database/records.h"
+#include "platform/capitals.h"
 #include "tests/builder/builder_fixture.h"
 #include "viewer/link_commands.h"
 #include "viewer/links.h"
@@ -84,7 +84,7 @@ class LinkAgreementTest : public BuilderTest {
     EXPECT_EQ(command, "") << text;
     v.nested.SearchKey = FormLookupText(text);
     KeyRecord found;
-    return FindKey(v, found) ? LinkReach::kKey : LinkReach::kDead;
+    return FindKey(v.pc, v.db, v.nested.SearchKey, found) ? LinkReach::kKey : LinkReach::kDead;
   }
 };
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "database/capitals.h"
+#include "platform/capitals.h"
 
 namespace talemo {
 namespace {

@@ -76,6 +76,28 @@ TEST(SettingsTableTest, TheShippedFileGivesEverySettingAtItsDefault) {
 
 // The settings a program starts from without a file are the shipped
 // file's.
+// The manual's settings list, between its two marks, as the table gives
+// it: one item per setting in the table's order, "VALUES; default DEFAULT;
+// MEANING." On a difference the message holds the whole list as it must
+// read, to be put in place of the old one.
+TEST(SettingsTableTest, TheManualListsEverySettingAsTheTableSays) {
+  const std::string page = ReadSourceFile(TALEMO_MAN_DIR "/talemo.5");
+  const std::string begin = ".\\\" BEGIN SETTINGS\n";
+  const std::size_t from = page.find(begin);
+  const std::size_t to = page.find(".\\\" END SETTINGS\n");
+  ASSERT_NE(from, std::string::npos) << "talemo.5 has no settings list";
+  ASSERT_NE(to, std::string::npos);
+  std::string want;
+  for (const Setting& setting : SettingsTable()) {
+    std::string shown(setting.default_note);
+    if (shown.empty()) shown = setting.default_value.empty() ? "none" : setting.default_value;
+    want += ".TP\n.B " + std::string(setting.name) + "\n" + std::string(setting.range) +
+            "; default " + shown + "; " + std::string(setting.help) + "\n";
+  }
+  const std::string got = page.substr(from + begin.size(), to - from - begin.size());
+  EXPECT_EQ(got, want) << "talemo.5's settings list from the table:\n" << want;
+}
+
 class ShippedSettingsTest : public testing_support::WorkDirTest {};
 
 TEST_F(ShippedSettingsTest, TheDefaultsAreTheShippedFilesSettings) {

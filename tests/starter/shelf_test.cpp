@@ -7,14 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "database/capitals.h"
 #include "database/record_files.h"
+#include "platform/capitals.h"
 #include "starter/shelf_find.h"
 #include "starter/starter.h"
 #include "tests/starter/starter_fixture.h"
@@ -271,6 +273,52 @@ TEST_F(ShelfTest, InstallReplacesTheDatabaseOfTheSameNameWhole) {
   EXPECT_NE(message.find("HERE.NDX"), std::string::npos) << message;
 }
 
+// What a killed install left in the shelf directory goes at the next
+// install: this user's work directories from before the run, and nothing
+// of the same look that is not that.
+TEST_F(ShelfTest, AnInstallRemovesTheWorkDirectoryOfAKilledOne) {
+  MakeShelfDatabase("new/MANUAL", {"New"});
+  fs::create_directories(user_);
+  struct Case {
+    const char* name;
+    bool old, other_user, removed;
+  };
+  const std::vector<Case> cases = {
+      {".install-a1B2c3", true, false, true},    // a killed install's
+      {".install-d4E5f6", false, false, false},  // an install running now
+      {".install-g7H8i9", true, true, false},    // another user's
+      {".install-j1K2l3m", true, false, false},  // not the form
+      {"install-n4O5p6", true, false, false},    // not hidden
+  };
+  const bool root = geteuid() == 0;
+  const auto hour = std::chrono::hours(1);
+  for (const Case& c : cases) {
+    if (c.other_user && !root) continue;
+    const std::string dir = user_ + "/" + c.name;
+    fs::create_directory(dir);
+    Write(dir + "/MANUAL.NDX", "part of an index");
+    if (c.other_user) {
+      ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+    }
+    fs::last_write_time(dir, fs::file_time_type::clock::now() + (c.old ? -hour : hour));
+  }
+  std::string installed, message;
+  ASSERT_TRUE(
+      pc_.Run([&](Platform& p) { return InstallOnShelf(p, "new/MANUAL", &installed, &message); })
+          .value_or(false))
+      << message;
+  for (const Case& c : cases) {
+    if (c.other_user && !root) continue;
+    EXPECT_EQ(fs::exists(user_ + "/" + c.name), !c.removed) << c.name;
+  }
+  const std::string said =
+      "removed " + user_ + "/.install-a1B2c3, left by an install that was cut short";
+  EXPECT_TRUE(std::any_of(pc_.Reports().begin(), pc_.Reports().end(), [&](const std::string& r) {
+    return r.find(said) != std::string::npos;
+  })) << said;
+  EXPECT_EQ(Read(user_ + "/MANUAL.NDX"), Read("new/MANUAL.NDX"));
+}
+
 // Fails the Nth call of the calls that change files.
 class FailingFiles : public ForwardingDosFiles {
  public:
@@ -388,7 +436,7 @@ class TextHitsTest : public ShelfTest {
     // The scan looks for a key now and then; none comes for an hour.
     viewer_pc.Wait(3600);
     const std::optional<int> viewed = viewer_pc.Run([&](Platform&) {
-      OpenDatabase(v);
+      OpenDatabase(v.pc, v.run, v.db);
       // Every entry of the index, whatever the database holds.
       EXPECT_EQ(v.db.EntryCount, static_cast<int>(fs::file_size(name + ".NDX") / 88) - 1);
       expected = CountAllHits(v, Capitals(text));

@@ -42,9 +42,9 @@ cp "$data"/TALEMO.CFG "$data"/TALEMO.MSG "$data"/TAL_OVL.MSG "$db"/
 records() { grep -c '^screen ' "$log" 2>/dev/null || echo 0; }
 # Waits until more than $1 records were written (5 s).
 wait_record() {
-  for _ in $(seq 100); do
+  for _ in $(seq 500); do
     [ "$(records)" -gt "$1" ] && return 0
-    sleep 0.05
+    sleep 0.01
   done
   return 1
 }
@@ -58,11 +58,25 @@ last_record() {
 pane() {
   capture main && sed -n "$((top + 1)),$((top + 25))p" "$WORK/pane" | sed "s/^ \{$left\}//" | normal
 }
+# Waits until the pane holds the last record's text (5 s).
+wait_pane() {
+  local record
+  record=$(last_record)
+  for _ in $(seq 250); do
+    [ "$(pane)" = "$record" ] && return 0
+    sleep 0.02
+  done
+  return 1
+}
 viewer_pid() { awk '/^screen /{p=$2} END{print p}' "$log"; }
 
+# A record is written once its drawing is in the terminal's input, and
+# tmux reads a pane's output before it serves a command sent later: once
+# the pane holds a record's text, its colours are there too (a step that
+# moves only a highlight changes no text).
 check_step() {  # label
   local before
-  if [ "$(pane)" != "$(last_record)" ]; then
+  if ! wait_pane; then
     fail "$1: the pane differs from the cell grid"
     diff <(last_record) <(pane) | head -20
     return
@@ -71,7 +85,7 @@ check_step() {  # label
   before=$(records)
   kill -WINCH "$(viewer_pid)"
   wait_record "$before" || { fail "$1: no drawing after SIGWINCH"; return; }
-  sleep 0.1
+  wait_pane || { fail "$1: the pane differs from the full drawing's cell grid"; return; }
   t capture-pane -e -p -t main >"$WORK/colours.after"
   cmp -s "$WORK/colours.before" "$WORK/colours.after" ||
     fail "$1: the colours differ from a full drawing"
@@ -82,32 +96,55 @@ step() {  # key label
   before=$(records)
   t send-keys -t main "$1"
   wait_record "$before" || { fail "$2: nothing drawn"; return; }
-  sleep 0.1
   check_step "$2"
 }
 
+# Sends KEY COUNT times at once and waits until the last record shows
+# TEXT; the moves between are of the kind the single steps check.
+jump() {  # key count text label
+  local keys=() i
+  for i in $(seq "$2"); do keys+=("$1"); done
+  t send-keys -t main "${keys[@]}"
+  for _ in $(seq 500); do
+    last_record | grep -qF -- "$3" && break
+    sleep 0.01
+  done
+  last_record | grep -qF -- "$3" || { fail "$4: the screen never showed $3"; return; }
+  check_step "$4"
+}
+# The list's header field of the current entry.
+current() { printf '[%4d of 60' "$1"; }
+
 # A session of the given size (a larger terminal puts a margin around the
-# screen, which moves with the rows); STEPS lines of each scroll.
-session() {  # columns rows steps
+# screen, which moves with the rows). The list's highlight moves by single
+# steps near the page's edges and at once across the page, then the list
+# scrolls LIST lines down and some back up; the long document scrolls DOC
+# lines down and some back up, past its blank and repeated lines.
+session() {  # columns rows list doc
+  local label="$1 x $2"
   log=$WORK/screens.$1
   top=$((($2 - 25) / 2))
   left=$((($1 - 80) / 2))
   start main "$1" "$2" \
     "cd '$db' && TALEMO_SCREEN_LOG='$log' '$bin'/TALEMO SCROLL; sleep 60"
-  for _ in $(seq 100); do grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null && break; sleep 0.05; done
-  grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null || { fail "$1 x $2: the list did not appear"; return; }
-  sleep 0.2
-  check_step "$1 x $2: list at start"
-  for i in $(seq "$3"); do step Down "$1 x $2: list, Down $i"; done
-  for i in $(seq $(($3 * 5 / 6))); do step Up "$1 x $2: list, Up $i"; done
-  step Home "$1 x $2: list, Home"
-  step Enter "$1 x $2: document open"
-  for i in $(seq "$3"); do step Down "$1 x $2: document, Down $i"; done
-  for i in $(seq $(($3 * 2 / 3))); do step Up "$1 x $2: document, Up $i"; done
+  for _ in $(seq 500); do grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null && break; sleep 0.01; done
+  grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null || { fail "$label: the list did not appear"; return; }
+  check_step "$label: list at start"
+  # The list's 20 rows: entry 20 on the last one, then the scroll.
+  for i in 1 2 3; do step Down "$label: list, Down $i"; done
+  jump Down 16 "$(current 20)" "$label: list, Down to the last row"
+  for i in $(seq "$3"); do step Down "$label: list, Down $i past the last row"; done
+  for i in 1 2 3; do step Up "$label: list, Up $i"; done
+  jump Up 16 "$(current $(($3 + 1)))" "$label: list, Up to the first row"
+  for i in $(seq $(($3 * 3 / 4))); do step Up "$label: list, Up $i past the first row"; done
+  step Home "$label: list, Home"
+  step Enter "$label: document open"
+  for i in $(seq "$4"); do step Down "$label: document, Down $i"; done
+  for i in $(seq $(($4 * 2 / 3))); do step Up "$label: document, Up $i"; done
   t kill-session -t main
 }
 
-session 80 25 30
-session 100 30 12
+session 80 25 8 15
+session 100 30 4 6
 
 finish "scroll end-to-end: the pane held the cell grid after every step"

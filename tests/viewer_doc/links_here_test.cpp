@@ -168,11 +168,11 @@ TEST(LinksHereGuideTest, EveryEntryOfTheShippedGuideMatchesItsSource) {
   v.run.params.LinkCloseChar = 175;
   int checked = 0;
   pc.Run([&](Platform&) {
-    OpenDatabase(v);
+    OpenDatabase(v.pc, v.run, v.db);
     int records = 0;
     for (const auto& [key, entries] : counted.anchors) records += static_cast<int>(entries.size());
     EXPECT_EQ(records, v.db.KeyCount) << "the source's anchors are not the key file's";
-    const std::vector<IndexRecord> index = ReadIndexRecords(v, 1, v.db.EntryCount);
+    const std::vector<IndexRecord> index = ReadIndexRecords(v.pc, v.db, 1, v.db.EntryCount);
     for (int x = 1; x <= v.db.EntryCount; ++x) {
       // A KeyText of two records leads to one of them only; its links are
       // left out on both sides.

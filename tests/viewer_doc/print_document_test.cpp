@@ -3,6 +3,7 @@
 // file and its failures, and the range of a nested window.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -194,6 +195,44 @@ TEST_F(PrintDocumentTest, AnEmptyOrUnwritableNameIsReportedAndNothingIsWritten) 
   }
   EXPECT_EQ(ReadFile("DOC.NDX"), index);
   EXPECT_EQ(ReadFile("DOC"), text);
+}
+
+// A symbolic link at the export's name in a directory that others can
+// write may be someone else's trap: the export is refused there, with the
+// notice, and the file it points to stays as it was. In a directory only
+// this user can write, the user's own link is written through as before.
+TEST_F(PrintDocumentTest, AnExportIsNeverWrittenThroughALinkInASharedDirectory) {
+  WriteDatabase({NumberedEntry("T", 3)});
+  const std::string exported = "T\r\nLine 02 of T\r\nLine 03 of T\r\n";
+  struct Case {
+    const char* dir;
+    mode_t mode;
+    bool written;
+  };
+  for (const Case& c :
+       {Case{"SHARED", 01777, false}, Case{"GROUP", 0770, false}, Case{"OWN", 0700, true}}) {
+    SCOPED_TRACE(c.dir);
+    ASSERT_EQ(mkdir(c.dir, 0700), 0);
+    ASSERT_EQ(chmod(c.dir, c.mode), 0);
+    // A group that is not this user's (root can give the directory one).
+    if (c.mode == 0770 && chown(c.dir, geteuid(), getegid() + 1) != 0) continue;
+    const std::string victim = std::string(c.dir) + ".TXT";
+    { std::ofstream(victim, std::ios::binary) << "precious"; }
+    const std::string link = std::string(c.dir) + "/OUT.TXT";
+    ASSERT_EQ(symlink(("../" + victim).c_str(), link.c_str()), 0);
+    talemo::HeadlessPc run;
+    bool noticed = false;
+    run.Keys("\r").Ext(kAltF).Keys(std::string(c.dir) + "\\OUT.TXT\r").Wait(kSettle).Then([&] {
+      noticed = Row(11).find("Cannot write the file") != std::string::npos;
+    });
+    run.Keys(" ");
+    EXPECT_EQ(RunViewerOn(run), std::nullopt);
+    EXPECT_EQ(noticed, !c.written) << ScreenText(run.video());
+    EXPECT_EQ(ReadFile(victim), c.written ? exported : "precious");
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+  }
 }
 
 TEST_F(PrintDocumentTest, ANestedWindowPrintsItsWholeWindowOfLines) {

@@ -35,7 +35,7 @@ class HelpTest : public ListTest {
   std::optional<int> Help(int level) {
     OpenWindowsTo(v, level);
     return pc.Run([&](Platform&) {
-      ShowHelp(v);
+      (void)ShowHelp(v);
       return 0;
     });
   }

@@ -36,7 +36,7 @@ TEST(CommandTail, CutsFiveFieldsOfTheCapitalisedTail) {
     HeadlessPc pc;
     Viewer v(pc);
     const std::string tail = ViewerCommandTail(c.args);
-    CutCommandTail(v, tail);
+    CutCommandTail(v.run, tail);
     EXPECT_EQ(v.run.WorkName, c.work) << tail;
     EXPECT_EQ(v.run.ParamDir, c.param_dir) << tail;
     EXPECT_EQ(v.run.ListTitle, c.title) << tail;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "database/capitals.h"
 #include "database/record_files.h"
+#include "platform/capitals.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "tests/common/scratch_directory.h"
@@ -118,7 +118,7 @@ class SearchTest : public ::testing::Test {
     const std::optional<int> status = pc.Run([&](Platform& p) {
       Viewer v(p);
       v.run.WorkName = stem;
-      OpenDatabase(v);
+      OpenDatabase(v.pc, v.run, v.db);
       hits = CountAllHits(v, Capitals(text)).entries;
       return 0;
     });

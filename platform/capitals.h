@@ -1,5 +1,6 @@
-// Capitals as the viewer's searches and links form them: only a to z
-// change; every other byte (code page 437 letters included) stays.
+// Capitals as every program forms them (keys and searches, DOS names,
+// settings, command words): only a to z change; every other byte (code
+// page 437 letters included) stays, whatever the host's locale says.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,24 @@ inline std::string Capitals(std::string_view text) {
   std::string out(text);
   CapitalsInPlace(out.data(), out.size());
   return out;
+}
+
+// Whether `text` ends with `tail` when put in capitals; `tail` is in
+// capitals already.
+inline bool EndsWithNoCase(std::string_view text, std::string_view tail) {
+  if (text.size() < tail.size()) return false;
+  const std::string_view end = text.substr(text.size() - tail.size());
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (Capital(end[i]) != tail[i]) return false;
+  return true;
+}
+
+// Whether two texts are the same in capitals.
+inline bool SameInCapitals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Capital(a[i]) != Capital(b[i])) return false;
+  return true;
 }
 
 }  // namespace talemo

@@ -1,0 +1,52 @@
+// The history window and what opening from it does.
+#include "viewer/history_window.h"
+
+#include <string>
+#include <vector>
+
+#include "primitives/text_fields.h"
+#include "viewer/document_window.h"
+#include "viewer/index_list.h"
+#include "viewer/pick_window.h"
+#include "viewer/viewer_files.h"
+#include "viewer/window_text.h"
+
+namespace talemo {
+namespace {
+
+PickWindow HistoryWindow(Viewer& v) {
+  PickWindow w;
+  w.title = "History";
+  for (const HistoryEntry& h : v.finding.history) {
+    const std::vector<IndexRecord> record = ReadIndexRecords(v.pc, v.db, h.entry, 1);
+    w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " +
+                     RightAligned(h.line, 5));
+  }
+  w.footer = v.finding.history.empty()
+                 ? "no documents read yet"
+                 : std::to_string(v.finding.history.size()) + " documents, newest first";
+  w.list.count = static_cast<int>(w.rows.size());
+  return w;
+}
+
+}  // namespace
+
+void ShowHistory(Viewer& v) {
+  PickWindow w = HistoryWindow(v);
+  for (;;) {
+    OpenPickWindow(v, w);
+    const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
+    ClosePickWindow(v);
+    if (chosen == 0) return;
+    const HistoryEntry h = v.finding.history[static_cast<std::size_t>(chosen - 1)];
+    ShowEntry(v, h.entry);
+    DocStart start;
+    start.top_line = h.line;
+    start.can_go_back = true;
+    if (OpenDocuments(v, start).kind != DocExit::Kind::kBack) return;
+    // The document just left is now the newest entry.
+    w = HistoryWindow(v);
+  }
+}
+
+}  // namespace talemo
