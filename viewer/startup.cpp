@@ -7,6 +7,7 @@
 #include "database/record_files.h"
 #include "dialog/file_notice.h"
 #include "dialog/startup_file.h"
+#include "platform/capitals.h"
 #include "primitives/disk_tests.h"
 #include "primitives/text_fields.h"
 
@@ -45,17 +46,12 @@ std::string ViewerCommandTail(const std::vector<std::string>& args, bool capital
   }
   tail.erase(0, tail.find_first_not_of(' ') == std::string::npos ? tail.size()
                                                                  : tail.find_first_not_of(' '));
-  for (char& c : tail) {
-    if (capitals && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return tail;
+  return capitals ? Capitals(tail) : tail;
 }
 
 void TakeCommandTail(RunSettings& run, const std::vector<std::string>& args) {
   CutCommandTail(run, ViewerCommandTail(args, false));
-  for (char& c : run.ListTitle) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  run.ListTitle = Capitals(run.ListTitle);
 }
 
 void CutCommandTail(RunSettings& run, std::string_view tail) {
