@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "dialog/mouse_services.h"
+#include "platform/capitals.h"
 #include "platform/keyboard.h"
 #include "primitives/video_output.h"
-#include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/nested_window.h"
 #include "viewer/viewer_files.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dialog/mouse_services.h"
+#include "platform/capitals.h"
 #include "primitives/video_output.h"
-#include "viewer/capitals.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
 #include "viewer/text_scan.h"

@@ -1,10 +1,11 @@
 // Opening the entry of a topic given at start.
 #include "viewer/topic.h"
 
+#include "database/records.h"
 #include "database/topic_rule.h"
 #include "dialog/mouse_services.h"
+#include "platform/capitals.h"
 #include "primitives/text_fields.h"
-#include "viewer/capitals.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/links.h"
@@ -20,7 +21,7 @@ int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anch
   const std::vector<IndexRecord> records = ReadIndexRecords(v.pc, v.db, 1, v.db.EntryCount);
   if (const int entry = TitleTopicEntry(records, topic)) return entry;
 
-  v.nested.SearchKey = StripSpaces(Capitals(topic));
+  v.nested.SearchKey = FormLookupText(topic);
   KeyRecord found;
   const bool known = !v.nested.SearchKey.empty() && FindKey(v.pc, v.db, v.nested.SearchKey, found);
   v.nested.SearchKey.clear();
