@@ -72,6 +72,45 @@ ArchiverOutcome RunArchiver(Platform& pc, const ArchiverCall& call) {
   return outcome;
 }
 
+IndexOpening OpenIndexFile(DosFiles& files, const std::string& name, IndexCheck check,
+                           DosHandle* handle, IndexTrailer* found) {
+  IndexOpening opening;
+  if (int e = files.Open(name, OpenMode::kRead, handle)) {
+    *handle = kNoHandle;
+    opening.open_error = e;
+    return opening;
+  }
+  switch (check) {
+    case IndexCheck::kTrailer: opening.shape = ReadIndexTrailer(files, *handle, found); break;
+    case IndexCheck::kLineChain:
+      opening.shape = ReadIndexTrailer(files, *handle, found);
+      if (opening.shape.ok() && !found->width_is_number)
+        opening.shape.problem = "not a database (its last record gives no text width)";
+      // Before anything is written: ranges that overlap could make a small
+      // index write a source many times the size of its text.
+      if (opening.shape.ok()) {
+        opening.shape = CheckLineChain(files, *handle, static_cast<int32_t>(found->entries));
+        if (!opening.shape.ok()) opening.shape.problem = "damaged: " + opening.shape.problem;
+      }
+      break;
+    case IndexCheck::kWholeShape: {
+      IndexShape shape;
+      opening.shape = ReadIndexShape(files, *handle, &shape);
+      found->entries = shape.entries;
+      found->width = shape.width;
+      found->width_is_number = true;
+      found->zero_width = shape.trailer.TextWidth.find_first_not_of(" 0") == std::string::npos;
+      found->trailer = std::move(shape.trailer);
+      break;
+    }
+  }
+  if (!opening.shape.ok()) {
+    (void)files.Close(*handle);
+    *handle = kNoHandle;
+  }
+  return opening;
+}
+
 std::string ArchiverProblem(const ArchiverOutcome& outcome, const std::string& archive) {
   if (outcome.error != dos::kOk)
     return std::string("LHA.EXE cannot be run: ") + DosErrorText(outcome.error);

@@ -56,7 +56,7 @@ struct ArchiverCall {
   std::string work_drive;  // after /w
   std::string archive;
   std::string member;
-  bool interrupt_ends = false;   // as ProgramRun::interrupt_ends
+  bool interrupt_ends = false;    // as ProgramRun::interrupt_ends
   std::function<void()> waiting;  // while it runs, e.g. for a progress bar
 };
 
@@ -73,5 +73,37 @@ struct ArchiverOutcome {
 // What failed, for the updater and the web writer: "LHA.EXE cannot be
 // run: ..." or "LHA.EXE could not unpack ARCHIVE (exit status N)".
 std::string ArchiverProblem(const ArchiverOutcome& outcome, const std::string& archive);
+
+// --- The index. ---
+
+// How much of the index's shape a reader demands before it uses any of it.
+enum class IndexCheck {
+  // The trailer as every reader takes it (see ReadIndexTrailer): the
+  // viewer and the starter.
+  kTrailer,
+  // That, a TextWidth that is a number, and entries that follow each other
+  // line by line (see CheckLineChain): the updater, which writes a source
+  // of every line an entry names.
+  kLineChain,
+  // The whole record layout (see ReadIndexShape): a size of whole records,
+  // at most 32767 entries, a true trailer: the web writer, which reads
+  // every record at once.
+  kWholeShape,
+};
+
+// What opening an index came to: the DOS error when the file does not
+// open (no shape is then read), else what is wrong with its shape, in the
+// words the record files use.
+struct IndexOpening {
+  int open_error = 0;
+  DbResult shape;
+  [[nodiscard]] bool ok() const { return open_error == 0 && shape.ok(); }
+};
+
+// Opens the index file `name` for reading and checks its shape by `check`.
+// On success `handle` holds it open for the caller to close and `found`
+// its N and W; on failure nothing stays open.
+[[nodiscard]] IndexOpening OpenIndexFile(DosFiles& files, const std::string& name, IndexCheck check,
+                                         DosHandle* handle, IndexTrailer* found);
 
 }  // namespace talemo

@@ -16,7 +16,6 @@
 namespace talemo {
 namespace {
 
-constexpr int kCannotWriteMessage = 27;
 constexpr int kFirstPageLine = 4;
 constexpr int kPageEndLine = 62;
 // A form feed without a line end, then a line that holds a line feed.
@@ -131,7 +130,7 @@ std::string ExportName(const Viewer& v, const std::string& typed) {
 void ExportToFileNamed(Viewer& v, const LineRange& range) {
   const std::string name = AskText(v, v.run.messages[msg::kExportPrompt], 20);
   if (name.empty() || !WriteExport(v, ExportName(v, name), range)) {
-    ShowNotice(v, v.run.messages[kCannotWriteMessage], name);
+    ShowNotice(v, v.run.messages[msg::kCannotWrite], name);
   }
 }
 

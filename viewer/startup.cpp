@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "database/database_opening.h"
 #include "database/record_files.h"
 #include "dialog/file_notice.h"
 #include "platform/capitals.h"
@@ -192,14 +193,13 @@ void OpenDatabase(Platform& pc, const RunSettings& run, ViewerDatabase& db) {
   }
 
   const std::string index_name = run.WorkName + ".NDX";
-  int64_t index_size = 0;
-  db.index_file = OpenOrEnd(pc, index_name, index_size);
   // An index whose last record is no trailer (a build cut short before it)
   // would show every line shifted: it is refused, as the updater does.
   IndexTrailer trailer;
-  if (DbResult r = ReadIndexTrailer(pc.files(), db.index_file, &trailer); !r.ok()) {
-    EndOnFile(pc, index_name, r.problem);
-  }
+  const IndexOpening opening =
+      OpenIndexFile(pc.files(), index_name, IndexCheck::kTrailer, &db.index_file, &trailer);
+  if (opening.open_error != 0) EndOnFile(pc, index_name, "cannot be opened");
+  if (!opening.ok()) EndOnFile(pc, index_name, opening.shape.problem);
   db.EntryCount = static_cast<int>(std::min<int64_t>(trailer.entries, kMaxEntries));
   db.W = trailer.width;
   db.line_buffer.assign(static_cast<std::size_t>(db.W), ' ');

@@ -39,18 +39,19 @@ bool WebDatabase::Open(const std::string& name, std::string* problem) {
 bool WebDatabase::OpenIndex(const std::string& name, std::string* problem) {
   DosFiles& files = pc_.files();
   DosHandle h = kNoHandle;
-  if (int e = files.Open(name, OpenMode::kRead, &h)) {
-    *problem = name + ": " + DosErrorText(e);
+  IndexTrailer shape;
+  const IndexOpening opening = OpenIndexFile(files, name, IndexCheck::kWholeShape, &h, &shape);
+  if (opening.open_error != 0) {
+    *problem = name + ": " + DosErrorText(opening.open_error);
     return false;
   }
-  IndexShape shape;
-  DbResult r = ReadIndexShape(files, h, &shape);
+  DbResult r = opening.shape;
   for (int32_t k = 1; r.ok() && k <= shape.entries; ++k) {
     IndexRecord record;
     r = ReadIndexRecord(files, h, k, &record);
     entries_.push_back(record);
   }
-  (void)files.Close(h);
+  if (h != kNoHandle) (void)files.Close(h);
   if (!r.ok()) {
     *problem = name + ": " + r.problem;
     return false;
