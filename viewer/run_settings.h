@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialog/message_table.h"
-#include "viewer/startup_params.h"
+#include "dialog/startup_file.h"
 
 namespace talemo {
 
