@@ -84,6 +84,32 @@ std::vector<uint32_t> DecodeNumbers(std::string_view code) {
   return numbers;
 }
 
+void ForEachWordEntry(
+    std::string_view code,
+    const std::function<void(uint32_t entry, uint32_t count,
+                             const std::vector<std::pair<uint32_t, uint32_t>>& pieces)>& each) {
+  const std::vector<uint32_t> n = DecodeNumbers(code);
+  std::vector<std::pair<uint32_t, uint32_t>> pieces;
+  uint32_t entry = 0;
+  for (std::size_t i = 0; i + 1 < n.size();) {
+    entry += n[i] + 1;
+    const uint32_t value = n[i + 1];
+    i += 2;
+    pieces.clear();
+    uint32_t count = value / 2 + 1;
+    if (value % 2 == 1) {
+      count = 0;
+      uint32_t next = 0;
+      for (uint32_t k = 0; k <= value / 2 && i + 1 < n.size(); ++k, i += 2) {
+        pieces.emplace_back(next + n[i], n[i + 1] + 1);
+        next += n[i] + 1;
+        count += n[i + 1] + 1;
+      }
+    }
+    each(entry, count, pieces);
+  }
+}
+
 }  // namespace search_code
 
 namespace {
@@ -136,20 +162,42 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
   } else {
     chunk_ += ",";
   }
+  std::size_t size = 0;
+  for (std::string_view line : lines) size += line.size() + 1;
+  const bool pieced = size > 2 * kPieceBytes;
+  const std::string head = "[" + JsString(title) + "," + JsString(page) + ",";
   std::string text;
+  std::size_t piece_text = 0;
+  std::size_t piece_lines = 0;
+  uint32_t piece = 0;
   entry_words_.clear();
   std::string word;
   auto end_word = [&] {
     // Shorter words hold no trigram, so no text of three bytes is found
     // through them: phrases are confirmed in the text itself.
-    if (word.size() >= 3) ++entry_words_[word];
+    if (word.size() >= 3) {
+      auto& places = entry_words_[word];
+      if (places.empty() || places.back().first != piece) places.emplace_back(piece, 0);
+      ++places.back().second;
+    }
     word.clear();
   };
+  auto close_piece = [&] {
+    const std::string name = "p" + std::to_string(entry) + "-" + std::to_string(piece);
+    Hand("talemo-" + name.substr(0, 1) + "-" + name.substr(1) + ".js",
+         DataCall(name, head + JsString(text) + "]"), false);
+    ++piece_files_;
+    ++piece;
+    text.clear();
+    piece_text = 0;
+    piece_lines = 0;
+  };
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
+    if (piece_lines++ > 0) text += '\n';
     const std::string_view line = lines[i];
     text_bytes_ += static_cast<int64_t>(line.size());
-    chunk_text_ += line.size() + 1;
+    if (!pieced) chunk_text_ += line.size() + 1;
+    piece_text += line.size() + 1;
     for (char c : line) {
       text += SearchGlyph(static_cast<unsigned char>(c));
       const char capital = Capital(c);
@@ -160,14 +208,27 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
       }
     }
     end_word();
+    // A piece ends at a line's end, so no hit spans two pieces.
+    if (pieced && piece_text >= kPieceBytes && i + 1 < lines.size()) close_piece();
   }
-  for (const auto& [w, count] : entry_words_) {
+  if (pieced) close_piece();
+  for (const auto& [w, places] : entry_words_) {
     Word& known = words_[w];
     search_code::AppendNumber(known.code, static_cast<uint32_t>(entry - known.last - 1));
-    search_code::AppendNumber(known.code, static_cast<uint32_t>(count - 1));
+    if (!pieced) {
+      search_code::AppendNumber(known.code, 2 * (places[0].second - 1));
+    } else {
+      search_code::AppendNumber(known.code, 2 * static_cast<uint32_t>(places.size() - 1) + 1);
+      uint32_t next = 0;
+      for (const auto& [p, count] : places) {
+        search_code::AppendNumber(known.code, p - next);
+        search_code::AppendNumber(known.code, count - 1);
+        next = p + 1;
+      }
+    }
     known.last = entry;
   }
-  chunk_ += "[" + JsString(title) + "," + JsString(page) + "," + JsString(text) + "]";
+  chunk_ += head + (pieced ? std::to_string(piece) : JsString(text)) + "]";
   if (chunk_text_ >= kChunkBytes) CloseChunk();
 }
 
@@ -276,7 +337,8 @@ std::string SearchIndex::WriteShards(Trigrams& trigrams) {
 
 // The trigram as a text sought alone, where its words lie in many files:
 // its entries, its hits and its first results by the page's ranking (most
-// hits first, then in record order), each entry with its hits. Its hits in
+// hits first, then in record order), each entry with its hits and, for a
+// long entry, its first piece with a hit plus one (else 0). Its hits in
 // a word are counted as the viewer counts them, each after the end of the
 // last; empty for a trigram in few files of words.
 std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_code) {
@@ -294,18 +356,21 @@ std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_c
   const std::string text = {static_cast<char>(trigram >> 16), static_cast<char>(trigram >> 8),
                             static_cast<char>(trigram)};
   entry_hits_.assign(static_cast<std::size_t>(entries_) + 1, 0);
+  entry_piece_.assign(static_cast<std::size_t>(entries_) + 1, 0);
   for (uint32_t id : ids) {
     const std::string& w = *sorted_[id];
     int64_t inside = 0;
     for (std::size_t at = w.find(text); at != std::string::npos; at = w.find(text, at + 3)) {
       ++inside;
     }
-    const std::vector<uint32_t> pairs = search_code::DecodeNumbers(words_[w].code);
-    std::size_t entry = 0;
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-      entry += pairs[i] + 1;
-      entry_hits_[entry] += inside * (pairs[i + 1] + 1);
-    }
+    search_code::ForEachWordEntry(
+        words_[w].code,
+        [&](uint32_t entry, uint32_t count, const std::vector<std::pair<uint32_t, uint32_t>>& in) {
+          entry_hits_[entry] += inside * count;
+          if (!in.empty() && (entry_piece_[entry] == 0 || in[0].first < entry_piece_[entry] - 1)) {
+            entry_piece_[entry] = in[0].first + 1;
+          }
+        });
   }
   std::vector<std::size_t> found;
   int64_t hits = 0;
@@ -326,6 +391,7 @@ std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_c
   for (std::size_t i = 0; i < shown; ++i) {
     search_code::AppendNumber(head, static_cast<uint32_t>(found[i]));
     search_code::AppendNumber(head, static_cast<uint32_t>(entry_hits_[found[i]]));
+    search_code::AppendNumber(head, entry_piece_[found[i]]);
   }
   return head;
 }

@@ -34,7 +34,14 @@
 //                      prefix's shard;
 //   talemo-w-N.js      consecutive words (in byte order) with their
 //                      entries and counts;
-//   talemo-t-N.js      the text, title and page of consecutive entries.
+//   talemo-t-N.js      the text, title and page of consecutive entries; a
+//                      long entry there has its title, page and the number
+//                      of its pieces instead of its text;
+//   talemo-p-E-K.js    piece K of long entry E: its title, page and some
+//                      whole lines of its text, so that a hit is confirmed
+//                      and shown from the lines around it alone. A word's
+//                      entries name the pieces of a long entry it lies in,
+//                      each with its count there.
 #pragma once
 
 #include <cstdint>
@@ -70,13 +77,20 @@ class SearchIndex {
   [[nodiscard]] int64_t index_bytes() const { return index_bytes_; }
   [[nodiscard]] int index_files() const { return index_files_; }
   [[nodiscard]] int64_t chunk_bytes() const { return chunk_bytes_; }
-  [[nodiscard]] int chunk_files() const { return static_cast<int>(chunk_starts_.size()); }
+  [[nodiscard]] int chunk_files() const {
+    return static_cast<int>(chunk_starts_.size()) + piece_files_;
+  }
   [[nodiscard]] int64_t text_bytes() const { return text_bytes_; }
 
   // A text chunk of at least this many bytes of text is closed: small
   // enough that a phrase confirmed in a few entries reads little more
   // than their text.
   static constexpr std::size_t kChunkBytes = 1024;
+  // An entry of more than twice this many bytes of text is cut at line
+  // ends into pieces of at least this many: a phrase is confirmed and an
+  // excerpt taken from the pieces that hold its words, not from a manual
+  // of hundreds of KB.
+  static constexpr std::size_t kPieceBytes = 2048;
   // A file of words is closed at this many characters.
   static constexpr std::size_t kWordFileChars = 16384;
   // A trigram whose words take more than this many characters gets a file
@@ -106,16 +120,20 @@ class SearchIndex {
   FileSink sink_;
   int entries_ = 0;
   std::unordered_map<std::string, Word> words_;       // capitals -> entries
-  std::unordered_map<std::string, int> entry_words_;  // one entry's words, counted
+  // One entry's words, each with the pieces it lies in and its count in
+  // each (a short entry is one piece).
+  std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> entry_words_;
   std::vector<const std::string*> sorted_;            // the words by number
   std::vector<int> word_file_;                        // each word's file of words
   std::vector<int64_t> entry_hits_;                   // a trigram's hits by entry
+  std::vector<uint32_t> entry_piece_;                 // and its first piece there, plus one
   std::string chunk_;                                 // the open text chunk's script
   std::size_t chunk_text_ = 0;
   std::vector<int> chunk_starts_;
   int64_t index_bytes_ = 0;
   int index_files_ = 0;
   int64_t chunk_bytes_ = 0;
+  int piece_files_ = 0;
   int64_t text_bytes_ = 0;
 };
 
@@ -133,6 +151,12 @@ bool WordByte(unsigned char b);
 // first 32 characters), and back.
 void AppendNumber(std::string& out, uint32_t n);
 std::vector<uint32_t> DecodeNumbers(std::string_view code);
+// Each entry of a word's code with its count, and for a long entry the
+// pieces it lies in with the count in each (empty for a short one).
+void ForEachWordEntry(
+    std::string_view code,
+    const std::function<void(uint32_t entry, uint32_t count,
+                             const std::vector<std::pair<uint32_t, uint32_t>>& pieces)>& each);
 }  // namespace search_code
 
 }  // namespace talemo

@@ -327,6 +327,46 @@ TEST_F(SearchTest, ACommonPartOfAWordShowsItsFirstResultsFromItsShard) {
   ExpectViewersHits("MANY", "site", {"the", "eth", "het"});
 }
 
+// Long entries are cut into pieces at line ends, and a word's entries
+// name the pieces it lies in: a phrase is confirmed, and an excerpt taken,
+// from those pieces alone, with the viewer's hits. Entries short and long
+// side by side, a phrase whose words share a piece without standing
+// together, a hit on a piece's first and last lines, a term with no part
+// of three characters (every piece read).
+TEST_F(SearchTest, LongEntriesAreReadInPiecesWithTheViewersHits) {
+  SkipWithoutNode();
+  std::vector<std::string> titles;
+  std::vector<std::vector<std::string>> docs;
+  GeneratedDocs(titles, docs);
+  std::mt19937 random(5);
+  for (std::size_t k = 0; k < docs.size(); k += 3) {
+    // 100 to 340 more lines: 4 to 20 KB, so 1 to 10 pieces.
+    const int more = (k == 6 ? 300 : 100) + static_cast<int>(random() % 240);
+    for (int l = 0; l < more; ++l) {
+      std::vector<std::string>& other = docs[random() % docs.size()];
+      std::string line = other.empty() ? "" : other[random() % other.size()].substr(0, 40);
+      if (l % 37 == 0) line += " harbour light";
+      docs[k].push_back(line + (l % 2 == 0 ? " lighthouse harbour xx" : " xx banana"));
+    }
+  }
+  docs[6].back() += " zebra crossing";
+  WriteDatabase("LONG", titles, docs);
+  ASSERT_EQ(Web({"LONG", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
+  ASSERT_TRUE(std::filesystem::exists("site/talemo-p-7-1.js"));
+  const std::vector<Answer> answers =
+      Search("site", {Json("zebra"), Json("\"zebra crossing\""), Json("\"harbour light\""),
+                      Json("\"xx banana\" lighthouse")});
+  EXPECT_NE(answers[0].excerpt.find("[zebra] crossing"), std::string::npos) << answers[0].excerpt;
+  EXPECT_NE(answers[1].excerpt.find("[zebra crossing]"), std::string::npos) << answers[1].excerpt;
+  EXPECT_EQ(answers[1].results.size(), 1U);
+  EXPECT_TRUE(answers[2].early);
+  EXPECT_TRUE(answers[3].early);
+  ExpectViewersHits("LONG", "site",
+                    {"harbour light", "our ligh", "light lighthouse", "xx banana", "banana xx",
+                     "r xx", "a b", "x b", "aaaa aaa", "e.g. ..", "zebra", "ebra cross", "ana",
+                     "lighthouse harbour xx"});
+}
+
 TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
   SkipWithoutNode();
   // A trigram in so many words (XYZ1 to XYZ2200) that it gets a file of
