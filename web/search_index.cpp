@@ -1,4 +1,4 @@
-// The trigram shards, the text chunks and the manifest.
+// The trigram shards, the entries' text and the manifest.
 #include "web/search_index.h"
 
 #include <algorithm>
@@ -117,6 +117,10 @@ namespace {
 using search_code::JsString;
 using search_code::SearchGlyph;
 
+// The byte that marks a word's edge in its trigrams: a blank, which no word
+// holds.
+constexpr char kEdge = ' ';
+
 std::string Hex(uint32_t value, int bytes) {
   char out[16];
   std::snprintf(out, sizeof out, "%0*x", bytes * 2, value);
@@ -156,12 +160,6 @@ void SearchIndex::Hand(std::string name, std::string content, bool index) {
 void SearchIndex::AddEntry(std::string_view title, std::string_view page,
                            const std::vector<std::string_view>& lines) {
   const int entry = ++entries_;
-  if (chunk_.empty()) {
-    chunk_starts_.push_back(entry);
-    chunk_ = "[";
-  } else {
-    chunk_ += ",";
-  }
   std::size_t size = 0;
   for (std::string_view line : lines) size += line.size() + 1;
   const bool pieced = size > 2 * kPieceBytes;
@@ -186,7 +184,7 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     const std::string name = "p" + std::to_string(entry) + "-" + std::to_string(piece);
     Hand("talemo-" + name.substr(0, 1) + "-" + name.substr(1) + ".js",
          DataCall(name, head + JsString(text) + "]"), false);
-    ++piece_files_;
+    ++text_files_;
     ++piece;
     text.clear();
     piece_text = 0;
@@ -196,7 +194,6 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     if (piece_lines++ > 0) text += '\n';
     const std::string_view line = lines[i];
     text_bytes_ += static_cast<int64_t>(line.size());
-    if (!pieced) chunk_text_ += line.size() + 1;
     piece_text += line.size() + 1;
     for (char c : line) {
       text += SearchGlyph(static_cast<unsigned char>(c));
@@ -228,21 +225,13 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     }
     known.last = entry;
   }
-  chunk_ += head + (pieced ? std::to_string(piece) : JsString(text)) + "]";
-  if (chunk_text_ >= kChunkBytes) CloseChunk();
-}
-
-void SearchIndex::CloseChunk() {
-  if (chunk_.empty()) return;
-  const std::string name = "t" + std::to_string(chunk_starts_.size() - 1);
-  chunk_ += "]";
-  Hand("talemo-" + name.substr(0, 1) + "-" + name.substr(1) + ".js", DataCall(name, chunk_), false);
-  chunk_.clear();
-  chunk_text_ = 0;
+  const std::string name = "t" + std::to_string(entry);
+  Hand("talemo-t-" + name.substr(1) + ".js",
+       DataCall(name, head + (pieced ? std::to_string(piece) : JsString(text)) + "]"), false);
+  ++text_files_;
 }
 
 void SearchIndex::Finish() {
-  CloseChunk();
   std::string word_starts;
   Trigrams trigrams = WriteWords(&word_starts);
   const std::string prefix_list = WriteShards(trigrams);
@@ -284,10 +273,14 @@ SearchIndex::Trigrams SearchIndex::WriteWords(std::string* starts) {
     file += (file.empty() ? "[" : ",") + std::string("[") + JsString(glyphs) + "," +
             JsString(words_[w].code) + "]";
     own.clear();
-    for (std::size_t i = 0; i + 3 <= w.size(); ++i) {
-      own.push_back((uint32_t{static_cast<unsigned char>(w[i])} << 16) |
-                    (uint32_t{static_cast<unsigned char>(w[i + 1])} << 8) |
-                    static_cast<unsigned char>(w[i + 2]));
+    // A blank before or after a word's first or last two bytes stands for
+    // its edge, so that the words a phrase's part must begin or end are
+    // narrowed before their files are read.
+    const std::string edged = kEdge + w + kEdge;
+    for (std::size_t i = 0; i + 3 <= edged.size(); ++i) {
+      own.push_back((uint32_t{static_cast<unsigned char>(edged[i])} << 16) |
+                    (uint32_t{static_cast<unsigned char>(edged[i + 1])} << 8) |
+                    static_cast<unsigned char>(edged[i + 2]));
     }
     std::sort(own.begin(), own.end());
     own.erase(std::unique(own.begin(), own.end()), own.end());
@@ -352,7 +345,8 @@ std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_c
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i == 0 || word_file_[ids[i]] != word_file_[ids[i - 1]]) ++files;
   }
-  if (files <= kHeadFiles) return {};
+  // An edge's trigram is no text that is sought alone.
+  if (files <= kHeadFiles || (trigram >> 16) == kEdge || (trigram & 0xFF) == kEdge) return {};
   const std::string text = {static_cast<char>(trigram >> 16), static_cast<char>(trigram >> 8),
                             static_cast<char>(trigram)};
   entry_hits_.assign(static_cast<std::size_t>(entries_) + 1, 0);
@@ -412,19 +406,11 @@ void SearchIndex::WriteManifest(const std::string& prefix_list, const std::strin
   }
   std::string marker_glyphs;
   for (char m : markers_) marker_glyphs += SearchGlyph(static_cast<unsigned char>(m));
-  // Where each chunk of text begins, as steps from the last.
-  std::string chunks;
-  int last = 0;
-  for (int start : chunk_starts_) {
-    search_code::AppendNumber(chunks, static_cast<uint32_t>(start - last));
-    last = start;
-  }
   const std::string manifest =
       "{\"entries\":" + std::to_string(entries_) + ",\"glyphs\":" + JsString(glyphs) +
       ",\"lower\":" + JsString(lower) + ",\"upper\":" + JsString(upper) +
       ",\"word\":" + JsString(word) + ",\"markers\":" + JsString(marker_glyphs) +
-      ",\"prefixes\":" + JsString(prefix_list) + ",\"words\":" + JsString(word_starts) +
-      ",\"chunks\":" + JsString(chunks) + "}";
+      ",\"prefixes\":" + JsString(prefix_list) + ",\"words\":" + JsString(word_starts) + "}";
   Hand(std::string(kSearchManifest), DataCall("manifest", manifest), true);
 }
 

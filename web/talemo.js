@@ -40,7 +40,7 @@
   }
 
   var manifest = null, code = null, foldPattern = null, foldMap = {}, variants = {};
-  var chunkStarts = [], wordStarts = [];
+  var wordStarts = [];
   function ready() {
     return need('talemo-search.js', 'manifest').then(function (m) {
       if (manifest) return manifest;
@@ -57,8 +57,6 @@
       m.prefixSet = {};
       for (var i = 0; i + 1 < prefixes.length; i += 2) m.prefixSet[prefixes[i] + prefixes[i + 1]] = true;
       var at = 0;
-      chunkStarts = numbers(m.chunks).map(function (step) { at += step; return at; });
-      at = 0;
       wordStarts = [0].concat(numbers(m.words).map(function (size) { at += size; return at; }));
       manifest = m;
       return manifest;
@@ -145,9 +143,17 @@
 
   // The words (capitals, as glyphs) that hold a run of three word
   // characters or more: those with all its trigrams that hold it whole.
-  function wordsHolding(run) {
+  // Where the run must begin or end its words, the trigrams of a word's
+  // edge (a blank before its first two, after its last two) narrow them
+  // before their files are read.
+  function wordsHolding(run, starts, ends) {
     var trigrams = {};
-    for (var i = 0; i + 3 <= run.length; i++) trigrams[run.slice(i, i + 3).join('')] = run.slice(i, i + 3);
+    // Trigrams that cover the run without overlapping (and its last)
+    // narrow nearly as well as all of them, from fewer shards.
+    var edged = (starts ? [' '] : []).concat(run, ends ? [' '] : []);
+    for (var i = 0; i + 3 <= edged.length; i = Math.min(i + 3, Math.max(i + 1, edged.length - 3))) {
+      trigrams[edged.slice(i, i + 3).join('')] = edged.slice(i, i + 3);
+    }
     return Promise.all(Object.keys(trigrams).map(function (k) { return trigramWords(trigrams[k]); }))
       .then(function (lists) {
         lists.sort(function (a, b) { return a.length - b.length; });
@@ -232,20 +238,16 @@
   }
 
   // The text of short entries, and the title, page and number of pieces
-  // of long ones ({title, page, text} or {title, page, pieces}).
+  // of long ones ({title, page, text} or {title, page, pieces}), a file
+  // each.
   var texts = {};
   function entryTexts(entries) {
-    var chunks = {};
-    entries.forEach(function (e) { if (!texts[e]) chunks[fileOf(chunkStarts, e)] = true; });
-    return Promise.all(Object.keys(chunks).map(function (c) {
-      return need('talemo-t-' + c + '.js', 't' + c).then(function (rows) {
-        rows.forEach(function (row, i) {
-          var e = chunkStarts[c] + i;
-          if (!texts[e]) {
-            texts[e] = typeof row[2] === 'number' ? { title: row[0], page: row[1], pieces: row[2] }
-              : { title: row[0], page: row[1], text: row[2] };
-          }
-        });
+    return Promise.all(entries.map(function (e) {
+      return need('talemo-t-' + e + '.js', 't' + e).then(function (row) {
+        if (!texts[e]) {
+          texts[e] = typeof row[2] === 'number' ? { title: row[0], page: row[1], pieces: row[2] }
+            : { title: row[0], page: row[1], text: row[2] };
+        }
       });
     }));
   }
@@ -297,7 +299,7 @@
     }
     return Promise.all(long.map(function (r) {
       var text = r.glyphs.join(''), starts = r.first > 0, ends = r.last < glyphs.length - 1;
-      return wordsHolding(r.glyphs).then(function (words) {
+      return wordsHolding(r.glyphs, starts, ends).then(function (words) {
         var counts = {}, pieces = {};
         words.forEach(function (w) {
           var word = w[0];
@@ -422,58 +424,71 @@
         }
         var told = !onFirst || toldFirst;
         // Once nothing is left to read the whole answer follows at once.
+        // Rows being read count as unread until confirmed; a batch is
+        // taken in order, so they all come before the rest.
+        var reading = [];
         function tell() {
-          if (told || !unread.length) return;
+          var next = reading.length ? reading[0] : unread[0];
+          if (told || !next) return;
           var best = known.filter(function (r) { return r.hits > 0; }).sort(ranked).slice(0, first);
-          if (best.length < first || ranked(best[best.length - 1], unread[0]) > 0) return;
+          if (best.length < first || ranked(best[best.length - 1], next) > 0) return;
           told = true;
           onFirst({ terms: parsed.terms, short: parsed.short, results: best.map(result) });
         }
         // A long entry known as one from the index reads only the pieces
         // that can hold its open terms; any other entry first reads its
         // row of text (its whole text if short, else its number of pieces).
+        // Each row counts once read, so the first results are told as soon
+        // as they are certain, not when a batch's last file comes.
         function pieced(row) { return row.pieces.some(function (m) { return m; }); }
-        function confirm(rowsRead) {
-          var whole = rowsRead.filter(function (row) {
-            return row.open.some(function (t) { return !row.pieces[t]; });
-          });
-          return entryTexts(whole.map(function (r) { return r.entry; })).then(function () {
-            var reads = [];
-            rowsRead.forEach(function (row) {
-              var t0 = texts[row.entry];
-              if (!pieced(row) && t0 && t0.text !== undefined) {
-                row.open.forEach(function (t) { row.byTerm[t] = textHits(t0.text, terms[t]).length; });
-                return;
-              }
-              row.open.forEach(function (t) {
-                var places = row.pieces[t] ? Object.keys(row.pieces[t]).map(Number)
-                  : Array.from({ length: t0.pieces }, function (_, k) { return k; });
-                var found = row.pieces[t] = {};
-                row.byTerm[t] = 0;
-                places.forEach(function (p) {
-                  reads.push(pieceText(row.entry, p).then(function (piece) {
-                    var n = textHits(piece[2], terms[t]).length;
-                    if (n) { found[p] = n; row.byTerm[t] += n; }
-                  }));
+        function confirmRow(row) {
+          var whole = row.open.some(function (t) { return !row.pieces[t]; });
+          return entryTexts(whole ? [row.entry] : []).then(function () {
+            var t0 = texts[row.entry];
+            if (!pieced(row) && t0 && t0.text !== undefined) {
+              row.open.forEach(function (t) { row.byTerm[t] = textHits(t0.text, terms[t]).length; });
+              return null;
+            }
+            return Promise.all(row.open.map(function (t) {
+              var places = row.pieces[t] ? Object.keys(row.pieces[t]).map(Number)
+                : Array.from({ length: t0.pieces }, function (_, k) { return k; });
+              var found = row.pieces[t] = {};
+              row.byTerm[t] = 0;
+              return Promise.all(places.map(function (p) {
+                return pieceText(row.entry, p).then(function (piece) {
+                  var n = textHits(piece[2], terms[t]).length;
+                  if (n) { found[p] = n; row.byTerm[t] += n; }
                 });
-              });
-            });
-            return Promise.all(reads).then(function () {
-              rowsRead.forEach(function (row) {
-                row.open = [];
-                known.push(score(row));
-              });
-            });
+              }));
+            }));
+          }).then(function () {
+            row.open = [];
+            known.push(score(row));
+            reading.splice(reading.indexOf(row), 1);
+            tell();
           });
         }
+        function confirm(rowsRead) {
+          reading = reading.concat(rowsRead);
+          return Promise.all(rowsRead.map(confirmRow));
+        }
         // Entries in batches, best first, until the first results are
-        // certain, each batch twice the last (where the index bounds no
-        // entry, every entry is read); then all the rest at once.
-        var size = Math.max(2 * (first || 0), 16);
+        // certain, each batch up to twice the last (where the index bounds
+        // no entry, every entry is read); then all the rest at once.
+        var size = Math.max((first || 0) + 3, 8);
         function next() {
           tell();
           if (!unread.length) return null;
-          var batch = unread.splice(0, told ? unread.length : size);
+          // Only the entries that can still come before the first results
+          // so far need reading before those are certain.
+          var take = told ? unread.length : size;
+          var best = told ? [] : known.filter(function (r) { return r.hits > 0; }).sort(ranked);
+          if (best.length >= first) {
+            var before = 0;
+            while (before < unread.length && ranked(best[first - 1], unread[before]) > 0) before++;
+            take = Math.min(take, Math.max(before, 1));
+          }
+          var batch = unread.splice(0, take);
           size *= 2;
           return confirm(batch).then(next);
         }

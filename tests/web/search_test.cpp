@@ -361,10 +361,10 @@ TEST_F(SearchTest, LongEntriesAreReadInPiecesWithTheViewersHits) {
   EXPECT_EQ(answers[1].results.size(), 1U);
   EXPECT_TRUE(answers[2].early);
   EXPECT_TRUE(answers[3].early);
-  ExpectViewersHits("LONG", "site",
-                    {"harbour light", "our ligh", "light lighthouse", "xx banana", "banana xx",
-                     "r xx", "a b", "x b", "aaaa aaa", "e.g. ..", "zebra", "ebra cross", "ana",
-                     "lighthouse harbour xx"});
+  ExpectViewersHits(
+      "LONG", "site",
+      {"harbour light", "our ligh", "light lighthouse", "xx banana", "banana xx", "r xx", "a b",
+       "x b", "aaaa aaa", "e.g. ..", "zebra", "ebra cross", "ana", "lighthouse harbour xx"});
 }
 
 TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
@@ -391,26 +391,38 @@ TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
       std::string(TALEMO_NODE) + " " + TALEMO_SEARCH_RUN + " site --shards >shards.txt 2>node.log";
   ASSERT_EQ(std::system(command.c_str()), 0) << ScratchDirectory::Read("node.log");
 
-  // The trigrams of each entry as the index must have them.
+  // The trigrams of each entry as the index must have them, a word's
+  // start and end (of a word of three bytes or more) as a blank.
   std::map<std::string, std::set<int>> wanted;
   for (std::size_t k = 0; k < docs.size(); ++k) {
     for (const std::string& line : docs[k]) {
       std::string run;
+      auto add = [&](unsigned char a, unsigned char b, unsigned char c) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", a, b, c);
+        wanted[hex].insert(static_cast<int>(k + 1));
+      };
+      auto end_run = [&] {
+        if (run.size() >= 3) {
+          add(' ', static_cast<unsigned char>(run[0]), static_cast<unsigned char>(run[1]));
+          add(static_cast<unsigned char>(run.end()[-2]), static_cast<unsigned char>(run.end()[-1]),
+              ' ');
+        }
+        run.clear();
+      };
       for (char c : line) {
         const auto b = static_cast<unsigned char>(Capital(c));
         if (!search_code::WordByte(b)) {
-          run.clear();
+          end_run();
           continue;
         }
         run += static_cast<char>(b);
         if (run.size() >= 3) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "%02x%02x%02x", static_cast<unsigned char>(run.end()[-3]),
-                        static_cast<unsigned char>(run.end()[-2]),
-                        static_cast<unsigned char>(run.end()[-1]));
-          wanted[hex].insert(static_cast<int>(k + 1));
+          add(static_cast<unsigned char>(run.end()[-3]), static_cast<unsigned char>(run.end()[-2]),
+              static_cast<unsigned char>(run.end()[-1]));
         }
       }
+      end_run();
     }
   }
   std::map<std::string, std::set<int>> found;
@@ -432,6 +444,8 @@ TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
   for (const auto& [t, n] : shards_of) EXPECT_EQ(n, 1) << t << " in " << n << " shards";
   EXPECT_EQ(found, wanted);
   EXPECT_TRUE(found.count("434146")) << "CAF";
+  EXPECT_TRUE(found.count("20434f")) << " CO";
+  EXPECT_TRUE(found.count("524520")) << "RE ";
   EXPECT_TRUE(found.count("9a4245")) << "\x9A"
                                         "BE";
   EXPECT_TRUE(own_file) << "no trigram was common enough for a file of its own";
