@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <span>
 
-namespace lha {
+#include "lh5_format.h"
 
-// The longest code any lh5 decoder table accepts.
-inline constexpr int kMaxCodeLength = 16;
+namespace lha {
 
 // Sets lengths[i] to the code length of symbol i for the counts in `freq` (0 for unused symbols),
 // none longer than `max_length`. With a single used symbol its length is 0: lh5 sends such a

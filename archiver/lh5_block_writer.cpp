@@ -12,9 +12,7 @@
 namespace lha {
 namespace {
 
-constexpr int kTBits = 5;
 constexpr int kPBits = 4;
-constexpr int kCBits = 9;
 
 int UsedCount(const std::uint8_t* len, int n) {
   while (n > 0 && len[n - 1] == 0) --n;

@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "bit_writer.h"
+#include "lh5_format.h"
 
 namespace lha {
-
-inline constexpr int kLh5WindowSize = 8192;
-inline constexpr int kLh5MinMatch = 3;
-inline constexpr int kLh5MaxMatch = 256;
-// One block holds at most this many codes: its size field has 16 bits.
-inline constexpr int kLh5MaxBlockCodes = 65535;
 
 class Lh5BlockWriter {
  public:
@@ -44,9 +39,7 @@ class Lh5BlockWriter {
 
   static int BitLength(unsigned v) { return v == 0 ? 0 : 32 - __builtin_clz(v); }
 
-  static constexpr int kNC = 510;  // literal and length symbols
-  static constexpr int kNP = 14;   // offset bit-length symbols
-  static constexpr int kNT = 19;   // symbols of the table that codes the c lengths
+  static constexpr int kNP = 14;  // offset bit-length symbols of lh5's window
 
  private:
   // One symbol of the table that codes the c lengths, with the run count that follows it.

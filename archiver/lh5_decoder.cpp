@@ -13,16 +13,11 @@
 #include <cstring>
 #include <string>
 
+#include "lh5_format.h"
+
 namespace lha {
 namespace {
 
-constexpr int kNC = 510;   // literal and length symbols: 256 bytes, lengths 3 to 256
-constexpr int kNT = 19;    // symbols of the table that codes the literal/length code lengths
-constexpr int kTBits = 5;  // width of that table's count
-constexpr int kCBits = 9;  // width of the literal/length table's count
-constexpr int kMaxLength = 16;
-constexpr int kMinMatch = 3;
-constexpr int kMaxMatch = 256;
 constexpr int kCLookupBits = 12;
 constexpr int kPLookupBits = 8;
 // A lookup entry is (symbol << 5) | code length; this length means "longer than the lookup, or
@@ -30,7 +25,7 @@ constexpr int kPLookupBits = 8;
 constexpr std::uint16_t kLong = 31;
 
 constexpr std::size_t kPiece = 1U << 18;
-constexpr std::size_t kSlack = kMaxMatch + 8;  // a match copied eight bytes at a time
+constexpr std::size_t kSlack = kLh5MaxMatch + 8;  // a match copied eight bytes at a time
 constexpr std::size_t kInputChunk = 1U << 16;
 
 // A canonical Huffman code as lh5 sends it (lengths only), decoded by one table lookup of the
@@ -42,19 +37,19 @@ class CodeTable {
   // False when a length exceeds 16 or the lengths promise more codes than there are bit strings.
   // Lengths that leave codes unused are accepted; decoding one of those fails.
   bool Build(const std::uint8_t* lengths, int n) {
-    std::uint32_t count[kMaxLength + 1] = {};
+    std::uint32_t count[kMaxCodeLength + 1] = {};
     for (int i = 0; i < n; ++i) {
-      if (lengths[i] > kMaxLength) return false;
+      if (lengths[i] > kMaxCodeLength) return false;
       ++count[lengths[i]];
     }
     count[0] = 0;
     std::uint32_t room = 0;
-    for (int len = 1; len <= kMaxLength; ++len) room += count[len] << (kMaxLength - len);
-    if (room > (1U << kMaxLength)) return false;
+    for (int len = 1; len <= kMaxCodeLength; ++len) room += count[len] << (kMaxCodeLength - len);
+    if (room > (1U << kMaxCodeLength)) return false;
 
-    std::uint32_t next[kMaxLength + 2] = {};
-    std::uint32_t index[kMaxLength + 2] = {};
-    for (int len = 1; len <= kMaxLength; ++len) {
+    std::uint32_t next[kMaxCodeLength + 2] = {};
+    std::uint32_t index[kMaxCodeLength + 2] = {};
+    for (int len = 1; len <= kMaxCodeLength; ++len) {
       count_[len] = static_cast<std::uint16_t>(count[len]);
       next[len + 1] = (next[len] + count[len]) << 1;
       index[len + 1] = index[len] + count[len];
@@ -84,15 +79,15 @@ class CodeTable {
     const std::uint16_t entry = lookup_[bits >> (64 - bits_)];
     length = entry & 31;
     if (length != kLong) return entry >> 5;
-    return Walk(static_cast<std::uint32_t>(bits >> (64 - kMaxLength)), length);
+    return Walk(static_cast<std::uint32_t>(bits >> (64 - kMaxCodeLength)), length);
   }
 
  private:
   int Walk(std::uint32_t top16, int& length) const {
     std::uint32_t first = 0;
     std::uint32_t index = 0;
-    for (int len = 1; len <= kMaxLength; ++len) {
-      const std::uint32_t code = top16 >> (kMaxLength - len);
+    for (int len = 1; len <= kMaxCodeLength; ++len) {
+      const std::uint32_t code = top16 >> (kMaxCodeLength - len);
       if (code - first < count_[len]) {
         length = len;
         return sorted_[index + code - first];
@@ -105,7 +100,7 @@ class CodeTable {
 
   int bits_;
   std::vector<std::uint16_t> lookup_;
-  std::uint16_t count_[kMaxLength + 1] = {};
+  std::uint16_t count_[kMaxCodeLength + 1] = {};
   std::uint16_t sorted_[kNC] = {};
 };
 
@@ -222,7 +217,7 @@ struct Lh5Decoder::State {
       int c = static_cast<int>(Take(3));
       if (c == 7) {
         while (Take(1) == 1)
-          if (++c > kMaxLength) return Status::Failure("a code length over 16");
+          if (++c > kMaxCodeLength) return Status::Failure("a code length over 16");
       }
       len[i++] = static_cast<std::uint8_t>(c);
       if (i == zeros_after) {
@@ -337,7 +332,7 @@ struct Lh5Decoder::State {
         buf[o++] = static_cast<std::uint8_t>(c);
         continue;
       }
-      const std::size_t length = static_cast<std::size_t>(c) - 256 + kMinMatch;  // c >= 256 here
+      const std::size_t length = static_cast<std::size_t>(c) - 256 + kLh5MinMatch;  // c >= 256 here
       const int p = p_table.Decode(b, used);
       if (p < 0) {
         fault = Status::Failure("a bit string that is no code");
@@ -381,7 +376,7 @@ struct Lh5Decoder::State {
         if (Status s = StartBlock(); !s.ok()) return s;
       // Beyond `original_left` no byte is made; a match that would reach past it is a fault.
       if (Status s = DecodeCodes(
-              end, history + std::min<std::uint64_t>(original_left, kPiece + kMaxMatch));
+              end, history + std::min<std::uint64_t>(original_left, kPiece + kLh5MaxMatch));
           !s.ok())
         return s;
     }

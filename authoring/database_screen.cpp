@@ -11,7 +11,6 @@ namespace talemo {
 
 namespace {
 
-constexpr int kShadowAttribute = 8;
 constexpr int kFirstTitleRow = 4, kLastTitleRow = 19;
 constexpr int kTitleColumn = 7, kTitleWidth = 68;
 

@@ -56,7 +56,7 @@ void ShowTitle(BuildRun& run, std::string_view title) {
 std::string AskDescription(BuildRun& run) {
   std::string title = run.messages[cre_msg::kDescriptionTitle].substr(0, 30);
   DrawWindow(run.pc, 10, 23, 12, 58, run.screen.ask, frame::kSolid, run.screen.ask, 0, title,
-             run.screen.ask, 1, 8, run.screen.cells);
+             run.screen.ask, /*shadow=*/1, kShadowAttribute, run.screen.cells);
   std::string text;
   int fill = 95, exit_code = 0;
   InputField(run.pc, 11, 25, run.screen.ask, text, index_layout::kDescriptionWidth, fill, exit_code,

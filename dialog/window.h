@@ -19,6 +19,9 @@ namespace frame {
 constexpr int kNone = 0, kSingle = 1, kDouble = 2, kRepeat = 4, kSolid = 5;
 }
 
+// The attribute of every shadow the programs cast: dark grey on black.
+constexpr int kShadowAttribute = 8;
+
 // Fills the rectangle, casts the shadow, draws the frame and centres the
 // title (set to empty when it does not fit). Never writes outside video
 // memory or `cells`.

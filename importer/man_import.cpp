@@ -7,6 +7,7 @@
 #include <map>
 #include <thread>
 
+#include "database/records.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr const char* kRenderWidth = "78";
 constexpr std::array<std::string_view, 6> kCompressions{".gz",   ".bz2", ".xz",
                                                         ".lzma", ".Z",   ".zst"};
-constexpr std::size_t kKeyWidth = 40;
+constexpr std::size_t kKeyWidth = key_layout::kKeyTextWidth;
 constexpr std::size_t kJobsAFolder = 100;
 
 bool IsSectionWord(const std::string& word) {

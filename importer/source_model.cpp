@@ -8,7 +8,7 @@
 namespace talemo {
 namespace {
 
-constexpr std::size_t kKeyWidth = 40;
+constexpr std::size_t kKeyWidth = key_layout::kKeyTextWidth;
 
 // The start of `text` of `characters` characters.
 std::string_view FirstCharacters(std::string_view text, std::size_t characters) {

@@ -9,8 +9,9 @@ namespace talemo {
 
 bool InSharedDirectory(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string directory =
-      slash == std::string::npos ? std::string(".") : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string directory = slash == std::string::npos ? std::string(".")
+                                : slash == 0               ? "/"
+                                                           : path.substr(0, slash);
   struct stat st {};
   if (::stat(directory.c_str(), &st) != 0) return true;
   if ((st.st_mode & S_IWOTH) != 0) return true;

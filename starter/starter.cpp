@@ -10,6 +10,7 @@
 
 #include "authoring/database_name.h"
 #include "authoring/shelf.h"
+#include "database/database_opening.h"
 #include "database/record_files.h"
 #include "database/records.h"
 #include "dialog/config_file.h"
@@ -88,19 +89,19 @@ bool ReadDatabaseInfo(Platform& pc, const std::string& index_name, Database* db,
                       std::string* message) {
   DosFiles& files = pc.files();
   DosHandle h = kNoHandle;
-  if (int e = files.Open(index_name, OpenMode::kRead, &h)) {
-    *message = index_name + ": " + DosErrorText(e);
-    return false;
-  }
   // An index whose last record is no trailer is refused as the updater
   // refuses it, rather than shown with its lines shifted.
   IndexTrailer trailer;
-  const DbResult r = ReadIndexTrailer(files, h, &trailer);
-  (void)files.Close(h);
-  if (!r.ok()) {
-    *message = index_name + ": " + r.problem;
+  const IndexOpening opening = OpenIndexFile(files, index_name, IndexCheck::kTrailer, &h, &trailer);
+  if (opening.open_error != 0) {
+    *message = index_name + ": " + DosErrorText(opening.open_error);
     return false;
   }
+  if (!opening.ok()) {
+    *message = index_name + ": " + opening.shape.problem;
+    return false;
+  }
+  (void)files.Close(h);
   db->description = std::string(TrimFill(trailer.trailer.Description));
   db->entries = static_cast<int>(std::min<int64_t>(trailer.entries, kMaxEntries));
   return true;
@@ -243,7 +244,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
   std::string message;
   const std::string title = Capitals(db.base);
   if (!MakeWorkingSet(pc, db, work, CacheSetting(settings), &message)) return Fail(pc, message);
-  StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
+  StartupParams values = MakeStartupParams(settings, info.description, title, info.entries);
   values.topic = TopicInPcCharacters(opening.topic);
   values.entry = opening.entry;
   values.line = opening.line;
@@ -255,7 +256,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
     }
     values.pick_title = opening.pick_title;
   }
-  values.fit_screen = values.fit_screen || opening.fit_screen;
+  values.settings.SCREEN_FIT = values.settings.SCREEN_FIT || opening.fit_screen;
   // The viewer runs in the database's directory; a file the user names
   // there (an export) belongs where the user started us.
   if (pc.files().HostPath(".", &values.start_directory) != dos::kOk) values.start_directory.clear();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/database_opening.h"
 #include "database/record_files.h"
 #include "database/records.h"
 #include "platform/cp437.h"
@@ -25,15 +26,14 @@ int ListTitles(Platform& pc, const std::string& index_name) {
   // would list its last entry as no entry and lose it.
   DosHandle handle = kNoHandle;
   IndexTrailer trailer;
-  DbResult checked{dos::kFileNotFound, "cannot be opened"};
-  if (pc.files().Open(index_name, OpenMode::kRead, &handle) == dos::kOk) {
-    checked = ReadIndexTrailer(pc.files(), handle, &trailer);
-    (void)pc.files().Close(handle);
-  }
-  if (!checked.ok()) {
-    pc.Report("TALEMO: " + index_name + ": " + checked.problem);
+  const IndexOpening opening =
+      OpenIndexFile(pc.files(), index_name, IndexCheck::kTrailer, &handle, &trailer);
+  if (!opening.ok()) {
+    pc.Report("TALEMO: " + index_name + ": " +
+              (opening.open_error != 0 ? std::string("cannot be opened") : opening.shape.problem));
     return 1;
   }
+  (void)pc.files().Close(handle);
   // The last record is the trailer, no entry.
   const std::size_t entries = std::min<std::size_t>(records - 1, kMaxEntries);
   for (std::size_t i = 0; i < entries; ++i) {

@@ -5,7 +5,6 @@
 
 #include "authoring/file_copy.h"
 #include "database/archive_members.h"
-#include "database/staged_build.h"
 #include "platform/dos_error.h"
 #include "primitives/disk_tests.h"
 #include "starter/cache_size.h"
@@ -21,11 +20,6 @@ constexpr uint32_t kProgressTicks = 10;
 
 std::string Failure(const std::string& name, int error) {
   return name + ": " + DosErrorText(error);
-}
-
-std::string BaseName(const std::string& stem) {
-  auto cut = stem.find_last_of("\\/:");
-  return cut == std::string::npos ? stem : stem.substr(cut + 1);
 }
 
 // Whether `name` is a file that can be read, and its size. Never a search:
@@ -66,20 +60,22 @@ bool UnpackMember(Platform& pc, const std::string& archive, const std::string& m
   const std::string label = "Unpacking " + member;
   const uint32_t start = pc.clock().Ticks();
   bool shown = false;
-  ProgramRun how;
-  how.directory = directory;
-  how.output_to_null = true;
-  how.interrupt_ends = true;
-  how.waiting = [&] {
+  ArchiverCall call;
+  call.directory = directory;
+  call.work_drive = directory;
+  call.archive = archive;
+  call.member = member;
+  call.interrupt_ends = true;
+  call.waiting = [&] {
     const uint32_t elapsed = (pc.clock().Ticks() + kTicksPerDay - start) % kTicksPerDay;
     if (elapsed < kProgressTicks || size == 0) return;
     const uint64_t done = BytesIn(pc, directory);
     pc.ShowProgress(label, static_cast<int>(std::min<uint64_t>(done * 100 / size, 100)));
     shown = true;
   };
-  int status = 0;
-  const int e = pc.shell().Execute("LHA.EXE", {"e", "/n2", "/m", "/w" + directory, archive, member},
-                                   how, &status);
+  const ArchiverOutcome outcome = RunArchiver(pc, call);
+  const int e = outcome.error;
+  const int status = outcome.exit_status;
   if (shown) {
     pc.ShowProgress(label, 100);
     pc.ShowProgress(label, -1);
@@ -106,7 +102,8 @@ bool StampOf(Platform& pc, const std::string& archive, const std::string& text_n
   std::vector<ArchiveMember> members;
   std::string problem;
   if (!ReadArchiveMembers(pc.files(), archive, &members, &problem)) return false;
-  for (const std::string& line : SkippedMemberWarnings(BaseName(archive), members, text_name))
+  for (const std::string& line :
+       SkippedMemberWarnings(SplitDosName(archive).file, members, text_name))
     pc.Report(line);
   const ArchiveMember* text = nullptr;
   for (const ArchiveMember& m : members) {
@@ -200,33 +197,6 @@ bool CachedText(Platform& pc, const std::string& archive, const std::string& tex
 }
 
 }  // namespace
-
-bool LocateDatabase(Platform& pc, const std::string& stem, DatabaseFiles* found,
-                    std::string* message) {
-  // A build killed while it put its files in place is finished first, so
-  // the viewer gets the old database or the new one, never parts of both.
-  (void)FinishInterruptedBuild(pc.files(), stem);
-  found->stem = stem;
-  found->base = BaseName(stem);
-  if (found->base.empty()) {
-    *message = "no database name given";
-    return false;
-  }
-  if (!HostFileExists(pc, stem + ".NDX")) {
-    *message = "database " + stem + " not found (no " + stem + ".NDX)";
-    return false;
-  }
-  if (HostFileExists(pc, stem + ".DB")) {
-    found->packed = false;
-  } else if (HostFileExists(pc, stem + ".DBC")) {
-    found->packed = true;
-  } else {
-    *message = "database " + stem + " has no text file (" + stem + ".DB or " + stem + ".DBC)";
-    return false;
-  }
-  found->has_keys = HostFileExists(pc, stem + ".KEY");
-  return true;
-}
 
 bool CopyWorkFile(Platform& pc, const std::string& from, const std::string& to,
                   std::string* message) {

@@ -10,23 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#include "database/database_opening.h"
 #include "platform/platform.h"
 
 namespace talemo {
-
-// Where a database's files are. `stem` is the database name as a DOS name
-// (a path may come before it), e.g. DATA\MANUAL.
-struct DatabaseFiles {
-  std::string stem;
-  std::string base;     // the name without its directory, e.g. MANUAL
-  bool packed = false;  // only NAME.DBC holds the text
-  bool has_keys = false;
-};
-
-// Finds NAME.NDX and NAME.DB or NAME.DBC. An empty result's message says
-// what is missing.
-[[nodiscard]] bool LocateDatabase(Platform& pc, const std::string& stem, DatabaseFiles* found,
-                                  std::string* message);
 
 // CopyDosFile for the working set: a held termination signal stops it with
 // a message that says the work directory goes.

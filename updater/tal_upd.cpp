@@ -7,6 +7,7 @@
 
 #include "authoring/database_name.h"
 #include "database/archive_members.h"
+#include "database/database_opening.h"
 #include "database/file_primitives.h"
 #include "database/record_files.h"
 #include "database/records.h"
@@ -102,25 +103,15 @@ int Missing(Run& run, std::string_view extension, std::string_view problem) {
 
 // N and W from the index file's size and its TrailerRecord.
 int OpenIndex(Run& run, int32_t* entries, int* width) {
-  DosFiles& files = run.pc.files();
-  const std::string name = run.Shown(".NDX");
-  if (int e = files.Open(run.names.index, OpenMode::kRead, &run.index)) {
-    run.index = kNoHandle;
-    return Missing(run, ".NDX", DosErrorText(e));
-  }
   IndexTrailer trailer;
-  if (DbResult r = ReadIndexTrailer(files, run.index, &trailer); !r.ok())
-    return Fail(run, name + ": " + r.problem, upd_status::kBadDatabase);
-  if (!trailer.width_is_number)
-    return Fail(run, name + ": not a database (its last record gives no text width)",
-                upd_status::kBadDatabase);
+  const IndexOpening opening =
+      OpenIndexFile(run.pc.files(), run.names.index, IndexCheck::kLineChain, &run.index, &trailer);
+  if (opening.open_error != 0) return Missing(run, ".NDX", DosErrorText(opening.open_error));
+  if (!opening.ok())
+    return Fail(run, run.Shown(".NDX") + ": " + opening.shape.problem, upd_status::kBadDatabase);
   *width = trailer.width;
   run.zero_width = trailer.zero_width;
   *entries = static_cast<int32_t>(trailer.entries);
-  // Before anything is written: ranges that overlap could make a small
-  // index write a source many times the size of its text.
-  if (DbResult r = CheckLineChain(files, run.index, *entries); !r.ok())
-    return Fail(run, name + ": damaged: " + r.problem, upd_status::kBadDatabase);
   return upd_status::kUpdated;
 }
 

@@ -5,6 +5,7 @@
 
 #include "dialog/border_colour.h"
 #include "dialog/file_notice.h"
+#include "dialog/window.h"
 #include "primitives/adapter_cursor.h"
 #include "primitives/video_output.h"
 
@@ -19,7 +20,7 @@ void ShowUnpackBox(Platform& pc, DatabaseScreen& screen, std::string_view text, 
   DrawWindow(pc, /*top=*/10, /*left=*/column - 2, /*bottom=*/12, /*right=*/column + length + 1,
              /*fill_attribute=*/screen.ask, frame::kSolid, /*frame_attribute=*/screen.ask,
              /*fill_character=*/0, no_title, /*title_attribute=*/screen.ask, /*shadow=*/1,
-             /*shadow_attribute=*/8, screen.cells);
+             kShadowAttribute, screen.cells);
   SetBorderColor(pc, border_colour);
   PrintAt(pc, text, 11, column, screen.ask);
 }

@@ -46,9 +46,9 @@ static_assert(!kEnglish.back().empty());
 
 }  // namespace
 
-std::string AddedMessage(const Viewer& v, int n) {
+std::string AddedMessage(const MessageTable& messages, int n) {
   assert(n >= msg::kFirstAdded && n <= msg::kCount);
-  const std::string& text = v.run.messages[n];
+  const std::string& text = messages[n];
   if (!text.empty()) return text;
   return std::string(kEnglish[static_cast<std::size_t>(n - msg::kFirstAdded)]);
 }

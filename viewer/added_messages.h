@@ -5,12 +5,13 @@
 
 #include <string>
 
-#include "viewer/viewer_state.h"
+#include "dialog/message_table.h"
+#include "viewer/run_settings.h"
 
 namespace talemo {
 
 // Message `n` (msg::kFirstAdded to msg::kCount) of the file, or its English
 // when the file's line is missing or empty.
-std::string AddedMessage(const Viewer& v, int n);
+std::string AddedMessage(const MessageTable& messages, int n);
 
 }  // namespace talemo

@@ -100,7 +100,8 @@ void ShowAllHits(Viewer& v) {
   const std::string text = v.finding.hits_text;
   if (v.db.EntryCount < 1) return;
   if (text.empty()) {
-    ShowNotice(v, AddedMessage(v, msg::kAllHitsTitle), AddedMessage(v, msg::kAllHitsNeedsSearch));
+    ShowNotice(v, AddedMessage(v.run.messages, msg::kAllHitsTitle),
+               AddedMessage(v.run.messages, msg::kAllHitsNeedsSearch));
     return;
   }
   PickWindow w;
@@ -114,7 +115,7 @@ void ShowAllHits(Viewer& v) {
   }
   w.footer = Summary(v, found);
   ShowPickRows(v, w);
-  if (found.entries.empty()) NotFoundSignal(v);
+  if (found.entries.empty()) NotFoundSignal(v.pc, v.run.params);
   for (;;) {
     const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
     ClosePickWindow(v);

@@ -11,7 +11,6 @@
 namespace talemo {
 namespace {
 
-constexpr int kCannotWriteMessage = 27;
 // A notice of its own, as no message of TAL_OVL.MSG says it: the index was
 // rebuilt while the viewer had it open, so the bookmark's entry may be
 // another one now. Reopening the database reads the new index.
@@ -80,17 +79,17 @@ void SetBookmark(Viewer& v) {
   // for an entry that may be another one now.
   if (!changed) v.list.record = marked;
   if (failed.empty()) {
-    FoundSignal(v);
+    FoundSignal(v.pc, v.run.params);
     return;
   }
   // A tone alone would leave the user believing the bookmark is kept.
-  NotFoundSignal(v);
+  NotFoundSignal(v.pc, v.run.params);
   std::string shown;
   if (v.pc.files().HostPath(failed, &shown) != 0) shown = failed;
   if (changed) {
     ShowNotice(v, kDatabaseChanged, shown);
   } else {
-    ShowNotice(v, v.run.messages[kCannotWriteMessage], shown);
+    ShowNotice(v, v.run.messages[msg::kCannotWrite], shown);
   }
 }
 

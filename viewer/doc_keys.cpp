@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "dialog/mouse_services.h"
+#include "platform/capitals.h"
 #include "platform/keyboard.h"
 #include "viewer/auto_scroll.h"
 #include "viewer/bookmarks.h"
-#include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/doc_search.h"
 #include "viewer/help.h"

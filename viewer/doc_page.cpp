@@ -78,10 +78,11 @@ void ShowPage(Viewer& v) {
     const int c = v.search.MarkColumn - v.doc.FirstColumn + 2;
     const int length = static_cast<int>(v.search.MarkText.size());
     if (c > 1) {
-      PrintInWindow(v, v.search.MarkText, v.search.mark_row, c, p.LinkColour);
+      PrintInWindow(v.pc, v.windows.screen, v.search.MarkText, v.search.mark_row, c, p.LinkColour);
     } else if (length + c - 1 > 1) {
       // Only the part of the hit that is still in view.
-      PrintInWindow(v, std::string_view(v.search.MarkText).substr(static_cast<std::size_t>(2 - c)),
+      PrintInWindow(v.pc, v.windows.screen,
+                    std::string_view(v.search.MarkText).substr(static_cast<std::size_t>(2 - c)),
                     v.search.mark_row, 2, p.LinkColour);
     }
   }

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "dialog/mouse_services.h"
+#include "platform/capitals.h"
 #include "platform/keyboard.h"
 #include "primitives/video_output.h"
-#include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/nested_window.h"
 #include "viewer/viewer_files.h"
@@ -72,7 +72,7 @@ void SearchDocument(Viewer& v) {
   }
   v.doc.NextLine = kept_next_line;
   v.doc.PageBottom = kept_page_bottom;
-  NotFoundSignal(v);
+  NotFoundSignal(v.pc, v.run.params);
   ShowDocIndicators(v);
 }
 
@@ -85,7 +85,7 @@ void SearchDocumentBackwards(Viewer& v) {
     ShowHit(v, d, p, line);
     return;
   }
-  NotFoundSignal(v);
+  NotFoundSignal(v.pc, v.run.params);
 }
 
 void SearchNested(Viewer& v, int from, int step) {
@@ -104,12 +104,12 @@ void SearchNested(Viewer& v, int from, int step) {
     MouseCursorOff(v.pc);
     ShowNestedPage(v);
     // Nested windows show their lines from the first character on.
-    PrintInWindow(v, line.substr(p, v.search.DocSearchText.size()), i - top + 2,
-                  static_cast<int>(p) + 2, v.run.params.LinkColour);
+    PrintInWindow(v.pc, v.windows.screen, line.substr(p, v.search.DocSearchText.size()),
+                  i - top + 2, static_cast<int>(p) + 2, v.run.params.LinkColour);
     MouseCursorOn(v.pc);
     return;
   }
-  NotFoundSignal(v);
+  NotFoundSignal(v.pc, v.run.params);
 }
 
 }  // namespace talemo

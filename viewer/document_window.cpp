@@ -195,7 +195,7 @@ std::optional<LinkPlace> LinksHereOfLevel(Viewer& v) {
   // The window's first line is its anchor line.
   const int entry = EntryOfTextLine(v, t.WindowFirst - t.WindowTop - 1, doc_line);
   if (entry == 0) {
-    NotFoundSignal(v);
+    NotFoundSignal(v.pc, v.run.params);
     return std::nullopt;
   }
   return ShowLinksHere(v, ReadIndexRecords(v.pc, v.db, entry, 1)[0]);
@@ -216,15 +216,15 @@ std::optional<DocExit> ReaderAct(Viewer& v, ReaderAction action) {
       if (const std::optional<PagePlace> page = LinkedPage(v)) {
         return LeaveFor(v, DocExit::Kind::kOpen, *page);
       }
-      NotFoundSignal(v);
+      NotFoundSignal(v.pc, v.run.params);
       break;
     case ReaderAction::kPageBack:
       if (v.doc.page_trail.CanGoBack()) return LeaveFor(v, DocExit::Kind::kPageBack);
-      NotFoundSignal(v);
+      NotFoundSignal(v.pc, v.run.params);
       break;
     case ReaderAction::kPageForward:
       if (v.doc.page_trail.CanGoForward()) return LeaveFor(v, DocExit::Kind::kPageForward);
-      NotFoundSignal(v);
+      NotFoundSignal(v.pc, v.run.params);
       break;
     default: break;
   }

@@ -12,7 +12,8 @@ namespace {
 constexpr int kFirstColumn = 81;
 
 std::string Names(const Viewer& v, FindingBar bar) {
-  return AddedMessage(v, bar == FindingBar::kList ? msg::kListFindingBar : msg::kDocFindingBar);
+  return AddedMessage(v.run.messages,
+                      bar == FindingBar::kList ? msg::kListFindingBar : msg::kDocFindingBar);
 }
 
 // Columns kFirstColumn to the last before the bar box's right frame.

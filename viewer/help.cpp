@@ -18,7 +18,6 @@ namespace talemo {
 namespace {
 
 constexpr char kLightShade = static_cast<char>(176);
-constexpr int kShadowAttribute = 8;
 
 // The level of the help screen itself: one above the window it serves.
 constexpr int kListHelpLevel = kListLevel + 1, kDocHelpLevel = kDocumentLevel + 1;
@@ -199,7 +198,7 @@ void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
     DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, /*right=*/left + width - 1,
                /*fill_attribute=*/p.DialogColour, frame::kSolid, /*frame_attribute=*/p.DialogColour,
                /*fill_character=*/0, box_title, /*title_attribute=*/p.DialogColour, /*shadow=*/-1,
-               /*shadow_attribute=*/8, v.windows.cells);
+               kShadowAttribute, v.windows.cells);
     PrintAt(pc, text, 12 + down, left + 2, p.DialogColour);
     MouseCursorOn(pc);
     for (;;) {

@@ -11,8 +11,6 @@
 namespace talemo {
 namespace {
 
-constexpr int kCannotWriteMessage = 27;
-
 // A decimal number that is the whole of `text`, within 1 .. `most`.
 bool ParseCount(std::string_view text, int most, int& value) {
   if (text.empty() || text.size() > 5) return false;
@@ -24,19 +22,20 @@ bool ParseCount(std::string_view text, int most, int& value) {
 // full disk or a cut-off write leaves the old history as it was, and a link
 // planted at the history's name is replaced, never written through.
 bool WriteHistory(Viewer& v) {
-  return ReplaceWholeFile(v.pc.files(), HistoryFileName(v), FormatHistory(v.finding.history)) == 0;
+  return ReplaceWholeFile(v.pc.files(), HistoryFileName(v.pc, v.run),
+                          FormatHistory(v.finding.history)) == 0;
 }
 
 }  // namespace
 
-std::string HistoryFileName(const Viewer& v) {
-  const std::string stem = v.run.HomeName.empty() ? v.run.WorkName : v.run.HomeName;
+std::string HistoryFileName(Platform& pc, const RunSettings& run) {
+  const std::string stem = run.HomeName.empty() ? run.WorkName : run.HomeName;
   // Beside the index, under its own spelling: DB-70ee... for DB-70ee....NDX,
   // DB for DB.NDX whatever the letters the name came with.
   std::string index;
   FileFacts facts;
-  if (v.pc.files().Inspect(stem + ".NDX", &facts) != 0 ||
-      v.pc.files().HostPath(stem + ".NDX", &index) != 0 || index.size() <= 4)
+  if (pc.files().Inspect(stem + ".NDX", &facts) != 0 ||
+      pc.files().HostPath(stem + ".NDX", &index) != 0 || index.size() <= 4)
     return stem + ".HIS";
   const std::size_t cut = stem.find_last_of("\\/:");
   const std::string directory = cut == std::string::npos ? std::string() : stem.substr(0, cut + 1);
@@ -76,15 +75,15 @@ std::string FormatHistory(const std::vector<HistoryEntry>& history) {
   return text;
 }
 
-void LoadHistory(Viewer& v) {
+void LoadHistory(Platform& pc, const RunSettings& run, int entry_count, FindingWindows& finding) {
   // No more than a whole history can be: a longer file, or a device that
   // gives bytes without end, is no history.
   constexpr std::size_t kMostBytes = kHistorySize * std::string_view("32767 32767\r\n").size();
   std::string content;
   bool cut = false;
-  if (ReadSmallFile(v.pc.files(), HistoryFileName(v), kMostBytes, &content, &cut) != 0 || cut)
+  if (ReadSmallFile(pc.files(), HistoryFileName(pc, run), kMostBytes, &content, &cut) != 0 || cut)
     content.clear();
-  v.finding.history = ParseHistory(content, v.db.EntryCount);
+  finding.history = ParseHistory(content, entry_count);
 }
 
 void RememberDocument(Viewer& v, int entry, int line) {
@@ -95,7 +94,7 @@ void RememberDocument(Viewer& v, int entry, int line) {
   if (v.finding.history.size() > kHistorySize) v.finding.history.resize(kHistorySize);
   if (!WriteHistory(v) && !v.finding.history_write_reported) {
     v.finding.history_write_reported = true;
-    ShowNotice(v, v.run.messages[kCannotWriteMessage], HistoryFileName(v));
+    ShowNotice(v, v.run.messages[msg::kCannotWrite], HistoryFileName(v.pc, v.run));
   }
 }
 

@@ -19,14 +19,15 @@
 
 namespace talemo {
 
-std::string HistoryFileName(const Viewer& v);
+std::string HistoryFileName(Platform& pc, const RunSettings& run);
 // The history that `content` holds for a database of `entry_count`
 // entries; empty when the content is damaged.
 std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count);
 std::string FormatHistory(const std::vector<HistoryEntry>& history);
 
-// Reads NAME.HIS into v.finding.history (after the database is open).
-void LoadHistory(Viewer& v);
+// Reads NAME.HIS into finding.history (after the database of `entry_count`
+// entries is open).
+void LoadHistory(Platform& pc, const RunSettings& run, int entry_count, FindingWindows& finding);
 // Puts `entry`, left at `line`, first in the history and writes NAME.HIS;
 // a write that fails is said in a notice, once a run.
 void RememberDocument(Viewer& v, int entry, int line);

@@ -8,8 +8,8 @@
 
 #include "dialog/mouse_services.h"
 #include "dialog/scroll_region.h"
+#include "platform/capitals.h"
 #include "primitives/video_output.h"
-#include "viewer/capitals.h"
 #include "viewer/help.h"
 #include "viewer/list_screen.h"
 #include "viewer/reader_keys.h"

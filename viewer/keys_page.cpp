@@ -43,16 +43,17 @@ KeysPage MakeKeysPage(const Viewer& v, ReaderWindow window) {
   KeysPage page;
   for (const Section& section : kSections) {
     if (!page.rows.empty()) page.rows.emplace_back();
-    page.rows.push_back(AddedMessage(v, section.heading));
+    page.rows.push_back(AddedMessage(v.run.messages, section.heading));
     if (section.window == window) page.section_row = static_cast<int>(page.rows.size());
-    for (const int line : section.lines) page.rows.push_back("  " + AddedMessage(v, line));
+    for (const int line : section.lines)
+      page.rows.push_back("  " + AddedMessage(v.run.messages, line));
   }
   return page;
 }
 
 void ShowKeysPage(Viewer& v, ReaderWindow window) {
   PickWindow w;
-  w.title = AddedMessage(v, msg::kKeysPageTitle);
+  w.title = AddedMessage(v.run.messages, msg::kKeysPageTitle);
   KeysPage page = MakeKeysPage(v, window);
   w.rows = std::move(page.rows);
   w.list.count = static_cast<int>(w.rows.size());

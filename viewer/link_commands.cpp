@@ -45,7 +45,7 @@ void RunPendingCommand(Viewer& v) {
   }
   SetBorderColor(v.pc, v.run.params.DocBorder);
   // A command that could not be started is not passed over in silence.
-  if (error != 0) NotFoundSignal(v);
+  if (error != 0) NotFoundSignal(v.pc, v.run.params);
 }
 
 }  // namespace talemo

@@ -16,18 +16,18 @@ namespace {
 
 // Key record n (from 1), into a buffer of its own so that the current
 // index record stays as it is.
-bool ReadKeyRecord(Viewer& v, int n, KeyRecord& record) {
-  if (v.db.key_file == kNoHandle || n < 1 || n > v.db.KeyCount) return false;
-  DosFiles& files = v.pc.files();
+bool ReadKeyRecord(Platform& pc, const ViewerDatabase& db, int n, KeyRecord& record) {
+  if (db.key_file == kNoHandle || n < 1 || n > db.KeyCount) return false;
+  DosFiles& files = pc.files();
   int64_t position = 0;
   const int64_t offset =
       static_cast<int64_t>(n - 1) * static_cast<int64_t>(key_layout::kRecordSize);
-  if (files.Seek(v.db.key_file, offset, SeekFrom::kStart, &position) != 0) {
+  if (files.Seek(db.key_file, offset, SeekFrom::kStart, &position) != 0) {
     return false;
   }
   KeyBytes bytes{};
   std::size_t done = 0;
-  if (files.Read(v.db.key_file, bytes.data(), bytes.size(), &done) != 0 || done != bytes.size()) {
+  if (files.Read(db.key_file, bytes.data(), bytes.size(), &done) != 0 || done != bytes.size()) {
     return false;
   }
   record = DecodeKeyRecord(bytes);
@@ -36,7 +36,8 @@ bool ReadKeyRecord(Viewer& v, int n, KeyRecord& record) {
 
 void PrintLink(Viewer& v, const Link& link, int attribute) {
   const int column = ShownColumn(v, link);
-  if (column > 1) PrintInWindow(v, link.LinkText, link.LinkRow + 1, column, attribute);
+  if (column > 1)
+    PrintInWindow(v.pc, v.windows.screen, link.LinkText, link.LinkRow + 1, column, attribute);
 }
 
 bool Covers(const Viewer& v, const Link& link, int row, int column) {
@@ -113,12 +114,13 @@ void LinkHitTest(Viewer& v, int row, int column) {
   }
 }
 
-bool FindKey(Viewer& v, KeyRecord& found) {
+bool FindKey(Platform& pc, const ViewerDatabase& db, const std::string& SearchKey,
+             KeyRecord& found) {
   KeyRecord record;
   // Any read failure ends the search as not found.
-  const int n = SearchKeyRecords(v.db.KeyCount, [&](int k, int* result) {
-    if (!ReadKeyRecord(v, k, record)) return false;
-    *result = CompareLookupText(v.nested.SearchKey, TrimFill(record.KeyText));
+  const int n = SearchKeyRecords(db.KeyCount, [&](int k, int* result) {
+    if (!ReadKeyRecord(pc, db, k, record)) return false;
+    *result = CompareLookupText(SearchKey, TrimFill(record.KeyText));
     return true;
   });
   if (n == 0) return false;

@@ -26,8 +26,10 @@ void PreviousLink(Viewer& v);
 // A left click at (row, column): a click on the selected link puts Enter
 // into the keyboard buffer, a click on any link selects it.
 void LinkHitTest(Viewer& v, int row, int column);
-// Binary search of SearchKey in the key file; `found` receives the
-// matching record. False when it is not there or the file cannot be read.
-[[nodiscard]] bool FindKey(Viewer& v, KeyRecord& found);
+// Binary search of SearchKey (a link text in key form) in the key file;
+// `found` receives the matching record. False when it is not there or the
+// file cannot be read.
+[[nodiscard]] bool FindKey(Platform& pc, const ViewerDatabase& db, const std::string& SearchKey,
+                           KeyRecord& found);
 
 }  // namespace talemo

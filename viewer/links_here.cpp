@@ -8,7 +8,6 @@
 
 #include "database/records.h"
 #include "primitives/text_fields.h"
-#include "viewer/capitals.h"
 #include "viewer/links.h"
 #include "viewer/pick_window.h"
 #include "viewer/text_scan.h"
@@ -46,7 +45,7 @@ std::unordered_set<std::string> KeysInto(Viewer& v, int32_t first_line, int line
   for (const std::string& key : candidates) {
     v.nested.SearchKey = key;
     KeyRecord found;
-    if (FindKey(v, found) && inside(found)) keys.insert(key);
+    if (FindKey(v.pc, v.db, v.nested.SearchKey, found) && inside(found)) keys.insert(key);
   }
   v.nested.SearchKey = kept;
   return keys;
@@ -126,7 +125,7 @@ std::vector<LinkPlace> LinksHere(Viewer& v, int32_t first_line, int line_count) 
       from = s + 1;
       const std::size_t e = static_cast<std::size_t>(static_cast<const char*>(closing) - base);
       const std::string text(base + s + 1, e - s - 1);
-      if (!keys.contains(StripSpaces(Capitals(text)))) continue;
+      if (!keys.contains(FormLookupText(text))) continue;
       LinkPlace place;
       place.line = static_cast<int32_t>(first + static_cast<int64_t>(s / width) + 1);
       place.entry = entries.Find(place.line, place.doc_line);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dialog/mouse_services.h"
+#include "platform/capitals.h"
 #include "primitives/video_output.h"
-#include "viewer/capitals.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
 #include "viewer/text_scan.h"
@@ -19,7 +19,7 @@ namespace {
 // A search without a hit leaves the list as it was.
 void Missed(Viewer& v) {
   ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
-  NotFoundSignal(v);
+  NotFoundSignal(v.pc, v.run.params);
 }
 
 // A walk that was stopped by a key or found `entry` ends the search: the
@@ -33,7 +33,7 @@ bool EndsTheSearch(Viewer& v, TextScanner::Result result, int entry) {
     return true;
   }
   if (result != TextScanner::Result::kFound) return false;
-  FoundSignal(v);
+  FoundSignal(v.pc, v.run.params);
   v.search.LastFullTextHit = entry;
   ShowEntry(v, entry);
   return true;

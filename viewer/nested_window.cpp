@@ -1,13 +1,14 @@
 // The nested window of the current level: opening, page, arrows, scrolling.
 #include "viewer/nested_window.h"
 
+#include "database/records.h"
 #include "dialog/mouse_services.h"
 #include "dialog/window.h"
+#include "platform/capitals.h"
 #include "platform/keyboard.h"
 #include "primitives/text_fields.h"
 #include "primitives/video_output.h"
 #include "viewer/added_messages.h"
-#include "viewer/capitals.h"
 #include "viewer/help.h"
 #include "viewer/link_commands.h"
 #include "viewer/links.h"
@@ -126,16 +127,19 @@ void FollowLink(Viewer& v) {
   // The new window's level must fit the tables. A link that no window can
   // open is said so, with the way that still leads there.
   if (v.windows.Level() >= kTopLevel) {
-    NotFoundSignal(v);
-    ShowNotice(v, AddedMessage(v, msg::kDeepestTitle), AddedMessage(v, msg::kDeepestText));
+    NotFoundSignal(v.pc, v.run.params);
+    ShowNotice(v, AddedMessage(v.run.messages, msg::kDeepestTitle),
+               AddedMessage(v.run.messages, msg::kDeepestText));
     return;
   }
   MouseCursorOff(v.pc);
-  v.nested.SearchKey = Capitals(table.Links[table.SelectedLink].LinkText);
-  ArmLinkCommand(v, v.nested.SearchKey);
-  v.nested.SearchKey = StripSpaces(v.nested.SearchKey);
+  const std::string& link_text = table.Links[table.SelectedLink].LinkText;
+  ArmLinkCommand(v, Capitals(link_text));
+  // Formed as the builder's checker forms it, so that what it warns of as
+  // dead is what finds nothing here.
+  v.nested.SearchKey = FormLookupText(link_text);
   KeyRecord found;
-  if (!FindKey(v, found)) return;
+  if (!FindKey(v.pc, v.db, v.nested.SearchKey, found)) return;
   OpenKeyWindow(v, found);
 }
 

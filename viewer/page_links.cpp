@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "database/link_rules.h"
+#include "database/records.h"
 #include "primitives/text_fields.h"
-#include "viewer/capitals.h"
 #include "viewer/doc_page.h"
 #include "viewer/links.h"
 #include "viewer/links_here.h"
@@ -83,7 +83,7 @@ void LinkBeyondPage(Viewer& v, int step) {
     }
   }
   if (found < 0) {
-    NotFoundSignal(v);
+    NotFoundSignal(v.pc, v.run.params);
     return;
   }
   // Whole pages, as PgDn and PgUp move.
@@ -100,9 +100,9 @@ std::optional<PagePlace> LinkedPage(Viewer& v) {
   const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
   if (v.db.KeyCount == 0 || t.SelectedLink < 1 || t.SelectedLink > t.LinkCount) return std::nullopt;
   const std::string kept = v.nested.SearchKey;
-  v.nested.SearchKey = StripSpaces(Capitals(t.Links[t.SelectedLink].LinkText));
+  v.nested.SearchKey = FormLookupText(t.Links[t.SelectedLink].LinkText);
   KeyRecord found;
-  const bool known = FindKey(v, found);
+  const bool known = FindKey(v.pc, v.db, v.nested.SearchKey, found);
   v.nested.SearchKey = kept;
   if (!known) return std::nullopt;
   PagePlace place;

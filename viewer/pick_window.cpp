@@ -30,7 +30,6 @@ Frame FrameOf(const Viewer& v) {
   const int down = v.windows.screen.BoxRowShift(), right = v.windows.screen.BoxColumnShift();
   return {2 + down, 21 + down, 4 + right, 77 + right};
 }
-constexpr int kShadowAttribute = 8;
 constexpr char kFrameLine = static_cast<char>(196);
 constexpr char kEnter = 13, kEsc = 27;
 

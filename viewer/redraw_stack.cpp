@@ -87,7 +87,7 @@ void RedrawStack(Viewer& v) {
   // The saved screens are of the old size: given back (down to the found
   // one at the bottom) before the grid takes the new size.
   v.windows.CloseDownTo(v.pc, kListLevel - 1);
-  FitViewerScreen(v);
+  FitViewerScreen(v.pc, v.run.params, v.windows);
   v.windows.Open(v.pc);
   SetBorderColor(v.pc, v.run.params.ListBorder);
   DrawListScreen(v);

@@ -5,16 +5,16 @@
 
 namespace talemo {
 
-void FitViewerScreen(Viewer& v) {
-  if (!v.run.params.fit_screen) return;
-  v.windows.screen_resizes = v.pc.HostResizes();
-  v.windows.screen = FitScreen(v.pc.HostScreenSize());
-  v.pc.video().Resize(v.windows.screen.Size());
-  MouseSetLimits(v.pc, 0, v.windows.screen.C - 1, 0, v.windows.screen.R - 1);
+void FitViewerScreen(Platform& pc, const StartupParams& params, WindowStack& windows) {
+  if (!params.settings.SCREEN_FIT) return;
+  windows.screen_resizes = pc.HostResizes();
+  windows.screen = FitScreen(pc.HostScreenSize());
+  pc.video().Resize(windows.screen.Size());
+  MouseSetLimits(pc, 0, windows.screen.C - 1, 0, windows.screen.R - 1);
 }
 
-bool ScreenResized(const Viewer& v) {
-  return v.run.params.fit_screen && v.pc.HostResizes() != v.windows.screen_resizes;
+bool ScreenResized(const Platform& pc, const StartupParams& params, const WindowStack& windows) {
+  return params.settings.SCREEN_FIT && pc.HostResizes() != windows.screen_resizes;
 }
 
 }  // namespace talemo

@@ -1,10 +1,11 @@
 // Opening the entry of a topic given at start.
 #include "viewer/topic.h"
 
+#include "database/records.h"
 #include "database/topic_rule.h"
 #include "dialog/mouse_services.h"
+#include "platform/capitals.h"
 #include "primitives/text_fields.h"
-#include "viewer/capitals.h"
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/links.h"
@@ -20,9 +21,9 @@ int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anch
   const std::vector<IndexRecord> records = ReadIndexRecords(v.pc, v.db, 1, v.db.EntryCount);
   if (const int entry = TitleTopicEntry(records, topic)) return entry;
 
-  v.nested.SearchKey = StripSpaces(Capitals(topic));
+  v.nested.SearchKey = FormLookupText(topic);
   KeyRecord found;
-  const bool known = !v.nested.SearchKey.empty() && FindKey(v, found);
+  const bool known = !v.nested.SearchKey.empty() && FindKey(v.pc, v.db, v.nested.SearchKey, found);
   v.nested.SearchKey.clear();
   if (!known) return 0;
   const int entry = AnchorEntry(records, found);
@@ -35,7 +36,7 @@ int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anch
 void OpenTopic(Viewer& v) {
   if (v.run.params.entry > 0) {
     if (v.run.params.entry > v.db.EntryCount) {
-      NotFoundSignal(v);
+      NotFoundSignal(v.pc, v.run.params);
       return;
     }
     ShowEntry(v, v.run.params.entry);
@@ -50,7 +51,7 @@ void OpenTopic(Viewer& v) {
   const int entry = TopicEntry(v, topic, anchor);
   if (entry == 0) {
     v.search.TitleSearchText = Capitals(topic);
-    NotFoundSignal(v);
+    NotFoundSignal(v.pc, v.run.params);
     return;
   }
   ShowEntry(v, entry);

@@ -27,12 +27,12 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   MouseReset(pc, v.windows.mouse);
   TakeCommandTail(v.run, args);
   ReadStartupFile(v.pc, v.run);
-  FitViewerScreen(v);
+  FitViewerScreen(v.pc, v.run.params, v.windows);
   v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
   v.doc.FirstColumn = 1;
   LoadMessages(pc, v.run.messages, "TAL_OVL.MSG");
   OpenDatabase(v.pc, v.run, v.db);
-  LoadHistory(v);
+  LoadHistory(v.pc, v.run, v.db.EntryCount, v.finding);
   // The screen the viewer found stays at the bottom of the stack for good.
   v.windows.Start(pc);
   v.list.HighlightRow = 2;

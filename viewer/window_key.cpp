@@ -11,7 +11,7 @@ std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse,
                              const std::function<void()>& redraw_stack) {
   const StartupParams& p = v.run.params;
   for (;;) {
-    if (redraw_stack && ScreenResized(v)) redraw_stack();
+    if (redraw_stack && ScreenResized(v.pc, v.run.params, v.windows)) redraw_stack();
     if (v.windows.mouse != 0) {
       int row = 0, column = 0, buttons = 0;
       MouseClick(v.pc, row, column, buttons);

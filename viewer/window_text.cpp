@@ -11,10 +11,11 @@ int VisibleLength(const ScreenGeometry& screen, int column, int length) {
   return std::clamp(screen.LastTextColumn() + 1 - column, 0, std::max(length, 0));
 }
 
-void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int attribute) {
-  const int shown = VisibleLength(v.windows.screen, column, static_cast<int>(text.size()));
+void PrintInWindow(Platform& pc, const ScreenGeometry& screen, std::string_view text, int row,
+                   int column, int attribute) {
+  const int shown = VisibleLength(screen, column, static_cast<int>(text.size()));
   if (shown > 0)
-    PrintAt(v.pc, text.substr(0, static_cast<std::size_t>(shown)), row, column, attribute);
+    PrintAt(pc, text.substr(0, static_cast<std::size_t>(shown)), row, column, attribute);
 }
 
 std::string RightAligned(int number, int width) {
@@ -25,9 +26,9 @@ std::string RightAligned(int number, int width) {
   return std::string(field - digits.size(), ' ') + digits;
 }
 
-void NotFoundSignal(Viewer& v) {
-  if (!v.run.params.sound) return;
-  Speaker& speaker = v.pc.speaker();
+void NotFoundSignal(Platform& pc, const StartupParams& params) {
+  if (!params.settings.SOUND) return;
+  Speaker& speaker = pc.speaker();
   speaker.Sound(1000, 2);
   speaker.Sound(500, 1);
   // A search that finds nothing must be heard; where the tones are not,
@@ -36,8 +37,8 @@ void NotFoundSignal(Viewer& v) {
   if (!speaker.PlaysTones()) speaker.Bell();
 }
 
-void FoundSignal(Viewer& v) {
-  if (v.run.params.sound) v.pc.speaker().Sound(200, 2);
+void FoundSignal(Platform& pc, const StartupParams& params) {
+  if (params.settings.SOUND) pc.speaker().Sound(200, 2);
 }
 
 }  // namespace talemo

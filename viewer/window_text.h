@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/viewer_state.h"
+#include "dialog/startup_file.h"
+#include "platform/platform.h"
+#include "viewer/screen_geometry.h"
 
 namespace talemo {
 
@@ -16,7 +18,8 @@ int VisibleLength(const ScreenGeometry& screen, int column, int length);
 // Prints what of `text` from `column` (2 or more) on lies inside the
 // window: a link or search hit on a line wider than the window must not
 // run on into the frame and the row below.
-void PrintInWindow(Viewer& v, std::string_view text, int row, int column, int attribute);
+void PrintInWindow(Platform& pc, const ScreenGeometry& screen, std::string_view text, int row,
+                   int column, int attribute);
 
 // `number` right-aligned in `width` columns (its last `width` digits when
 // it is longer).
@@ -25,7 +28,7 @@ std::string RightAligned(int number, int width);
 // The viewer's signals: the not-found pair of tones (and the bell where
 // tones are not heard) and the found tone (also the bookmark's
 // confirmation). SOUND=OFF silences both.
-void NotFoundSignal(Viewer& v);
-void FoundSignal(Viewer& v);
+void NotFoundSignal(Platform& pc, const StartupParams& params);
+void FoundSignal(Platform& pc, const StartupParams& params);
 
 }  // namespace talemo

@@ -3,15 +3,15 @@
 
 #include <algorithm>
 
+#include "database/database_opening.h"
 #include "database/record_files.h"
-#include "platform/command_interpreter.h"
 #include "platform/dos_error.h"
 
 namespace talemo {
 namespace {
 
 // The directory of a DOS name with its separator, and the rest.
-std::pair<std::string, std::string> SplitName(const std::string& name) {
+std::pair<std::string, std::string> DirectoryAndFile(const std::string& name) {
   const std::size_t cut = name.find_last_of("\\/");
   if (cut == std::string::npos) return {"", name};
   return {name.substr(0, cut + 1), name.substr(cut + 1)};
@@ -31,7 +31,7 @@ WebDatabase::~WebDatabase() {
 }
 
 bool WebDatabase::Open(const std::string& name, std::string* problem) {
-  directory_ = SplitName(name).first;
+  directory_ = DirectoryAndFile(name).first;
   return OpenIndex(name + ".NDX", problem) && OpenText(name, problem) &&
          OpenKeys(name + ".KEY", problem);
 }
@@ -39,18 +39,19 @@ bool WebDatabase::Open(const std::string& name, std::string* problem) {
 bool WebDatabase::OpenIndex(const std::string& name, std::string* problem) {
   DosFiles& files = pc_.files();
   DosHandle h = kNoHandle;
-  if (int e = files.Open(name, OpenMode::kRead, &h)) {
-    *problem = name + ": " + DosErrorText(e);
+  IndexTrailer shape;
+  const IndexOpening opening = OpenIndexFile(files, name, IndexCheck::kWholeShape, &h, &shape);
+  if (opening.open_error != 0) {
+    *problem = name + ": " + DosErrorText(opening.open_error);
     return false;
   }
-  IndexShape shape;
-  DbResult r = ReadIndexShape(files, h, &shape);
+  DbResult r = opening.shape;
   for (int32_t k = 1; r.ok() && k <= shape.entries; ++k) {
     IndexRecord record;
     r = ReadIndexRecord(files, h, k, &record);
     entries_.push_back(record);
   }
-  (void)files.Close(h);
+  if (h != kNoHandle) (void)files.Close(h);
   if (!r.ok()) {
     *problem = name + ": " + r.problem;
     return false;
@@ -73,13 +74,13 @@ bool WebDatabase::OpenText(const std::string& name, std::string* problem) {
   // As for the updater, the archive decides: a text file beside it may be
   // an old one.
   if (Exists(files, archive)) {
-    if (!Unpack(archive, SplitName(text_name_).second, problem)) return false;
-    text_name_ = work_ + "/" + SplitName(text_name_).second;
+    if (!Unpack(archive, DirectoryAndFile(text_name_).second, problem)) return false;
+    text_name_ = work_ + "/" + DirectoryAndFile(text_name_).second;
   }
   if (int e = files.Open(text_name_, OpenMode::kRead, &text_)) {
     text_ = kNoHandle;
-    *problem = (unpacked() ? archive + ": it holds no " + SplitName(text_name_).second + " (" +
-                                 DosErrorText(e) + ")"
+    *problem = (unpacked() ? archive + ": it holds no " + DirectoryAndFile(text_name_).second +
+                                 " (" + DosErrorText(e) + ")"
                            : text_name_ + ": " + DosErrorText(e));
     return false;
   }
@@ -112,19 +113,13 @@ bool WebDatabase::Unpack(const std::string& archive, const std::string& member,
   pc_.Report("TAL_WEB: unpacking " + member + " from " + archive);
   // The archiver puts what it extracts into its current directory: the
   // private one. It is asked for the text file alone.
-  ProgramRun how;
-  how.directory = work_;
-  how.output_to_null = true;
-  int exit_code = 0;
-  const int error = pc_.shell().Execute("LHA.EXE", {"e", "/n2", "/m", "/w", archive_path, member},
-                                        how, &exit_code);
-  if (error != dos::kOk) {
-    *problem = std::string("LHA.EXE cannot be run: ") + DosErrorText(error);
-    return false;
-  }
-  if (exit_code != 0) {
-    *problem =
-        "LHA.EXE could not unpack " + archive + " (exit status " + std::to_string(exit_code) + ")";
+  ArchiverCall call;
+  call.directory = work_;
+  call.archive = archive_path;
+  call.member = member;
+  const ArchiverOutcome outcome = RunArchiver(pc_, call);
+  if (!outcome.ok()) {
+    *problem = ArchiverProblem(outcome, archive);
     return false;
   }
   return true;

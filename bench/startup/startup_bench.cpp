@@ -12,8 +12,9 @@
 // text (packed with `gzip -6`), written to a file beside the cache, as the
 // start writes the text into the cache: the two in turn, round by round.
 //
-// Usage: startup_bench [largest MB (default 100; 1024 adds the 1 GB rows)] [rounds] [work
-// directory]
+// Usage: startup_bench [--unpacked] [largest MB (default 100; 1024 adds the 1 GB rows)] [rounds]
+// [work directory]; --unpacked leaves the packed databases out, for more
+// rounds of the starts against less in the same time.
 #include <unistd.h>
 
 #include <algorithm>
@@ -186,6 +187,11 @@ void PrintTableRows(const std::vector<Case>& cases) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool unpacked_only = argc > 1 && std::string(argv[1]) == "--unpacked";
+  if (unpacked_only) {
+    --argc;
+    ++argv;
+  }
   const int largest = argc > 1 ? std::atoi(argv[1]) : 100;
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   fs::path work = argc > 3
@@ -213,6 +219,7 @@ int main(int argc, char** argv) {
                                                             {"SKD_RGT", "125"},
                                                             {"WDW_END", "END"}};
   for (bool packed : {false, true}) {
+    if (packed && unpacked_only) break;
     std::string on = packed ? "ON" : "OFF";
     fs::path guide = work / (packed ? "guide_packed" : "guide");
     Prepare(guide, Configuration({{"COMPRESSION", on}}));

@@ -243,15 +243,23 @@ TEST_F(ArchiverProgram, ExtractsJlhaArchivesOfEveryMethod) {
   if (!ToolPresent("jlha")) GTEST_SKIP() << "Debian's jlha is not installed";
   const Bytes text = TestText(200000, 5);
   // jlha option letters: o5/o6/o7 pick the method, 0/1/2 the header level, z stores.
-  for (const char* options : {"ao5", "ao6", "ao7", "a0", "a1", "a2", "az"}) {
-    SCOPED_TRACE(options);
+  const char* const kOptions[] = {"ao5", "ao6", "ao7", "a0", "a1", "a2", "az"};
+  // Each jlha run starts a Java machine, which takes longer than the packing: the runs go side
+  // by side, each leaving its exit status.
+  std::string packs = "{";
+  for (const char* options : kOptions) {
     const fs::path src = Dir(std::string("src-") + options);
     WriteBytes(src / "manual.db", text);
     WriteBytes(src / "empty.db", {});
-    ASSERT_EQ(std::system(("cd '" + src.string() + "' && jlha " + options +
-                           " x.lzh manual.db empty.db >/dev/null 2>&1")
-                              .c_str()),
-              0);
+    packs += " (cd '" + src.string() + "' && jlha " + options +
+             " x.lzh manual.db empty.db >/dev/null 2>&1; echo $? >status) &";
+  }
+  ASSERT_EQ(std::system((packs + " wait; }").c_str()), 0);
+  for (const char* options : kOptions) {
+    SCOPED_TRACE(options);
+    const fs::path src = Dir(std::string("src-") + options);
+    const Bytes status = ReadBytes(src / "status");
+    ASSERT_EQ(std::string(status.begin(), status.end()), "0\n") << "jlha failed";
     const fs::path out = Dir(std::string("out-") + options);
     const Outcome o = Run(out, "e /n2 /m /w '" + (src / "x.lzh").string() + "'");
     ASSERT_EQ(o.code, 0) << o.error;

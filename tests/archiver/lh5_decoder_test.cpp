@@ -105,13 +105,15 @@ std::map<std::string, Member> Members(const Bytes& archive) {
 
 bool JlhaPresent() { return std::system("command -v jlha >/dev/null 2>&1") == 0; }
 
-// `contents` packed by jlha with `method_option` (o5, o6 or o7) in a fresh directory, in one
-// run (each run starts a Java machine, which takes longer than the packing): member k of the
-// result is contents[k].
-std::vector<Member> PackWithJlha(const std::vector<Bytes>& contents,
-                                 const std::string& method_option) {
+// `contents` packed by jlha with each of `method_options` (o5, o6 or o7) in a fresh directory:
+// result[m][k] is contents[k] packed with method_options[m]. Each jlha run starts a Java
+// machine, which takes longer than the packing: one run a method, the methods side by side.
+std::vector<std::vector<Member>> PackWithJlha(const std::vector<Bytes>& contents,
+                                              const std::vector<std::string>& method_options) {
+  std::vector<std::vector<Member>> packed(method_options.size(),
+                                          std::vector<Member>(contents.size()));
   const talemo::testing_support::TemporaryDirectory temporary("lh5-jlha");
-  if (!temporary.ok()) return {};
+  if (!temporary.ok()) return packed;
   const fs::path dir = temporary.path();
   std::string names;
   for (std::size_t k = 0; k < contents.size(); ++k) {
@@ -121,20 +123,22 @@ std::vector<Member> PackWithJlha(const std::vector<Bytes>& contents,
                static_cast<std::streamsize>(contents[k].size()));
     names += " " + name;
   }
-  const std::string cmd =
-      "cd '" + dir.string() + "' && jlha a" + method_option + " x.lzh" + names + " >/dev/null 2>&1";
-  std::vector<Member> members(contents.size());
-  if (std::system(cmd.c_str()) == 0) {
-    std::ifstream in(dir / "x.lzh", std::ios::binary);
+  std::string cmd = "cd '" + dir.string() + "' && {";
+  for (const std::string& option : method_options)
+    cmd += " jlha a" + option + " " + option + ".lzh" + names + " >/dev/null 2>&1 &";
+  cmd += " wait; }";
+  if (std::system(cmd.c_str()) != 0) return packed;
+  for (std::size_t m = 0; m < method_options.size(); ++m) {
+    std::ifstream in(dir / (method_options[m] + ".lzh"), std::ios::binary);
     std::map<std::string, Member> by_name = Members(Bytes(std::istreambuf_iterator<char>(in), {}));
     for (std::size_t k = 0; k < contents.size(); ++k)
-      members[k] = by_name["member" + std::to_string(k) + ".db"];
+      packed[m][k] = by_name["member" + std::to_string(k) + ".db"];
   }
-  return members;
+  return packed;
 }
 
 Member PackWithJlha(const Bytes& content, const std::string& method_option) {
-  return PackWithJlha(std::vector<Bytes>{content}, method_option).front();
+  return PackWithJlha(std::vector<Bytes>{content}, std::vector<std::string>{method_option})[0][0];
 }
 
 TEST(Lh5Decoder, GivesWhatLhasaGivesOnJlhaStreamsOfEachWindow) {
@@ -157,12 +161,15 @@ TEST(Lh5Decoder, GivesWhatLhasaGivesOnJlhaStreamsOfEachWindow) {
   } methods[] = {{"o5", "-lh5-"}, {"o6", "-lh6-"}, {"o7", "-lh7-"}};
   std::vector<Bytes> contents;
   for (const auto& input : inputs) contents.push_back(input.content);
-  for (const auto& method : methods) {
-    const std::vector<Member> packed = PackWithJlha(contents, method.option);
+  std::vector<std::string> options;
+  for (const auto& method : methods) options.emplace_back(method.option);
+  const std::vector<std::vector<Member>> packed = PackWithJlha(contents, options);
+  for (std::size_t n = 0; n < options.size(); ++n) {
+    const auto& method = methods[n];
     for (std::size_t k = 0; k < contents.size(); ++k) {
       const auto& input = inputs[k];
       SCOPED_TRACE(std::string(method.option) + ", " + input.name);
-      const Member& m = packed[k];
+      const Member& m = packed[n][k];
       ASSERT_EQ(m.method, method.method);
       ASSERT_TRUE(m.lhasa == input.content) << "liblhasa itself disagrees with the input";
       // Fed whole, and a byte at a time so that every refill goes the slow way.

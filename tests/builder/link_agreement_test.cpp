@@ -84,7 +84,7 @@ class LinkAgreementTest : public BuilderTest {
     EXPECT_EQ(command, "") << text;
     v.nested.SearchKey = FormLookupText(text);
     KeyRecord found;
-    return FindKey(v, found) ? LinkReach::kKey : LinkReach::kDead;
+    return FindKey(v.pc, v.db, v.nested.SearchKey, found) ? LinkReach::kKey : LinkReach::kDead;
   }
 };
 

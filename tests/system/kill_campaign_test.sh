@@ -129,18 +129,11 @@ is_one_of() {
 }
 
 # Whether the folder DIR holds exactly the files EXPECTED (a listing).
-# The installer's own work folders (.install-XXXXXX) of a killed run are
-# not removed yet: they are told of, and count as failures only with
-# TALEMO_KILL_STRICT=1, until the installer removes them.
 nothing_left() {
   local now extra
   now=$(listing "$1")
   [ "$now" = "$2" ] && return 0
   extra=$(diff <(echo "$2") <(echo "$now") | grep '^[<>]' | tr '\n' ' ')
-  if [ "${TALEMO_KILL_STRICT:-0}" != 1 ] && [ "$(listing "$1" | grep -v '^\.install-......$')" = "$2" ]; then
-    echo "known ($campaign, kill $round): left behind in $1: $extra"
-    return 0
-  fi
   fail "left behind in $1: $extra"
   return 1
 }

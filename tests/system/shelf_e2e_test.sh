@@ -73,6 +73,7 @@ t kill-session -t main
 run unique
 wait_for main "Line 1 of unique" || fail "the one match did not open"
 keys main Escape
+wait_for main "Esc Quit" || fail "Esc in the one match's document did not go to its list"
 keys main Escape
 wait_for main "STATUS=0" || fail "the one match did not end with status 0"
 t kill-session -t main

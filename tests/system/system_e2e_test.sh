@@ -35,7 +35,9 @@ keys main Enter
 wait_for main "Lamp room◄  the lamp room" || fail "level 3 nested window did not open"
 shows main "Level 3" || fail "the third nested window does not say Level 3"
 keys main Escape
+wait_for main "Level 2" || fail "Esc did not climb back to the second nested window"
 keys main Escape
+wait_for main "Level 1" || fail "Esc did not climb back to the first nested window"
 keys main Escape
 wait_for main "Journey◄  a walk five windows deep" || fail "Esc did not climb back to the document"
 shows main "Level " && fail "a nested window is still shown"
@@ -61,14 +63,15 @@ wait_for main "Journey◄  a walk five windows deep" || fail "second start: docu
 first_row() { capture main && line 2; }
 before=$(first_row)
 keys main M-j
-for _ in $(seq 50); do
+for _ in $(seq 250); do
   after=$(first_row)
   [ "$before" != "$after" ] && break
-  sleep 0.1
+  sleep 0.02
 done
 [ "$before" != "$after" ] || fail "Alt-J did not move to the bookmark"
 echo "$after" | grep -qF "Journey◄  a walk" && fail "Alt-J stayed on the first line"
 keys main Escape
+wait_for main "Esc Quit" || fail "second start: Esc did not return to the list"
 keys main Escape
 wait_for main "STATUS=0" || fail "second start: the viewer did not end with status 0"
 t kill-session -t main

@@ -1,8 +1,9 @@
 # The frame of the whole-system tests under tmux (sourced, not run): the
 # tmux harness of tests/common, the programs' directory `bin` and the
 # shipped `data` from the arguments, and a TMPDIR and cache directory of
-# the run's own under $WORK. Keys get time to be drawn: these are whole
-# programs.
+# the run's own under $WORK. Keys go on at once, without a pause: the
+# scripts wait for what a key shows before the next one, at least after
+# a lone Esc, which the viewer would otherwise take for an Alt prefix.
 set -u
 bin=$1
 data=$2
@@ -10,4 +11,4 @@ data=$2
 export TMPDIR=$WORK/tmp
 export XDG_CACHE_HOME=$WORK/cache
 mkdir -p "$TMPDIR"
-KEY_PAUSE=0.3
+KEY_PAUSE=0

@@ -149,7 +149,9 @@ bool LeavesTheTerminalAsFound(const std::string& dir, bool by_signal) {
   }
   ok = ok && tmux.WaitFor("AFTER") &&
        Check(WaitForFile("status", by_signal ? "143\n" : "0\n"), "the exit status");
-  Pause(300);
+  // The pane's bytes reach the file after the pane shows them: the
+  // shell's last line in it means the viewer's bytes are all there.
+  for (int i = 0; i < 100 && ReadFile("raw").find("AFTER") == std::string::npos; ++i) Pause(50);
   const std::string pane = tmux.Pane();
   const std::string scrollback = tmux.Tmux("capture-pane -p -S - -t vexit");
   const std::string after = AfterTheScreen(ReadFile("raw"));

@@ -115,18 +115,18 @@ TEST_F(LinkUnitTest, FindKeyFindsEveryKeyOfEverySmallFileAndNothingElse) {
     for (std::size_t i = 0; i < n; ++i) {
       v.nested.SearchKey = all[i];
       KeyRecord found;
-      ASSERT_TRUE(FindKey(v, found)) << all[i];
+      ASSERT_TRUE(FindKey(v.pc, v.db, v.nested.SearchKey, found)) << all[i];
       EXPECT_EQ(found.LineAfterAnchor, static_cast<int32_t>(i + 10));
     }
     for (const std::string& m : missing) {
       v.nested.SearchKey = m;
       KeyRecord found;
-      EXPECT_FALSE(FindKey(v, found)) << m;
+      EXPECT_FALSE(FindKey(v.pc, v.db, v.nested.SearchKey, found)) << m;
     }
     for (std::size_t i = n; i < all.size(); ++i) {
       v.nested.SearchKey = all[i];
       KeyRecord found;
-      EXPECT_FALSE(FindKey(v, found)) << all[i];
+      EXPECT_FALSE(FindKey(v.pc, v.db, v.nested.SearchKey, found)) << all[i];
     }
     ASSERT_EQ(pc.files().Close(v.db.key_file), 0);
   }
@@ -155,10 +155,10 @@ TEST_F(LinkUnitTest, AOneRecordKeyFileTakesOneReadOrTwo) {
   v.db.KeyCount = 1;
   KeyRecord found;
   v.nested.SearchKey = "ONLY";
-  EXPECT_TRUE(FindKey(v, found));
+  EXPECT_TRUE(FindKey(v.pc, v.db, v.nested.SearchKey, found));
   EXPECT_EQ(files.reads, 1);
   v.nested.SearchKey = "OTHER";
-  EXPECT_FALSE(FindKey(v, found));
+  EXPECT_FALSE(FindKey(v.pc, v.db, v.nested.SearchKey, found));
   EXPECT_EQ(files.reads, 3);
   ASSERT_EQ(pc.files().Close(v.db.key_file), 0);
   pc.SetFiles(nullptr);
@@ -173,7 +173,7 @@ TEST_F(LinkUnitTest, AShortKeyFileIsNotFoundInsteadOfRead) {
   v.db.KeyCount = 3;  // more than the file holds
   v.nested.SearchKey = "SHORT";
   KeyRecord found;
-  EXPECT_FALSE(FindKey(v, found));
+  EXPECT_FALSE(FindKey(v.pc, v.db, v.nested.SearchKey, found));
   ASSERT_EQ(pc.files().Close(v.db.key_file), 0);
 }
 

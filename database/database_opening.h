@@ -1,0 +1,109 @@
+// Opening a database, the part every reader of one shares (the starter,
+// the viewer, the updater and the web writer): where its files are, its
+// text taken out of the archive file NAME.DBC by the archiver, and its
+// index's shape. The archiver is run here and nowhere else, always with
+// the same command line and its standard output on the null device, so no
+// name can change what runs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "database/record_files.h"
+#include "platform/platform.h"
+
+namespace talemo {
+
+// --- Where the files are. ---
+
+// Where a database's files are. `stem` is the database name as a DOS name
+// (a path may come before it), e.g. DATA\MANUAL.
+struct DatabaseFiles {
+  std::string stem;
+  std::string base;     // the name without its directory, e.g. MANUAL
+  bool packed = false;  // only NAME.DBC holds the text
+  bool has_keys = false;
+};
+
+// Finds NAME.NDX and NAME.DB or NAME.DBC, NAME.DB first: the starter's
+// view, which shows a text file beside its archive as it stands. A build
+// killed while it put its files in place is finished first. An empty
+// result's message says what is missing.
+[[nodiscard]] bool LocateDatabase(Platform& pc, const std::string& stem, DatabaseFiles* found,
+                                  std::string* message);
+
+// The directory part of a DOS name ("" for none; "\" and "X:" kept as they
+// stand) and the name without it.
+struct SplitName {
+  std::string directory, file;
+};
+SplitName SplitDosName(const std::string& name);
+
+// --- The archiver. ---
+
+// The archiver's arguments for taking the member `member` out of the
+// archive file `archive`: e /n2 /m /w + the work drive, the archive and the
+// member.
+std::vector<std::string> ArchiverArguments(const std::string& work_drive,
+                                           const std::string& archive, const std::string& member);
+
+// One run of LHA.EXE that takes `member` out of `archive` into the
+// current directory `directory` (a DOS name; empty: ours).
+struct ArchiverCall {
+  std::string directory;
+  std::string work_drive;  // after /w
+  std::string archive;
+  std::string member;
+  bool interrupt_ends = false;    // as ProgramRun::interrupt_ends
+  std::function<void()> waiting;  // while it runs, e.g. for a progress bar
+};
+
+// What became of the run: the DOS error of starting it (0 when it ran)
+// and the archiver's exit status.
+struct ArchiverOutcome {
+  int error = 0;
+  int exit_status = 0;
+  [[nodiscard]] bool ok() const { return error == 0 && exit_status == 0; }
+};
+
+[[nodiscard]] ArchiverOutcome RunArchiver(Platform& pc, const ArchiverCall& call);
+
+// What failed, for the updater and the web writer: "LHA.EXE cannot be
+// run: ..." or "LHA.EXE could not unpack ARCHIVE (exit status N)".
+std::string ArchiverProblem(const ArchiverOutcome& outcome, const std::string& archive);
+
+// --- The index. ---
+
+// How much of the index's shape a reader demands before it uses any of it.
+enum class IndexCheck {
+  // The trailer as every reader takes it (see ReadIndexTrailer): the
+  // viewer and the starter.
+  kTrailer,
+  // That, a TextWidth that is a number, and entries that follow each other
+  // line by line (see CheckLineChain): the updater, which writes a source
+  // of every line an entry names.
+  kLineChain,
+  // The whole record layout (see ReadIndexShape): a size of whole records,
+  // at most 32767 entries, a true trailer: the web writer, which reads
+  // every record at once.
+  kWholeShape,
+};
+
+// What opening an index came to: the DOS error when the file does not
+// open (no shape is then read), else what is wrong with its shape, in the
+// words the record files use.
+struct IndexOpening {
+  int open_error = 0;
+  DbResult shape;
+  [[nodiscard]] bool ok() const { return open_error == 0 && shape.ok(); }
+};
+
+// Opens the index file `name` for reading and checks its shape by `check`.
+// On success `handle` holds it open for the caller to close and `found`
+// its N and W; on failure nothing stays open.
+[[nodiscard]] IndexOpening OpenIndexFile(DosFiles& files, const std::string& name, IndexCheck check,
+                                         DosHandle* handle, IndexTrailer* found);
+
+}  // namespace talemo
