@@ -209,6 +209,18 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     if (pieced && piece_text >= kPieceBytes && i + 1 < lines.size()) close_piece();
   }
   if (pieced) close_piece();
+  AddWordEntries(entry, pieced);
+  const std::string name = "t" + std::to_string(entry);
+  Hand("talemo-t-" + name.substr(1) + ".js",
+       DataCall(name, head + (pieced ? std::to_string(piece) : JsString(text)) + "]"), false);
+  ++text_files_;
+}
+
+// The entry's words into their codes: for each, the step from its last
+// entry, then twice its count less one; for a long entry twice the number
+// of its pieces less one, plus one, and each piece's step and count less
+// one.
+void SearchIndex::AddWordEntries(int entry, bool pieced) {
   for (const auto& [w, places] : entry_words_) {
     Word& known = words_[w];
     search_code::AppendNumber(known.code, static_cast<uint32_t>(entry - known.last - 1));
@@ -225,10 +237,6 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     }
     known.last = entry;
   }
-  const std::string name = "t" + std::to_string(entry);
-  Hand("talemo-t-" + name.substr(1) + ".js",
-       DataCall(name, head + (pieced ? std::to_string(piece) : JsString(text)) + "]"), false);
-  ++text_files_;
 }
 
 void SearchIndex::Finish() {

@@ -104,6 +104,7 @@ class SearchIndex {
   };
   // Trigram -> (the number after its last word, its words' numbers).
   using Trigrams = std::unordered_map<uint32_t, std::pair<uint32_t, std::string>>;
+  void AddWordEntries(int entry, bool pieced);
   Trigrams WriteWords(std::string* starts);
   std::string WriteShards(Trigrams& trigrams);
   std::string TrigramHead(uint32_t trigram, const std::string& word_code);

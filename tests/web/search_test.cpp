@@ -367,32 +367,11 @@ TEST_F(SearchTest, LongEntriesAreReadInPiecesWithTheViewersHits) {
        "x b", "aaaa aaa", "e.g. ..", "zebra", "ebra cross", "ana", "lighthouse harbour xx"});
 }
 
-TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
-  SkipWithoutNode();
-  // A trigram in so many words (XYZ1 to XYZ2200) that it gets a file of
-  // its own; words of the PC's accented letters; one word's trigrams in
-  // the shards of several prefixes.
-  std::vector<std::string> titles;
-  std::vector<std::vector<std::string>> docs;
-  for (int k = 1; k <= 2200; ++k) {
-    titles.push_back("T" + std::to_string(k));
-    std::vector<std::string> lines = {"common words here", "xyz" + std::to_string(k)};
-    if (k % 3 == 0)
-      lines.push_back(
-          "caf\x82 \x9A"
-          "BER Stra\xE1"
-          "e");
-    if (k % 5 == 0) lines.push_back("edge: xyz" + std::string(60, ' ') + "xyz");
-    docs.push_back(lines);
-  }
-  WriteDatabase("SHARD", titles, docs);
-  ASSERT_EQ(Web({"SHARD", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
-  const std::string command =
-      std::string(TALEMO_NODE) + " " + TALEMO_SEARCH_RUN + " site --shards >shards.txt 2>node.log";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ScratchDirectory::Read("node.log");
-
-  // The trigrams of each entry as the index must have them, a word's
-  // start and end (of a word of three bytes or more) as a blank.
+// The trigrams of each entry as the index must have them (hex), a word's
+// start and end (of a word of three bytes or more) as a blank, each with
+// the entries that hold it.
+std::map<std::string, std::set<int>> IndexedTrigrams(
+    const std::vector<std::vector<std::string>>& docs) {
   std::map<std::string, std::set<int>> wanted;
   for (std::size_t k = 0; k < docs.size(); ++k) {
     for (const std::string& line : docs[k]) {
@@ -425,6 +404,34 @@ TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
       end_run();
     }
   }
+  return wanted;
+}
+
+TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
+  SkipWithoutNode();
+  // A trigram in so many words (XYZ1 to XYZ2200) that it gets a file of
+  // its own; words of the PC's accented letters; one word's trigrams in
+  // the shards of several prefixes.
+  std::vector<std::string> titles;
+  std::vector<std::vector<std::string>> docs;
+  for (int k = 1; k <= 2200; ++k) {
+    titles.push_back("T" + std::to_string(k));
+    std::vector<std::string> lines = {"common words here", "xyz" + std::to_string(k)};
+    if (k % 3 == 0)
+      lines.push_back(
+          "caf\x82 \x9A"
+          "BER Stra\xE1"
+          "e");
+    if (k % 5 == 0) lines.push_back("edge: xyz" + std::string(60, ' ') + "xyz");
+    docs.push_back(lines);
+  }
+  WriteDatabase("SHARD", titles, docs);
+  ASSERT_EQ(Web({"SHARD", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
+  const std::string command =
+      std::string(TALEMO_NODE) + " " + TALEMO_SEARCH_RUN + " site --shards >shards.txt 2>node.log";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ScratchDirectory::Read("node.log");
+
+  const std::map<std::string, std::set<int>> wanted = IndexedTrigrams(docs);
   std::map<std::string, std::set<int>> found;
   std::map<std::string, int> shards_of;
   bool own_file = false;
