@@ -1,12 +1,9 @@
 // TALOPTB: reading TALEMO.CFG into the caller's settings.
 #include "dialog/config_file.h"
 
-#include <array>
-#include <functional>
-
-#include "dialog/config_number.h"
 #include "dialog/data_files.h"
 #include "dialog/file_notice.h"
+#include "dialog/settings_table.h"
 #include "dialog/text_lines.h"
 #include "dialog/window.h"
 #include "platform/byte_order_mark.h"
@@ -20,148 +17,6 @@ namespace talemo {
 namespace {
 
 constexpr std::string_view kConfigFile = "TALEMO.CFG";
-constexpr uint32_t kLeastWorkSpace = 100000;  // bytes a TMP_DEV drive must have free
-
-// The whole command line when its program word (up to the first blank)
-// names an existing file, else empty. The word is taken as a file name, not
-// searched along the path, and a wildcard names no program.
-std::string ExistingCommand(Platform& pc, const std::string& value) {
-  const std::string word = value.substr(0, value.find(' '));
-  if (word.find_first_of("*?") != std::string::npos) return {};
-  return FileExists(pc, word) ? value : std::string();
-}
-
-using Store = std::function<void(Platform&, ConfigSettings&, const std::string& value, int number)>;
-
-struct Key {
-  std::string_view name;
-  Store store;
-  // For the settings added since the original list: the values that mean
-  // something; any other value is a line that cannot be understood, never
-  // a silent default.
-  std::function<bool(const std::string& value)> accepts = nullptr;
-};
-
-bool OnOrOff(const std::string& value) {
-  return Capitals(value) == "ON" || Capitals(value) == "OFF";
-}
-
-// Digits, then nothing or a blank and a remark, as the shipped file writes
-// its numbers.
-bool Megabytes(const std::string& value) {
-  const std::size_t digits = value.find_first_not_of("0123456789");
-  return digits != 0 && (digits == std::string::npos || value[digits] == ' ');
-}
-
-Store Number(int ConfigSettings::*field) {
-  return
-      [field](Platform&, ConfigSettings& s, const std::string&, int number) { s.*field = number; };
-}
-
-// The 31 keys of the original list, then the settings added since.
-constexpr std::size_t kKeyCount = 37;
-
-// The keys in their fixed order, each with how its value is taken.
-const std::array<Key, kKeyCount>& Keys() {
-  static const std::
-      array<Key, kKeyCount>
-          keys =
-              {
-                  {
-                      {"SCROLL_SPEED", Number(&ConfigSettings::SCROLL_SPEED)},
-                      {"F_IDX", Number(&ConfigSettings::F_IDX)},
-                      {"B_IDX", Number(&ConfigSettings::B_IDX)},
-                      {"F_TDX", Number(&ConfigSettings::F_TDX)},
-                      {"B_TDX", Number(&ConfigSettings::B_TDX)},
-                      {"F_REV", Number(&ConfigSettings::F_REV)},
-                      {"B_REV", Number(&ConfigSettings::B_REV)},
-                      {"F_BOT", Number(&ConfigSettings::F_BOT)},
-                      {"B_BOT", Number(&ConfigSettings::B_BOT)},
-                      {"F_DBW", Number(&ConfigSettings::F_DBW)},
-                      {"B_DBW", Number(&ConfigSettings::B_DBW)},
-                      {"F_DOC", Number(&ConfigSettings::F_DOC)},
-                      {"B_DOC", Number(&ConfigSettings::B_DOC)},
-                      {"F_FND", Number(&ConfigSettings::F_FND)},
-                      {"F_ASK", Number(&ConfigSettings::F_ASK)},
-                      {"B_ASK", Number(&ConfigSettings::B_ASK)},
-                      {"F_COM", Number(&ConfigSettings::F_COM)},
-                      {"F_HIG", Number(&ConfigSettings::F_HIG)},
-                      {"SORT",
-                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-                         if (v == "BYNAME") s.SORT = -1;
-                         if (v == "NO") s.SORT = 1;
-                       }},
-                      {"WDW_END", [](Platform&, ConfigSettings& s, const std::string& v,
-                                     int) { s.WDW_END = v; }},
-                      {"SKD_LFT", Number(&ConfigSettings::SKD_LFT)},
-                      {"SKD_RGT", Number(&ConfigSettings::SKD_RGT)},
-                      {"TKD_LFT", Number(&ConfigSettings::TKD_LFT)},
-                      {"TKD_RGT", Number(&ConfigSettings::TKD_RGT)},
-                      {"EDITOR", [](Platform& pc, ConfigSettings& s, const std::string& v,
-                                    int) { s.EDITOR = ExistingCommand(pc, v); }},
-                      {"COMPRESSION", [](Platform&, ConfigSettings& s, const std::string& v,
-                                         int) { s.COMPRESSION = Capitals(v.substr(0, 2)); }},
-                      {"TMP_DEV",
-                       [](Platform& pc, ConfigSettings& s, const std::string& v, int) {
-                         s.TMP_DEV.clear();
-                         if (Capitals(v) == "NO") return;
-                         const std::string drive = Capitals(v.substr(0, 1));
-                         if (DiskFree(pc, drive) >= kLeastWorkSpace) s.TMP_DEV = drive + ":\\";
-                       }},
-                      {"IDLE",
-                       [](Platform&, ConfigSettings& s, const std::string&, int number) {
-                         s.IDLE = number > 60 ? 60 : number < 0 ? 5 : number;
-                       }},
-                      {"SAVER", [](Platform& pc, ConfigSettings& s, const std::string& v,
-                                   int) { s.SAVER = ExistingCommand(pc, v); }},
-                      {"M_AND", Number(&ConfigSettings::M_AND)},
-                      {"M_OR", Number(&ConfigSettings::M_OR)},
-                      {"BOOKMARKS", [](Platform&, ConfigSettings& s, const std::string& v,
-                                       int) { s.BOOKMARKS = Capitals(v); }},
-                      {"SOUND",
-                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-                         s.SOUND = Capitals(v) == "ON";
-                       },
-                       OnOrOff},
-                      {"SCREEN",
-                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-                         s.SCREEN_FIT = Capitals(v) == "FIT";
-                       },
-                       [](const std::string& v) {
-                         return Capitals(v) == "FIT" || Capitals(v) == "80X25";
-                       }},
-                      {"CACHE_MB",
-                       [](Platform&, ConfigSettings& s, const std::string&, int number) {
-                         s.CACHE_MB = number;
-                         s.cache_mb_set = true;
-                       },
-                       Megabytes},
-                      {"CHARSET",
-                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-                         (void)ParseCharset(v, &s.CHARSET);
-                       },
-                       [](const std::string& v) {
-                         Charset c;
-                         return ParseCharset(v, &c);
-                       }},
-                      {"LINE_ENDS",
-                       [](Platform&, ConfigSettings& s, const std::string& v, int) {
-                         (void)ParseLineEnds(v, &s.LINE_ENDS);
-                       },
-                       [](const std::string& v) {
-                         LineEnds e;
-                         return ParseLineEnds(v, &e);
-                       }},
-                  }};
-  return keys;
-}
-
-const Key* FindKey(const std::string& name) {
-  for (const Key& key : Keys()) {
-    if (key.name == name) return &key;
-  }
-  return nullptr;
-}
 
 // The error window on rows 1 to 3 with the caller's message centred on row
 // 2; the program ends with a non-zero status.
@@ -244,14 +99,14 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
     ++line_number;
     if (line.empty() || line[0] == '\'') continue;
     const std::size_t equals = line.find('=');
-    const Key* key =
-        equals == std::string::npos ? nullptr : FindKey(Capitals(line.substr(0, equals)));
-    if (key == nullptr) EndOnBadLine(pc, bad_line_message, cells, line_number, line);
+    const Setting* setting =
+        equals == std::string::npos ? nullptr : FindSetting(Capitals(line.substr(0, equals)));
+    if (setting == nullptr) EndOnBadLine(pc, bad_line_message, cells, line_number, line);
     const std::string value = line.substr(equals + 1);
-    if (key->accepts && !key->accepts(value)) {
+    if (setting->accepts != nullptr && !setting->accepts(value)) {
       EndOnBadLine(pc, bad_line_message, cells, line_number, line);
     }
-    key->store(pc, settings, value, ConfigNumber(value));
+    TakeSetting(pc, *setting, settings, value);
   }
   return file;
 }

@@ -46,6 +46,8 @@ struct ConfigSettings {
   // SCREEN=FIT: the viewer's screen is the terminal's size instead of the
   // PC's 80 x 25 (SCREEN=80x25, the default).
   bool SCREEN_FIT = false;
+
+  bool operator==(const ConfigSettings&) const = default;
 };
 
 // The values of CHARSET and LINE_ENDS (and of --charset), in any letter

@@ -1,18 +1,20 @@
-// The values of the shipped configuration file.
+// The values of the shipped configuration file, from the settings table.
 #include "dialog/default_settings.h"
+
+#include "dialog/config_number.h"
+#include "dialog/settings_table.h"
 
 namespace talemo {
 
 ConfigSettings DefaultSettings() {
   ConfigSettings s;
-  s.SCROLL_SPEED = 2;
-  s.F_IDX = 15, s.B_IDX = 1, s.F_TDX = 11, s.B_TDX = 1, s.F_REV = 0, s.B_REV = 3;
-  s.F_BOT = 0, s.B_BOT = 7, s.F_DBW = 15, s.B_DBW = 1, s.F_DOC = 15, s.B_DOC = 1;
-  s.F_FND = 14, s.F_ASK = 15, s.B_ASK = 3, s.F_COM = 11, s.F_HIG = 14;
-  s.SORT = 1;
-  s.SKD_LFT = 174, s.SKD_RGT = 175, s.TKD_LFT = 16, s.TKD_RGT = 17;
-  s.IDLE = 5;
-  s.M_AND = 0x77FF, s.M_OR = 0x7700;
+  // The settings added since the original list are comments in the shipped
+  // file: their defaults are ConfigSettings' own. A value checked against
+  // the machine (EDITOR, SAVER, TMP_DEV) ships empty or NO and stays empty.
+  for (const Setting& setting : SettingsTable().first(kOriginalSettings)) {
+    const std::string value(setting.default_value);
+    if (setting.take != nullptr) setting.take(s, value, ConfigNumber(value));
+  }
   return s;
 }
 

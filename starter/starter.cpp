@@ -244,7 +244,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
   std::string message;
   const std::string title = Capitals(db.base);
   if (!MakeWorkingSet(pc, db, work, CacheSetting(settings), &message)) return Fail(pc, message);
-  StartupValues values = MakeStartupValues(settings, info.description, title, info.entries);
+  StartupParams values = MakeStartupParams(settings, info.description, title, info.entries);
   values.topic = TopicInPcCharacters(opening.topic);
   values.entry = opening.entry;
   values.line = opening.line;
@@ -256,7 +256,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
     }
     values.pick_title = opening.pick_title;
   }
-  values.fit_screen = values.fit_screen || opening.fit_screen;
+  values.settings.SCREEN_FIT = values.settings.SCREEN_FIT || opening.fit_screen;
   // The viewer runs in the database's directory; a file the user names
   // there (an export) belongs where the user started us.
   if (pc.files().HostPath(".", &values.start_directory) != dos::kOk) values.start_directory.clear();

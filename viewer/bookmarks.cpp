@@ -11,7 +11,6 @@
 namespace talemo {
 namespace {
 
-constexpr int kCannotWriteMessage = 27;
 // A notice of its own, as no message of TAL_OVL.MSG says it: the index was
 // rebuilt while the viewer had it open, so the bookmark's entry may be
 // another one now. Reopening the database reads the new index.
@@ -90,7 +89,7 @@ void SetBookmark(Viewer& v) {
   if (changed) {
     ShowNotice(v, kDatabaseChanged, shown);
   } else {
-    ShowNotice(v, v.run.messages[kCannotWriteMessage], shown);
+    ShowNotice(v, v.run.messages[msg::kCannotWrite], shown);
   }
 }
 

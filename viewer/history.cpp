@@ -11,8 +11,6 @@
 namespace talemo {
 namespace {
 
-constexpr int kCannotWriteMessage = 27;
-
 // A decimal number that is the whole of `text`, within 1 .. `most`.
 bool ParseCount(std::string_view text, int most, int& value) {
   if (text.empty() || text.size() > 5) return false;
@@ -96,7 +94,7 @@ void RememberDocument(Viewer& v, int entry, int line) {
   if (v.finding.history.size() > kHistorySize) v.finding.history.resize(kHistorySize);
   if (!WriteHistory(v) && !v.finding.history_write_reported) {
     v.finding.history_write_reported = true;
-    ShowNotice(v, v.run.messages[kCannotWriteMessage], HistoryFileName(v.pc, v.run));
+    ShowNotice(v, v.run.messages[msg::kCannotWrite], HistoryFileName(v.pc, v.run));
   }
 }
 

@@ -16,7 +16,6 @@
 namespace talemo {
 namespace {
 
-constexpr int kCannotWriteMessage = 27;
 constexpr int kFirstPageLine = 4;
 constexpr int kPageEndLine = 62;
 // A form feed without a line end, then a line that holds a line feed.
@@ -87,12 +86,13 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
   if (files.CreateOutput(name, 0, &handle) != 0) return false;
   bool ok = true;
   std::string line, out;
-  const std::string_view line_end = v.run.params.export_lf ? "\n" : "\r\n";
+  const std::string_view line_end = LineEndOf(v.run.params.settings.LINE_ENDS);
   // In UTF-8 the characters the builder showed by a stand-in come back,
   // when the database has them kept and they fit its text.
   ReplacedCharacters replaced;
   int64_t text_size = 0;
-  if (v.run.params.export_utf8 && files.Size(v.db.text_file, &text_size) == 0 && v.db.W > 0 &&
+  if (v.run.params.settings.CHARSET == Charset::kUtf8 &&
+      files.Size(v.db.text_file, &text_size) == 0 && v.db.W > 0 &&
       (!replaced.Read(files, v.run.WorkName + ".CHR", v.db.W, text_size / v.db.W).ok()))
     replaced = ReplacedCharacters();
   for (int i = 0; ok && i < range.count; ++i) {
@@ -104,7 +104,7 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
       if (kept.size() < static_cast<std::size_t>(here.back().column))
         kept = std::string_view(line).substr(0, static_cast<std::size_t>(here.back().column));
       EncodeRestoredLine(kept, here, &out);
-    } else if (v.run.params.export_utf8) {
+    } else if (v.run.params.settings.CHARSET == Charset::kUtf8) {
       EncodeSourceLine(kept, &out);
     } else {
       out = kept;
@@ -131,7 +131,7 @@ std::string ExportName(const Viewer& v, const std::string& typed) {
 void ExportToFileNamed(Viewer& v, const LineRange& range) {
   const std::string name = AskText(v, v.run.messages[msg::kExportPrompt], 20);
   if (name.empty() || !WriteExport(v, ExportName(v, name), range)) {
-    ShowNotice(v, v.run.messages[kCannotWriteMessage], name);
+    ShowNotice(v, v.run.messages[msg::kCannotWrite], name);
   }
 }
 

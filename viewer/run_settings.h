@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialog/message_table.h"
-#include "viewer/startup_params.h"
+#include "dialog/startup_file.h"
 
 namespace talemo {
 
@@ -18,6 +18,9 @@ constexpr int kNestedHelpFirst = 11, kNestedHelpLast = 15;
 constexpr int kHelpBottom = 16, kDocBar = 17, kListBar = 18, kOf = 19, kLinesLabel = 20,
               kSearchPrompt = 21, kAutoScrollLabel = 22, kExportPrompt = 23, kLevelWord = 24,
               kNestedTitle = 25, kFreeMemory = 26;
+// A file the viewer could not write (a bookmark, the history, an export or
+// print file): its name follows in the notice.
+constexpr int kCannotWrite = 27;
 // The keys of less and man, on the help screen's one free line (the
 // information box's middle row); a message file without it shows none.
 constexpr int kReaderKeys = 29;

@@ -6,7 +6,7 @@
 namespace talemo {
 
 void FitViewerScreen(Platform& pc, const StartupParams& params, WindowStack& windows) {
-  if (!params.fit_screen) return;
+  if (!params.settings.SCREEN_FIT) return;
   windows.screen_resizes = pc.HostResizes();
   windows.screen = FitScreen(pc.HostScreenSize());
   pc.video().Resize(windows.screen.Size());
@@ -14,7 +14,7 @@ void FitViewerScreen(Platform& pc, const StartupParams& params, WindowStack& win
 }
 
 bool ScreenResized(const Platform& pc, const StartupParams& params, const WindowStack& windows) {
-  return params.fit_screen && pc.HostResizes() != windows.screen_resizes;
+  return params.settings.SCREEN_FIT && pc.HostResizes() != windows.screen_resizes;
 }
 
 }  // namespace talemo

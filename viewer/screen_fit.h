@@ -1,8 +1,8 @@
 // SCREEN=FIT: the viewer's screen at the size of the host's window.
 #pragma once
 
+#include "dialog/startup_file.h"
 #include "platform/platform.h"
-#include "viewer/startup_params.h"
 #include "viewer/window_stack.h"
 
 namespace talemo {

@@ -27,13 +27,6 @@ void TakeCommandTail(RunSettings& run, const std::vector<std::string>& args);
 // missing fields are empty.
 void CutCommandTail(RunSettings& run, std::string_view tail);
 
-// Reads the start-up parameters from the content of TALEMO.TMP: 26
-// numbers, each ended by a comma, a blank or a line end (blanks and line
-// ends before a number are skipped), then three text lines (CR LF or LF).
-// False when the content ends before the 26th number; missing text lines
-// are empty.
-[[nodiscard]] bool ParseStartupParams(std::string_view content, StartupParams& params);
-
 // ParamDir + "TALEMO.TMP" into run.params; a missing, unreadable or short
 // file shows its name followed by " ?" and ends the program.
 void ReadStartupFile(Platform& pc, RunSettings& run);

@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "dialog/screen_stack.h"
+#include "dialog/startup_file.h"
 #include "dialog/window.h"
 #include "platform/platform.h"
 #include "viewer/screen_geometry.h"
-#include "viewer/startup_params.h"
 
 namespace talemo {
 

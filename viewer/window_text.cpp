@@ -27,7 +27,7 @@ std::string RightAligned(int number, int width) {
 }
 
 void NotFoundSignal(Platform& pc, const StartupParams& params) {
-  if (!params.sound) return;
+  if (!params.settings.SOUND) return;
   Speaker& speaker = pc.speaker();
   speaker.Sound(1000, 2);
   speaker.Sound(500, 1);
@@ -38,7 +38,7 @@ void NotFoundSignal(Platform& pc, const StartupParams& params) {
 }
 
 void FoundSignal(Platform& pc, const StartupParams& params) {
-  if (params.sound) pc.speaker().Sound(200, 2);
+  if (params.settings.SOUND) pc.speaker().Sound(200, 2);
 }
 
 }  // namespace talemo

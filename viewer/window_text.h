@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "dialog/startup_file.h"
 #include "platform/platform.h"
 #include "viewer/screen_geometry.h"
-#include "viewer/startup_params.h"
 
 namespace talemo {
 

@@ -42,7 +42,7 @@ class CorruptionTest : public ::testing::Test {
     for (const char* name : {"TALEMO.MSG", "TALEMO.CFG", "TAL_OVL.MSG"})
       std::filesystem::copy_file(std::string(TALEMO_DATA_DIR "/") + name, name);
     ScratchDirectory::Write(
-        "TALEMO.TMP", FormatStartupFile(MakeStartupValues(DefaultSettings(), "Test", "DB", 6)));
+        "TALEMO.TMP", FormatStartupFile(MakeStartupParams(DefaultSettings(), "Test", "DB", 6)));
     ScratchDirectory::Write("DB.UPD", SourceFile());
     HeadlessPc builder;
     builder.SetInteractive(false);

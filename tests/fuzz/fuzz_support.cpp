@@ -35,7 +35,7 @@ std::map<std::string, std::string> BuildDatabase() {
   std::map<std::string, std::string> files;
   for (const char* name : {"TALEMO.MSG", "TALEMO.CFG", "TAL_OVL.MSG"})
     files[name] = ReadFile(std::string(TALEMO_DATA_DIR "/") + name);
-  files["TALEMO.TMP"] = FormatStartupFile(MakeStartupValues(DefaultSettings(), "Fuzz", "DB", 3));
+  files["TALEMO.TMP"] = FormatStartupFile(MakeStartupParams(DefaultSettings(), "Fuzz", "DB", 3));
   files["DB.UPD"] = SourceFile();
   for (const auto& [name, bytes] : files) WriteFile(name, bytes);
   HeadlessPc pc;

@@ -24,13 +24,13 @@ TEST_F(StarterTest, StartupFileFromShippedSettings) {
   ConfigSettings s = DefaultSettings();
   s.SCROLL_SPEED = 0;  // at least one second
   s.SAVER = "SAVER.EXE /Q";
-  StartupValues v = MakeStartupValues(s, "Guide", "TALEMO", 40);
-  EXPECT_EQ(v.numbers[0], 1);
-  EXPECT_EQ(v.numbers[6], 31);              // white on blue list
-  EXPECT_EQ(v.numbers[8], 48);              // black on cyan current entry
-  EXPECT_EQ(v.numbers[11], v.numbers[23]);  // frame pieces repaint the document frame
-  EXPECT_EQ(v.numbers[24], 174);
-  EXPECT_EQ(v.numbers[25], 175);
+  StartupParams v = MakeStartupParams(s, "Guide", "TALEMO", 40);
+  EXPECT_EQ(v.AutoScrollSeconds, 1);
+  EXPECT_EQ(v.ListColour, 31);            // white on blue list
+  EXPECT_EQ(v.CurrentColour, 48);         // black on cyan current entry
+  EXPECT_EQ(v.FrameColour, v.DocColour);  // frame pieces repaint the document frame
+  EXPECT_EQ(v.LinkOpenChar, 174);
+  EXPECT_EQ(v.LinkCloseChar, 175);
   std::string file = FormatStartupFile(v);
   EXPECT_EQ(file.substr(0, file.find("\r\n")), "1,1,1,5,30719,30464");
   EXPECT_NE(file.find("\r\nGuide\r\nTALEMO, 40 entries\r\nSAVER.EXE /Q\r\n"), std::string::npos);
@@ -43,16 +43,60 @@ TEST_F(StarterTest, StartupFileFromShippedSettings) {
 
 TEST_F(StarterTest, TheExportSettingsFollowTheTextLinesOnlyWhenSet) {
   ConfigSettings s = DefaultSettings();
-  const std::string plain = FormatStartupFile(MakeStartupValues(s, "Guide", "TALEMO", 40));
+  const std::string plain = FormatStartupFile(MakeStartupParams(s, "Guide", "TALEMO", 40));
   EXPECT_TRUE(plain.ends_with("TALEMO, 40 entries\r\n\r\n")) << "the file as it always was";
   s.CHARSET = Charset::kUtf8;
   s.LINE_ENDS = LineEnds::kLf;
-  const std::string file = FormatStartupFile(MakeStartupValues(s, "Guide", "TALEMO", 40));
+  const std::string file = FormatStartupFile(MakeStartupParams(s, "Guide", "TALEMO", 40));
   EXPECT_EQ(file, plain + "CHARSET=UTF-8\r\nLINE_ENDS=LF\r\n");
 }
 
+// Every line the starter can write, in the bytes the viewer has always
+// been given, and read back by the viewer's reader as made.
+TEST_F(StarterTest, TheWholeFileKeepsItsBytesAndReadsBackAsMade) {
+  ConfigSettings s = DefaultSettings();
+  s.SAVER = "SAVER.EXE /Q";
+  s.SOUND = false;
+  s.CHARSET = Charset::kUtf8;
+  s.LINE_ENDS = LineEnds::kLf;
+  s.SCREEN_FIT = true;
+  s.F_DOC = 31;  // blinking white: its attribute keeps to one byte
+  s.B_DOC = 9;
+  s.SCROLL_SPEED = -4;
+  s.IDLE = 60;
+  StartupParams v = MakeStartupParams(s, "Guide\r\nx", "TALEMO", 1);
+  v.topic = "Entry 2";
+  v.entry = 3;
+  v.line = 7;
+  v.pick_title = "Pick one";
+  v.start_directory = "/home/u/dir";
+  const std::string file = FormatStartupFile(v);
+  EXPECT_EQ(file,
+            "1,1,9,60,30719,30464\r\n"
+            "31,27,48,112,158,31,31,63,27,30,158,48,155,158,112,112,63,31,174,175\r\n"
+            "Guidex\r\n"
+            "TALEMO, 1 entry\r\n"
+            "SAVER.EXE /Q\r\n"
+            "SOUND=OFF\r\n"
+            "TOPIC=Entry 2\r\n"
+            "ENTRY=3\r\n"
+            "LINE=7\r\n"
+            "PICK=Pick one\r\n"
+            "START=/home/u/dir\r\n"
+            "CHARSET=UTF-8\r\n"
+            "LINE_ENDS=LF\r\n"
+            "SCREEN=FIT\r\n");
+  StartupParams read;
+  ASSERT_TRUE(ParseStartupParams(file, read));
+  v.InfoLine1 = "Guidex";  // the line end cut out
+  EXPECT_EQ(read, v);
+  EXPECT_FALSE(read.settings.SOUND);
+  EXPECT_TRUE(read.settings.SCREEN_FIT);
+  EXPECT_TRUE(read.settings.EDITOR.empty()) << "only the settings of a line of their own travel";
+}
+
 TEST_F(StarterTest, LineEndsInTextsCannotShiftTheLines) {
-  StartupValues v;
+  StartupParams v;
   v.InfoLine1 = "two\r\nlines";
   std::string file = FormatStartupFile(v);
   EXPECT_NE(file.find("\r\ntwolines\r\n"), std::string::npos);
