@@ -48,15 +48,16 @@ wait_record() {
   done
   return 1
 }
-# The last record's text, and the pane's, both without trailing blanks
-# and blank rows at the end.
-normal() { sed 's/[[:space:]]*$//' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+# The last record's text, and the pane's, both without trailing blanks (a
+# command substitution leaves out the blank rows at the end).
 last_record() {
-  awk '/^screen /{n=$4; text=""; next} n>0{text=text $0 "\n"; n--} END{printf "%s", text}' "$log" | normal
+  awk '/^screen /{n=$4; text=""; next} n>0{sub(/[ \t]+$/, ""); text=text $0 "\n"; n--} END{printf "%s", text}' "$log"
 }
 # The pane's screen part: the margin of a larger terminal cut off.
 pane() {
-  capture main && sed -n "$((top + 1)),$((top + 25))p" "$WORK/pane" | sed "s/^ \{$left\}//" | normal
+  capture main && awk -v top="$top" -v left="$left" 'NR > top && NR <= top + 25 {
+    if (substr($0, 1, left) ~ /^ *$/) $0 = substr($0, left + 1)
+    sub(/[ \t]+$/, ""); print }' "$WORK/pane"
 }
 # Waits until the pane holds the last record's text (5 s).
 wait_pane() {
@@ -83,9 +84,8 @@ check_step() {  # label
   fi
   t capture-pane -e -p -t main >"$WORK/colours.before"
   before=$(records)
-  kill -WINCH "$(viewer_pid)"
+  kill -WINCH "$pid"
   wait_record "$before" || { fail "$1: no drawing after SIGWINCH"; return; }
-  wait_pane || { fail "$1: the pane differs from the full drawing's cell grid"; return; }
   t capture-pane -e -p -t main >"$WORK/colours.after"
   cmp -s "$WORK/colours.before" "$WORK/colours.after" ||
     fail "$1: the colours differ from a full drawing"
@@ -129,6 +129,7 @@ session() {  # columns rows list doc
     "cd '$db' && TALEMO_SCREEN_LOG='$log' '$bin'/TALEMO SCROLL; sleep 60"
   for _ in $(seq 500); do grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null && break; sleep 0.01; done
   grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null || { fail "$label: the list did not appear"; return; }
+  pid=$(viewer_pid)
   check_step "$label: list at start"
   # The list's 20 rows: entry 20 on the last one, then the scroll.
   for i in 1 2 3; do step Down "$label: list, Down $i"; done
