@@ -10,7 +10,7 @@
 namespace talemo {
 
 // Messages by number; entry 0 is never filled. The capacity is fixed when
-// the table is made (30 for the viewer, 34 for the builder, 35 for the
+// the table is made (60 for the viewer, 34 for the builder, 35 for the
 // updater) and a message file never writes beyond it.
 struct MessageTable {
   explicit MessageTable(int capacity) : entries(static_cast<std::size_t>(capacity) + 1) {}
