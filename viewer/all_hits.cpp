@@ -71,8 +71,9 @@ AllHits CountAllHits(Viewer& v, const std::string& text) {
           },
           [&](int64_t line) {
             if (progress.Due())
-              ShowPickFooter(v, "searching " + std::to_string(run.EntryOf(line)) + " of " +
-                                    std::to_string(v.db.EntryCount));
+              ShowPickFooter(v.pc, v.run, v.windows,
+                             "searching " + std::to_string(run.EntryOf(line)) + " of " +
+                                 std::to_string(v.db.EntryCount));
           });
       // A key keeps the entries searched to their end; the one it stopped
       // in is not counted.
@@ -100,13 +101,13 @@ void ShowAllHits(Viewer& v) {
   const std::string text = v.finding.hits_text;
   if (v.db.EntryCount < 1) return;
   if (text.empty()) {
-    ShowNotice(v, AddedMessage(v.run.messages, msg::kAllHitsTitle),
+    ShowNotice(v.pc, v.run, v.windows, AddedMessage(v.run.messages, msg::kAllHitsTitle),
                AddedMessage(v.run.messages, msg::kAllHitsNeedsSearch));
     return;
   }
   PickWindow w;
   w.title = "All hits of " + text;
-  OpenPickWindow(v, w);
+  OpenPickWindow(v.pc, v.run, v.windows, w);
   const AllHits found = CountAllHits(v, text);
   // Clicks made while the scan ran are not for the rows it shows now.
   if (v.windows.mouse != 0) MouseDropClicks(v.pc);
@@ -114,14 +115,14 @@ void ShowAllHits(Viewer& v) {
     w.rows.push_back(RowOf(e, ReadIndexRecords(v.pc, v.db, e.entry, 1)[0]));
   }
   w.footer = Summary(v, found);
-  ShowPickRows(v, w);
+  ShowPickRows(v.pc, v.run, v.windows, w);
   if (found.entries.empty()) NotFoundSignal(v.pc, v.run.params);
   for (;;) {
-    const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
-    ClosePickWindow(v);
+    const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.ListBorder);
+    ClosePickWindow(v.pc, v.windows);
     if (chosen == 0) return;
     OpenAtFirstHit(v, found.entries[static_cast<std::size_t>(chosen - 1)].entry, text);
-    OpenPickWindow(v, w);
+    OpenPickWindow(v.pc, v.run, v.windows, w);
   }
 }
 

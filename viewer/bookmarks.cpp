@@ -87,9 +87,9 @@ void SetBookmark(Viewer& v) {
   std::string shown;
   if (v.pc.files().HostPath(failed, &shown) != 0) shown = failed;
   if (changed) {
-    ShowNotice(v, kDatabaseChanged, shown);
+    ShowNotice(v.pc, v.run, v.windows, kDatabaseChanged, shown);
   } else {
-    ShowNotice(v, v.run.messages[msg::kCannotWrite], shown);
+    ShowNotice(v.pc, v.run, v.windows, v.run.messages[msg::kCannotWrite], shown);
   }
 }
 

@@ -60,7 +60,8 @@ int NestedFrom(const Viewer& v, int step) {
 // top line, F2 from the line after it.
 void SearchNestedWindow(Viewer& v, int scan_code) {
   if (scan_code == scan::kF1) {
-    v.search.DocSearchText = Capitals(AskText(v, v.run.messages[msg::kSearchPrompt], 40));
+    v.search.DocSearchText =
+        Capitals(AskText(v.run.messages[msg::kSearchPrompt], 40, v.pc, v.run, v.windows));
   }
   if (v.search.DocSearchText.empty()) return;
   SearchNested(v,
@@ -77,7 +78,8 @@ void Search(Viewer& v, int scan_code) {
   const int page = v.windows.screen.PageRows();
   if (scan_code == scan::kF1) {
     if (v.list.DocLineCount <= page) return;
-    v.search.DocSearchText = Capitals(AskText(v, v.run.messages[msg::kSearchPrompt], 40));
+    v.search.DocSearchText =
+        Capitals(AskText(v.run.messages[msg::kSearchPrompt], 40, v.pc, v.run, v.windows));
     if (v.search.DocSearchText.empty()) return;
   } else {
     if (v.search.DocSearchText.empty() && !v.search.FullTextSearchText.empty()) {
@@ -116,7 +118,8 @@ void SearchBackwards(Viewer& v, bool ask) {
   if (ask) {
     if (v.windows.Level() == kDocumentLevel && v.list.DocLineCount <= v.windows.screen.PageRows())
       return;
-    v.search.DocSearchText = Capitals(AskText(v, v.run.messages[msg::kSearchPrompt], 40));
+    v.search.DocSearchText =
+        Capitals(AskText(v.run.messages[msg::kSearchPrompt], 40, v.pc, v.run, v.windows));
   } else if (v.search.DocSearchText.empty() && v.windows.Level() == kDocumentLevel) {
     v.search.DocSearchText = v.search.FullTextSearchText;
   }
@@ -169,7 +172,7 @@ void DocKey(Viewer& v, int scan_code) {
     case scan::kAltP: PrintDocument(v, PrintTo::kPrinter); break;
     case scan::kAltF: PrintDocument(v, PrintTo::kFile); break;
     case scan::kAltH:
-      if (const int command = ShowHelp(v); command != 0) DocKey(v, command);
+      if (const int command = ShowHelp(v.pc, v.run, v.windows); command != 0) DocKey(v, command);
       break;
     default: break;
   }

@@ -149,7 +149,7 @@ void DrawDocumentFrame(Viewer& v) {
              /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
              /*shadow_attribute=*/0, v.windows.cells);
   PrintAt(v.pc, v.run.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
-  ShowFindingBar(v, FindingBar::kDocument);
+  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kDocument);
 }
 
 }  // namespace talemo

@@ -61,7 +61,7 @@ std::span<const BarField> DocumentBar() {
 // The key as typed; the keys of less and man are turned into the window's
 // own by the caller.
 std::string WaitForKey(Viewer& v) {
-  return WaitForWindowKey(v, v.run.params.DocBorder,
+  return WaitForWindowKey(v.pc, v.run, v.windows, v.run.params.DocBorder,
                           {[&](int row, int column) { DocumentClick(v, row, column); },
                            [&](int notches) { DocumentWheel(v, notches); }},
                           [&] { RedrawStack(v); });
@@ -147,7 +147,8 @@ void DocumentClick(Viewer& v, int row, int column) {
   }
   if (row != v.windows.screen.BarRow()) return;
   const std::string key = BarKey(DocumentBar(), column);
-  StuffKeys(v.pc, key.empty() ? FindingBarKey(v, FindingBar::kDocument, column) : key);
+  StuffKeys(v.pc,
+            key.empty() ? FindingBarKey(v.run, v.windows, FindingBar::kDocument, column) : key);
 }
 
 void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }

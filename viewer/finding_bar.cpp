@@ -11,27 +11,28 @@ namespace {
 // The first column after the PC's bar (its frame stood in column 80).
 constexpr int kFirstColumn = 81;
 
-std::string Names(const Viewer& v, FindingBar bar) {
-  return AddedMessage(v.run.messages,
+std::string Names(const RunSettings& run, FindingBar bar) {
+  return AddedMessage(run.messages,
                       bar == FindingBar::kList ? msg::kListFindingBar : msg::kDocFindingBar);
 }
 
 // Columns kFirstColumn to the last before the bar box's right frame.
-int Room(const Viewer& v) { return v.windows.screen.C - kFirstColumn; }
+int Room(const WindowStack& windows) { return windows.screen.C - kFirstColumn; }
 
 }  // namespace
 
-void ShowFindingBar(Viewer& v, FindingBar bar) {
-  if (Room(v) <= 0) return;
-  std::string names = Names(v, bar);
-  if (static_cast<int>(names.size()) > Room(v)) names.clear();
-  names.resize(static_cast<std::size_t>(Room(v)), ' ');
-  PrintAt(v.pc, names, v.windows.screen.BarRow(), kFirstColumn, v.run.params.BarTextColour);
+void ShowFindingBar(Platform& pc, const RunSettings& run, WindowStack& windows, FindingBar bar) {
+  if (Room(windows) <= 0) return;
+  std::string names = Names(run, bar);
+  if (static_cast<int>(names.size()) > Room(windows)) names.clear();
+  names.resize(static_cast<std::size_t>(Room(windows)), ' ');
+  PrintAt(pc, names, windows.screen.BarRow(), kFirstColumn, run.params.BarTextColour);
 }
 
-std::string FindingBarKey(const Viewer& v, FindingBar bar, int column) {
-  const std::string names = Names(v, bar);
-  if (static_cast<int>(names.size()) > Room(v) || column < kFirstColumn) return {};
+std::string FindingBarKey(const RunSettings& run, const WindowStack& windows, FindingBar bar,
+                          int column) {
+  const std::string names = Names(run, bar);
+  if (static_cast<int>(names.size()) > Room(windows) || column < kFirstColumn) return {};
   const std::size_t at = static_cast<std::size_t>(column - kFirstColumn);
   // Fields are two blanks apart; each starts with its key's name, F1 to F9.
   for (std::size_t begin = 0; begin < names.size();) {

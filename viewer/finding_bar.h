@@ -14,8 +14,9 @@ enum class FindingBar { kList, kDocument };
 
 // Shows the names of `bar` in the columns after the fixed fields (blanks
 // there when they do not fit), over whatever the bar box showed.
-void ShowFindingBar(Viewer& v, FindingBar bar);
+void ShowFindingBar(Platform& pc, const RunSettings& run, WindowStack& windows, FindingBar bar);
 // The key of the name at `column` of the bar's row; empty for none.
-std::string FindingBarKey(const Viewer& v, FindingBar bar, int column);
+std::string FindingBarKey(const RunSettings& run, const WindowStack& windows, FindingBar bar,
+                          int column);
 
 }  // namespace talemo

@@ -40,19 +40,20 @@ std::string TimeText(Platform& pc) {
   return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
 }
 
-void Box(Viewer& v, int top, int left, int bottom, int right, int attribute, int fill_character,
-         bool shadow) {
+void Box(Platform& pc, WindowStack& windows, int top, int left, int bottom, int right,
+         int attribute, int fill_character, bool shadow) {
   std::string no_title;
-  DrawWindow(v.pc, top, left, bottom, right, /*fill_attribute=*/attribute, frame::kSingle,
+  DrawWindow(pc, top, left, bottom, right, /*fill_attribute=*/attribute, frame::kSingle,
              /*frame_attribute=*/attribute, fill_character, no_title,
-             /*title_attribute=*/attribute, shadow ? 1 : 0, kShadowAttribute, v.windows.cells);
+             /*title_attribute=*/attribute, shadow ? 1 : 0, kShadowAttribute, windows.cells);
 }
 
-void HelpLines(Viewer& v, int first_message, int last_message, int row, int column) {
-  v.pc.video().SetCursorPosition(row - 1, column - 1);
-  PrintArrayWindow(v.pc, &v.run.messages[first_message],
+void HelpLines(Platform& pc, const RunSettings& run, int first_message, int last_message, int row,
+               int column) {
+  pc.video().SetCursorPosition(row - 1, column - 1);
+  PrintArrayWindow(pc, &run.messages[first_message],
                    /*row_count=*/last_message - first_message + 1, /*first_char=*/1,
-                   /*width=*/msg::kHelpWidth, /*attribute=*/v.run.params.BarTextColour);
+                   /*width=*/msg::kHelpWidth, /*attribute=*/run.params.BarTextColour);
 }
 
 // The command of a left click on the help of the top-level document: the
@@ -72,53 +73,52 @@ int CommandAt(int row, int column) {
 
 // The help screen until a key or a click; the command chosen with the mouse
 // (0 for none).
-int HelpScreen(Viewer& v) {
-  Platform& pc = v.pc;
-  const StartupParams& p = v.run.params;
+int HelpScreen(Platform& pc, const RunSettings& run, WindowStack& windows) {
+  const StartupParams& p = run.params;
   MouseCursorOff(pc);
   const std::string date = DateText(pc);
-  const WindowStack::Scope window(v.windows, pc);
-  const int w = v.windows.Level();
+  const WindowStack::Scope window(windows, pc);
+  const int w = windows.Level();
   // The help screen keeps the PC's size, centred on a larger screen.
-  const int down = v.windows.screen.BoxRowShift(), right = v.windows.screen.BoxColumnShift();
+  const int down = windows.screen.BoxRowShift(), right = windows.screen.BoxColumnShift();
 
-  Box(v, /*top=*/1 + down, /*left=*/1 + right, /*bottom=*/22 + down,
+  Box(pc, windows, /*top=*/1 + down, /*left=*/1 + right, /*bottom=*/22 + down,
       /*right=*/80 + right, p.FrameColour,
       /*fill_character=*/static_cast<unsigned char>(kLightShade), /*shadow=*/false);
-  Box(v, /*top=*/23 + down, /*left=*/1 + right, /*bottom=*/25 + down,
+  Box(pc, windows, /*top=*/23 + down, /*left=*/1 + right, /*bottom=*/25 + down,
       /*right=*/80 + right, p.FrameColour,
       /*fill_character=*/0, /*shadow=*/false);
-  Box(v, /*top=*/3 + down, /*left=*/17 + right, /*bottom=*/7 + down,
+  Box(pc, windows, /*top=*/3 + down, /*left=*/17 + right, /*bottom=*/7 + down,
       /*right=*/68 + right, p.BarTextColour,
       /*fill_character=*/0, /*shadow=*/true);
 
-  const std::string& bottom = v.run.messages[msg::kHelpBottom];
+  const std::string& bottom = run.messages[msg::kHelpBottom];
   PrintAt(pc, bottom, 24 + down, 40 + right - static_cast<int>(bottom.size()) / 2, p.GlyphColour);
   PrintAt(pc, date, 4 + down, 18 + right, p.InfoColour);
   PrintAt(pc, TimeText(pc), 4 + down, 60 + right, p.InfoColour);
   PrintAt(pc, p.InfoLine1, 4 + down, 35 + right, p.NoteColour);
   PrintAt(pc, p.InfoLine2, 6 + down, 24 + right, p.InfoColour);
-  if (const std::string& keys = v.run.messages[msg::kReaderKeys]; !keys.empty()) {
+  if (const std::string& keys = run.messages[msg::kReaderKeys]; !keys.empty()) {
     PrintAt(pc, keys.substr(0, msg::kReaderKeysWidth), 5 + down, 18 + right, p.InfoColour);
   }
 
   if (w <= kListHelpLevel) {
-    Box(v, /*top=*/11 + down, /*left=*/6 + right, /*bottom=*/18 + down,
+    Box(pc, windows, /*top=*/11 + down, /*left=*/6 + right, /*bottom=*/18 + down,
         /*right=*/77 + right, p.BarTextColour,
         /*fill_character=*/0, /*shadow=*/true);
-    HelpLines(v, msg::kListHelpFirst, msg::kListHelpLast, 12 + down, 8 + right);
+    HelpLines(pc, run, msg::kListHelpFirst, msg::kListHelpLast, 12 + down, 8 + right);
     SetBorderColor(pc, p.DocBorder);
   } else if (w == kDocHelpLevel) {
-    Box(v, /*top=*/10 + down, /*left=*/6 + right, /*bottom=*/20 + down,
+    Box(pc, windows, /*top=*/10 + down, /*left=*/6 + right, /*bottom=*/20 + down,
         /*right=*/77 + right, p.BarTextColour,
         /*fill_character=*/0, /*shadow=*/true);
-    HelpLines(v, msg::kDocHelpFirst, msg::kDocHelpLast, 11 + down, 8 + right);
+    HelpLines(pc, run, msg::kDocHelpFirst, msg::kDocHelpLast, 11 + down, 8 + right);
   } else {
-    Box(v, /*top=*/11 + down, /*left=*/6 + right, /*bottom=*/18 + down,
+    Box(pc, windows, /*top=*/11 + down, /*left=*/6 + right, /*bottom=*/18 + down,
         /*right=*/77 + right, p.BarTextColour,
         /*fill_character=*/0, /*shadow=*/true);
-    HelpLines(v, msg::kNestedHelpFirst, msg::kNestedHelpLast, 12 + down, 8 + right);
-    PrintAt(pc, v.run.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()),
+    HelpLines(pc, run, msg::kNestedHelpFirst, msg::kNestedHelpLast, 12 + down, 8 + right);
+    PrintAt(pc, run.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()),
             17 + down, 8 + right, p.BarTextColour);
   }
 
@@ -128,7 +128,7 @@ int HelpScreen(Viewer& v) {
     const std::string key = pc.PollKey();
     PrintAt(pc, TimeText(pc), 4 + down, 60 + right, p.InfoColour);
     if (!key.empty()) break;
-    if (v.windows.mouse != 0) {
+    if (windows.mouse != 0) {
       int row = 0, column = 0, buttons = 0;
       MouseClick(pc, row, column, buttons);
       if (buttons == MouseDriver::kLeft && w == kDocHelpLevel) {
@@ -141,40 +141,40 @@ int HelpScreen(Viewer& v) {
         break;
       }
     }
-    v.windows.Idle(pc, p, p.DocBorder);
+    windows.Idle(pc, p, p.DocBorder);
   }
-  v.windows.IdleCountdown = 60 * p.IdleMinutes;
+  windows.IdleCountdown = 60 * p.IdleMinutes;
   MouseDropWheel(pc);
   return command;
 }
 
 }  // namespace
 
-int ShowHelp(Viewer& v) {
-  const int command = HelpScreen(v);
-  return v.windows.mouse != 0 ? command : 0;
+int ShowHelp(Platform& pc, const RunSettings& run, WindowStack& windows) {
+  const int command = HelpScreen(pc, run, windows);
+  return windows.mouse != 0 ? command : 0;
 }
 
-std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
-  Platform& pc = v.pc;
-  const int attribute = v.run.params.DialogColour;
+std::string AskText(const std::string& PromptText, int PromptWidth, Platform& pc,
+                    const RunSettings& run, WindowStack& windows) {
+  const int attribute = run.params.DialogColour;
   MouseCursorOff(pc);
   std::string AnswerText;
-  const int down = v.windows.screen.BoxRowShift();
-  const int left = 42 - PromptWidth / 2 + v.windows.screen.BoxColumnShift();
+  const int down = windows.screen.BoxRowShift();
+  const int left = 42 - PromptWidth / 2 + windows.screen.BoxColumnShift();
   const int right = left + PromptWidth - 1;
   {
-    const WindowStack::Scope window(v.windows, pc);
+    const WindowStack::Scope window(windows, pc);
     std::string title = PromptText;
     DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, right,
                /*fill_attribute=*/attribute, frame::kSolid, /*frame_attribute=*/attribute,
                /*fill_character=*/0, title,
-               /*title_attribute=*/attribute, /*shadow=*/1, kShadowAttribute, v.windows.cells);
+               /*title_attribute=*/attribute, /*shadow=*/1, kShadowAttribute, windows.cells);
     int fill = '_';
     int exit_code = 0;
     InputField(pc, /*row=*/12 + down, /*column=*/left + 2, attribute, /*text=*/AnswerText,
                /*width=*/PromptWidth - 4, /*fill_character=*/fill, exit_code,
-               /*mouse_flag=*/v.windows.mouse);
+               /*mouse_flag=*/windows.mouse);
     HideCursor(pc);
     MouseDropWheel(pc);
   }
@@ -184,33 +184,33 @@ std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth) {
   return AnswerText.substr(first, AnswerText.find_last_not_of(' ') - first + 1);
 }
 
-void ShowNotice(Viewer& v, const std::string& title, const std::string& text) {
-  Platform& pc = v.pc;
-  const StartupParams& p = v.run.params;
+void ShowNotice(Platform& pc, const RunSettings& run, WindowStack& windows,
+                const std::string& title, const std::string& text) {
+  const StartupParams& p = run.params;
   MouseCursorOff(pc);
   // Wide enough for the frame to keep the title.
   const int width = std::clamp(static_cast<int>(std::max(title.size(), text.size())) + 10, 20, 78);
-  const int down = v.windows.screen.BoxRowShift();
-  const int left = 42 - width / 2 + v.windows.screen.BoxColumnShift();
+  const int down = windows.screen.BoxRowShift();
+  const int left = 42 - width / 2 + windows.screen.BoxColumnShift();
   {
-    const WindowStack::Scope window(v.windows, pc);
+    const WindowStack::Scope window(windows, pc);
     std::string box_title = title;
     DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, /*right=*/left + width - 1,
                /*fill_attribute=*/p.DialogColour, frame::kSolid, /*frame_attribute=*/p.DialogColour,
                /*fill_character=*/0, box_title, /*title_attribute=*/p.DialogColour, /*shadow=*/-1,
-               kShadowAttribute, v.windows.cells);
+               kShadowAttribute, windows.cells);
     PrintAt(pc, text, 12 + down, left + 2, p.DialogColour);
     MouseCursorOn(pc);
     for (;;) {
-      if (v.windows.mouse != 0) {
+      if (windows.mouse != 0) {
         int row = 0, column = 0, buttons = 0;
         MouseClick(pc, row, column, buttons);
         if (buttons != 0) break;
       }
       if (!pc.PollKey().empty()) break;
-      v.windows.Idle(pc, p, p.DocBorder);
+      windows.Idle(pc, p, p.DocBorder);
     }
-    v.windows.IdleCountdown = 60 * p.IdleMinutes;
+    windows.IdleCountdown = 60 * p.IdleMinutes;
     MouseCursorOff(pc);
     MouseDropWheel(pc);
   }

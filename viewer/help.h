@@ -14,14 +14,16 @@ namespace talemo {
 // command lines chooses that command: its scan code is returned, for the
 // document window to run through DocKey once the help screen is closed
 // (0: none).
-[[nodiscard]] int ShowHelp(Viewer& v);
+[[nodiscard]] int ShowHelp(Platform& pc, const RunSettings& run, WindowStack& windows);
 
 // Asks for one line of text in a box of `PromptWidth` columns titled
 // `PromptText`; returns it without leading and trailing blanks (empty
 // after Esc).
-std::string AskText(Viewer& v, const std::string& PromptText, int PromptWidth);
+std::string AskText(const std::string& PromptText, int PromptWidth, Platform& pc,
+                    const RunSettings& run, WindowStack& windows);
 
 // A notice box in the manner of the prompt dialog, until a key or a click.
-void ShowNotice(Viewer& v, const std::string& title, const std::string& text);
+void ShowNotice(Platform& pc, const RunSettings& run, WindowStack& windows,
+                const std::string& title, const std::string& text);
 
 }  // namespace talemo

@@ -94,7 +94,8 @@ void RememberDocument(Viewer& v, int entry, int line) {
   if (v.finding.history.size() > kHistorySize) v.finding.history.resize(kHistorySize);
   if (!WriteHistory(v) && !v.finding.history_write_reported) {
     v.finding.history_write_reported = true;
-    ShowNotice(v, v.run.messages[msg::kCannotWrite], HistoryFileName(v.pc, v.run));
+    ShowNotice(v.pc, v.run, v.windows, v.run.messages[msg::kCannotWrite],
+               HistoryFileName(v.pc, v.run));
   }
 }
 

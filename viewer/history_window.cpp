@@ -34,9 +34,9 @@ PickWindow HistoryWindow(Viewer& v) {
 void ShowHistory(Viewer& v) {
   PickWindow w = HistoryWindow(v);
   for (;;) {
-    OpenPickWindow(v, w);
-    const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
-    ClosePickWindow(v);
+    OpenPickWindow(v.pc, v.run, v.windows, w);
+    const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.ListBorder);
+    ClosePickWindow(v.pc, v.windows);
     if (chosen == 0) return;
     const HistoryEntry h = v.finding.history[static_cast<std::size_t>(chosen - 1)];
     ShowEntry(v, h.entry);

@@ -65,7 +65,8 @@ void Step(Viewer& v, int delta) {
 
 // Asks for a title to search for and searches when one is given.
 void AskTitleSearch(Viewer& v) {
-  v.search.TitleSearchText = Capitals(AskText(v, v.run.messages[msg::kSearchPrompt], kSearchWidth));
+  v.search.TitleSearchText =
+      Capitals(AskText(v.run.messages[msg::kSearchPrompt], kSearchWidth, v.pc, v.run, v.windows));
   if (!v.search.TitleSearchText.empty()) SearchTitles(v);
 }
 
@@ -74,7 +75,7 @@ void AskFullTextSearch(Viewer& v) {
   v.search.DocSearchText.clear();
   v.search.LastFullTextHit = 0;
   v.search.FullTextSearchText =
-      Capitals(AskText(v, v.run.messages[msg::kSearchPrompt], kSearchWidth));
+      Capitals(AskText(v.run.messages[msg::kSearchPrompt], kSearchWidth, v.pc, v.run, v.windows));
   if (!v.search.FullTextSearchText.empty()) SearchAllText(v);
 }
 
@@ -94,7 +95,7 @@ void AskFullTextSearchBackwards(Viewer& v) {
   v.search.DocSearchText.clear();
   v.search.LastFullTextHit = 0;
   v.search.FullTextSearchText =
-      Capitals(AskText(v, v.run.messages[msg::kSearchPrompt], kSearchWidth));
+      Capitals(AskText(v.run.messages[msg::kSearchPrompt], kSearchWidth, v.pc, v.run, v.windows));
   if (!v.search.FullTextSearchText.empty()) SearchAllTextBackwards(v);
 }
 
@@ -193,7 +194,9 @@ void ListKey(Viewer& v, int scan_code) {
     case scan::kF10:
       if (!v.search.FullTextSearchText.empty() && v.db.EntryCount > 0) SearchAllText(v);
       break;
-    case scan::kAltH: (void)ShowHelp(v); break;  // the list's help has no commands
+    case scan::kAltH:
+      (void)ShowHelp(v.pc, v.run, v.windows);
+      break;  // the list's help has no commands
     default: break;
   }
 }

@@ -39,14 +39,14 @@ constexpr std::array<Section, 3> kSections = {{
 
 }  // namespace
 
-KeysPage MakeKeysPage(const Viewer& v, ReaderWindow window) {
+KeysPage MakeKeysPage(const RunSettings& run, ReaderWindow window) {
   KeysPage page;
   for (const Section& section : kSections) {
     if (!page.rows.empty()) page.rows.emplace_back();
-    page.rows.push_back(AddedMessage(v.run.messages, section.heading));
+    page.rows.push_back(AddedMessage(run.messages, section.heading));
     if (section.window == window) page.section_row = static_cast<int>(page.rows.size());
     for (const int line : section.lines)
-      page.rows.push_back("  " + AddedMessage(v.run.messages, line));
+      page.rows.push_back("  " + AddedMessage(run.messages, line));
   }
   return page;
 }
@@ -54,14 +54,15 @@ KeysPage MakeKeysPage(const Viewer& v, ReaderWindow window) {
 void ShowKeysPage(Viewer& v, ReaderWindow window) {
   PickWindow w;
   w.title = AddedMessage(v.run.messages, msg::kKeysPageTitle);
-  KeysPage page = MakeKeysPage(v, window);
+  KeysPage page = MakeKeysPage(v.run, window);
   w.rows = std::move(page.rows);
   w.list.count = static_cast<int>(w.rows.size());
   w.list.Show(page.section_row);
-  OpenPickWindow(v, w);
+  OpenPickWindow(v.pc, v.run, v.windows, w);
   (void)RunPickWindow(
-      v, w, window == ReaderWindow::kList ? v.run.params.ListBorder : v.run.params.DocBorder);
-  ClosePickWindow(v);
+      v.pc, v.run, v.windows, w,
+      window == ReaderWindow::kList ? v.run.params.ListBorder : v.run.params.DocBorder);
+  ClosePickWindow(v.pc, v.windows);
 }
 
 }  // namespace talemo

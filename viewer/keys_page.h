@@ -18,7 +18,7 @@ struct KeysPage {
 };
 
 // The page's rows, with `window`'s heading marked.
-KeysPage MakeKeysPage(const Viewer& v, ReaderWindow window);
+KeysPage MakeKeysPage(const RunSettings& run, ReaderWindow window);
 
 void ShowKeysPage(Viewer& v, ReaderWindow window);
 

@@ -154,9 +154,9 @@ std::optional<LinkPlace> ShowLinksHere(Viewer& v, const IndexRecord& target) {
                  ? "no link leads here"
                  : std::to_string(places.size()) + (places.size() == 1 ? " link" : " links");
   w.list.count = static_cast<int>(w.rows.size());
-  OpenPickWindow(v, w);
-  const int chosen = RunPickWindow(v, w, v.run.params.DocBorder);
-  ClosePickWindow(v);
+  OpenPickWindow(v.pc, v.run, v.windows, w);
+  const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.DocBorder);
+  ClosePickWindow(v.pc, v.windows);
   if (chosen == 0) return std::nullopt;
   return places[static_cast<std::size_t>(chosen - 1)];
 }

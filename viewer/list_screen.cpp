@@ -49,7 +49,7 @@ void DrawListScreen(Viewer& v) {
              /*fill_character=*/0, no_title, /*title_attribute=*/p.BarColour, /*shadow=*/0,
              /*shadow_attribute=*/0, v.windows.cells);
   PrintAt(v.pc, v.run.messages[msg::kListBar], g.BarRow(), 2, p.BarTextColour);
-  ShowFindingBar(v, FindingBar::kList);
+  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kList);
   const int bracket = EntryBracketWidth(v);
   PrintAt(v.pc, "[" + std::string(static_cast<std::size_t>(bracket), ' ') + "]", 1, 3,
           p.ListColour);

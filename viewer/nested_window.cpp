@@ -128,7 +128,7 @@ void FollowLink(Viewer& v) {
   // open is said so, with the way that still leads there.
   if (v.windows.Level() >= kTopLevel) {
     NotFoundSignal(v.pc, v.run.params);
-    ShowNotice(v, AddedMessage(v.run.messages, msg::kDeepestTitle),
+    ShowNotice(v.pc, v.run, v.windows, AddedMessage(v.run.messages, msg::kDeepestTitle),
                AddedMessage(v.run.messages, msg::kDeepestText));
     return;
   }

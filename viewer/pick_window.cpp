@@ -26,30 +26,31 @@ struct Frame {
 };
 constexpr int kTextWidth = 72;
 
-Frame FrameOf(const Viewer& v) {
-  const int down = v.windows.screen.BoxRowShift(), right = v.windows.screen.BoxColumnShift();
+Frame FrameOf(const WindowStack& windows) {
+  const int down = windows.screen.BoxRowShift(), right = windows.screen.BoxColumnShift();
   return {2 + down, 21 + down, 4 + right, 77 + right};
 }
 constexpr char kFrameLine = static_cast<char>(196);
 constexpr char kEnter = 13, kEsc = 27;
 
-void PrintRow(Viewer& v, const PickWindow& w, int n, int attribute) {
-  const Frame f = FrameOf(v);
+void PrintRow(Platform& pc, WindowStack& windows, const PickWindow& w, int n, int attribute) {
+  const Frame f = FrameOf(windows);
   const int row = f.FirstRow() + n - w.list.top;
   const std::string& text =
       n <= static_cast<int>(w.rows.size()) ? w.rows[static_cast<std::size_t>(n - 1)] : "";
-  PrintAt(v.pc, " " + Fit(text, kTextWidth - 2) + " ", row, f.TextColumn(), attribute);
+  PrintAt(pc, " " + Fit(text, kTextWidth - 2) + " ", row, f.TextColumn(), attribute);
 }
 
-std::string WaitForKey(Viewer& v, PickWindow& w, int border) {
-  return WaitForWindowKey(v, border,
+std::string WaitForPickKey(Platform& pc, const RunSettings& run, WindowStack& windows,
+                           PickWindow& w, int border) {
+  return WaitForWindowKey(pc, run, windows, border,
                           {[&](int row, int column) {
-                             MouseCursorOff(v.pc);
-                             if (!PickClick(v, w, row, column))
-                               StuffKeys(v.pc, std::string(1, kEnter));
-                             MouseCursorOn(v.pc);
+                             MouseCursorOff(pc);
+                             if (!PickClick(pc, run, windows, w, row, column))
+                               StuffKeys(pc, std::string(1, kEnter));
+                             MouseCursorOn(pc);
                            },
-                           [&](int notches) { PickWheel(v, w, notches); }});
+                           [&](int notches) { PickWheel(pc, run, windows, w, notches); }});
 }
 
 }  // namespace
@@ -95,50 +96,51 @@ void PickList::End() {
   if (count > kRows) Show(count - kRows + 1);
 }
 
-void OpenPickWindow(Viewer& v, PickWindow& w) {
-  const StartupParams& p = v.run.params;
-  MouseCursorOff(v.pc);
-  v.windows.Open(v.pc);
+void OpenPickWindow(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w) {
+  const StartupParams& p = run.params;
+  MouseCursorOff(pc);
+  windows.Open(pc);
   // A title too long for the frame would be dropped whole; a cut one
   // still says what the window holds.
-  const Frame f = FrameOf(v);
+  const Frame f = FrameOf(windows);
   std::string title =
       w.title.substr(0, static_cast<std::size_t>(std::max(0, f.right - f.left - 12)));
-  DrawWindow(v.pc, f.top, f.left, f.bottom, f.right, /*fill_attribute=*/p.ListColour,
-             frame::kSingle,
+  DrawWindow(pc, f.top, f.left, f.bottom, f.right, /*fill_attribute=*/p.ListColour, frame::kSingle,
              /*frame_attribute=*/p.ListColour, /*fill_character=*/0, title,
-             /*title_attribute=*/p.ListColour, /*shadow=*/1, kShadowAttribute, v.windows.cells);
-  ShowPickRows(v, w);
+             /*title_attribute=*/p.ListColour, /*shadow=*/1, kShadowAttribute, windows.cells);
+  ShowPickRows(pc, run, windows, w);
 }
 
-void ClosePickWindow(Viewer& v) {
-  MouseCursorOff(v.pc);
-  v.windows.Close(v.pc);
+void ClosePickWindow(Platform& pc, WindowStack& windows) {
+  MouseCursorOff(pc);
+  windows.Close(pc);
 }
 
-void ShowPickRows(Viewer& v, PickWindow& w) {
-  MouseCursorOff(v.pc);
+void ShowPickRows(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w) {
+  MouseCursorOff(pc);
   w.list.count = static_cast<int>(w.rows.size());
   for (int n = w.list.top; n < w.list.top + PickList::kRows; ++n) {
-    PrintRow(v, w, n, v.run.params.EntryColour);
+    PrintRow(pc, windows, w, n, run.params.EntryColour);
   }
-  if (w.list.count > 0) PrintRow(v, w, w.list.current, v.run.params.CurrentColour);
-  ShowPickFooter(v, w.footer);
+  if (w.list.count > 0) PrintRow(pc, windows, w, w.list.current, run.params.CurrentColour);
+  ShowPickFooter(pc, run, windows, w.footer);
 }
 
-void ShowPickFooter(Viewer& v, const std::string& footer) {
-  const StartupParams& p = v.run.params;
-  const Frame f = FrameOf(v);
-  PrintAt(v.pc, std::string(kTextWidth, kFrameLine), f.bottom, f.left + 1, p.ListColour);
+void ShowPickFooter(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const std::string& footer) {
+  const StartupParams& p = run.params;
+  const Frame f = FrameOf(windows);
+  PrintAt(pc, std::string(kTextWidth, kFrameLine), f.bottom, f.left + 1, p.ListColour);
   if (footer.empty()) return;
   const std::string text = footer.substr(0, kTextWidth - 6);
   const int column = (f.left + f.right) / 2 - static_cast<int>(text.size() + 4) / 2;
-  PrintAt(v.pc, "\xB4 ", f.bottom, column, p.ListColour);
-  PrintAt(v.pc, text, f.bottom, column + 2, p.PositionColour);
-  PrintAt(v.pc, " \xC3", f.bottom, column + 2 + static_cast<int>(text.size()), p.ListColour);
+  PrintAt(pc, "\xB4 ", f.bottom, column, p.ListColour);
+  PrintAt(pc, text, f.bottom, column + 2, p.PositionColour);
+  PrintAt(pc, " \xC3", f.bottom, column + 2 + static_cast<int>(text.size()), p.ListColour);
 }
 
-void PickKey(Viewer& v, PickWindow& w, int scan_code) {
+void PickKey(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w,
+             int scan_code) {
   PickList& list = w.list;
   switch (scan_code) {
     case scan::kDown: list.Down(); break;
@@ -149,10 +151,11 @@ void PickKey(Viewer& v, PickWindow& w, int scan_code) {
     case scan::kEnd: list.End(); break;
     default: return;
   }
-  ShowPickRows(v, w);
+  ShowPickRows(pc, run, windows, w);
 }
 
-void PickWheel(Viewer& v, PickWindow& w, int notches) {
+void PickWheel(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w,
+               int notches) {
   if (notches == 0) return;
   for (int i = 0; i < kWheelLines * std::abs(notches); ++i) {
     if (notches > 0) {
@@ -161,12 +164,13 @@ void PickWheel(Viewer& v, PickWindow& w, int notches) {
       w.list.Up();
     }
   }
-  ShowPickRows(v, w);
-  MouseCursorOn(v.pc);
+  ShowPickRows(pc, run, windows, w);
+  MouseCursorOn(pc);
 }
 
-bool PickClick(Viewer& v, PickWindow& w, int row, int column) {
-  const Frame f = FrameOf(v);
+bool PickClick(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w, int row,
+               int column) {
+  const Frame f = FrameOf(windows);
   if (row < f.FirstRow() || row >= f.FirstRow() + PickList::kRows || column <= f.left ||
       column >= f.right) {
     return true;
@@ -175,17 +179,18 @@ bool PickClick(Viewer& v, PickWindow& w, int row, int column) {
   if (n > w.list.count) return true;
   if (n == w.list.current) return false;
   w.list.current = n;
-  ShowPickRows(v, w);
+  ShowPickRows(pc, run, windows, w);
   return true;
 }
 
-int RunPickWindow(Viewer& v, PickWindow& w, int border) {
+int RunPickWindow(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w,
+                  int border) {
   for (;;) {
-    MouseCursorOn(v.pc);
-    const std::string key = WaitForKey(v, w, border);
-    v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
+    MouseCursorOn(pc);
+    const std::string key = WaitForPickKey(pc, run, windows, w, border);
+    windows.IdleCountdown = 60 * run.params.IdleMinutes;
     if (key.size() == 2) {
-      PickKey(v, w, static_cast<unsigned char>(key[1]));
+      PickKey(pc, run, windows, w, static_cast<unsigned char>(key[1]));
     } else if (key[0] == kEsc) {
       return 0;
     } else if (key[0] == kEnter && w.list.count > 0) {

@@ -50,24 +50,29 @@ struct PickWindow {
 };
 
 // Saves the screen and draws the window with its rows.
-void OpenPickWindow(Viewer& v, PickWindow& w);
+void OpenPickWindow(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w);
 // Puts the screen under the window back.
-void ClosePickWindow(Viewer& v);
+void ClosePickWindow(Platform& pc, WindowStack& windows);
 // Redraws the rows and the footer (after rows were added).
-void ShowPickRows(Viewer& v, PickWindow& w);
-void ShowPickFooter(Viewer& v, const std::string& footer);
+void ShowPickRows(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w);
+void ShowPickFooter(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const std::string& footer);
 // Runs the window's keys until Enter on a row (returns its number, from 1)
 // or Esc or a right click (returns 0); the wheel scrolls it. `border` is the border colour of
 // the window below, for the screen saver.
-int RunPickWindow(Viewer& v, PickWindow& w, int border);
+int RunPickWindow(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w,
+                  int border);
 // An extended key of the window; keys other than the moves do nothing.
-void PickKey(Viewer& v, PickWindow& w, int scan_code);
+void PickKey(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w,
+             int scan_code);
 // The wheel's notches since the last poll: three rows down (positive) or
 // up (negative) each, as the list scrolls.
-void PickWheel(Viewer& v, PickWindow& w, int notches);
+void PickWheel(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w,
+               int notches);
 // A left click at (row, column): a click on a row makes it current; false
 // when it was on the current row already, which chooses it.
-bool PickClick(Viewer& v, PickWindow& w, int row, int column);
+bool PickClick(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w, int row,
+               int column);
 
 // `text` cut or filled with blanks to `width` characters.
 std::string Fit(const std::string& text, std::size_t width);

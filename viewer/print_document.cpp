@@ -129,9 +129,9 @@ std::string ExportName(const Viewer& v, const std::string& typed) {
 }
 
 void ExportToFileNamed(Viewer& v, const LineRange& range) {
-  const std::string name = AskText(v, v.run.messages[msg::kExportPrompt], 20);
+  const std::string name = AskText(v.run.messages[msg::kExportPrompt], 20, v.pc, v.run, v.windows);
   if (name.empty() || !WriteExport(v, ExportName(v, name), range)) {
-    ShowNotice(v, v.run.messages[msg::kCannotWrite], name);
+    ShowNotice(v.pc, v.run, v.windows, v.run.messages[msg::kCannotWrite], name);
   }
 }
 

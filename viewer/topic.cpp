@@ -75,9 +75,9 @@ bool PickAtStart(Viewer& v) {
     }
   }
   w.footer = std::to_string(w.rows.size()) + " databases";
-  OpenPickWindow(v, w);
-  const int chosen = RunPickWindow(v, w, v.run.params.ListBorder);
-  ClosePickWindow(v);
+  OpenPickWindow(v.pc, v.run, v.windows, w);
+  const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.ListBorder);
+  ClosePickWindow(v.pc, v.windows);
   (void)WriteWholeFile(v.pc.files(), v.run.ParamDir + "PICK.ANS", std::to_string(chosen));
   if (v.windows.mouse != 0) MouseCursorOff(v.pc);
   return true;

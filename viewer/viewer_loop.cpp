@@ -70,7 +70,7 @@ void ListExtendedKey(Viewer& v, int scan_code) {
 void ListClick(Viewer& v, int row, int column) {
   if (row == v.windows.screen.BarRow()) {
     const std::string key = BarKey(ListBar(), column);
-    StuffKeys(v.pc, key.empty() ? FindingBarKey(v, FindingBar::kList, column) : key);
+    StuffKeys(v.pc, key.empty() ? FindingBarKey(v.run, v.windows, FindingBar::kList, column) : key);
     return;
   }
   if (row < ScreenGeometry::kFirstPageRow || row > v.windows.screen.LastPageRow()) return;
@@ -94,7 +94,7 @@ void ViewerLoop(Viewer& v) {
       MouseTextCursor(pc, p.MouseScreenMask, p.MouseCursorMask);
       MouseCursorOn(pc);
     }
-    const std::string typed = WaitForWindowKey(v, p.ListBorder,
+    const std::string typed = WaitForWindowKey(v.pc, v.run, v.windows, p.ListBorder,
                                                {[&](int row, int column) {
                                                   MouseCursorOff(pc);
                                                   ListClick(v, row, column);

@@ -7,24 +7,24 @@
 
 namespace talemo {
 
-std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse,
-                             const std::function<void()>& redraw_stack) {
-  const StartupParams& p = v.run.params;
+std::string WaitForWindowKey(Platform& pc, const RunSettings& run, WindowStack& windows, int border,
+                             const WindowMouse& mouse, const std::function<void()>& redraw_stack) {
+  const StartupParams& p = run.params;
   for (;;) {
-    if (redraw_stack && ScreenResized(v.pc, v.run.params, v.windows)) redraw_stack();
-    if (v.windows.mouse != 0) {
+    if (redraw_stack && ScreenResized(pc, run.params, windows)) redraw_stack();
+    if (windows.mouse != 0) {
       int row = 0, column = 0, buttons = 0;
-      MouseClick(v.pc, row, column, buttons);
+      MouseClick(pc, row, column, buttons);
       if (buttons == MouseDriver::kLeft) {
         mouse.left_click(row, column);
       } else if (buttons == MouseDriver::kRight) {
-        StuffKeys(v.pc, "\x1b");
+        StuffKeys(pc, "\x1b");
       }
-      mouse.wheel(MouseWheel(v.pc));
+      mouse.wheel(MouseWheel(pc));
     }
-    std::string key = v.pc.PollKey();
+    std::string key = pc.PollKey();
     if (!key.empty()) return key;
-    v.windows.Idle(v.pc, p, border);
+    windows.Idle(pc, p, border);
   }
 }
 

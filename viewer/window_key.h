@@ -23,7 +23,8 @@ struct WindowMouse {
 // windows, whose state can draw the whole stack anew), a change of the
 // screen's size calls it meanwhile. Returns the key as the keyboard gives
 // it.
-std::string WaitForWindowKey(Viewer& v, int border, const WindowMouse& mouse,
+std::string WaitForWindowKey(Platform& pc, const RunSettings& run, WindowStack& windows, int border,
+                             const WindowMouse& mouse,
                              const std::function<void()>& redraw_stack = nullptr);
 
 // One field of a bottom bar (row 24): a left click on columns `first` to

@@ -30,17 +30,17 @@ class FindingBarTest : public ::testing::Test {
 
 TEST_F(FindingBarTest, ThePcsScreenKeepsItsBars) {
   const std::string before = Cells(24, 1, 80);
-  ShowFindingBar(v, FindingBar::kList);
-  ShowFindingBar(v, FindingBar::kDocument);
+  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kList);
+  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kDocument);
   EXPECT_EQ(Cells(24, 1, 80), before);
   for (int column = 1; column <= 80; ++column) {
-    EXPECT_EQ(FindingBarKey(v, FindingBar::kList, column), "") << column;
+    EXPECT_EQ(FindingBarKey(v.run, v.windows, FindingBar::kList, column), "") << column;
   }
 }
 
 TEST_F(FindingBarTest, AWideScreenNamesTheKeysAndTheirColumnsGiveThem) {
   SizeTo(43, 132);
-  ShowFindingBar(v, FindingBar::kList);
+  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kList);
   EXPECT_EQ(Cells(42, 81, 131), "F3 All hits  F4 History" + std::string(28, ' '));
   const std::string f3 = ExtendedKey(scan::kF3), f4 = ExtendedKey(scan::kF4);
   const struct {
@@ -49,21 +49,21 @@ TEST_F(FindingBarTest, AWideScreenNamesTheKeysAndTheirColumnsGiveThem) {
   } clicks[] = {{80, ""}, {81, f3}, {86, f3},  {91, f3},  {92, ""},
                 {93, ""}, {94, f4}, {103, f4}, {104, ""}, {131, ""}};
   for (const auto& c : clicks) {
-    EXPECT_EQ(FindingBarKey(v, FindingBar::kList, c.column), c.key) << c.column;
+    EXPECT_EQ(FindingBarKey(v.run, v.windows, FindingBar::kList, c.column), c.key) << c.column;
   }
   // The document's bar covers the list's names.
-  ShowFindingBar(v, FindingBar::kDocument);
+  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kDocument);
   EXPECT_EQ(Cells(42, 81, 131), "F5 Links here" + std::string(38, ' '));
-  EXPECT_EQ(FindingBarKey(v, FindingBar::kDocument, 85), ExtendedKey(scan::kF5));
-  EXPECT_EQ(FindingBarKey(v, FindingBar::kDocument, 94), "");
+  EXPECT_EQ(FindingBarKey(v.run, v.windows, FindingBar::kDocument, 85), ExtendedKey(scan::kF5));
+  EXPECT_EQ(FindingBarKey(v.run, v.windows, FindingBar::kDocument, 94), "");
 }
 
 TEST_F(FindingBarTest, NamesWithoutRoomAreLeftOutWhole) {
   SizeTo(25, 90);
-  ShowFindingBar(v, FindingBar::kList);
+  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kList);
   EXPECT_EQ(Cells(24, 81, 89), std::string(9, ' '));
-  EXPECT_EQ(FindingBarKey(v, FindingBar::kList, 81), "");
-  ShowFindingBar(v, FindingBar::kDocument);
+  EXPECT_EQ(FindingBarKey(v.run, v.windows, FindingBar::kList, 81), "");
+  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kDocument);
   EXPECT_EQ(Cells(24, 81, 89), std::string(9, ' '));
 }
 

@@ -35,7 +35,7 @@ class HelpTest : public ListTest {
   std::optional<int> Help(int level) {
     OpenWindowsTo(v, level);
     return pc.Run([&](Platform&) {
-      (void)ShowHelp(v);
+      (void)ShowHelp(v.pc, v.run, v.windows);
       return 0;
     });
   }
@@ -152,7 +152,7 @@ TEST_F(HelpTest, AskTextGeometryAndAnswer) {
     });
     pc.Keys("  sea map \r");
     ASSERT_EQ(pc.Run([&](Platform&) {
-      answer = AskText(v, "Ask", c.width);
+      answer = AskText("Ask", c.width, v.pc, v.run, v.windows);
       return 0;
     }),
               0);
