@@ -3,10 +3,11 @@
 
 #include <array>
 #include <bitset>
+#include <map>
 
 #include "authoring/database_name.h"
 #include "database/source_charset.h"
-#include "dialog/default_settings.h"
+#include "dialog/settings_table.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 
@@ -226,28 +227,24 @@ std::string SourceText(Platform& pc, const std::vector<SourceEntry>& entries,
 }
 
 std::string ConfigurationText(const Markers& markers, const std::string& source_name) {
-  const ConfigSettings s = DefaultSettings();
-  auto number = [](const char* key, int value) {
-    return std::string(key) + "=" + std::to_string(value) + "\n";
-  };
   std::string out = "' TALEMO.CFG written by TAL_IMP for " + source_name +
                     ": a source in UTF-8 with LF line ends.\n"
                     "' Its markers are characters that the imported text does not hold, and no\n"
                     "' line of it begins with its window-end text. The other settings are\n"
                     "' those of the shipped TALEMO.CFG, which explains each of them.\n";
-  out += number("SCROLL_SPEED", s.SCROLL_SPEED);
-  out += number("F_IDX", s.F_IDX) + number("B_IDX", s.B_IDX) + number("F_TDX", s.F_TDX) +
-         number("B_TDX", s.B_TDX) + number("F_REV", s.F_REV) + number("B_REV", s.B_REV) +
-         number("F_BOT", s.F_BOT) + number("B_BOT", s.B_BOT) + number("F_DBW", s.F_DBW) +
-         number("B_DBW", s.B_DBW) + number("F_DOC", s.F_DOC) + number("B_DOC", s.B_DOC) +
-         number("F_FND", s.F_FND) + number("F_ASK", s.F_ASK) + number("B_ASK", s.B_ASK) +
-         number("F_COM", s.F_COM) + number("F_HIG", s.F_HIG);
-  out += std::string("SORT=") + (s.SORT == -1 ? "BYNAME" : "NO") + "\n";
-  out += "WDW_END=" + Cp437ToUtf8(markers.window_end) + "\n";
-  out += number("SKD_LFT", markers.link_open) + number("SKD_RGT", markers.link_close) +
-         number("TKD_LFT", markers.anchor_open) + number("TKD_RGT", markers.anchor_close);
-  out += "EDITOR=\nCOMPRESSION=OFF\nTMP_DEV=NO\n";
-  out += number("IDLE", s.IDLE) + "SAVER=\n" + number("M_AND", s.M_AND) + number("M_OR", s.M_OR);
+  const std::map<std::string_view, std::string> chosen = {
+      {"WDW_END", Cp437ToUtf8(markers.window_end)},
+      {"SKD_LFT", std::to_string(markers.link_open)},
+      {"SKD_RGT", std::to_string(markers.link_close)},
+      {"TKD_LFT", std::to_string(markers.anchor_open)},
+      {"TKD_RGT", std::to_string(markers.anchor_close)}};
+  // Every setting of the original list, so that a reader of that list
+  // takes the file, then the two that the import needs.
+  for (const Setting& setting : SettingsTable().first(kOriginalSettings)) {
+    const auto it = chosen.find(setting.name);
+    out += std::string(setting.name) + "=" +
+           (it != chosen.end() ? it->second : std::string(setting.default_value)) + "\n";
+  }
   out += "CHARSET=UTF-8\nLINE_ENDS=LF\n";
   return out;
 }

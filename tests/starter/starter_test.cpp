@@ -12,6 +12,7 @@
 #include <string>
 
 #include "database/records.h"
+#include "dialog/settings_table.h"
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 #include "starter/startup_file.h"
@@ -93,6 +94,37 @@ TEST_F(StarterTest, TheWholeFileKeepsItsBytesAndReadsBackAsMade) {
   EXPECT_FALSE(read.settings.SOUND);
   EXPECT_TRUE(read.settings.SCREEN_FIT);
   EXPECT_TRUE(read.settings.EDITOR.empty()) << "only the settings of a line of their own travel";
+}
+
+// The settings table says which settings reach the viewer: a setting that
+// does, changed alone, changes what the starter hands over; one that does
+// not changes nothing of it.
+TEST_F(StarterTest, ExactlyTheSettingsThatTravelReachTheViewer) {
+  const StartupParams shipped = MakeStartupParams(DefaultSettings(), "Guide", "TALEMO", 40);
+  for (const Setting& setting : SettingsTable()) {
+    SCOPED_TRACE(std::string(setting.name));
+    // Another value: one more for a number, else a word of its range (a
+    // command word names a file here), else an empty one (a drive's
+    // value: the current drive).
+    std::vector<std::string> others;
+    if (setting.type == SettingType::kNumber) {
+      others = {std::to_string(std::stoi(std::string(setting.default_value)) + 1)};
+    } else {
+      others = {std::string(setting.range.substr(0, setting.range.find(' '))),
+                std::string(setting.range.substr(setting.range.rfind(' ') + 1)), ""};
+    }
+    ConfigSettings s = DefaultSettings();
+    for (const std::string& other : others) {
+      if (!other.empty()) {
+        ASSERT_EQ(WriteWholeFile(pc_.files(), other, "program"), 0);
+      }
+      TakeSetting(pc_, setting, s, other);
+      if (!(s == DefaultSettings())) break;
+    }
+    ASSERT_FALSE(s == DefaultSettings());
+    const bool changed = !(MakeStartupParams(s, "Guide", "TALEMO", 40) == shipped);
+    EXPECT_EQ(changed, setting.viewer != ViewerPath::kNone);
+  }
 }
 
 TEST_F(StarterTest, LineEndsInTextsCannotShiftTheLines) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "dialog/startup_file.h"
 #include "tests/viewer_list/list_fixture.h"
 #include "viewer/viewer.h"
 
