@@ -25,6 +25,7 @@ GuardState& Guard(Platform& pc) { return pc.State<GuardState>(); }
 constexpr std::array<int, 34> kDosTable = {0,   127, 53,  76, 78, 75, 52, 127, 127, 127, 127, 127,
                                            127, 127, 127, 77, 75, 74, 53, 64,  58,  61,  67,  62,
                                            80,  81,  82,  83, 84, 73, 85, 86,  87,  127};
+static_assert(kDosTable.size() == dos::kOther + 1, "one program error for each DOS code");
 
 // Program error number of each critical-error code 0..13 (13 stands for
 // anything above).
