@@ -38,7 +38,7 @@ help_options() {
 # word of its meaning) or "--OPTION:" (the start of a group of statuses).
 statuses() {
   tr '\n' ' ' | grep -oE '(^|[ (;,:])([0-9]+ +[A-Za-z]+|--[a-z-]+:)' | tr -s ' ' |
-    sed -E 's/^[ (;,:]//' | tr 'A-Z' 'a-z'
+    sed -E 's/^[ (;,:]//' | tr '[:upper:]' '[:lower:]'
 }
 
 # The exit status paragraph of --help: from "Exit status:" to a blank line.
