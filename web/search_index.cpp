@@ -1,4 +1,4 @@
-// The trigram shards, the text chunks and the manifest.
+// The trigram shards, the entries' text and the manifest.
 #include "web/search_index.h"
 
 #include <algorithm>
@@ -84,12 +84,42 @@ std::vector<uint32_t> DecodeNumbers(std::string_view code) {
   return numbers;
 }
 
+void ForEachWordEntry(
+    std::string_view code,
+    const std::function<void(uint32_t entry, uint32_t count,
+                             const std::vector<std::pair<uint32_t, uint32_t>>& pieces)>& each) {
+  const std::vector<uint32_t> n = DecodeNumbers(code);
+  std::vector<std::pair<uint32_t, uint32_t>> pieces;
+  uint32_t entry = 0;
+  for (std::size_t i = 0; i + 1 < n.size();) {
+    entry += n[i] + 1;
+    const uint32_t value = n[i + 1];
+    i += 2;
+    pieces.clear();
+    uint32_t count = value / 2 + 1;
+    if (value % 2 == 1) {
+      count = 0;
+      uint32_t next = 0;
+      for (uint32_t k = 0; k <= value / 2 && i + 1 < n.size(); ++k, i += 2) {
+        pieces.emplace_back(next + n[i], n[i + 1] + 1);
+        next += n[i] + 1;
+        count += n[i + 1] + 1;
+      }
+    }
+    each(entry, count, pieces);
+  }
+}
+
 }  // namespace search_code
 
 namespace {
 
 using search_code::JsString;
 using search_code::SearchGlyph;
+
+// The byte that marks a word's edge in its trigrams: a blank, which no word
+// holds.
+constexpr char kEdge = ' ';
 
 std::string Hex(uint32_t value, int bytes) {
   char out[16];
@@ -130,26 +160,41 @@ void SearchIndex::Hand(std::string name, std::string content, bool index) {
 void SearchIndex::AddEntry(std::string_view title, std::string_view page,
                            const std::vector<std::string_view>& lines) {
   const int entry = ++entries_;
-  if (chunk_.empty()) {
-    chunk_starts_.push_back(entry);
-    chunk_ = "[";
-  } else {
-    chunk_ += ",";
-  }
+  std::size_t size = 0;
+  for (std::string_view line : lines) size += line.size() + 1;
+  const bool pieced = size > 2 * kPieceBytes;
+  const std::string head = "[" + JsString(title) + "," + JsString(page) + ",";
   std::string text;
+  std::size_t piece_text = 0;
+  std::size_t piece_lines = 0;
+  uint32_t piece = 0;
   entry_words_.clear();
   std::string word;
   auto end_word = [&] {
     // Shorter words hold no trigram, so no text of three bytes is found
     // through them: phrases are confirmed in the text itself.
-    if (word.size() >= 3) ++entry_words_[word];
+    if (word.size() >= 3) {
+      auto& places = entry_words_[word];
+      if (places.empty() || places.back().first != piece) places.emplace_back(piece, 0);
+      ++places.back().second;
+    }
     word.clear();
   };
+  auto close_piece = [&] {
+    const std::string name = "p" + std::to_string(entry) + "-" + std::to_string(piece);
+    Hand("talemo-" + name.substr(0, 1) + "-" + name.substr(1) + ".js",
+         DataCall(name, head + JsString(text) + "]"), false);
+    ++text_files_;
+    ++piece;
+    text.clear();
+    piece_text = 0;
+    piece_lines = 0;
+  };
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += '\n';
+    if (piece_lines++ > 0) text += '\n';
     const std::string_view line = lines[i];
     text_bytes_ += static_cast<int64_t>(line.size());
-    chunk_text_ += line.size() + 1;
+    piece_text += line.size() + 1;
     for (char c : line) {
       text += SearchGlyph(static_cast<unsigned char>(c));
       const char capital = Capital(c);
@@ -160,28 +205,41 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
       }
     }
     end_word();
+    // A piece ends at a line's end, so no hit spans two pieces.
+    if (pieced && piece_text >= kPieceBytes && i + 1 < lines.size()) close_piece();
   }
-  for (const auto& [w, count] : entry_words_) {
-    Word& known = words_[w];
-    search_code::AppendNumber(known.code, static_cast<uint32_t>(entry - known.last - 1));
-    search_code::AppendNumber(known.code, static_cast<uint32_t>(count - 1));
-    known.last = entry;
-  }
-  chunk_ += "[" + JsString(title) + "," + JsString(page) + "," + JsString(text) + "]";
-  if (chunk_text_ >= kChunkBytes) CloseChunk();
+  if (pieced) close_piece();
+  AddWordEntries(entry, pieced);
+  const std::string name = "t" + std::to_string(entry);
+  Hand("talemo-t-" + name.substr(1) + ".js",
+       DataCall(name, head + (pieced ? std::to_string(piece) : JsString(text)) + "]"), false);
+  ++text_files_;
 }
 
-void SearchIndex::CloseChunk() {
-  if (chunk_.empty()) return;
-  const std::string name = "t" + std::to_string(chunk_starts_.size() - 1);
-  chunk_ += "]";
-  Hand("talemo-" + name.substr(0, 1) + "-" + name.substr(1) + ".js", DataCall(name, chunk_), false);
-  chunk_.clear();
-  chunk_text_ = 0;
+// The entry's words into their codes: for each, the step from its last
+// entry, then twice its count less one; for a long entry twice the number
+// of its pieces less one, plus one, and each piece's step and count less
+// one.
+void SearchIndex::AddWordEntries(int entry, bool pieced) {
+  for (const auto& [w, places] : entry_words_) {
+    Word& known = words_[w];
+    search_code::AppendNumber(known.code, static_cast<uint32_t>(entry - known.last - 1));
+    if (!pieced) {
+      search_code::AppendNumber(known.code, 2 * (places[0].second - 1));
+    } else {
+      search_code::AppendNumber(known.code, 2 * static_cast<uint32_t>(places.size() - 1) + 1);
+      uint32_t next = 0;
+      for (const auto& [p, count] : places) {
+        search_code::AppendNumber(known.code, p - next);
+        search_code::AppendNumber(known.code, count - 1);
+        next = p + 1;
+      }
+    }
+    known.last = entry;
+  }
 }
 
 void SearchIndex::Finish() {
-  CloseChunk();
   std::string word_starts;
   Trigrams trigrams = WriteWords(&word_starts);
   const std::string prefix_list = WriteShards(trigrams);
@@ -223,10 +281,14 @@ SearchIndex::Trigrams SearchIndex::WriteWords(std::string* starts) {
     file += (file.empty() ? "[" : ",") + std::string("[") + JsString(glyphs) + "," +
             JsString(words_[w].code) + "]";
     own.clear();
-    for (std::size_t i = 0; i + 3 <= w.size(); ++i) {
-      own.push_back((uint32_t{static_cast<unsigned char>(w[i])} << 16) |
-                    (uint32_t{static_cast<unsigned char>(w[i + 1])} << 8) |
-                    static_cast<unsigned char>(w[i + 2]));
+    // A blank before or after a word's first or last two bytes stands for
+    // its edge, so that the words a phrase's part must begin or end are
+    // narrowed before their files are read.
+    const std::string edged = kEdge + w + kEdge;
+    for (std::size_t i = 0; i + 3 <= edged.size(); ++i) {
+      own.push_back((uint32_t{static_cast<unsigned char>(edged[i])} << 16) |
+                    (uint32_t{static_cast<unsigned char>(edged[i + 1])} << 8) |
+                    static_cast<unsigned char>(edged[i + 2]));
     }
     std::sort(own.begin(), own.end());
     own.erase(std::unique(own.begin(), own.end()), own.end());
@@ -276,7 +338,8 @@ std::string SearchIndex::WriteShards(Trigrams& trigrams) {
 
 // The trigram as a text sought alone, where its words lie in many files:
 // its entries, its hits and its first results by the page's ranking (most
-// hits first, then in record order), each entry with its hits. Its hits in
+// hits first, then in record order), each entry with its hits and, for a
+// long entry, its first piece with a hit plus one (else 0). Its hits in
 // a word are counted as the viewer counts them, each after the end of the
 // last; empty for a trigram in few files of words.
 std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_code) {
@@ -290,22 +353,26 @@ std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_c
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i == 0 || word_file_[ids[i]] != word_file_[ids[i - 1]]) ++files;
   }
-  if (files <= kHeadFiles) return {};
+  // An edge's trigram is no text that is sought alone.
+  if (files <= kHeadFiles || (trigram >> 16) == kEdge || (trigram & 0xFF) == kEdge) return {};
   const std::string text = {static_cast<char>(trigram >> 16), static_cast<char>(trigram >> 8),
                             static_cast<char>(trigram)};
   entry_hits_.assign(static_cast<std::size_t>(entries_) + 1, 0);
+  entry_piece_.assign(static_cast<std::size_t>(entries_) + 1, 0);
   for (uint32_t id : ids) {
     const std::string& w = *sorted_[id];
     int64_t inside = 0;
     for (std::size_t at = w.find(text); at != std::string::npos; at = w.find(text, at + 3)) {
       ++inside;
     }
-    const std::vector<uint32_t> pairs = search_code::DecodeNumbers(words_[w].code);
-    std::size_t entry = 0;
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-      entry += pairs[i] + 1;
-      entry_hits_[entry] += inside * (pairs[i + 1] + 1);
-    }
+    search_code::ForEachWordEntry(
+        words_[w].code,
+        [&](uint32_t entry, uint32_t count, const std::vector<std::pair<uint32_t, uint32_t>>& in) {
+          entry_hits_[entry] += inside * count;
+          if (!in.empty() && (entry_piece_[entry] == 0 || in[0].first < entry_piece_[entry] - 1)) {
+            entry_piece_[entry] = in[0].first + 1;
+          }
+        });
   }
   std::vector<std::size_t> found;
   int64_t hits = 0;
@@ -326,6 +393,7 @@ std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_c
   for (std::size_t i = 0; i < shown; ++i) {
     search_code::AppendNumber(head, static_cast<uint32_t>(found[i]));
     search_code::AppendNumber(head, static_cast<uint32_t>(entry_hits_[found[i]]));
+    search_code::AppendNumber(head, entry_piece_[found[i]]);
   }
   return head;
 }
@@ -346,19 +414,11 @@ void SearchIndex::WriteManifest(const std::string& prefix_list, const std::strin
   }
   std::string marker_glyphs;
   for (char m : markers_) marker_glyphs += SearchGlyph(static_cast<unsigned char>(m));
-  // Where each chunk of text begins, as steps from the last.
-  std::string chunks;
-  int last = 0;
-  for (int start : chunk_starts_) {
-    search_code::AppendNumber(chunks, static_cast<uint32_t>(start - last));
-    last = start;
-  }
   const std::string manifest =
       "{\"entries\":" + std::to_string(entries_) + ",\"glyphs\":" + JsString(glyphs) +
       ",\"lower\":" + JsString(lower) + ",\"upper\":" + JsString(upper) +
       ",\"word\":" + JsString(word) + ",\"markers\":" + JsString(marker_glyphs) +
-      ",\"prefixes\":" + JsString(prefix_list) + ",\"words\":" + JsString(word_starts) +
-      ",\"chunks\":" + JsString(chunks) + "}";
+      ",\"prefixes\":" + JsString(prefix_list) + ",\"words\":" + JsString(word_starts) + "}";
   Hand(std::string(kSearchManifest), DataCall("manifest", manifest), true);
 }
 

@@ -11,20 +11,19 @@
 // viewer compares them, digits, and the PC's codes 128 to 255). The index
 // holds every word of three bytes or more once, with the entries it occurs
 // in and how often, and every trigram of those words with the words that
-// hold it. A text of word bytes alone (a word, or any part of one) is found
-// by its trigrams: the words that hold them all and hold the text itself
-// give its entries and counts at once (each hit lies inside one word),
-// without reading any entry's text. A text with other bytes (a phrase,
-// "e.g.") takes the entries whose words hold each of its word parts, and
-// their text confirms and counts the hits. Trigrams over words rather than
-// over the whole text keep the index small (a few tens of thousands of
-// trigrams, each naming words, not entries), and a part of a word is found
-// without a list of word suffixes.
+// hold it (with a blank for a word's start and end: " SO" for the words
+// that begin with SO, "EE " for those that end in EE). A text of word bytes alone (a word, or any
+// part of one) is found by its trigrams: the words that hold them all and hold the text itself give
+// its entries and counts at once (each hit lies inside one word), without reading any entry's text.
+// A text with other bytes (a phrase, "e.g.") takes the entries whose words hold each of its word
+// parts, and their text confirms and counts the hits. Trigrams over words rather than over the
+// whole text keep the index small (a few tens of thousands of trigrams, each naming words, not
+// entries), and a part of a word is found without a list of word suffixes.
 //
 // Files:
 //   talemo-search.js   what the page needs first: the glyph and capital
-//                      tables, the shards there are, where each word and
-//                      each entry's text lies;
+//                      tables, the shards there are, where each file of
+//                      words begins;
 //   talemo-s-HHHH.js   the trigrams of one two-byte prefix (hex), each
 //                      with its words; a trigram whose words are spread
 //                      over many files of words also with its first
@@ -34,7 +33,14 @@
 //                      prefix's shard;
 //   talemo-w-N.js      consecutive words (in byte order) with their
 //                      entries and counts;
-//   talemo-t-N.js      the text, title and page of consecutive entries.
+//   talemo-t-E.js      the title, page and text of entry E, which a phrase
+//                      is confirmed in and an excerpt taken from; a long
+//                      entry's number of pieces instead of its text;
+//   talemo-p-E-K.js    piece K of long entry E: its title, page and some
+//                      whole lines of its text, so that a hit is confirmed
+//                      and shown from the lines around it alone. A word's
+//                      entries name the pieces of a long entry it lies in,
+//                      each with its count there.
 #pragma once
 
 #include <cstdint>
@@ -66,19 +72,22 @@ class SearchIndex {
   void Finish();
 
   // What was handed over: the index (manifest and shards), the text for
-  // the search (chunks), and the bytes of text the entries hold.
+  // the search (entries and pieces), and the bytes of text the entries hold.
   [[nodiscard]] int64_t index_bytes() const { return index_bytes_; }
   [[nodiscard]] int index_files() const { return index_files_; }
   [[nodiscard]] int64_t chunk_bytes() const { return chunk_bytes_; }
-  [[nodiscard]] int chunk_files() const { return static_cast<int>(chunk_starts_.size()); }
+  [[nodiscard]] int chunk_files() const { return text_files_; }
   [[nodiscard]] int64_t text_bytes() const { return text_bytes_; }
 
-  // A text chunk of at least this many bytes of text is closed: small
-  // enough that a phrase confirmed in a few entries reads little more
-  // than their text.
-  static constexpr std::size_t kChunkBytes = 1024;
+  // An entry of more than twice this many bytes of text is cut at line
+  // ends into pieces of at least this many: a phrase is confirmed and an
+  // excerpt taken from the pieces that hold its words, not from a manual
+  // of hundreds of KB.
+  static constexpr std::size_t kPieceBytes = 2048;
   // A file of words is closed at this many characters.
-  static constexpr std::size_t kWordFileChars = 16384;
+  // Small, as a phrase's part reads the files of words that end or begin
+  // with it, spread over the whole spelling order.
+  static constexpr std::size_t kWordFileChars = 4096;
   // A trigram whose words take more than this many characters gets a file
   // of its own.
   static constexpr std::size_t kOwnFileChars = 2048;
@@ -95,7 +104,7 @@ class SearchIndex {
   };
   // Trigram -> (the number after its last word, its words' numbers).
   using Trigrams = std::unordered_map<uint32_t, std::pair<uint32_t, std::string>>;
-  void CloseChunk();
+  void AddWordEntries(int entry, bool pieced);
   Trigrams WriteWords(std::string* starts);
   std::string WriteShards(Trigrams& trigrams);
   std::string TrigramHead(uint32_t trigram, const std::string& word_code);
@@ -105,17 +114,18 @@ class SearchIndex {
   std::string markers_;
   FileSink sink_;
   int entries_ = 0;
-  std::unordered_map<std::string, Word> words_;       // capitals -> entries
-  std::unordered_map<std::string, int> entry_words_;  // one entry's words, counted
-  std::vector<const std::string*> sorted_;            // the words by number
-  std::vector<int> word_file_;                        // each word's file of words
-  std::vector<int64_t> entry_hits_;                   // a trigram's hits by entry
-  std::string chunk_;                                 // the open text chunk's script
-  std::size_t chunk_text_ = 0;
-  std::vector<int> chunk_starts_;
+  std::unordered_map<std::string, Word> words_;  // capitals -> entries
+  // One entry's words, each with the pieces it lies in and its count in
+  // each (a short entry is one piece).
+  std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> entry_words_;
+  std::vector<const std::string*> sorted_;  // the words by number
+  std::vector<int> word_file_;              // each word's file of words
+  std::vector<int64_t> entry_hits_;         // a trigram's hits by entry
+  std::vector<uint32_t> entry_piece_;       // and its first piece there, plus one
   int64_t index_bytes_ = 0;
   int index_files_ = 0;
   int64_t chunk_bytes_ = 0;
+  int text_files_ = 0;
   int64_t text_bytes_ = 0;
 };
 
@@ -133,6 +143,12 @@ bool WordByte(unsigned char b);
 // first 32 characters), and back.
 void AppendNumber(std::string& out, uint32_t n);
 std::vector<uint32_t> DecodeNumbers(std::string_view code);
+// Each entry of a word's code with its count, and for a long entry the
+// pieces it lies in with the count in each (empty for a short one).
+void ForEachWordEntry(
+    std::string_view code,
+    const std::function<void(uint32_t entry, uint32_t count,
+                             const std::vector<std::pair<uint32_t, uint32_t>>& pieces)>& each);
 }  // namespace search_code
 
 }  // namespace talemo

@@ -348,12 +348,15 @@ bool Run::WritePage(int entry) {
   }
   std::string title_text = Cp437ToUtf8(TrimFill(record.Title));
   if (title_text.empty()) title_text = "Entry " + std::to_string(entry);
-  search_->AddEntry(title_text, name, lines_);
   all_entries_ += AllEntriesSection(name, title, AllEntriesLines(name, body));
   std::string page = EntryPageHead(entry, pages_, title, Cp437Html(db_.description()), look_);
   page += body;
   page += EntryPageFoot(entry, pages_);
-  return site_.Write(name, std::move(page));
+  // The page first, so that a failed write names the page, and no text
+  // for the search stands for an entry without one.
+  if (!site_.Write(name, std::move(page))) return false;
+  search_->AddEntry(title_text, name, lines_);
+  return true;
 }
 
 void Run::WriteIndexPages() {

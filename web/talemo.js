@@ -40,7 +40,7 @@
   }
 
   var manifest = null, code = null, foldPattern = null, foldMap = {}, variants = {};
-  var chunkStarts = [], wordStarts = [];
+  var wordStarts = [];
   function ready() {
     return need('talemo-search.js', 'manifest').then(function (m) {
       if (manifest) return manifest;
@@ -57,8 +57,6 @@
       m.prefixSet = {};
       for (var i = 0; i + 1 < prefixes.length; i += 2) m.prefixSet[prefixes[i] + prefixes[i + 1]] = true;
       var at = 0;
-      chunkStarts = numbers(m.chunks).map(function (step) { at += step; return at; });
-      at = 0;
       wordStarts = [0].concat(numbers(m.words).map(function (size) { at += size; return at; }));
       manifest = m;
       return manifest;
@@ -108,7 +106,8 @@
 
   // The first results of a term of three word characters, where its
   // shard holds them (its words lie in many files): a promise of
-  // {entries, hits, rows: [[entry, hits], ...]} or null.
+  // {entries, hits, rows: [[entry, hits, first piece with a hit plus one,
+  // or 0 for a short entry], ...]} or null.
   function trigramHead(term) {
     var t = Array.from(term);
     if (t.length !== 3 || !t.every(function (g) { return code[g] !== undefined && manifest.word[code[g]] === '1'; }) ||
@@ -120,7 +119,7 @@
       var value = shard[term];
       if (!Array.isArray(value)) return null;
       var n = numbers(value[1]), rows = [];
-      for (var i = 2; i + 1 < n.length; i += 2) rows.push([n[i], n[i + 1]]);
+      for (var i = 2; i + 2 < n.length; i += 3) rows.push([n[i], n[i + 1], n[i + 2]]);
       return { entries: n[0], hits: n[1], rows: rows };
     });
   }
@@ -144,9 +143,17 @@
 
   // The words (capitals, as glyphs) that hold a run of three word
   // characters or more: those with all its trigrams that hold it whole.
-  function wordsHolding(run) {
+  // Where the run must begin or end its words, the trigrams of a word's
+  // edge (a blank before its first two, after its last two) narrow them
+  // before their files are read.
+  function wordsHolding(run, starts, ends) {
     var trigrams = {};
-    for (var i = 0; i + 3 <= run.length; i++) trigrams[run.slice(i, i + 3).join('')] = run.slice(i, i + 3);
+    // Trigrams that cover the run without overlapping (and its last)
+    // narrow nearly as well as all of them, from fewer shards.
+    var edged = (starts ? [' '] : []).concat(run, ends ? [' '] : []);
+    for (var i = 0; i + 3 <= edged.length; i = Math.min(i + 3, Math.max(i + 1, edged.length - 3))) {
+      trigrams[edged.slice(i, i + 3).join('')] = edged.slice(i, i + 3);
+    }
     return Promise.all(Object.keys(trigrams).map(function (k) { return trigramWords(trigrams[k]); }))
       .then(function (lists) {
         lists.sort(function (a, b) { return a.length - b.length; });
@@ -165,13 +172,32 @@
       });
   }
 
-  // The entries of a word, each with its count.
+  // The entries of a word, each with its count, and for a long entry the
+  // pieces it lies in, each with its count there ([[piece, count], ...];
+  // null for a short entry).
   function wordEntries(word, each) {
     var n = numbers(word[1]), entry = 0;
-    for (var i = 0; i + 1 < n.length; i += 2) {
+    for (var i = 0; i + 1 < n.length;) {
       entry += n[i] + 1;
-      each(entry, n[i + 1] + 1);
+      var value = n[i + 1], count = (value >> 1) + 1, pieces = null;
+      i += 2;
+      if (value & 1) {
+        pieces = [];
+        count = 0;
+        for (var k = 0, next = 0; k <= value >> 1 && i + 1 < n.length; k++, i += 2) {
+          pieces.push([next + n[i], n[i + 1] + 1]);
+          next += n[i] + 1;
+          count += n[i + 1] + 1;
+        }
+      }
+      each(entry, count, pieces);
     }
+  }
+
+  function addPieces(into, e, pieces, times) {
+    if (!pieces) return;
+    var map = into[e] = into[e] || {};
+    pieces.forEach(function (p) { map[p[0]] = (map[p[0]] || 0) + times * p[1]; });
   }
 
   // Every hit of a term (capitals) in a word, the next looked for after
@@ -205,16 +231,23 @@
     return at;
   }
 
+  // Piece `piece` of long entry `entry`: [title, page, text].
+  function pieceText(entry, piece) {
+    var name = 'p' + entry + '-' + piece;
+    return need('talemo-p-' + name.slice(1) + '.js', name);
+  }
+
+  // The text of short entries, and the title, page and number of pieces
+  // of long ones ({title, page, text} or {title, page, pieces}), a file
+  // each.
   var texts = {};
   function entryTexts(entries) {
-    var chunks = {};
-    entries.forEach(function (e) { if (!texts[e]) chunks[fileOf(chunkStarts, e)] = true; });
-    return Promise.all(Object.keys(chunks).map(function (c) {
-      return need('talemo-t-' + c + '.js', 't' + c).then(function (rows) {
-        rows.forEach(function (row, i) {
-          var e = chunkStarts[c] + i;
-          if (!texts[e]) texts[e] = { title: row[0], page: row[1], text: row[2] };
-        });
+    return Promise.all(entries.map(function (e) {
+      return need('talemo-t-' + e + '.js', 't' + e).then(function (row) {
+        if (!texts[e]) {
+          texts[e] = typeof row[2] === 'number' ? { title: row[0], page: row[1], pieces: row[2] }
+            : { title: row[0], page: row[1], text: row[2] };
+        }
       });
     }));
   }
@@ -222,7 +255,10 @@
   // What the index says of one term: {exact: entry -> count} for a term of
   // word characters alone, which lies inside words and is counted there;
   // otherwise {bound: entry -> most hits it can have}, to be confirmed and
-  // counted in the entries' text. A word part of three characters or more
+  // counted in the entries' text. Both with {pieces: entry -> {piece ->
+  // count or most}} for long entries, whose pieces not named hold no hit
+  // (a hit lies within a line, and so within a piece); the most hits of
+  // a long entry is the sum of its pieces' most. A word part of three characters or more
   // that a term character precedes begins a word, one that a term
   // character follows ends one, so only those words count; each of their
   // occurrences holds at most one hit, so an entry holds no more hits than
@@ -244,12 +280,15 @@
     if (run) runs.push(run);
     if (runs.length === 1 && runs[0].glyphs.length === glyphs.length) {
       return wordsHolding(runs[0].glyphs).then(function (words) {
-        var hits = {};
+        var hits = {}, pieces = {};
         words.forEach(function (w) {
           var inside = hitsOf(w[0], term).length;
-          wordEntries(w, function (e, count) { hits[e] = (hits[e] || 0) + inside * count; });
+          wordEntries(w, function (e, count, at) {
+            hits[e] = (hits[e] || 0) + inside * count;
+            addPieces(pieces, e, at, inside);
+          });
         });
-        return { exact: hits };
+        return { exact: hits, pieces: pieces };
       });
     }
     var long = runs.filter(function (r) { return r.glyphs.length >= 3; });
@@ -260,25 +299,41 @@
     }
     return Promise.all(long.map(function (r) {
       var text = r.glyphs.join(''), starts = r.first > 0, ends = r.last < glyphs.length - 1;
-      return wordsHolding(r.glyphs).then(function (words) {
-        var counts = {};
+      return wordsHolding(r.glyphs, starts, ends).then(function (words) {
+        var counts = {}, pieces = {};
         words.forEach(function (w) {
           var word = w[0];
           if (starts && word.slice(0, text.length) !== text) return;
           if (ends && word.slice(word.length - text.length) !== text) return;
-          wordEntries(w, function (e, count) { counts[e] = (counts[e] || 0) + count; });
+          wordEntries(w, function (e, count, at) {
+            counts[e] = (counts[e] || 0) + count;
+            addPieces(pieces, e, at, 1);
+          });
         });
-        return counts;
+        return { counts: counts, pieces: pieces };
       });
     })).then(function (maps) {
-      maps.sort(function (a, b) { return Object.keys(a).length - Object.keys(b).length; });
-      var bound = {};
-      Object.keys(maps[0]).forEach(function (e) {
-        var most = maps[0][e];
-        for (var i = 1; i < maps.length && most > 0; i++) most = Math.min(most, maps[i][e] || 0);
+      maps.sort(function (a, b) { return Object.keys(a.counts).length - Object.keys(b.counts).length; });
+      var bound = {}, pieces = {};
+      Object.keys(maps[0].counts).forEach(function (e) {
+        var most = 0;
+        if (maps[0].pieces[e]) {
+          var inPieces = {};
+          Object.keys(maps[0].pieces[e]).forEach(function (p) {
+            var least = maps[0].pieces[e][p];
+            for (var i = 1; i < maps.length && least > 0; i++) {
+              least = Math.min(least, (maps[i].pieces[e] || {})[p] || 0);
+            }
+            if (least > 0) { inPieces[p] = least; most += least; }
+          });
+          if (most > 0) pieces[e] = inPieces;
+        } else {
+          most = maps[0].counts[e];
+          for (var i = 1; i < maps.length && most > 0; i++) most = Math.min(most, maps[i].counts[e] || 0);
+        }
         if (most > 0) bound[e] = most;
       });
-      return { bound: bound };
+      return { bound: bound, pieces: pieces };
     });
   }
 
@@ -323,7 +378,8 @@
         if (!h || (h.rows.length < first && h.rows.length < h.entries)) return false;
         onFirst({ terms: parsed.terms, short: parsed.short, entries: h.entries, hits: h.hits,
                   results: h.rows.slice(0, first).map(function (row) {
-                    return { entry: row[0], hits: row[1], byTerm: [row[1]], terms: terms, all: true };
+                    return { entry: row[0], hits: row[1], byTerm: [row[1]], terms: terms, all: true,
+                             piece: row[2] ? row[2] - 1 : undefined };
                   }) });
         return true;
       }).then(function (toldFirst) { return Promise.all(terms.map(termPlan)).then(function (plans) {
@@ -334,8 +390,12 @@
           var map = p.exact || p.bound;
           Object.keys(map).forEach(function (key) {
             var row = rows[key];
-            if (!row) row = rows[key] = { entry: Number(key), byTerm: terms.map(function () { return 0; }), open: [] };
+            if (!row) {
+              row = rows[key] = { entry: Number(key), byTerm: terms.map(function () { return 0; }),
+                                  pieces: terms.map(function () { return null; }), open: [] };
+            }
             row.byTerm[t] = map[key];
+            if (p.pieces && p.pieces[key]) row.pieces[t] = p.pieces[key];
             if (!p.exact) row.open.push(t);
           });
         });
@@ -350,36 +410,85 @@
           (row.open.length ? unread : known).push(row);
         });
         unread.sort(ranked);
+        // A long entry's excerpt comes from its first piece with a hit.
         function result(row) {
-          return { entry: row.entry, hits: row.hits, byTerm: row.byTerm, terms: terms, all: row.all };
+          var piece;
+          row.pieces.forEach(function (map, t) {
+            if (!map || !row.byTerm[t]) return;
+            Object.keys(map).forEach(function (p) {
+              if (map[p] > 0 && (piece === undefined || Number(p) < piece)) piece = Number(p);
+            });
+          });
+          return { entry: row.entry, hits: row.hits, byTerm: row.byTerm, terms: terms, all: row.all,
+                   piece: piece };
         }
         var told = !onFirst || toldFirst;
         // Once nothing is left to read the whole answer follows at once.
+        // Rows being read count as unread until confirmed; a batch is
+        // taken in order, so they all come before the rest.
+        var reading = [];
         function tell() {
-          if (told || !unread.length) return;
+          var next = reading.length ? reading[0] : unread[0];
+          if (told || !next) return;
           var best = known.filter(function (r) { return r.hits > 0; }).sort(ranked).slice(0, first);
-          if (best.length < first || ranked(best[best.length - 1], unread[0]) > 0) return;
+          if (best.length < first || ranked(best[best.length - 1], next) > 0) return;
           told = true;
           onFirst({ terms: parsed.terms, short: parsed.short, results: best.map(result) });
         }
-        function confirm(rowsRead) {
-          return entryTexts(rowsRead.map(function (r) { return r.entry; })).then(function () {
-            rowsRead.forEach(function (row) {
-              var text = texts[row.entry].text;
-              row.open.forEach(function (t) { row.byTerm[t] = textHits(text, terms[t]).length; });
-              row.open = [];
-              known.push(score(row));
-            });
+        // A long entry known as one from the index reads only the pieces
+        // that can hold its open terms; any other entry first reads its
+        // row of text (its whole text if short, else its number of pieces).
+        // Each row counts once read, so the first results are told as soon
+        // as they are certain, not when a batch's last file comes.
+        function pieced(row) { return row.pieces.some(function (m) { return m; }); }
+        function confirmRow(row) {
+          var whole = row.open.some(function (t) { return !row.pieces[t]; });
+          return entryTexts(whole ? [row.entry] : []).then(function () {
+            var t0 = texts[row.entry];
+            if (!pieced(row) && t0 && t0.text !== undefined) {
+              row.open.forEach(function (t) { row.byTerm[t] = textHits(t0.text, terms[t]).length; });
+              return null;
+            }
+            return Promise.all(row.open.map(function (t) {
+              var places = row.pieces[t] ? Object.keys(row.pieces[t]).map(Number)
+                : Array.from({ length: t0.pieces }, function (_, k) { return k; });
+              var found = row.pieces[t] = {};
+              row.byTerm[t] = 0;
+              return Promise.all(places.map(function (p) {
+                return pieceText(row.entry, p).then(function (piece) {
+                  var n = textHits(piece[2], terms[t]).length;
+                  if (n) { found[p] = n; row.byTerm[t] += n; }
+                });
+              }));
+            }));
+          }).then(function () {
+            row.open = [];
+            known.push(score(row));
+            reading.splice(reading.indexOf(row), 1);
+            tell();
           });
         }
+        function confirm(rowsRead) {
+          reading = reading.concat(rowsRead);
+          return Promise.all(rowsRead.map(confirmRow));
+        }
         // Entries in batches, best first, until the first results are
-        // certain, each batch twice the last (where the index bounds no
-        // entry, every entry is read); then all the rest at once.
-        var size = Math.max(2 * (first || 0), 16);
+        // certain, each batch up to twice the last (where the index bounds
+        // no entry, every entry is read); then all the rest at once.
+        var size = Math.max((first || 0) + 3, 8);
         function next() {
           tell();
           if (!unread.length) return null;
-          var batch = unread.splice(0, told ? unread.length : size);
+          // Only the entries that can still come before the first results
+          // so far need reading before those are certain.
+          var take = told ? unread.length : size;
+          var best = told ? [] : known.filter(function (r) { return r.hits > 0; }).sort(ranked);
+          if (best.length >= first) {
+            var before = 0;
+            while (before < unread.length && ranked(best[first - 1], unread[before]) > 0) before++;
+            take = Math.min(take, Math.max(before, 1));
+          }
+          var batch = unread.splice(0, take);
           size *= 2;
           return confirm(batch).then(next);
         }
@@ -392,13 +501,16 @@
     });
   };
 
-  // A result's title and page, and where its terms stand in its text (a
-  // promise of the result).
+  // A result's title and page, and where its terms stand in its text, or
+  // in a long entry's first piece with a hit (a promise of the result).
   engine.details = function (result) {
-    return entryTexts([result.entry]).then(function () {
-      var t = texts[result.entry];
+    var read = result.piece !== undefined
+      ? pieceText(result.entry, result.piece).then(function (p) { return { title: p[0], page: p[1], text: p[2] }; })
+      : entryTexts([result.entry]).then(function () { return texts[result.entry]; });
+    return read.then(function (t) {
       result.title = t.title;
       result.page = t.page;
+      result.source = t;
       result.found = result.terms.map(function (term) { return textHits(t.text, term); });
       return result;
     });
@@ -409,7 +521,7 @@
   // text; the marker characters of links and anchors are left out as the
   // pages leave them.
   engine.excerpt = function (result) {
-    var t = texts[result.entry], first = Infinity, length = 0;
+    var t = result.source, first = Infinity, length = 0;
     result.found.forEach(function (f, i) {
       if (f.length && f[0] < first) { first = f[0]; length = result.terms[i].length; }
     });

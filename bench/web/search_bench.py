@@ -233,7 +233,7 @@ def main():
         httpd.shutdown()
     index_bytes = files_bytes("site", lambda r: r == "talemo-search.js"
                               or r.startswith(("talemo-s-", "talemo-w-")))
-    chunk_bytes = files_bytes("site", lambda r: r.startswith("talemo-t-"))
+    chunk_bytes = files_bytes("site", lambda r: r.startswith(("talemo-t-", "talemo-p-")))
     pf_bytes = files_bytes("site", lambda r: r.startswith("pagefind" + os.sep)
                            and "pagefind-ui" not in r and "pagefind-modular-ui" not in r)
     pf_index = files_bytes("site", lambda r: r.startswith("pagefind" + os.sep)
@@ -241,7 +241,7 @@ def main():
     print("\n| whole index | bytes | files | gzip bytes |\n|---|---:|---:|---:|")
     print(f"| TAL_WEB index (manifest, trigrams, words) | {index_bytes[0]:,} | {index_bytes[1]} | "
           f"{index_bytes[2]:,} |")
-    print(f"| TAL_WEB text for the search (chunks) | {chunk_bytes[0]:,} | {chunk_bytes[1]} | "
+    print(f"| TAL_WEB text for the search (entries, pieces) | {chunk_bytes[0]:,} | {chunk_bytes[1]} | "
           f"{chunk_bytes[2]:,} |")
     print(f"| Pagefind, all but its UI (stored compressed) | {pf_bytes[0]:,} | {pf_bytes[1]} | - |")
     print(f"| Pagefind index alone (pf_meta, pf_index) | {pf_index[0]:,} | {pf_index[1]} | - |")

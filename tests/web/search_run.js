@@ -61,10 +61,19 @@ if (process.argv[3] === '--shards') {
       let next = 0;
       for (const n of numbers(code)) {
         const id = next + n; next = id + 1;
-        if (!words[id][0].includes(key)) process.stdout.write('word ' + id + ' lacks ' + hex(key) + '\n');
+        // A blank stands for the word's start or end.
+        const spelled = ' ' + words[id][0] + ' ';
+        if (!spelled.includes(key)) process.stdout.write('word ' + id + ' lacks ' + hex(key) + '\n');
+        // Each entry: its step, then twice its count less one, or for a
+        // long entry twice its pieces less one plus one and a step and a
+        // count for each piece.
         const e = numbers(words[id][1]);
         let entry = 0;
-        for (let i = 0; i + 1 < e.length; i += 2) { entry += e[i] + 1; entries.add(entry); }
+        for (let i = 0; i + 1 < e.length;) {
+          entry += e[i] + 1;
+          entries.add(entry);
+          i += 2 + (e[i + 1] & 1 ? 2 * ((e[i + 1] >> 1) + 1) : 0);
+        }
       }
       process.stdout.write(where + '\t' + hex(key) + '\t' + [...entries].sort((a, b) => a - b).join(',') + '\n');
     }

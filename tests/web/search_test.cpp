@@ -327,6 +327,86 @@ TEST_F(SearchTest, ACommonPartOfAWordShowsItsFirstResultsFromItsShard) {
   ExpectViewersHits("MANY", "site", {"the", "eth", "het"});
 }
 
+// Long entries are cut into pieces at line ends, and a word's entries
+// name the pieces it lies in: a phrase is confirmed, and an excerpt taken,
+// from those pieces alone, with the viewer's hits. Entries short and long
+// side by side, a phrase whose words share a piece without standing
+// together, a hit on a piece's first and last lines, a term with no part
+// of three characters (every piece read).
+TEST_F(SearchTest, LongEntriesAreReadInPiecesWithTheViewersHits) {
+  SkipWithoutNode();
+  std::vector<std::string> titles;
+  std::vector<std::vector<std::string>> docs;
+  GeneratedDocs(titles, docs);
+  std::mt19937 random(5);
+  for (std::size_t k = 0; k < docs.size(); k += 3) {
+    // 100 to 340 more lines: 4 to 20 KB, so 1 to 10 pieces.
+    const int more = (k == 6 ? 300 : 100) + static_cast<int>(random() % 240);
+    for (int l = 0; l < more; ++l) {
+      std::vector<std::string>& other = docs[random() % docs.size()];
+      std::string line = other.empty() ? "" : other[random() % other.size()].substr(0, 40);
+      if (l % 37 == 0) line += " harbour light";
+      docs[k].push_back(line + (l % 2 == 0 ? " lighthouse harbour xx" : " xx banana"));
+    }
+  }
+  docs[6].back() += " zebra crossing";
+  WriteDatabase("LONG", titles, docs);
+  ASSERT_EQ(Web({"LONG", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
+  ASSERT_TRUE(std::filesystem::exists("site/talemo-p-7-1.js"));
+  const std::vector<Answer> answers =
+      Search("site", {Json("zebra"), Json("\"zebra crossing\""), Json("\"harbour light\""),
+                      Json("\"xx banana\" lighthouse")});
+  EXPECT_NE(answers[0].excerpt.find("[zebra] crossing"), std::string::npos) << answers[0].excerpt;
+  EXPECT_NE(answers[1].excerpt.find("[zebra crossing]"), std::string::npos) << answers[1].excerpt;
+  EXPECT_EQ(answers[1].results.size(), 1U);
+  EXPECT_TRUE(answers[2].early);
+  EXPECT_TRUE(answers[3].early);
+  ExpectViewersHits(
+      "LONG", "site",
+      {"harbour light", "our ligh", "light lighthouse", "xx banana", "banana xx", "r xx", "a b",
+       "x b", "aaaa aaa", "e.g. ..", "zebra", "ebra cross", "ana", "lighthouse harbour xx"});
+}
+
+// The trigrams of each entry as the index must have them (hex), a word's
+// start and end (of a word of three bytes or more) as a blank, each with
+// the entries that hold it.
+std::map<std::string, std::set<int>> IndexedTrigrams(
+    const std::vector<std::vector<std::string>>& docs) {
+  std::map<std::string, std::set<int>> wanted;
+  for (std::size_t k = 0; k < docs.size(); ++k) {
+    for (const std::string& line : docs[k]) {
+      std::string run;
+      auto add = [&](unsigned char a, unsigned char b, unsigned char c) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", a, b, c);
+        wanted[hex].insert(static_cast<int>(k + 1));
+      };
+      auto end_run = [&] {
+        if (run.size() >= 3) {
+          add(' ', static_cast<unsigned char>(run[0]), static_cast<unsigned char>(run[1]));
+          add(static_cast<unsigned char>(run.end()[-2]), static_cast<unsigned char>(run.end()[-1]),
+              ' ');
+        }
+        run.clear();
+      };
+      for (char c : line) {
+        const auto b = static_cast<unsigned char>(Capital(c));
+        if (!search_code::WordByte(b)) {
+          end_run();
+          continue;
+        }
+        run += static_cast<char>(b);
+        if (run.size() >= 3) {
+          add(static_cast<unsigned char>(run.end()[-3]), static_cast<unsigned char>(run.end()[-2]),
+              static_cast<unsigned char>(run.end()[-1]));
+        }
+      }
+      end_run();
+    }
+  }
+  return wanted;
+}
+
 TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
   SkipWithoutNode();
   // A trigram in so many words (XYZ1 to XYZ2200) that it gets a file of
@@ -351,28 +431,7 @@ TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
       std::string(TALEMO_NODE) + " " + TALEMO_SEARCH_RUN + " site --shards >shards.txt 2>node.log";
   ASSERT_EQ(std::system(command.c_str()), 0) << ScratchDirectory::Read("node.log");
 
-  // The trigrams of each entry as the index must have them.
-  std::map<std::string, std::set<int>> wanted;
-  for (std::size_t k = 0; k < docs.size(); ++k) {
-    for (const std::string& line : docs[k]) {
-      std::string run;
-      for (char c : line) {
-        const auto b = static_cast<unsigned char>(Capital(c));
-        if (!search_code::WordByte(b)) {
-          run.clear();
-          continue;
-        }
-        run += static_cast<char>(b);
-        if (run.size() >= 3) {
-          char hex[8];
-          std::snprintf(hex, sizeof hex, "%02x%02x%02x", static_cast<unsigned char>(run.end()[-3]),
-                        static_cast<unsigned char>(run.end()[-2]),
-                        static_cast<unsigned char>(run.end()[-1]));
-          wanted[hex].insert(static_cast<int>(k + 1));
-        }
-      }
-    }
-  }
+  const std::map<std::string, std::set<int>> wanted = IndexedTrigrams(docs);
   std::map<std::string, std::set<int>> found;
   std::map<std::string, int> shards_of;
   bool own_file = false;
@@ -392,6 +451,8 @@ TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
   for (const auto& [t, n] : shards_of) EXPECT_EQ(n, 1) << t << " in " << n << " shards";
   EXPECT_EQ(found, wanted);
   EXPECT_TRUE(found.count("434146")) << "CAF";
+  EXPECT_TRUE(found.count("20434f")) << " CO";
+  EXPECT_TRUE(found.count("524520")) << "RE ";
   EXPECT_TRUE(found.count("9a4245")) << "\x9A"
                                         "BE";
   EXPECT_TRUE(own_file) << "no trigram was common enough for a file of its own";
