@@ -1,12 +1,12 @@
 // The finding keys' names in the bottom bars: none on the PC's 80 columns,
 // after the fixed fields on a wider screen, each name a field for a click.
 #include "viewer/finding_bar.h"
-#include "viewer/viewer_state.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "viewer/viewer_state.h"
 
 namespace talemo {
 namespace {
