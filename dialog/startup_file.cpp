@@ -10,34 +10,19 @@
 
 namespace talemo {
 
-const std::array<StartupNumber, kStartupNumbers> kStartupNumberLayout = {{
-    {"AutoScrollSeconds", &StartupParams::AutoScrollSeconds},
-    {"ListBorder", &StartupParams::ListBorder},
-    {"DocBorder", &StartupParams::DocBorder},
-    {"IdleMinutes", &StartupParams::IdleMinutes},
-    {"MouseScreenMask", &StartupParams::MouseScreenMask},
-    {"MouseCursorMask", &StartupParams::MouseCursorMask},
-    {"ListColour", &StartupParams::ListColour},
-    {"EntryColour", &StartupParams::EntryColour},
-    {"CurrentColour", &StartupParams::CurrentColour},
-    {"BarTextColour", &StartupParams::BarTextColour},
-    {"ArrowColour", &StartupParams::ArrowColour},
-    {"FrameColour", &StartupParams::FrameColour},
-    {"TextColour", &StartupParams::TextColour},
-    {"DialogColour", &StartupParams::DialogColour},
-    {"ScrollFillColour", &StartupParams::ScrollFillColour},
-    {"TitleMarkColour", &StartupParams::TitleMarkColour},
-    {"LinkColour", &StartupParams::LinkColour},
-    {"SelectedLinkColour", &StartupParams::SelectedLinkColour},
-    {"PositionColour", &StartupParams::PositionColour},
-    {"GlyphColour", &StartupParams::GlyphColour},
-    {"InfoColour", &StartupParams::InfoColour},
-    {"BarColour", &StartupParams::BarColour},
-    {"NoteColour", &StartupParams::NoteColour},
-    {"DocColour", &StartupParams::DocColour},
-    {"LinkOpenChar", &StartupParams::LinkOpenChar},
-    {"LinkCloseChar", &StartupParams::LinkCloseChar},
-}};
+// A row left out would leave a number without its field, a row twice
+// another without its place.
+static_assert([] {
+  for (std::size_t i = 0; i < kStartupNumbers; ++i) {
+    if (kStartupNumberLayout[i].name.empty() || kStartupNumberLayout[i].field == nullptr) {
+      return false;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (kStartupNumberLayout[j].field == kStartupNumberLayout[i].field) return false;
+    }
+  }
+  return true;
+}());
 
 namespace {
 
@@ -52,24 +37,29 @@ struct RunLine {
 // The lines in the order the file has always had them; a name without a
 // value routine is the settings table's. The settings that travel as lines
 // and are not listed follow, in the table's order.
-constexpr std::array<RunLine, 9> kLineLayout = {{
-    {"SOUND", nullptr, nullptr},
-    {"TOPIC", [](const StartupParams& p) { return p.topic; },
-     [](StartupParams& p, const std::string& v) { p.topic = v; }},
-    {"ENTRY",
-     [](const StartupParams& p) { return p.entry > 0 ? std::to_string(p.entry) : std::string(); },
-     [](StartupParams& p, const std::string& v) { p.entry = std::max(0, std::atoi(v.c_str())); }},
-    {"LINE",
-     [](const StartupParams& p) { return p.line > 1 ? std::to_string(p.line) : std::string(); },
-     [](StartupParams& p, const std::string& v) { p.line = std::max(1, std::atoi(v.c_str())); }},
-    {"PICK", [](const StartupParams& p) { return p.pick_title; },
-     [](StartupParams& p, const std::string& v) { p.pick_title = v; }},
-    {"START", [](const StartupParams& p) { return p.start_directory; },
-     [](StartupParams& p, const std::string& v) { p.start_directory = v; }},
-    {"CHARSET", nullptr, nullptr},
-    {"LINE_ENDS", nullptr, nullptr},
-    {"SCREEN", nullptr, nullptr},
-}};
+constexpr std::array kLineLayout = {
+    RunLine{"SOUND", nullptr, nullptr},
+    RunLine{"TOPIC", [](const StartupParams& p) { return p.topic; },
+            [](StartupParams& p, const std::string& v) { p.topic = v; }},
+    RunLine{"ENTRY",
+            [](const StartupParams& p) {
+              return p.entry > 0 ? std::to_string(p.entry) : std::string();
+            },
+            [](StartupParams& p, const std::string& v) {
+              p.entry = std::max(0, std::atoi(v.c_str()));
+            }},
+    RunLine{
+        "LINE",
+        [](const StartupParams& p) { return p.line > 1 ? std::to_string(p.line) : std::string(); },
+        [](StartupParams& p, const std::string& v) { p.line = std::max(1, std::atoi(v.c_str())); }},
+    RunLine{"PICK", [](const StartupParams& p) { return p.pick_title; },
+            [](StartupParams& p, const std::string& v) { p.pick_title = v; }},
+    RunLine{"START", [](const StartupParams& p) { return p.start_directory; },
+            [](StartupParams& p, const std::string& v) { p.start_directory = v; }},
+    RunLine{"CHARSET", nullptr, nullptr},
+    RunLine{"LINE_ENDS", nullptr, nullptr},
+    RunLine{"SCREEN", nullptr, nullptr},
+};
 
 const RunLine* FindLayoutLine(std::string_view name) {
   for (const RunLine& line : kLineLayout) {

@@ -73,7 +73,34 @@ struct StartupNumber {
 };
 constexpr std::size_t kStartupNumbers = 26;
 constexpr std::size_t kNumbersOnFirstLine = 6;
-extern const std::array<StartupNumber, kStartupNumbers> kStartupNumberLayout;
+inline constexpr std::array<StartupNumber, kStartupNumbers> kStartupNumberLayout = {{
+    {"AutoScrollSeconds", &StartupParams::AutoScrollSeconds},
+    {"ListBorder", &StartupParams::ListBorder},
+    {"DocBorder", &StartupParams::DocBorder},
+    {"IdleMinutes", &StartupParams::IdleMinutes},
+    {"MouseScreenMask", &StartupParams::MouseScreenMask},
+    {"MouseCursorMask", &StartupParams::MouseCursorMask},
+    {"ListColour", &StartupParams::ListColour},
+    {"EntryColour", &StartupParams::EntryColour},
+    {"CurrentColour", &StartupParams::CurrentColour},
+    {"BarTextColour", &StartupParams::BarTextColour},
+    {"ArrowColour", &StartupParams::ArrowColour},
+    {"FrameColour", &StartupParams::FrameColour},
+    {"TextColour", &StartupParams::TextColour},
+    {"DialogColour", &StartupParams::DialogColour},
+    {"ScrollFillColour", &StartupParams::ScrollFillColour},
+    {"TitleMarkColour", &StartupParams::TitleMarkColour},
+    {"LinkColour", &StartupParams::LinkColour},
+    {"SelectedLinkColour", &StartupParams::SelectedLinkColour},
+    {"PositionColour", &StartupParams::PositionColour},
+    {"GlyphColour", &StartupParams::GlyphColour},
+    {"InfoColour", &StartupParams::InfoColour},
+    {"BarColour", &StartupParams::BarColour},
+    {"NoteColour", &StartupParams::NoteColour},
+    {"DocColour", &StartupParams::DocColour},
+    {"LinkOpenChar", &StartupParams::LinkOpenChar},
+    {"LinkCloseChar", &StartupParams::LinkCloseChar},
+}};
 
 // The settings of `settings` that travel as lines of their own, the others
 // at their defaults: what the viewer will find in StartupParams::settings.
