@@ -1,8 +1,10 @@
-// Opening an index the way each reader asks for: what each check takes and
-// refuses, with its words, and that nothing stays open when it refuses.
+// Opening a database: its files found, the archiver run as each program
+// asks, and its index checked the way each reader demands.
 #include "database/database_opening.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "platform/dos_error.h"
 #include "tests/database/work_dir.h"
@@ -24,11 +26,11 @@ std::string Entry(int32_t first, int16_t count) {
   return {b.data(), b.size()};
 }
 
-class OpenIndexFileTest : public WorkDirTest {};
+class DatabaseOpeningTest : public WorkDirTest {};
 
 // The viewer and the starter (kTrailer), the updater (kLineChain) and the
 // web writer (kWholeShape) differ in what they take; each keeps its own.
-TEST_F(OpenIndexFileTest, EachCheckTakesWhatItsReaderTakes) {
+TEST_F(DatabaseOpeningTest, EachCheckTakesWhatItsReaderTakes) {
   struct Case {
     const char* what;
     std::string content;
@@ -75,10 +77,9 @@ TEST_F(OpenIndexFileTest, EachCheckTakesWhatItsReaderTakes) {
   }
 }
 
-TEST_F(OpenIndexFileTest, GivesTheWidthAndTheOpenError) {
+TEST_F(DatabaseOpeningTest, GivesTheWidthAndTheOpenError) {
   WriteHostFile("DB.NDX", Entry(1, 1) + Trailer("  0"));
-  for (IndexCheck check :
-       {IndexCheck::kTrailer, IndexCheck::kLineChain, IndexCheck::kWholeShape}) {
+  for (IndexCheck check : {IndexCheck::kTrailer, IndexCheck::kLineChain, IndexCheck::kWholeShape}) {
     DosHandle h = kNoHandle;
     IndexTrailer found;
     ASSERT_TRUE(OpenIndexFile(pc.files(), "DB.NDX", check, &h, &found).ok());
@@ -88,6 +89,96 @@ TEST_F(OpenIndexFileTest, GivesTheWidthAndTheOpenError) {
     const IndexOpening missing = OpenIndexFile(pc.files(), "NONE.NDX", check, &h, &found);
     EXPECT_EQ(missing.open_error, dos::kFileNotFound);
     EXPECT_EQ(h, kNoHandle);
+  }
+}
+
+// The archiver's one command line, as each program fills it in: the
+// updater (the archive's directory, TMP_DEV), the web writer (a private
+// directory, the archive's host path) and the starter (its unpack
+// directory, which is also the work drive).
+TEST_F(DatabaseOpeningTest, RunsTheArchiverWithEachProgramsCall) {
+  struct Case {
+    const char* what;
+    ArchiverCall call;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"updater",
+       {"SUB", "D:\\", "DB.DBC", "DB.DB", false, nullptr},
+       "LHA.EXE e /n2 /m /wD:\\ DB.DBC DB.DB"},
+      {"web writer",
+       {"/tmp/w-1", "", "/data/DB.DBC", "DB.DB", false, nullptr},
+       "LHA.EXE e /n2 /m /w /data/DB.DBC DB.DB"},
+      {"starter",
+       {"/c/unpack-1", "/c/unpack-1", "/data/MY DB.DBC", "MY DB.DB", true, nullptr},
+       "LHA.EXE e /n2 /m /w/c/unpack-1 \"/data/MY DB.DBC\" \"MY DB.DB\""},
+  };
+  for (const Case& c : cases) {
+    HeadlessPc run_pc;
+    int waited = 0;
+    ArchiverCall call = c.call;
+    call.waiting = [&] { ++waited; };
+    run_pc.recording_shell().SetHandler([&](const CommandLine&, int* exit_code) {
+      run_pc.recording_shell().Waiting();
+      *exit_code = 0;
+      return 0;
+    });
+    EXPECT_TRUE(RunArchiver(run_pc, call).ok()) << c.what;
+    ASSERT_EQ(run_pc.recording_shell().Lines().size(), 1u) << c.what;
+    EXPECT_EQ(run_pc.recording_shell().Lines()[0], c.line) << c.what;
+    EXPECT_EQ(run_pc.recording_shell().Directories()[0], c.call.directory) << c.what;
+    EXPECT_EQ(run_pc.recording_shell().Calls()[0].output, "NUL") << c.what;
+    EXPECT_EQ(waited, 1) << c.what;
+  }
+}
+
+TEST_F(DatabaseOpeningTest, SaysWhyTheArchiverFailed) {
+  struct Case {
+    int error, exit_status;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {dos::kFileNotFound, 0, "LHA.EXE cannot be run: file not found"},
+      {0, 3, "LHA.EXE could not unpack SUB\\DB.DBC (exit status 3)"},
+  };
+  for (const Case& c : cases) {
+    HeadlessPc run_pc;
+    run_pc.recording_shell().SetHandler([&](const CommandLine&, int* exit_code) {
+      *exit_code = c.exit_status;
+      return c.error;
+    });
+    const ArchiverOutcome outcome = RunArchiver(run_pc, {"SUB", "", "DB.DBC", "DB.DB", false, {}});
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(ArchiverProblem(outcome, "SUB\\DB.DBC"), c.problem);
+  }
+}
+
+// Where the starter finds a database's files: the text file before the
+// archive, the keys when there are some, and what is missing named.
+TEST_F(DatabaseOpeningTest, LocatesTheFilesOfADatabase) {
+  struct Case {
+    std::vector<std::string> files;
+    bool found, packed, keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"DB.NDX", "DB.DB"}, true, false, false, ""},
+      {{"DB.NDX", "DB.DB", "DB.DBC", "DB.KEY"}, true, false, true, ""},
+      {{"DB.NDX", "DB.DBC"}, true, true, false, ""},
+      {{"DB.DB"}, false, false, false, "database DB not found (no DB.NDX)"},
+      {{"DB.NDX", "DB.KEY"}, false, false, false, "database DB has no text file (DB.DB or DB.DBC)"},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"DB.NDX", "DB.DB", "DB.DBC", "DB.KEY"}) std::remove(name);
+    for (const std::string& name : c.files) WriteHostFile(name, "x");
+    DatabaseFiles found;
+    std::string message;
+    EXPECT_EQ(LocateDatabase(pc, "DB", &found, &message), c.found) << c.files.size();
+    EXPECT_EQ(message, c.message);
+    if (!c.found) continue;
+    EXPECT_EQ(found.base, "DB");
+    EXPECT_EQ(found.packed, c.packed);
+    EXPECT_EQ(found.has_keys, c.keys);
   }
 }
 
