@@ -46,14 +46,15 @@ bool HoldsAnyOf(std::string_view text, const std::array<uint8_t, 4>& bytes) {
 // A link text that looks like a command but that the viewer does not run:
 // said with its dead-link warning, since the author meant a command.
 std::string WhyNoCommand(std::string_view capitals) {
-  const bool batch = capitals.find(".BAT") != std::string_view::npos;
-  if (!batch && capitals.find(".PI") == std::string_view::npos &&
-      capitals.find(".GIF") == std::string_view::npos)
-    return {};
-  if (capitals.find_first_of("<>|") != std::string_view::npos)
-    return "; nor does it run a command, since a link's command cannot redirect input or output "
-           "(<, >, |)";
-  return "; nor does it run a batch file, since its first word names none";
+  switch (WhyPlainLink(capitals)) {
+    case PlainCommand::kRedirects:
+      return "; nor does it run a command, since a link's command cannot redirect input or "
+             "output (<, >, |)";
+    case PlainCommand::kNoBatchFile:
+      return "; nor does it run a batch file, since its first word names none";
+    case PlainCommand::kNone: break;
+  }
+  return {};
 }
 
 const char* Article(std::string_view word) { return word.starts_with('a') ? "an " : "a "; }

@@ -16,6 +16,12 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // somewhere (or, for a real DOS, pipe it into another program).
 bool Redirects(std::string_view text) { return text.find_first_of("<>|") != std::string::npos; }
 
+// Plain substring tests anywhere in the text.
+bool NamesBatch(std::string_view text) { return text.find(".BAT") != std::string_view::npos; }
+bool NamesPicture(std::string_view text) {
+  return text.find(".PI") != std::string_view::npos || text.find(".GIF") != std::string_view::npos;
+}
+
 }  // namespace
 
 std::vector<MarkedRun> FindLinks(std::string_view line, char open, char close, std::size_t limit) {
@@ -43,15 +49,19 @@ std::optional<MarkedRun> FindAnchor(std::string_view line, int open_code, int cl
 
 LinkKind KindOfLink(std::string_view link_text) {
   if (Redirects(link_text)) return LinkKind::kPlain;
-  if (link_text.find(".BAT") != std::string_view::npos) {
+  if (NamesBatch(link_text)) {
     const CommandLine line = ParseCommandLine(link_text);
     return EndsWith(line.program, ".BAT") ? LinkKind::kBatch : LinkKind::kPlain;
   }
-  if (link_text.find(".PI") != std::string_view::npos ||
-      link_text.find(".GIF") != std::string_view::npos) {
-    return LinkKind::kPicture;
-  }
+  if (NamesPicture(link_text)) return LinkKind::kPicture;
   return LinkKind::kPlain;
+}
+
+PlainCommand WhyPlainLink(std::string_view link_text) {
+  if (!NamesBatch(link_text) && !NamesPicture(link_text)) return PlainCommand::kNone;
+  if (Redirects(link_text)) return PlainCommand::kRedirects;
+  return KindOfLink(link_text) == LinkKind::kPlain ? PlainCommand::kNoBatchFile
+                                                   : PlainCommand::kNone;
 }
 
 std::string PictureName(std::string_view link_text) {

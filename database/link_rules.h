@@ -48,6 +48,12 @@ enum class LinkKind {
 // nothing more: a text that would redirect input or output, or whose
 // program word is not a batch file, is plain.
 LinkKind KindOfLink(std::string_view link_text);
+// Why a link text (in capitals) that names a batch file or a picture is
+// plain all the same, for the warning that says so: it would redirect, or
+// its program word is no batch file. kNone for a text that names no
+// command, or that is one.
+enum class PlainCommand { kNone, kRedirects, kNoBatchFile };
+PlainCommand WhyPlainLink(std::string_view link_text);
 // The picture's file name as TAL_PIC receives it from a picture link: the
 // words of the text joined by single blanks (double quotes keep blanks).
 std::string PictureName(std::string_view link_text);
