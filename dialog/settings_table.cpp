@@ -219,17 +219,6 @@ constexpr std::array kSettings = {
         "the line end that the updater and the viewer's export write (the builder reads both)."},
 };
 static_assert(kSettings.size() > kOriginalSettings);
-// Each value is taken one way; a line of TALEMO.TMP is read without the
-// machine, checked, and written back.
-static_assert([] {
-  for (const Setting& setting : kSettings) {
-    if ((setting.take == nullptr) == (setting.take_on_host == nullptr)) return false;
-    const bool line = setting.viewer == ViewerPath::kLine;
-    if (line != (setting.line_value != nullptr)) return false;
-    if (line && (setting.take == nullptr || setting.accepts == nullptr)) return false;
-  }
-  return true;
-}());
 
 }  // namespace
 

@@ -26,6 +26,14 @@ TEST(SettingsTableTest, EachRowIsOneWholeSetting) {
     SCOPED_TRACE(std::string(setting.name));
     EXPECT_TRUE(names.insert(setting.name).second) << "twice";
     EXPECT_EQ(FindSetting(setting.name), &setting);
+    EXPECT_NE(setting.take == nullptr, setting.take_on_host == nullptr) << "one way to take it";
+    // A line of TALEMO.TMP is read without the machine, checked, and
+    // written back.
+    EXPECT_EQ(setting.viewer == ViewerPath::kLine, setting.line_value != nullptr);
+    if (setting.viewer == ViewerPath::kLine) {
+      EXPECT_NE(setting.take, nullptr);
+      EXPECT_NE(setting.accepts, nullptr);
+    }
     EXPECT_FALSE(setting.range.empty());
     EXPECT_TRUE(setting.help.ends_with(".")) << setting.help;
   }
