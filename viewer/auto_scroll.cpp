@@ -45,7 +45,7 @@ Label ShowLabel(Viewer& v) {
 void Step(Viewer& v) {
   if (v.windows.Level() == kDocumentLevel) {
     DocLineDown(v);
-  } else if (NestedCanGoDown(v)) {
+  } else if (NestedCanGoDown(v.windows, v.nested)) {
     ScrollNested(v, scan::kDown);
   }
 }

@@ -149,8 +149,8 @@ void DocKey(Viewer& v, int scan_code) {
         ScrollNested(v, scan_code);
       }
       break;
-    case scan::kRight: NextLink(v); break;
-    case scan::kLeft: PreviousLink(v); break;
+    case scan::kRight: NextLink(v.pc, v.run, v.windows, v.doc, v.nested); break;
+    case scan::kLeft: PreviousLink(v.pc, v.run, v.windows, v.doc, v.nested); break;
     case scan::kShiftTab:
       if (top_level) {
         v.doc.FirstColumn = v.doc.FirstColumn - 5 < 1 ? 1 : v.doc.FirstColumn - 5;

@@ -19,14 +19,14 @@ constexpr char kArrowUp = 24, kArrowDown = 25, kArrowRight = 26, kArrowLeft = 27
 
 // One frame indicator at (row, column..column+2): "┤ ├" around the glyph
 // when it holds, the plain frame line when not.
-void Indicator(Viewer& v, int row, int column, bool shown, char glyph) {
-  const StartupParams& p = v.run.params;
+void Indicator(Platform& pc, const RunSettings& run, int row, int column, bool shown, char glyph) {
+  const StartupParams& p = run.params;
   if (!shown) {
-    PrintAt(v.pc, std::string(3, kFrameLine), row, column, p.FrameColour);
+    PrintAt(pc, std::string(3, kFrameLine), row, column, p.FrameColour);
     return;
   }
-  PrintAt(v.pc, "\xB4 \xC3", row, column, p.FrameColour);
-  PrintAt(v.pc, std::string(1, glyph), row, column + 1, p.GlyphColour);
+  PrintAt(pc, "\xB4 \xC3", row, column, p.FrameColour);
+  PrintAt(pc, std::string(1, glyph), row, column + 1, p.GlyphColour);
 }
 
 int TrimmedLength(const std::string& line) {
@@ -73,7 +73,8 @@ void ShowPage(Viewer& v) {
   MouseCursorOff(v.pc);
   PrintArrayWindow(v.pc, &v.doc.PageLines[1], v.doc.PageRows, /*first_char=*/v.doc.FirstColumn,
                    /*width=*/v.windows.screen.TextWidth(), p.TextColour);
-  if (v.db.KeyCount > 0) ScanLinks(v, &v.doc.PageLines[1], v.doc.PageRows);
+  if (v.db.KeyCount > 0)
+    ScanLinks(v.pc, v.run, v.windows, v.doc, v.nested, &v.doc.PageLines[1], v.doc.PageRows);
   if (v.search.MarkColumn > 0) {
     const int c = v.search.MarkColumn - v.doc.FirstColumn + 2;
     const int length = static_cast<int>(v.search.MarkText.size());
@@ -86,7 +87,8 @@ void ShowPage(Viewer& v) {
                     v.search.mark_row, 2, p.LinkColour);
     }
   }
-  if (v.nested.LevelTables[v.windows.Level()].LinkCount > 0) ShowSelectedLink(v);
+  if (v.nested.LevelTables[v.windows.Level()].LinkCount > 0)
+    ShowSelectedLink(v.pc, v.run, v.windows, v.doc, v.nested);
   ShowDocIndicators(v);
   MouseCursorOn(v.pc);
 }
@@ -97,14 +99,15 @@ void ShowDocIndicators(Viewer& v) {
   // The right-hand indicators end two columns before the right frame.
   const int right = g.C - 4;
   const int bottom = g.WindowBottom();
-  Indicator(v, 1, right, v.doc.PageBottom < v.list.DocLineCount, kArrowDown);
-  Indicator(v, 1, 3, v.doc.PageBottom > g.PageRows(), kArrowUp);
-  Indicator(v, bottom, 3, v.doc.FirstColumn > 1, kArrowLeft);
+  Indicator(v.pc, v.run, 1, right, v.doc.PageBottom < v.list.DocLineCount, kArrowDown);
+  Indicator(v.pc, v.run, 1, 3, v.doc.PageBottom > g.PageRows(), kArrowUp);
+  Indicator(v.pc, v.run, bottom, 3, v.doc.FirstColumn > 1, kArrowLeft);
   if (v.db.W > g.TextWidth()) {
     int longest = 0;
     for (int i = 1; i <= v.doc.PageRows; ++i)
       longest = std::max(longest, TrimmedLength(v.doc.PageLines[i]));
-    Indicator(v, bottom, right, v.doc.FirstColumn + g.TextWidth() - 1 < longest, kArrowRight);
+    Indicator(v.pc, v.run, bottom, right, v.doc.FirstColumn + g.TextWidth() - 1 < longest,
+              kArrowRight);
   }
   if (v.list.DocLineCount > g.PageRows()) {
     const int column = PositionColumn(g);
@@ -139,17 +142,18 @@ void ReadPageFrom(Viewer& v, int line) {
   Reread(v, std::clamp(line - 1, 0, last_top));
 }
 
-void DrawDocumentFrame(Viewer& v) {
-  const StartupParams& p = v.run.params;
-  const ScreenGeometry& g = v.windows.screen;
-  v.doc.PageRows = std::clamp(v.list.DocLineCount, 0, g.PageRows());
+void DrawDocumentFrame(Platform& pc, const RunSettings& run, WindowStack& windows, ListState& list,
+                       DocumentState& doc) {
+  const StartupParams& p = run.params;
+  const ScreenGeometry& g = windows.screen;
+  doc.PageRows = std::clamp(list.DocLineCount, 0, g.PageRows());
   std::string title;
-  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
+  DrawWindow(pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
              /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
              /*fill_character=*/0, title, /*title_attribute=*/p.DocColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.windows.cells);
-  PrintAt(v.pc, v.run.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
-  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kDocument);
+             /*shadow_attribute=*/0, windows.cells);
+  PrintAt(pc, run.messages[msg::kDocBar], g.BarRow(), 2, p.BarTextColour);
+  ShowFindingBar(pc, run, windows, FindingBar::kDocument);
 }
 
 }  // namespace talemo

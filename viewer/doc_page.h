@@ -28,7 +28,8 @@ void ReadPageFrom(Viewer& v, int line);
 
 // The top-level document window's frame and bar text over the whole
 // screen, and PageRows for the current document; the page is not shown.
-void DrawDocumentFrame(Viewer& v);
+void DrawDocumentFrame(Platform& pc, const RunSettings& run, WindowStack& windows, ListState& list,
+                       DocumentState& doc);
 
 // The first column of the line-position field in the bottom frame line
 // (34 on the PC's screen), 14 columns wide with its frame glyphs around it.

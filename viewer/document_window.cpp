@@ -93,7 +93,7 @@ void PlaceFirstPage(Viewer& v, const DocStart& start) {
   const int row = link_line - (v.doc.PageBottom - v.windows.screen.PageRows());
   for (int i = 1; i <= table.LinkCount; ++i) {
     if (table.Links[i].LinkRow == row && table.Links[i].LinkColumn == start.link_column) {
-      SelectLink(v, i);
+      SelectLink(i, v.pc, v.run, v.windows, v.doc, v.nested);
       break;
     }
   }
@@ -106,7 +106,7 @@ void OpenWindow(Viewer& v, const DocStart& start) {
   v.doc.PageBottom = 0;
   v.doc.NextLine = v.list.DocFirstLine - 1;
   SetBorderColor(v.pc, p.DocBorder);
-  DrawDocumentFrame(v);
+  DrawDocumentFrame(v.pc, v.run, v.windows, v.list, v.doc);
   PlaceFirstPage(v, start);
 }
 
@@ -142,7 +142,7 @@ void ShiftPage(Viewer& v, int first_column) {
 void DocumentClick(Viewer& v, int row, int column) {
   if (v.nested.LevelTables[v.windows.Level()].LinkCount > 0) {
     MouseCursorOff(v.pc);
-    LinkHitTest(v, row, column);
+    LinkHitTest(v.pc, v.run, v.windows, v.doc, v.nested, row, column);
     MouseCursorOn(v.pc);
   }
   if (row != v.windows.screen.BarRow()) return;
@@ -210,7 +210,7 @@ std::optional<DocExit> ReaderAct(Viewer& v, ReaderAction action) {
     case ReaderAction::kHalfPageUp: HalfPage(v, -1); break;
     case ReaderAction::kSearchBackwards: SearchBackwards(v, /*ask=*/true); break;
     case ReaderAction::kPreviousHit: SearchBackwards(v, /*ask=*/false); break;
-    case ReaderAction::kKeysPage: ShowKeysPage(v, DocumentReaderWindow(v)); break;
+    case ReaderAction::kKeysPage: ShowKeysPage(v, DocumentReaderWindow(v.windows)); break;
     case ReaderAction::kNextLinkAnywhere: NextLinkAnywhere(v); break;
     case ReaderAction::kPreviousLinkAnywhere: PreviousLinkAnywhere(v); break;
     case ReaderAction::kFollowAsPage:
@@ -260,7 +260,7 @@ std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocS
       break;
     case 13:
       if (v.doc.CommandPending) {
-        RunPendingCommand(v);
+        RunPendingCommand(v.pc, v.run, v.windows, v.doc);
       } else if (v.db.KeyCount > 0) {
         FollowLink(v);
       }
@@ -295,7 +295,7 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
     MouseCursorOn(v.pc);
     const std::string typed = WaitForKey(v);
     v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
-    const ReaderWindow window = DocumentReaderWindow(v);
+    const ReaderWindow window = DocumentReaderWindow(v.windows);
     const ReaderAction action = ReaderActionOf(typed, window);
     const std::optional<DocExit> exit =
         action != ReaderAction::kNone && action != ReaderAction::kAlias

@@ -4,7 +4,9 @@
 
 #include <string>
 
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/run_settings.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 

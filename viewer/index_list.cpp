@@ -148,7 +148,7 @@ void DrawListFrom(Viewer& v, int top) {
     v.list.DocFirstLine = 0;
     v.list.DocLineCount = 0;
     v.list.HighlightRow = kFirstRow;
-    ShowListStatus(v);
+    ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
     return;
   }
   ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
@@ -157,7 +157,7 @@ void DrawListFrom(Viewer& v, int top) {
     PrintAt(v.pc, v.search.MarkText, h, 1 + v.search.MarkColumn, v.run.params.TitleMarkColour);
   TakeDocument(v);
   v.list.HighlightRow = h;
-  ShowListStatus(v);
+  ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
 }
 
 void ListKey(Viewer& v, int scan_code) {
@@ -205,7 +205,7 @@ void ListWheel(Viewer& v, int notches) {
   if (notches == 0) return;
   MouseCursorOff(v.pc);
   for (int i = 0; i < WheelPresses(notches); ++i) ListKey(v, WheelKey(notches));
-  ShowListStatus(v);
+  ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
   MouseCursorOn(v.pc);
 }
 

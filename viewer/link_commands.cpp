@@ -20,32 +20,33 @@ std::string LinkCommand(std::string_view link_text) {
   return {};
 }
 
-void ArmLinkCommand(Viewer& v, std::string_view link_text) {
+void ArmLinkCommand(DocumentState& doc, std::string_view link_text) {
   std::string command = LinkCommand(link_text);
   if (command.empty()) return;
-  v.doc.CommandPending = true;
-  v.doc.PendingCommand = std::move(command);
+  doc.CommandPending = true;
+  doc.PendingCommand = std::move(command);
 }
 
-void RunPendingCommand(Viewer& v) {
-  MouseCursorOff(v.pc);
+void RunPendingCommand(Platform& pc, const RunSettings& run, WindowStack& windows,
+                       DocumentState& doc) {
+  MouseCursorOff(pc);
   int error = 0;
   {
-    const WindowStack::Scope window(v.windows, v.pc);
-    SetBorderColor(v.pc, 0);
-    ScrollRegion(v.pc, /*top=*/1, /*left=*/1, /*width=*/v.windows.screen.C,
-                 /*height=*/v.windows.screen.R,
+    const WindowStack::Scope window(windows, pc);
+    SetBorderColor(pc, 0);
+    ScrollRegion(pc, /*top=*/1, /*left=*/1, /*width=*/windows.screen.C,
+                 /*height=*/windows.screen.R,
                  /*lines=*/0,
                  /*attribute=*/7, /*direction=*/1, /*mouse_flag=*/0);
-    v.pc.video().SetCursorPosition(0, 0);
+    pc.video().SetCursorPosition(0, 0);
     int exit_code = 0;
-    error = v.pc.shell().Run(v.doc.PendingCommand, &exit_code);
+    error = pc.shell().Run(doc.PendingCommand, &exit_code);
     // The program may have switched the blink bit.
-    BlinkOn(v.pc);
+    BlinkOn(pc);
   }
-  SetBorderColor(v.pc, v.run.params.DocBorder);
+  SetBorderColor(pc, run.params.DocBorder);
   // A command that could not be started is not passed over in silence.
-  if (error != 0) NotFoundSignal(v.pc, v.run.params);
+  if (error != 0) NotFoundSignal(pc, run.params);
 }
 
 }  // namespace talemo

@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/document_state.h"
+#include "viewer/run_settings.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 
@@ -16,10 +19,11 @@ namespace talemo {
 // or whose program word is not a batch file, arms nothing.
 std::string LinkCommand(std::string_view link_text);
 // Arms LinkCommand(link_text), when there is one.
-void ArmLinkCommand(Viewer& v, std::string_view link_text);
+void ArmLinkCommand(DocumentState& doc, std::string_view link_text);
 // Runs PendingCommand on a cleared screen through the command interpreter
 // and brings back the screen, the border and the blink state. The command
 // stays armed.
-void RunPendingCommand(Viewer& v);
+void RunPendingCommand(Platform& pc, const RunSettings& run, WindowStack& windows,
+                       DocumentState& doc);
 
 }  // namespace talemo

@@ -34,83 +34,93 @@ bool ReadKeyRecord(Platform& pc, const ViewerDatabase& db, int n, KeyRecord& rec
   return true;
 }
 
-void PrintLink(Viewer& v, const Link& link, int attribute) {
-  const int column = ShownColumn(v, link);
+void PrintLink(Platform& pc, WindowStack& windows, DocumentState& doc, const Link& link,
+               int attribute) {
+  const int column = ShownColumn(windows, doc, link);
   if (column > 1)
-    PrintInWindow(v.pc, v.windows.screen, link.LinkText, link.LinkRow + 1, column, attribute);
+    PrintInWindow(pc, windows.screen, link.LinkText, link.LinkRow + 1, column, attribute);
 }
 
-bool Covers(const Viewer& v, const Link& link, int row, int column) {
-  const int first = ShownColumn(v, link);
+bool Covers(const WindowStack& windows, const DocumentState& doc, const Link& link, int row,
+            int column) {
+  const int first = ShownColumn(windows, doc, link);
   // Only the cells a link is drawn on can be clicked.
   if (first <= 1 || row != link.LinkRow + 1) return false;
-  return column >= first && column < first + VisibleLength(v.windows.screen, first,
+  return column >= first && column < first + VisibleLength(windows.screen, first,
                                                            static_cast<int>(link.LinkText.size()));
 }
 
 }  // namespace
 
-int ShownColumn(const Viewer& v, const Link& link) {
-  return v.windows.Level() == kDocumentLevel ? link.LinkColumn - v.doc.FirstColumn + 1
-                                             : link.LinkColumn;
+int ShownColumn(const WindowStack& windows, const DocumentState& doc, const Link& link) {
+  return windows.Level() == kDocumentLevel ? link.LinkColumn - doc.FirstColumn + 1
+                                           : link.LinkColumn;
 }
 
-void ScanLinks(Viewer& v, const std::string* lines, int rows) {
-  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+void ScanLinks(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
+               NestedLevels& nested, const std::string* lines, int rows) {
+  LevelTable& table = nested.LevelTables[windows.Level()];
   for (int i = 1; i <= table.LinkCount; ++i) table.Links[i].LinkText.clear();
   table.LinkCount = 0;
-  const char open = static_cast<char>(v.run.params.LinkOpenChar);
-  const char close = static_cast<char>(v.run.params.LinkCloseChar);
+  const char open = static_cast<char>(run.params.LinkOpenChar);
+  const char close = static_cast<char>(run.params.LinkCloseChar);
   for (int r = 2; r <= rows + 1; ++r) {
     const std::string& line = lines[r - 2];
     const int first_on_row = table.LinkCount + 1;
     const std::size_t room = static_cast<std::size_t>(kLinksPerLevel - table.LinkCount);
-    for (const MarkedRun& run : FindLinks(line, open, close, room)) {
+    for (const MarkedRun& marked : FindLinks(line, open, close, room)) {
       Link& link = table.Links[++table.LinkCount];
-      link.LinkText = std::string(run.TextIn(line));
+      link.LinkText = std::string(marked.TextIn(line));
       link.LinkRow = r - 1;
-      link.LinkColumn = static_cast<int>(run.open) + 1 + 2;
+      link.LinkColumn = static_cast<int>(marked.open) + 1 + 2;
     }
     for (int i = first_on_row; i <= table.LinkCount; ++i) {
-      PrintLink(v, table.Links[i], v.run.params.LinkColour);
+      PrintLink(pc, windows, doc, table.Links[i], run.params.LinkColour);
     }
   }
 }
 
-void ShowSelectedLink(Viewer& v) {
-  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+void ShowSelectedLink(Platform& pc, const RunSettings& run, WindowStack& windows,
+                      DocumentState& doc, NestedLevels& nested) {
+  LevelTable& table = nested.LevelTables[windows.Level()];
   if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
-  PrintLink(v, table.Links[table.SelectedLink], v.run.params.SelectedLinkColour);
+  PrintLink(pc, windows, doc, table.Links[table.SelectedLink], run.params.SelectedLinkColour);
 }
 
-void SelectLink(Viewer& v, int n) {
-  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+void SelectLink(int n, Platform& pc, const RunSettings& run, WindowStack& windows,
+                DocumentState& doc, NestedLevels& nested) {
+  LevelTable& table = nested.LevelTables[windows.Level()];
   if (n < 1 || n > table.LinkCount) return;
   if (table.SelectedLink >= 1 && table.SelectedLink <= table.LinkCount) {
-    PrintLink(v, table.Links[table.SelectedLink], v.run.params.LinkColour);
+    PrintLink(pc, windows, doc, table.Links[table.SelectedLink], run.params.LinkColour);
   }
   table.SelectedLink = n;
-  PrintLink(v, table.Links[n], v.run.params.SelectedLinkColour);
+  PrintLink(pc, windows, doc, table.Links[n], run.params.SelectedLinkColour);
 }
 
-void NextLink(Viewer& v) {
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
-  if (table.SelectedLink + 1 <= table.LinkCount) SelectLink(v, table.SelectedLink + 1);
+void NextLink(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
+              NestedLevels& nested) {
+  const LevelTable& table = nested.LevelTables[windows.Level()];
+  if (table.SelectedLink + 1 <= table.LinkCount)
+    SelectLink(table.SelectedLink + 1, pc, run, windows, doc, nested);
 }
 
-void PreviousLink(Viewer& v) {
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
-  if (table.SelectedLink > 1) SelectLink(v, table.SelectedLink - 1);
+void PreviousLink(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
+                  NestedLevels& nested) {
+  const LevelTable& table = nested.LevelTables[windows.Level()];
+  if (table.SelectedLink > 1) SelectLink(table.SelectedLink - 1, pc, run, windows, doc, nested);
 }
 
-void LinkHitTest(Viewer& v, int row, int column) {
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+void LinkHitTest(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
+                 NestedLevels& nested, int row, int column) {
+  const LevelTable& table = nested.LevelTables[windows.Level()];
   if (table.SelectedLink >= 1 && table.SelectedLink <= table.LinkCount &&
-      Covers(v, table.Links[table.SelectedLink], row, column)) {
-    StuffKeys(v.pc, "\r");
+      Covers(windows, doc, table.Links[table.SelectedLink], row, column)) {
+    StuffKeys(pc, "\r");
   }
   for (int i = 1; i <= table.LinkCount; ++i) {
-    if (Covers(v, table.Links[i], row, column)) SelectLink(v, i);
+    if (Covers(windows, doc, table.Links[i], row, column))
+      SelectLink(i, pc, run, windows, doc, nested);
   }
 }
 

@@ -21,18 +21,18 @@ int LinesFieldColumn(const ScreenGeometry& screen) { return screen.C - 13; }
 // entry number's width twice, around the word, and never less than the
 // 12 columns that four digits take.
 int EntryBracketWidth(const Viewer& v) {
-  const int digits = EntryFieldWidth(v);
+  const int digits = EntryFieldWidth(v.db);
   return std::max(12, digits + 2 + static_cast<int>(v.run.messages[msg::kOf].size()) + digits);
 }
 
 }  // namespace
 
-int EntryFieldWidth(const Viewer& v) {
-  return std::max(4, static_cast<int>(std::to_string(v.db.EntryCount).size()));
+int EntryFieldWidth(const ViewerDatabase& db) {
+  return std::max(4, static_cast<int>(std::to_string(db.EntryCount).size()));
 }
 
-void ShowEntryNumber(Viewer& v, int entry) {
-  PrintAt(v.pc, RightAligned(entry, EntryFieldWidth(v)), 1, 4, v.run.params.ListColour);
+void ShowEntryNumber(Platform& pc, const RunSettings& run, const ViewerDatabase& db, int entry) {
+  PrintAt(pc, RightAligned(entry, EntryFieldWidth(db)), 1, 4, run.params.ListColour);
 }
 
 void DrawListScreen(Viewer& v) {
@@ -54,18 +54,19 @@ void DrawListScreen(Viewer& v) {
   PrintAt(v.pc, "[" + std::string(static_cast<std::size_t>(bracket), ' ') + "]", 1, 3,
           p.ListColour);
   PrintAt(v.pc, " " + v.run.messages[msg::kOf] + " " + std::to_string(v.db.EntryCount), 1,
-          4 + EntryFieldWidth(v), p.ListColour);
+          4 + EntryFieldWidth(v.db), p.ListColour);
   PrintAt(v.pc, "[" + std::string(11, ' ') + "]", 1, LinesFieldColumn(g) - 1, p.ListColour);
   PrintAt(v.pc, " " + v.run.messages[msg::kLinesLabel], 1, LinesFieldColumn(g) + 5, p.ListColour);
 }
 
-void ShowListStatus(Viewer& v) {
-  const StartupParams& p = v.run.params;
-  SetBorderColor(v.pc, p.ListBorder);
+void ShowListStatus(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const ViewerDatabase& db, ListState& list) {
+  const StartupParams& p = run.params;
+  SetBorderColor(pc, p.ListBorder);
   // An empty list has no current entry to number.
-  const int entry = v.db.EntryCount > 0 ? v.list.CurrentEntry : 0;
-  ShowEntryNumber(v, entry);
-  PrintAt(v.pc, RightAligned(v.list.DocLineCount, 5), 1, LinesFieldColumn(v.windows.screen),
+  const int entry = db.EntryCount > 0 ? list.CurrentEntry : 0;
+  ShowEntryNumber(pc, run, db, entry);
+  PrintAt(pc, RightAligned(list.DocLineCount, 5), 1, LinesFieldColumn(windows.screen),
           p.ListColour);
 }
 

@@ -12,12 +12,13 @@ void DrawListScreen(Viewer& v);
 
 // The list header's current entry number and line count, and the list's
 // border colour.
-void ShowListStatus(Viewer& v);
+void ShowListStatus(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const ViewerDatabase& db, ListState& list);
 
 // The header's entry number: right-aligned from column 4 in as many
 // columns as the entry count has digits (at least 4), so that the fields
 // after it keep their places whatever the count.
-int EntryFieldWidth(const Viewer& v);
-void ShowEntryNumber(Viewer& v, int entry);
+int EntryFieldWidth(const ViewerDatabase& db);
+void ShowEntryNumber(Platform& pc, const RunSettings& run, const ViewerDatabase& db, int entry);
 
 }  // namespace talemo

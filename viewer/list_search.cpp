@@ -75,7 +75,7 @@ void SearchAllText(Viewer& v) {
             return true;
           },
           [&](int64_t line) {
-            if (progress.Due()) ShowEntryNumber(v, run.EntryOf(line));
+            if (progress.Due()) ShowEntryNumber(v.pc, v.run, v.db, run.EntryOf(line));
           });
       if (EndsTheSearch(v, result, found)) return;
     }
@@ -100,7 +100,7 @@ void SearchAllTextBackwards(Viewer& v) {
       const TextScanner::Result result = scanner.Walk(
           int64_t{record.FirstLine} - 1, record.LineCount, [](int64_t) { return true; },
           [&](int64_t) {
-            if (progress.Due()) ShowEntryNumber(v, e);
+            if (progress.Due()) ShowEntryNumber(v.pc, v.run, v.db, e);
           });
       if (EndsTheSearch(v, result, e)) return;
     }

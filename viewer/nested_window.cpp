@@ -22,23 +22,24 @@ void OpenNestedWindow(Viewer& v) {
   table.WindowTop = 0;
   table.title_key = v.nested.SearchKey;
   v.nested.nested_hit = -1;
-  DrawNestedFrame(v);
+  DrawNestedFrame(v.pc, v.run, v.windows, v.nested);
   ShowNestedPage(v);
 }
 
-void DrawNestedFrame(Viewer& v) {
-  const StartupParams& p = v.run.params;
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
-  const std::string caption = "\xB4" + v.run.messages[msg::kLevelWord] + " " +
-                              std::to_string(v.windows.Level() - kDocumentLevel) + "\xC3";
-  const ScreenGeometry& g = v.windows.screen;
+void DrawNestedFrame(Platform& pc, const RunSettings& run, WindowStack& windows,
+                     NestedLevels& nested) {
+  const StartupParams& p = run.params;
+  const LevelTable& table = nested.LevelTables[windows.Level()];
+  const std::string caption = "\xB4" + run.messages[msg::kLevelWord] + " " +
+                              std::to_string(windows.Level() - kDocumentLevel) + "\xC3";
+  const ScreenGeometry& g = windows.screen;
   const int caption_column = g.C / 2 + 1 - static_cast<int>(caption.size()) / 2;
-  std::string title = v.run.messages[msg::kNestedTitle] + table.title_key;
-  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
+  std::string title = run.messages[msg::kNestedTitle] + table.title_key;
+  DrawWindow(pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
              /*fill_attribute=*/p.DocColour, frame::kSingle, /*frame_attribute=*/p.DocColour,
              /*fill_character=*/0, title, /*title_attribute=*/p.LinkColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.windows.cells);
-  PrintAt(v.pc, caption, g.WindowBottom(), caption_column, p.DocColour);
+             /*shadow_attribute=*/0, windows.cells);
+  PrintAt(pc, caption, g.WindowBottom(), caption_column, p.DocColour);
 }
 
 void ShowNestedPage(Viewer& v) {
@@ -52,33 +53,35 @@ void ShowNestedPage(Viewer& v) {
   v.pc.video().SetCursorPosition(1, 1);
   PrintArrayWindow(v.pc, &v.nested.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,
                    /*width=*/v.windows.screen.TextWidth(), /*attribute=*/p.TextColour);
-  if (v.db.KeyCount > 0) ScanLinks(v, &v.nested.NestedLines[1], table.WindowRows);
+  if (v.db.KeyCount > 0)
+    ScanLinks(v.pc, v.run, v.windows, v.doc, v.nested, &v.nested.NestedLines[1], table.WindowRows);
   if (table.LinkCount > 0) {
     table.SelectedLink = 1;
-    ShowSelectedLink(v);
+    ShowSelectedLink(v.pc, v.run, v.windows, v.doc, v.nested);
   }
-  ShowNestedArrows(v);
+  ShowNestedArrows(v.pc, v.run, v.windows, v.nested);
 }
 
-void ShowNestedArrows(Viewer& v) {
-  const StartupParams& p = v.run.params;
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
-  const ScreenGeometry& g = v.windows.screen;
+void ShowNestedArrows(Platform& pc, const RunSettings& run, WindowStack& windows,
+                      NestedLevels& nested) {
+  const StartupParams& p = run.params;
+  const LevelTable& table = nested.LevelTables[windows.Level()];
+  const ScreenGeometry& g = windows.screen;
   if (table.WindowTop + g.PageRows() < table.WindowLineCount) {
-    PrintAt(v.pc, "\x19", g.LastPageRow(), g.C, p.ArrowColour);
+    PrintAt(pc, "\x19", g.LastPageRow(), g.C, p.ArrowColour);
   } else {
-    PrintAt(v.pc, "\xB3", g.LastPageRow(), g.C, p.FrameColour);
+    PrintAt(pc, "\xB3", g.LastPageRow(), g.C, p.FrameColour);
   }
   if (table.WindowTop > 0) {
-    PrintAt(v.pc, "\x18", 2, 1, p.ArrowColour);
+    PrintAt(pc, "\x18", 2, 1, p.ArrowColour);
   } else {
-    PrintAt(v.pc, "\xB3", 2, 1, p.FrameColour);
+    PrintAt(pc, "\xB3", 2, 1, p.FrameColour);
   }
 }
 
-bool NestedCanGoDown(const Viewer& v) {
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
-  const int page = v.windows.screen.PageRows();
+bool NestedCanGoDown(const WindowStack& windows, const NestedLevels& nested) {
+  const LevelTable& table = nested.LevelTables[windows.Level()];
+  const int page = windows.screen.PageRows();
   return table.WindowLineCount > page && table.WindowTop + page < table.WindowLineCount;
 }
 
@@ -89,7 +92,7 @@ void ScrollNested(Viewer& v, int scan_code) {
   int top = table.WindowTop;
   switch (scan_code) {
     case scan::kDown:
-      if (!NestedCanGoDown(v)) return;
+      if (!NestedCanGoDown(v.windows, v.nested)) return;
       top += 1;
       break;
     case scan::kUp:
@@ -134,7 +137,7 @@ void FollowLink(Viewer& v) {
   }
   MouseCursorOff(v.pc);
   const std::string& link_text = table.Links[table.SelectedLink].LinkText;
-  ArmLinkCommand(v, Capitals(link_text));
+  ArmLinkCommand(v.doc, Capitals(link_text));
   // Formed as the builder's checker forms it, so that what it warns of as
   // dead is what finds nothing here.
   v.nested.SearchKey = FormLookupText(link_text);

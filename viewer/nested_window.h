@@ -14,14 +14,16 @@ namespace talemo {
 void OpenNestedWindow(Viewer& v);
 // The frame, title and level caption of the current level's window,
 // without its page.
-void DrawNestedFrame(Viewer& v);
+void DrawNestedFrame(Platform& pc, const RunSettings& run, WindowStack& windows,
+                     NestedLevels& nested);
 // Reads and shows the page from WindowFirst, its links and arrows.
 void ShowNestedPage(Viewer& v);
-void ShowNestedArrows(Viewer& v);
+void ShowNestedArrows(Platform& pc, const RunSettings& run, WindowStack& windows,
+                      NestedLevels& nested);
 // Down, Up, PgDn, PgUp, Home and End in a nested window.
 void ScrollNested(Viewer& v, int scan_code);
 // Whether Down would move the nested window of the current level.
-bool NestedCanGoDown(const Viewer& v);
+bool NestedCanGoDown(const WindowStack& windows, const NestedLevels& nested);
 
 // Enter on the selected link: arms a batch-file or picture command when
 // the link names one, looks the link up and opens its nested window.

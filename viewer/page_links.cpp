@@ -52,7 +52,7 @@ void ShowFrom(Viewer& v, int top) {
   t.WindowFirst += top - t.WindowTop;
   t.WindowTop = top;
   ShowNestedPage(v);
-  ShowNestedArrows(v);
+  ShowNestedArrows(v.pc, v.run, v.windows, v.nested);
 }
 
 // The first (last) link of page row `row` is selected.
@@ -64,7 +64,7 @@ void SelectOnRow(Viewer& v, int row, bool first) {
     chosen = i;
     if (first) break;
   }
-  if (chosen > 0) SelectLink(v, chosen);
+  if (chosen > 0) SelectLink(chosen, v.pc, v.run, v.windows, v.doc, v.nested);
 }
 
 // Moves to the nearest line beyond the page, in `step`'s direction, that
@@ -127,7 +127,7 @@ PagePlace LeftPlace(const Viewer& v) {
 void NextLinkAnywhere(Viewer& v) {
   const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
   if (t.SelectedLink >= 1 && t.SelectedLink < t.LinkCount) {
-    SelectLink(v, t.SelectedLink + 1);
+    SelectLink(t.SelectedLink + 1, v.pc, v.run, v.windows, v.doc, v.nested);
     return;
   }
   LinkBeyondPage(v, +1);
@@ -136,7 +136,7 @@ void NextLinkAnywhere(Viewer& v) {
 void PreviousLinkAnywhere(Viewer& v) {
   const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
   if (t.SelectedLink > 1 && t.SelectedLink <= t.LinkCount) {
-    SelectLink(v, t.SelectedLink - 1);
+    SelectLink(t.SelectedLink - 1, v.pc, v.run, v.windows, v.doc, v.nested);
     return;
   }
   LinkBeyondPage(v, -1);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/run_settings.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 

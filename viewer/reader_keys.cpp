@@ -102,8 +102,8 @@ std::span<const ReaderKeyRow> ReaderKeyTable(ReaderWindow window) {
   return {};
 }
 
-ReaderWindow DocumentReaderWindow(const Viewer& v) {
-  return v.windows.Level() > kDocumentLevel ? ReaderWindow::kNested : ReaderWindow::kDocument;
+ReaderWindow DocumentReaderWindow(const WindowStack& windows) {
+  return windows.Level() > kDocumentLevel ? ReaderWindow::kNested : ReaderWindow::kDocument;
 }
 
 std::string ReaderKey(const std::string& key, ReaderWindow window) {

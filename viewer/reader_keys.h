@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/viewer_state.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 
@@ -45,7 +45,7 @@ std::span<const ReaderKeyRow> ReaderKeyTable(ReaderWindow window);
 
 // The window of the current level: kDocument at kDocumentLevel, kNested
 // above it.
-ReaderWindow DocumentReaderWindow(const Viewer& v);
+ReaderWindow DocumentReaderWindow(const WindowStack& windows);
 
 // The keystroke text that `key` stands for in `window` (q Esc, Space PgDn,
 // b PgUp, j Down, k Up, g Home, G End, / the window's search, n its "next",

@@ -36,7 +36,7 @@ void Reselect(Viewer& v, const std::optional<LinkPlace>& place, int first_line) 
   for (int i = 1; i <= table.LinkCount; ++i) {
     const Link& link = table.Links[i];
     if (first_line + link.LinkRow - 1 == place->line && link.LinkColumn == place->column) {
-      SelectLink(v, i);
+      SelectLink(i, v.pc, v.run, v.windows, v.doc, v.nested);
       return;
     }
   }
@@ -49,7 +49,7 @@ int DocumentTopLine(const Viewer& v) {
 
 void RedrawDocument(Viewer& v, int top_line, const std::optional<LinkPlace>& link) {
   SetBorderColor(v.pc, v.run.params.DocBorder);
-  DrawDocumentFrame(v);
+  DrawDocumentFrame(v.pc, v.run, v.windows, v.list, v.doc);
   // A search hit's mark belongs to the page it was found on.
   v.search.MarkColumn = 0;
   ReadPageFrom(v, top_line);
@@ -63,7 +63,7 @@ void RedrawNested(Viewer& v, const std::optional<LinkPlace>& link) {
   const int top = std::clamp(table.WindowTop, 0, std::max(0, table.WindowLineCount - page));
   table.WindowFirst += top - table.WindowTop;
   table.WindowTop = top;
-  DrawNestedFrame(v);
+  DrawNestedFrame(v.pc, v.run, v.windows, v.nested);
   ShowNestedPage(v);
   Reselect(v, link, table.WindowFirst);
 }

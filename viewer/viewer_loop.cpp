@@ -52,7 +52,7 @@ bool ListReaderAct(Viewer& v, ReaderAction action) {
     case ReaderAction::kKeysPage: ShowKeysPage(v, ReaderWindow::kList); break;
     default: return false;
   }
-  ShowListStatus(v);
+  ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
   return true;
 }
 
@@ -83,7 +83,7 @@ void ListClick(Viewer& v, int row, int column) {
   const int moves =
       row > v.list.HighlightRow ? row - v.list.HighlightRow : v.list.HighlightRow - row;
   for (int i = 0; i < moves; ++i) ListKey(v, key);
-  ShowListStatus(v);
+  ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
 }
 
 void ViewerLoop(Viewer& v) {
@@ -112,7 +112,7 @@ void ViewerLoop(Viewer& v) {
       if (key[0] == kEnter && v.db.EntryCount > 0) DocumentWindow(v);
     } else {
       ListExtendedKey(v, static_cast<unsigned char>(key[1]));
-      ShowListStatus(v);
+      ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
     }
   }
   // The exit: files close with the Viewer; screen and border stay as they are.

@@ -6,7 +6,9 @@
 #include <span>
 #include <string>
 
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/run_settings.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 

@@ -41,7 +41,7 @@ TEST_F(LinkUnitTest, ScanFindsLinksRestartingAfterEachOpenCharacter) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.line);
-    ScanLinks(v, &k.line, 1);
+    ScanLinks(v.pc, v.run, v.windows, v.doc, v.nested, &k.line, 1);
     const LevelTable& t = v.nested.LevelTables[kDocumentLevel];
     ASSERT_EQ(t.LinkCount, static_cast<int>(k.texts.size()));
     for (int i = 1; i <= t.LinkCount; ++i) {
@@ -61,14 +61,14 @@ TEST_F(LinkUnitTest, APageKeepsItsFirstHundredLinks) {
       rows[static_cast<std::size_t>(r)] +=
           std::string(1, kOpen) + "L" + std::to_string(r * 6 + i) + kClose;
   }
-  ScanLinks(v, rows.data(), 20);
+  ScanLinks(v.pc, v.run, v.windows, v.doc, v.nested, rows.data(), 20);
   const LevelTable& t = v.nested.LevelTables[kDocumentLevel];
   EXPECT_EQ(t.LinkCount, 100);
   EXPECT_EQ(t.Links[100].LinkText, "L99");
   EXPECT_EQ(t.Links[100].LinkRow, 17);
   // A new scan empties the table first.
   const std::string one = std::string(1, kOpen) + "x" + kClose;
-  ScanLinks(v, &one, 1);
+  ScanLinks(v.pc, v.run, v.windows, v.doc, v.nested, &one, 1);
   EXPECT_EQ(t.LinkCount, 1);
   EXPECT_TRUE(t.Links[2].LinkText.empty());
 }

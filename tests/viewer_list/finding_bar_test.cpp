@@ -6,6 +6,7 @@
 
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "viewer/viewer_state.h"
 
 namespace talemo {
 namespace {
