@@ -13,7 +13,7 @@
 namespace talemo {
 namespace {
 
-constexpr int kEnter = 13, kEsc = 27, kBackspace = 8;
+using key::kBackspace, key::kEnter, key::kEsc;
 
 // Cursor shapes (start and end scan line) of the two modes.
 constexpr int kOverwriteStart = 7, kInsertStart = 4, kShapeEnd = 8;

@@ -3,6 +3,7 @@
 #include "fakedos/fake_dos.h"
 
 #include "fakedos/prompt_screen.h"
+#include "platform/keyboard.h"
 
 namespace talemo::fakedos {
 namespace {
@@ -73,7 +74,7 @@ class FakeDos {
       if (code == scan::kLeft) Backspace();
       return false;
     }
-    if (code == '\r') return true;
+    if (code == key::kEnter) return true;
     if (code == kCtrlC) return false;
     if (code == '!' && first) {
       hidden_ = true;

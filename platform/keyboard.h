@@ -20,6 +20,11 @@ constexpr uint8_t kShiftTab = 15, kAltP = 25, kAltA = 30, kAltF = 33, kAltH = 35
                   kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
 }  // namespace scan
 
+// Character codes of the ordinary keys that the programs handle.
+namespace key {
+constexpr char kBackspace = 8, kEnter = 13, kEsc = 27;
+}  // namespace key
+
 // The PC's scan code of a letter key (A..Z, either case); 0 for others.
 uint8_t LetterScanCode(char letter);
 

@@ -31,7 +31,7 @@ Frame FrameOf(const WindowStack& windows) {
   return {2 + down, 21 + down, 4 + right, 77 + right};
 }
 constexpr char kFrameLine = static_cast<char>(196);
-constexpr char kEnter = 13, kEsc = 27;
+using key::kEnter, key::kEsc;
 
 void PrintRow(Platform& pc, WindowStack& windows, const PickWindow& w, int n, int attribute) {
   const Frame f = FrameOf(windows);

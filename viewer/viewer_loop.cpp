@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dialog/mouse_services.h"
+#include "platform/keyboard.h"
 #include "primitives/keyboard_mouse_printer.h"
 #include "viewer/all_hits.h"
 #include "viewer/document_window.h"
@@ -20,7 +21,7 @@
 namespace talemo {
 namespace {
 
-constexpr char kEnter = 13, kEsc = 27;
+using key::kEnter, key::kEsc;
 
 // The list's bottom-bar fields, left to right; columns 79 and 80 give no
 // key. Message 18 is written to label these fixed fields; the arrows' two
