@@ -41,7 +41,9 @@ TEST_F(WorkFileTest, ANamePlantedAtAWorkFileIsNeverWrittenThrough) {
     if (c.other_user && !root) continue;
     SCOPED_TRACE(c.what);
     MakeDatabase({{"Only", {"text"}}});
-    ScratchDirectory::Write("DB.UPD", "the user's own source\r\n");
+    // Older than the index: a source newer than it would be refused for its
+    // unbuilt edits whenever the build and this write straddle a second.
+    ScratchDirectory::WriteOlder("DB.UPD", "the user's own source\r\n");
     ScratchDirectory::Write("notes.txt", "precious notes");
     if (c.link) {
       fs::create_symlink("notes.txt", c.name);
