@@ -63,7 +63,7 @@ _talemo_operands() {
   _talemo_words=()
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      --description | --charset) ((i++)) ;;
+      --description | --charset | --theme) ((i++)) ;;
       --*) ;;
       *) _talemo_words+=("${COMP_WORDS[i]}") ;;
     esac
@@ -78,12 +78,16 @@ _talemo_complete() {
   case ${program##*/} in
     TAL_CRE) options="--check --strict --install --description --charset --help --version" ;;
     TAL_UPD) options="--force --charset --help --version" ;;
-    TAL_WEB) options="--force --help --version" ;;
-    TALEMO) options="--titles --shelf -k -K --count --help --version" ;;
+    TAL_WEB) options="--force --numbered-pages --theme --help --version" ;;
+    TALEMO) options="--titles --shelf -k -K --count --fit --help --version" ;;
   esac
   case $prev in
     --charset)
       mapfile -t COMPREPLY < <(compgen -W "CP437 UTF-8" -- "$cur")
+      return
+      ;;
+    --theme)
+      mapfile -t COMPREPLY < <(compgen -W "default dos" -- "$cur")
       return
       ;;
     --description) return ;;

@@ -39,6 +39,16 @@ expect() {
   fi
 }
 
+# Every option that a program's --help lists is offered, and no other:
+# the completion follows the programs as they grow.
+for program in TAL_CRE TAL_UPD TAL_WEB TALEMO; do
+  listed=$(PATH="$bin:$PATH" "$program" --help 2>&1 |
+    sed -n 's/^  \(-[-a-zA-Z]*\).*/\1/p' | LC_ALL=C sort -u)
+  [[ -n $listed ]] || { echo "FAIL: $program --help lists no option"; failures=$((failures + 1)); }
+  expect "$listed" "$program" -
+done
+expect $'default\ndos' TAL_WEB --theme ''
+
 # TAL_CRE offers what has a source, the others what has an index or archive
 # (the builder spells the files it makes in capitals).
 expect $'Man Pages\nonly\nsub dir/' TAL_CRE ''
