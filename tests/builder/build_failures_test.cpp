@@ -76,7 +76,7 @@ TEST_F(BuildFailuresTest, RefusesWhatTheFormatsCannotHold) {
 
 TEST_F(BuildFailuresTest, AFullDiskStopsTheBuildNamingTheFile) {
   WriteHostFile("DB.UPD", "Title\r\n" + std::string(200, 'y') + "\r\n");
-  FullDisk disk(pc.host_files(), 100);
+  FullDisk disk(pc.host_files(), FullDisk::Room{100});
   pc.SetFiles(&disk);
   EXPECT_EQ(Build(), cre_status::kBuildFailed);
   pc.SetFiles(nullptr);

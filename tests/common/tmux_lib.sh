@@ -4,7 +4,7 @@
 # sets WORK (a temporary folder, removed at the end) and a private tmux
 # server, so that runs side by side never see each other's sessions.
 #   t ARG...                          tmux on the private server
-#   start NAME COLUMNS ROWS COMMAND   a session running COMMAND (sh) in UTF-8
+#   start NAME COLUMNS ROWS COMMAND   a session running COMMAND (sh), tmux.conf's settings
 #   capture NAME                      the pane's text into $WORK/pane
 #   shows NAME TEXT                   whether the pane shows TEXT now
 #   wait_for NAME TEXT                until the pane shows TEXT (5 s); false if never
@@ -35,14 +35,13 @@ fail() {
   echo "---"
   failures=$((failures + 1))
 }
-# The server outlives its last session: a script that kills one session and
-# starts the next would otherwise meet the server on its way out ("server
-# exited unexpectedly"). The clean-up at the end kills it.
+# The settings (UTF-8, a server that outlives its last session) are the C++
+# harness's too: both read tests/common/tmux.conf.
+TMUX_CONF="$(cd "$(dirname "$0")/../common" && pwd)/tmux.conf"
 start() {
   name=$1 columns=$2 rows=$3
   shift 3
-  t -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
-    -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "$*" \; set-option -g exit-empty off
+  t -f "$TMUX_CONF" new-session -d -s "$name" -x "$columns" -y "$rows" "$*"
 }
 capture() { t capture-pane -p -t "$1" > "$WORK/pane" 2>&1; }
 shows() { capture "$1" && grep -qF -- "$2" "$WORK/pane"; }

@@ -19,6 +19,11 @@
 
 #include "tests/common/temporary_directory.h"
 
+// The one tmux settings file of both harnesses, given by tests/CMakeLists.txt.
+#ifndef TALEMO_TMUX_CONF
+#error "TALEMO_TMUX_CONF (the path of tests/common/tmux.conf) is not defined"
+#endif
+
 namespace talemo::testing_tmux {
 
 using testing_support::TemporaryDirectory;
@@ -65,10 +70,11 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // Runs `command` (through sh) in a new session, 80 x 25 unless sized.
+  // Runs `command` (through sh) in a new session, 80 x 25 unless sized,
+  // with the settings the scripts' harness uses too.
   void Start(const std::string& command, int columns = 80, int rows = 25) {
-    Tmux("-f /dev/null new-session -d -s " + name_ + " -x " + std::to_string(columns) + " -y " +
-         std::to_string(rows) + " \"" + command + "\"");
+    Tmux("-f " TALEMO_TMUX_CONF " new-session -d -s " + name_ + " -x " + std::to_string(columns) +
+         " -y " + std::to_string(rows) + " \"" + command + "\"");
   }
   // The window takes another size, as when the user resizes the terminal.
   void Resize(int columns, int rows) const {

@@ -125,7 +125,7 @@ TEST_F(FilePrimitivesTest, ARefusedCreateOfANewNameIsADirectoryFull) {
 }
 
 TEST_F(FilePrimitivesTest, AShortWriteIsADiskFull) {
-  FullDisk disk(pc.host_files(), 6);
+  FullDisk disk(pc.host_files(), FullDisk::Room{6});
   pc.SetFiles(&disk);
   CreateEmptyFile(pc, "T.DB");
   DosHandle h = kNoHandle;
@@ -172,7 +172,7 @@ TEST_F(FilePrimitivesTest, CopyStatusTellsHowFarTheCopyGot) {
   EXPECT_EQ(LastError(pc), kNotFound);
   EXPECT_FALSE(HostFileExists("B.KEY"));
 
-  FullDisk disk(pc.host_files(), 2);
+  FullDisk disk(pc.host_files(), FullDisk::Room{2});
   pc.SetFiles(&disk);
   CopyFileKeepDate(pc, "A.KEY", "B.KEY", buffer, status);
   pc.SetFiles(nullptr);

@@ -147,7 +147,7 @@ TEST_F(RecordFilesTest, RecordWriterWritesTheSameBytesAndReportsAFullDisk) {
   ASSERT_EQ(pc.files().Close(h), 0);
   EXPECT_EQ(ReadHostFile("W.DB"), "abc  0123456789tool");
 
-  FullDisk disk(pc.files(), 10);
+  FullDisk disk(pc.files(), FullDisk::Room{10});
   ASSERT_EQ(disk.Create("F.DB", 0, &h), 0);
   RecordWriter w(disk, h, 8);
   for (int i = 0; i < 5; ++i) w.AppendFixed("x", 4);

@@ -1,12 +1,12 @@
 // For tests of code that reads and writes database files by DOS name on the
 // headless PC: their fixture (WorkDirTest, a fresh current directory each),
-// the reports of their runs, and a full disk.
+// the reports of their runs, and (from tests/common) a full disk.
 #pragma once
 
-#include <algorithm>
 #include <string>
 
 #include "platform/headless.h"
+#include "tests/common/faulty_files.h"
 #include "tests/common/scratch_directory.h"
 
 namespace talemo::testing_support {
@@ -23,20 +23,5 @@ inline std::string AllReportsOf(const HeadlessPc& pc) {
   for (const std::string& line : pc.Reports()) all += line + "\n";
   return all;
 }
-
-// A disk that takes only `room` more bytes: writes beyond it come back
-// short, as on a full disk.
-class FullDisk : public ForwardingDosFiles {
- public:
-  FullDisk(DosFiles& target, std::size_t room) : ForwardingDosFiles(target), room_(room) {}
-  int Write(DosHandle h, const void* b, std::size_t c, std::size_t* d) override {
-    std::size_t n = std::min(c, room_);
-    room_ -= n;
-    return target_.Write(h, b, n, d);
-  }
-
- private:
-  std::size_t room_;
-};
 
 }  // namespace talemo::testing_support

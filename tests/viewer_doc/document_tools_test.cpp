@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "database/record_files.h"
+#include "tests/common/faulty_files.h"
 #include "viewer_fixture.h"
 
 namespace talemo::testing_viewer {
@@ -213,16 +214,6 @@ TEST_F(BookmarkTest, TheSecondIndexFileIsWrittenOnlyWhenItHoldsTheRecord) {
   }
 }
 
-// An index file that cannot be opened for writing.
-class ReadOnlyIndex : public talemo::ForwardingDosFiles {
- public:
-  using ForwardingDosFiles::ForwardingDosFiles;
-  int Open(std::string_view name, talemo::OpenMode mode, talemo::DosHandle* handle) override {
-    if (mode != talemo::OpenMode::kRead && name.ends_with(".NDX")) return 5;
-    return target_.Open(name, mode, handle);
-  }
-};
-
 // A rebuild while the viewer is open puts other entries into the index: a
 // bookmark set then writes nothing into it (the old record would overwrite
 // the new entry's title and lines), says that the database changed, and
@@ -286,7 +277,7 @@ TEST_F(BookmarkTest, TheLetterCaseOfAHostPathIsKept) {
 }
 
 TEST_F(BookmarkTest, AFailedWriteSoundsNotFound) {
-  ReadOnlyIndex files(pc.host_files());
+  talemo::testing_support::ReadOnlyFiles files(pc.host_files(), ".NDX");  // the index files
   pc.SetFiles(&files);
   const std::string before = ReadFile("DOC.NDX");
   MarkLine31(pc);

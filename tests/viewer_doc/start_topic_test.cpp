@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "tests/common/faulty_files.h"
 #include "tests/viewer_doc/viewer_fixture.h"
 
 namespace talemo::testing_viewer {
@@ -171,18 +172,8 @@ TEST_F(StartTopicTest, ARelativeExportNameMeansTheStartDirectory) {
   EXPECT_FALSE(std::ifstream("out.txt").good()) << "written where the viewer runs";
 }
 
-// Index files that cannot be written.
-class ReadOnlyIndexes : public talemo::ForwardingDosFiles {
- public:
-  using ForwardingDosFiles::ForwardingDosFiles;
-  int Open(std::string_view name, talemo::OpenMode mode, talemo::DosHandle* handle) override {
-    if (mode != talemo::OpenMode::kRead && name.ends_with(".NDX")) return 5;
-    return target_.Open(name, mode, handle);
-  }
-};
-
 TEST_F(StartTopicTest, ABookmarkThatCannotBeWrittenSaysSoInANotice) {
-  ReadOnlyIndexes files(pc.host_files());
+  talemo::testing_support::ReadOnlyFiles files(pc.host_files(), ".NDX");  // the index files
   pc.SetFiles(&files);
   pc.Keys("\r").Ext(kAltM).Wait(kSettle).Then([&] {
     EXPECT_NE(Row(11).find("Cannot write the file"), std::string::npos) << ScreenText(pc.video());

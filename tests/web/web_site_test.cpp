@@ -24,6 +24,7 @@
 namespace talemo::web_testing {
 namespace {
 
+using testing_support::FullDisk;
 using testing_support::ScratchDirectory;
 
 int FilesIn(const std::string& directory) {
@@ -257,23 +258,10 @@ TEST_F(WebSiteTest, ExitStatusesSayWhatHappened) {
   EXPECT_FALSE(std::filesystem::exists("site"));
 }
 
-// A full disk from the nth site file on.
-class FullDisk : public ForwardingDosFiles {
- public:
-  FullDisk(DosFiles& target, int nth) : ForwardingDosFiles(target), nth_(nth) {}
-  int WriteExactFile(std::string_view d, std::string_view f, std::string_view c, bool r) override {
-    return ++seen_ >= nth_ ? dos::kDiskFull : target_.WriteExactFile(d, f, c, r);
-  }
-
- private:
-  int nth_;
-  int seen_ = 0;
-};
-
 TEST_F(WebSiteTest, AFailedWriteIsNamedAndEndsTheRun) {
   MakeSmallDatabase();
   // The style sheet, the script and the icon come first, then the first page.
-  FullDisk disk(pc.host_files(), 4);
+  FullDisk disk(pc.host_files(), FullDisk::FromFile{4});
   pc.SetFiles(&disk);
   EXPECT_EQ(Web({"small", "site"}), web_status::kWriteFailed);
   pc.SetFiles(nullptr);
