@@ -38,6 +38,20 @@ bool Megabytes(const std::string& value) {
   return digits != 0 && (digits == std::string::npos || value[digits] == ' ');
 }
 
+// A number's warning: no number, one held to 16 bits, or IDLE's minutes
+// (`idle`, null for another key) held to their range.
+std::string NumberWarning(const std::string& line, const std::string& value, const int* idle) {
+  const ConfigNumberReading reading = ReadConfigNumber(value);
+  if (!reading.found) return line + " is not a number; taken as 0";
+  if (reading.held) {
+    return line + " lies beyond -32768 to 32767; taken as " + std::to_string(reading.number);
+  }
+  if (idle != nullptr && *idle != reading.number) {
+    return line + " lies outside 0 to 60; taken as " + std::to_string(*idle);
+  }
+  return {};
+}
+
 constexpr std::array kSettings = {
     Setting{"SCROLL_SPEED", SettingType::kNumber, "2", "", "seconds",
             TakeNumber<&ConfigSettings::SCROLL_SPEED>, nullptr, nullptr, ViewerPath::kFixedLayout,
@@ -267,15 +281,7 @@ std::string SettingWarning(const Setting& setting, const std::string& value,
   // The numbers of the original list; the settings added since refuse a
   // value they cannot read.
   if (setting.type != SettingType::kNumber || setting.accepts != nullptr) return {};
-  const ConfigNumberReading reading = ReadConfigNumber(value);
-  if (!reading.found) return line + " is not a number; taken as 0";
-  if (reading.held) {
-    return line + " lies beyond -32768 to 32767; taken as " + std::to_string(reading.number);
-  }
-  if (name == "IDLE" && settings.IDLE != reading.number) {
-    return line + " lies outside 0 to 60; taken as " + std::to_string(settings.IDLE);
-  }
-  return {};
+  return NumberWarning(line, value, name == "IDLE" ? &settings.IDLE : nullptr);
 }
 
 int IdleMinutesInRange(int minutes) { return minutes > 60 ? 60 : minutes < 0 ? 5 : minutes; }
