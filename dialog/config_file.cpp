@@ -107,6 +107,12 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
       EndOnBadLine(pc, bad_line_message, cells, line_number, line);
     }
     TakeSetting(pc, *setting, settings, value);
+    // A value passed over or cut is told, in the compilers' form, before
+    // any screen is drawn.
+    const std::string warning = SettingWarning(*setting, value, settings);
+    if (!warning.empty()) {
+      pc.Report(file + ":" + std::to_string(line_number) + ": warning: " + warning);
+    }
   }
   return file;
 }

@@ -61,7 +61,9 @@ long RoundedMagnitude(const std::string& digits, long point) {
 
 }  // namespace
 
-int ConfigNumber(std::string_view value) {
+int ConfigNumber(std::string_view value) { return ReadConfigNumber(value).number; }
+
+ConfigNumberReading ReadConfigNumber(std::string_view value) {
   std::size_t i = 0;
   while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
   bool negative = false;
@@ -77,12 +79,13 @@ int ConfigNumber(std::string_view value) {
     ++i;
     while (i < value.size() && IsDigit(value[i])) digits.push_back(value[i++]);
   }
-  if (digits.empty()) return 0;
+  if (digits.empty()) return {};
   point += Exponent(value, i);
 
   const long magnitude = RoundedMagnitude(digits, point);
   const long result = negative ? -magnitude : magnitude;
-  return static_cast<int>(std::clamp(result, -32768L, 32767L));
+  const long held = std::clamp(result, -32768L, 32767L);
+  return {static_cast<int>(held), true, held != result};
 }
 
 }  // namespace talemo

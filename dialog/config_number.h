@@ -13,4 +13,14 @@ namespace talemo {
 // signed 16-bit range (beyond it the nearest end).
 int ConfigNumber(std::string_view value);
 
+// The same reading with what it passed over: `found` is false when the
+// value holds no number (and reads as 0), `held` true when the number lay
+// beyond the 16-bit range and became its nearest end.
+struct ConfigNumberReading {
+  int number = 0;
+  bool found = false;
+  bool held = false;
+};
+ConfigNumberReading ReadConfigNumber(std::string_view value);
+
 }  // namespace talemo

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "dialog/config_number.h"
+#include "dialog/file_notice.h"
 #include "platform/capitals.h"
 #include "primitives/disk_tests.h"
 
@@ -35,6 +36,20 @@ bool OnOrOff(const std::string& value) {
 bool Megabytes(const std::string& value) {
   const std::size_t digits = value.find_first_not_of("0123456789");
   return digits != 0 && (digits == std::string::npos || value[digits] == ' ');
+}
+
+// A number's warning: no number, one held to 16 bits, or IDLE's minutes
+// (`idle`, null for another key) held to their range.
+std::string NumberWarning(const std::string& line, const std::string& value, const int* idle) {
+  const ConfigNumberReading reading = ReadConfigNumber(value);
+  if (!reading.found) return line + " is not a number; taken as 0";
+  if (reading.held) {
+    return line + " lies beyond -32768 to 32767; taken as " + std::to_string(reading.number);
+  }
+  if (idle != nullptr && *idle != reading.number) {
+    return line + " lies outside 0 to 60; taken as " + std::to_string(*idle);
+  }
+  return {};
 }
 
 constexpr std::array kSettings = {
@@ -238,6 +253,35 @@ void TakeSetting(Platform& pc, const Setting& setting, ConfigSettings& settings,
   } else {
     setting.take(settings, value, ConfigNumber(value));
   }
+}
+
+std::string SettingWarning(const Setting& setting, const std::string& value,
+                           const ConfigSettings& settings) {
+  const std::string line = std::string(setting.name) + "=" + ReportText(value);
+  const std::string_view name = setting.name;
+  if (name == "SORT") {
+    if (value == "BYNAME" || value == "NO") return {};
+    return line + " is neither BYNAME nor NO (exactly so); the line changes nothing";
+  }
+  if (name == "COMPRESSION") {
+    if (Capitals(value) == "ON" || Capitals(value) == "OFF") return {};
+    return line + " is neither ON nor OFF; compression is " +
+           (settings.COMPRESSION == "ON" ? "on" : "off");
+  }
+  if (name == "EDITOR" || name == "SAVER") {
+    const std::string& kept = name == "EDITOR" ? settings.EDITOR : settings.SAVER;
+    if (value.empty() || !kept.empty()) return {};
+    return line + " names no existing program file; none is used";
+  }
+  if (name == "TMP_DEV") {
+    if (Capitals(value) == "NO" || !settings.TMP_DEV.empty()) return {};
+    return line + " names no drive with " + std::to_string(kLeastWorkSpace) +
+           " bytes free; the current directory is used";
+  }
+  // The numbers of the original list; the settings added since refuse a
+  // value they cannot read.
+  if (setting.type != SettingType::kNumber || setting.accepts != nullptr) return {};
+  return NumberWarning(line, value, name == "IDLE" ? &settings.IDLE : nullptr);
 }
 
 int IdleMinutesInRange(int minutes) { return minutes > 60 ? 60 : minutes < 0 ? 5 : minutes; }

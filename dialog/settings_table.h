@@ -62,6 +62,12 @@ const Setting* FindSetting(std::string_view name);
 void TakeSetting(Platform& pc, const Setting& setting, ConfigSettings& settings,
                  const std::string& value);
 
+// What reading `value` into `settings` (already done) passed over without
+// effect or cut, in words for a warning; empty when the value was taken as
+// written.
+std::string SettingWarning(const Setting& setting, const std::string& value,
+                           const ConfigSettings& settings);
+
 // IDLE's minutes as every program takes them: above an hour is an hour, a
 // value below 0 is 5.
 int IdleMinutesInRange(int minutes);

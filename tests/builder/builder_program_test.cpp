@@ -137,5 +137,23 @@ TEST_F(BuilderProgramTest, TheProgramBuildsFromAScript) {
   EXPECT_EQ(ReadHostFile("GUIDE.DB").size(), 6u * 12u);
 }
 
+// A TALEMO.CFG value passed over reaches the script's standard error in the
+// compilers' form, and the check still ends as before.
+TEST_F(BuilderProgramTest, TheProgramWarnsOfAConfigurationValuePassedOver) {
+  WriteConfig("END");
+  WriteHostFile("TALEMO.CFG", ReadHostFile("TALEMO.CFG") + "SORT=byname\r\n");  // line 12
+  WriteHostFile("GUIDE.UPD", "Start\r\ntext\r\nEND\r\n");
+  const std::string command =
+      std::string("'") + TAL_CRE_PATH + "' guide --check </dev/null >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadHostFile("err.txt");
+  EXPECT_NE(ReadHostFile("err.txt").find(
+                "TALEMO.CFG:12: warning: SORT=byname is neither BYNAME nor NO (exactly so); "
+                "the line changes nothing\n"),
+            std::string::npos)
+      << ReadHostFile("err.txt");
+}
+
 }  // namespace
 }  // namespace talemo

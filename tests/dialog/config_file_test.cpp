@@ -378,3 +378,55 @@ TEST(ShippedConfigurationTest, AddedSettingsAreCommentsAtTheirDefaults) {
 
 }  // namespace
 }  // namespace talemo
+
+namespace talemo {
+namespace {
+
+// A value that a setting passes over, or takes cut or held to its range, is
+// told with the file and its line; a value taken as written is not.
+TEST_F(ConfigFileTest, AValuePassedOverOrCutIsWarnedWithFileAndLine) {
+  WriteHostFile("EDIT.EXE", "");
+  struct WarnCase {
+    const char* line;
+    const char* warning;  // empty: no warning
+  };
+  const WarnCase cases[] = {
+      {"SORT=byname",
+       "SORT=byname is neither BYNAME nor NO (exactly so); the line changes nothing"},
+      {"SORT=NO ", "SORT=NO  is neither BYNAME nor NO (exactly so); the line changes nothing"},
+      {"SORT=BYNAME", ""},
+      {"F_IDX=blue", "F_IDX=blue is not a number; taken as 0"},
+      {"F_IDX=15 ' white", ""},
+      {"M_AND=99999", "M_AND=99999 lies beyond -32768 to 32767; taken as 32767"},
+      {"M_OR=-40000", "M_OR=-40000 lies beyond -32768 to 32767; taken as -32768"},
+      {"IDLE=90", "IDLE=90 lies outside 0 to 60; taken as 60"},
+      {"IDLE=-3", "IDLE=-3 lies outside 0 to 60; taken as 5"},
+      {"IDLE=60", ""},
+      {"COMPRESSION=YES", "COMPRESSION=YES is neither ON nor OFF; compression is off"},
+      {"COMPRESSION=ONCE", "COMPRESSION=ONCE is neither ON nor OFF; compression is on"},
+      {"COMPRESSION=off", ""},
+      {"EDITOR=MISSING.EXE /s",
+       "EDITOR=MISSING.EXE /s names no existing program file; none is used"},
+      {"EDITOR=EDIT.EXE", ""},
+      {"SAVER=ls", "SAVER=ls names no existing program file; none is used"},
+      {"TMP_DEV=D",
+       "TMP_DEV=D names no drive with 100000 bytes free; the current directory is used"},
+      {"TMP_DEV=C", ""},
+      {"CACHE_MB=12", ""},
+  };
+  for (const WarnCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    pc.ClearReports();
+    ConfigSettings settings;
+    ASSERT_EQ(Read(std::string("' settings\r\n") + c.line + "\r\n", settings), 0);
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(pc.Reports().empty()) << pc.Reports()[0];
+    } else {
+      ASSERT_EQ(pc.Reports().size(), 1u);
+      EXPECT_EQ(pc.Reports()[0], "TALEMO.CFG:2: warning: " + std::string(c.warning));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talemo
