@@ -27,6 +27,12 @@ void TakeNumber(ConfigSettings& s, const std::string& /*value*/, int number) {
   s.*field = number;
 }
 
+// EDITOR and SAVER: kept only when the command names a program file.
+template <std::string ConfigSettings::*field>
+void TakeCommand(Platform& pc, ConfigSettings& s, const std::string& value) {
+  s.*field = ExistingCommand(pc, value);
+}
+
 bool OnOrOff(const std::string& value) {
   return Capitals(value) == "ON" || Capitals(value) == "OFF";
 }
@@ -135,10 +141,7 @@ constexpr std::array kSettings = {
             TakeNumber<&ConfigSettings::TKD_RGT>, nullptr, nullptr, ViewerPath::kNone, nullptr,
             "the character that closes an anchor."},
     Setting{"EDITOR", SettingType::kText, "", "", "command line", nullptr,
-            [](Platform& pc, ConfigSettings& s, const std::string& v) {
-              s.EDITOR = ExistingCommand(pc, v);
-            },
-            nullptr, ViewerPath::kNone, nullptr,
+            TakeCommand<&ConfigSettings::EDITOR>, nullptr, ViewerPath::kNone, nullptr,
             "a text editor, kept only when its first word names an existing file (not used by the "
             "builder or the updater)."},
     Setting{"COMPRESSION", SettingType::kWord, "OFF", "", "ON or OFF",
@@ -165,10 +168,7 @@ constexpr std::array kSettings = {
             "the minutes without a key before the screen saver starts (0 never, more than 60 "
             "counts as 60, less than 0 as 5)."},
     Setting{"SAVER", SettingType::kText, "", "", "command line", nullptr,
-            [](Platform& pc, ConfigSettings& s, const std::string& v) {
-              s.SAVER = ExistingCommand(pc, v);
-            },
-            nullptr, ViewerPath::kFixedLayout, nullptr,
+            TakeCommand<&ConfigSettings::SAVER>, nullptr, ViewerPath::kFixedLayout, nullptr,
             "a screen-saver program, with its whole path, kept only when it names an existing file "
             "(none: an empty screen)."},
     Setting{"M_AND", SettingType::kNumber, "30719", "", "number",
