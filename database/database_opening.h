@@ -23,8 +23,9 @@ namespace talemo {
 // naming its order where it looks:
 enum class TextOrder {
   // NAME.DB first, a text beside its archive shown as it stands: the
-  // starter (and its shelf). A packing that fails leaves the text file,
-  // the database proper, beside an archive that may be incomplete.
+  // starter (and its shelf). A text file needs no unpacking, and one that
+  // a failed packing kept is the database proper (an archive beside it may
+  // be incomplete).
   kTextFirst,
   // NAME.DBC first, whenever it exists: the updater, whose run the archive
   // decides (a text file beside it may be an old one, and the unpacked
