@@ -1,9 +1,10 @@
 // Opening a database, the part every reader of one shares (the starter,
-// the viewer, the updater and the web writer): where its files are, its
-// text taken out of the archive file NAME.DBC by the archiver, and its
-// index's shape. The archiver is run here and nowhere else, always with
-// the same command line and its standard output on the null device, so no
-// name can change what runs.
+// the viewer, the updater and the web writer): where its files are, which
+// of them holds its text, that text taken out of the archive file NAME.DBC
+// by the archiver, and its index's shape. Every unpack runs the archiver
+// here, always with the same command line and its standard output on the
+// null device, so no name can change what runs; only the builder's
+// packing, the one other command, runs it elsewhere.
 #pragma once
 
 #include <cstdint>
