@@ -6,9 +6,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "tests/common/foreign_archive.h"
+#include "tests/common/test_database.h"
 #include "tests/database/work_dir.h"
 
 namespace talemo {
@@ -16,16 +19,12 @@ namespace {
 
 using testing_support::WorkDirTest;
 
-std::string Trailer(std::string_view width) {
-  TrailerRecord t = MakeTrailer(0, "desc");
-  t.TextWidth = std::string(width);
-  IndexBytes b = EncodeTrailerRecord(t);
-  return {b.data(), b.size()};
-}
-
-std::string Entry(int32_t first, int16_t count) {
-  IndexBytes b = EncodeIndexRecord({"T", first, count, 1, 0});
-  return {b.data(), b.size()};
+// An index of entries `records` ({FirstLine, LineCount} each) whose
+// trailer holds `width` as its TextWidth characters.
+std::string Index(const std::vector<std::pair<int32_t, int16_t>>& records, std::string_view width) {
+  testing_support::TestDatabase db;
+  for (const auto& [first, count] : records) db.AddRecord({"T", first, count, 1, 0});
+  return db.Description("desc").TextWidthField(width).IndexFile();
 }
 
 class DatabaseOpeningTest : public WorkDirTest {};
@@ -42,15 +41,14 @@ TEST_F(DatabaseOpeningTest, EachCheckTakesWhatItsReaderTakes) {
     const char* whole_shape;
   };
   const Case cases[] = {
-      {"a good index", Entry(1, 2) + Entry(3, 1) + Trailer(" 12"), "", "", ""},
+      {"a good index", Index({{1, 2}, {3, 1}}, " 12"), "", "", ""},
       {"empty", "", "not a database (shorter than one record)",
        "not a database (shorter than one record)", "the trailer record is missing"},
-      {"a width that is no number", Entry(1, 1) + Trailer("a5 "), "",
+      {"a width that is no number", Index({{1, 1}}, "a5 "), "",
        "not a database (its last record gives no text width)", "is not a number"},
-      {"entries that overlap", Entry(1, 2) + Entry(1, 2) + Trailer(" 12"), "",
+      {"entries that overlap", Index({{1, 2}, {1, 2}}, " 12"), "",
        "damaged: record 2 starts at line 1", ""},
-      {"bytes after the trailer", Entry(1, 1) + Trailer(" 12") + "xx", "", "",
-       "is not a multiple of 88"},
+      {"bytes after the trailer", Index({{1, 1}}, " 12") + "xx", "", "", "is not a multiple of 88"},
   };
   const IndexCheck checks[] = {IndexCheck::kTrailer, IndexCheck::kLineChain,
                                IndexCheck::kWholeShape};
@@ -80,7 +78,7 @@ TEST_F(DatabaseOpeningTest, EachCheckTakesWhatItsReaderTakes) {
 }
 
 TEST_F(DatabaseOpeningTest, GivesTheWidthAndTheOpenError) {
-  WriteHostFile("DB.NDX", Entry(1, 1) + Trailer("  0"));
+  WriteHostFile("DB.NDX", Index({{1, 1}}, "  0"));
   for (IndexCheck check : {IndexCheck::kTrailer, IndexCheck::kLineChain, IndexCheck::kWholeShape}) {
     DosHandle h = kNoHandle;
     IndexTrailer found;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "database/record_files.h"
 #include "platform/dos_error.h"
 #include "tests/common/foreign_archive.h"
+#include "tests/common/test_database.h"
 #include "tests/database/work_dir.h"
 
 namespace talemo::web_testing {
@@ -29,11 +29,9 @@ class PackedWebDatabaseTest : public WorkDirTest {
   void SetUp() override {
     WorkDirTest::SetUp();
     pc.SetInteractive(false);
-    std::vector<IndexRecord> index(1);
-    index[0].Title = "Packed";
-    index[0].FirstLine = 1;
-    index[0].LineCount = 1;
-    ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", index, MakeTrailer(10, "Packed")).ok());
+    testing_support::TestDatabase index;
+    index.AddRecord({"Packed", 1, 1, 1, 0}).Width(10).Description("Packed");
+    ASSERT_TRUE(index.WriteIndex(pc.files(), "DB.NDX").ok());
     WriteHostFile("DB.DBC", Level2Member("DB.UPD", 13, 1) + Level2Member("DB.DB", 10, 2) + '\0');
     pc.recording_shell().SetHandler([this](const CommandLine&, int* exit_code) {
       const std::string directory = pc.recording_shell().Directories().back();
