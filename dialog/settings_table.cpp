@@ -296,7 +296,19 @@ std::string SettingWarning(const Setting& setting, const std::string& value,
   }
   if (name == "TMP_DEV") return DriveWarning(line, value, settings.TMP_DEV);
   if (setting.type != SettingType::kNumber) return {};
-  return NumberWarning(line, value, name == "IDLE" ? &settings.IDLE : nullptr);
+  std::string warning = NumberWarning(line, value, name == "IDLE" ? &settings.IDLE : nullptr);
+  if (!warning.empty()) return warning;
+  // The four marking characters (their range says so): no byte of a
+  // source has a code beyond 0 to 255, so the builder would find no anchor
+  // or link at all.
+  if (setting.range == "character code") {
+    const int code = ConfigNumber(value);
+    if (code < 0 || code > 255) {
+      return line + " is no character code (0 to 255); no " +
+             (name.starts_with("TKD") ? "anchor" : "link") + " can be marked with it";
+    }
+  }
+  return {};
 }
 
 int IdleMinutesInRange(int minutes) { return minutes > 60 ? 60 : minutes < 0 ? 5 : minutes; }
