@@ -25,7 +25,7 @@ std::string LoadMessages(Platform& pc, MessageTable& table, std::string_view fil
                          std::string_view database_directory) {
   // The current directory first, then the database's, the user's and the
   // installed data.
-  const std::string file = FindDataFile(pc, file_name, database_directory);
+  std::string file = FindDataFile(pc, file_name, database_directory);
   if (!HostFileExists(pc, file)) EndOnMissingFile(pc, file_name, "message file not found");
   std::string content;
   if (ReadWholeFile(pc.files(), file, &content) != 0) {
