@@ -139,6 +139,47 @@ std::string TrigramText(uint32_t t) {
          SearchGlyph(static_cast<unsigned char>(t));
 }
 
+using Places = std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>>;
+
+void CountIn(Places& places, const std::string& key, uint32_t piece) {
+  auto& at = places[key];
+  if (at.empty() || at.back().first != piece) at.emplace_back(piece, 0);
+  ++at.back().second;
+}
+
+// The words of a line of piece `piece` (capitals), and the pairs of words
+// that stand side by side after a single blank.
+void CountWords(std::string_view line, uint32_t piece, Places& words, Places& pairs) {
+  std::string word;
+  std::string last;     // the word before it
+  int gap = 2;          // since that: 0 nothing, 1 a single blank, 2 more or no word
+  bool joined = false;  // the word follows the last after a single blank
+  auto end_word = [&] {
+    if (word.empty()) return;
+    // Shorter words hold no trigram, so no text of three bytes is found
+    // through them: phrases are confirmed in the text itself.
+    if (word.size() >= 3) {
+      CountIn(words, word, piece);
+      if (joined) CountIn(pairs, last.substr(last.size() - 3) + word.substr(0, 3), piece);
+    }
+    last = word;
+    gap = 0;
+    joined = false;
+    word.clear();
+  };
+  for (char c : line) {
+    const char capital = Capital(c);
+    if (search_code::WordByte(static_cast<unsigned char>(capital))) {
+      if (word.empty()) joined = gap == 1 && last.size() >= 3;
+      word += capital;
+    } else {
+      end_word();
+      gap = gap == 0 && c == ' ' ? 1 : 2;
+    }
+  }
+  end_word();
+}
+
 std::string DataCall(std::string_view name, std::string_view value) {
   std::string out = "talemoData(\"";
   out += name;
@@ -176,28 +217,6 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
   uint32_t piece = 0;
   entry_words_.clear();
   entry_pairs_.clear();
-  std::string word;
-  std::string last;     // the word before it on its line
-  int gap = 2;          // since that: 0 nothing, 1 a single blank, 2 more or no word
-  bool joined = false;  // the word follows the last after a single blank
-  auto count_in = [&](Places& places, const std::string& key) {
-    auto& at = places[key];
-    if (at.empty() || at.back().first != piece) at.emplace_back(piece, 0);
-    ++at.back().second;
-  };
-  auto end_word = [&] {
-    if (word.empty()) return;
-    // Shorter words hold no trigram, so no text of three bytes is found
-    // through them: phrases are confirmed in the text itself.
-    if (word.size() >= 3) {
-      count_in(entry_words_, word);
-      if (joined) count_in(entry_pairs_, last.substr(last.size() - 3) + word.substr(0, 3));
-    }
-    last = word;
-    gap = 0;
-    joined = false;
-    word.clear();
-  };
   auto close_piece = [&] {
     const std::string name = "p" + std::to_string(entry) + "-" + std::to_string(piece);
     Hand("talemo-" + name.substr(0, 1) + "-" + name.substr(1) + ".js",
@@ -213,20 +232,8 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     const std::string_view line = lines[i];
     text_bytes_ += static_cast<int64_t>(line.size());
     piece_text += line.size() + 1;
-    for (char c : line) {
-      text += SearchGlyph(static_cast<unsigned char>(c));
-      const char capital = Capital(c);
-      if (search_code::WordByte(static_cast<unsigned char>(capital))) {
-        if (word.empty()) joined = gap == 1 && last.size() >= 3;
-        word += capital;
-      } else {
-        end_word();
-        gap = gap == 0 && c == ' ' ? 1 : 2;
-      }
-    }
-    end_word();
-    last.clear();
-    gap = 2;
+    for (char c : line) text += SearchGlyph(static_cast<unsigned char>(c));
+    CountWords(line, piece, entry_words_, entry_pairs_);
     // A piece ends at a line's end, so no hit spans two pieces.
     if (pieced && piece_text >= kPieceBytes && i + 1 < lines.size()) close_piece();
   }

@@ -638,6 +638,7 @@ TEST_F(SearchTest, ALongerCommonPartOfAWordShowsItsFirstResultsAsItIsTypedOut) {
   ASSERT_EQ(Web({"LONGER", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
   const std::vector<std::string> typed = {"atio", "ation", "ations", "tional", "TIONA"};
   std::vector<std::string> queries;
+  queries.reserve(typed.size());
   for (const std::string& part : typed) queries.push_back(Json(part));
   const std::vector<Answer> answers = Search("site", queries);
   for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_TRUE(answers[i].early) << typed[i];
