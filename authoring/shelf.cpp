@@ -8,6 +8,7 @@
 #include <set>
 
 #include "authoring/file_copy.h"
+#include "database/database_opening.h"
 #include "database/record_files.h"
 #include "dialog/data_files.h"
 #include "platform/capitals.h"
@@ -71,12 +72,17 @@ bool ReadShelfEntry(Platform& pc, const std::string& directory, const std::strin
   db->stem = directory + "/" + db->name;
   if (!InsideDirectory(pc, path, real_directory)) return skip("a link out of its directory");
   const std::string base = Capitals(db->name);
-  auto text = listing.find(base + std::string(kText));
-  db->packed = text == listing.end();
-  if (db->packed) text = listing.find(base + std::string(kArchive));
-  if (text == listing.end()) {
+  // The shelf is the starter's: a text file beside its archive is the one
+  // shown.
+  const auto plain = listing.find(base + std::string(kText));
+  const auto packed = listing.find(base + std::string(kArchive));
+  const TextFile chosen =
+      ChooseTextFile(plain != listing.end(), packed != listing.end(), TextOrder::kTextFirst);
+  if (chosen == TextFile::kNone) {
     return skip("no text file (" + db->name + ".DB or " + db->name + ".DBC) beside it");
   }
+  db->packed = chosen == TextFile::kArchive;
+  const auto text = db->packed ? packed : plain;
   const std::string text_path = directory + "/" + text->second;
   if (!InsideDirectory(pc, text_path, real_directory)) {
     return skip("its text file " + text->second + " is a link out of its directory");

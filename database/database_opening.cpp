@@ -1,6 +1,7 @@
 // Finding a database's files and running the archiver.
 #include "database/database_opening.h"
 
+#include "database/archive_members.h"
 #include "database/staged_build.h"
 #include "platform/dos_error.h"
 #include "primitives/disk_tests.h"
@@ -16,7 +17,19 @@ std::string BaseName(const std::string& stem) {
 
 }  // namespace
 
-bool LocateDatabase(Platform& pc, const std::string& stem, DatabaseFiles* found,
+TextFile ChooseTextFile(bool has_text, bool has_archive, TextOrder order) {
+  if (has_text && (order == TextOrder::kTextFirst || !has_archive)) return TextFile::kText;
+  return has_archive ? TextFile::kArchive : TextFile::kNone;
+}
+
+TextFile FindTextFile(Platform& pc, const std::string& stem, TextOrder order) {
+  // The archive is looked for only where the order needs to know of it.
+  const bool has_text = HostFileExists(pc, stem + ".DB") != 0;
+  if (has_text && order == TextOrder::kTextFirst) return TextFile::kText;
+  return ChooseTextFile(has_text, HostFileExists(pc, stem + ".DBC") != 0, order);
+}
+
+bool LocateDatabase(Platform& pc, const std::string& stem, TextOrder order, DatabaseFiles* found,
                     std::string* message) {
   // A build killed while it put its files in place is finished first, so
   // the reader gets the old database or the new one, never parts of both.
@@ -31,14 +44,12 @@ bool LocateDatabase(Platform& pc, const std::string& stem, DatabaseFiles* found,
     *message = "database " + stem + " not found (no " + stem + ".NDX)";
     return false;
   }
-  if (HostFileExists(pc, stem + ".DB")) {
-    found->packed = false;
-  } else if (HostFileExists(pc, stem + ".DBC")) {
-    found->packed = true;
-  } else {
+  const TextFile text = FindTextFile(pc, stem, order);
+  if (text == TextFile::kNone) {
     *message = "database " + stem + " has no text file (" + stem + ".DB or " + stem + ".DBC)";
     return false;
   }
+  found->packed = text == TextFile::kArchive;
   found->has_keys = HostFileExists(pc, stem + ".KEY");
   return true;
 }
@@ -109,6 +120,57 @@ IndexOpening OpenIndexFile(DosFiles& files, const std::string& name, IndexCheck 
     *handle = kNoHandle;
   }
   return opening;
+}
+
+namespace {
+
+// Whether `name` opens for reading (never a search: a name may hold "?").
+bool Opens(DosFiles& files, const std::string& name) {
+  DosHandle h = kNoHandle;
+  if (files.Open(name, OpenMode::kRead, &h) != dos::kOk) return false;
+  (void)files.Close(h);
+  return true;
+}
+
+}  // namespace
+
+UnpackedText UnpackText(Platform& pc, const TextUnpack& how) {
+  UnpackedText unpacked;
+  ArchiverCall call;
+  call.work_drive = how.work_drive;
+  call.member = how.member;
+  call.interrupt_ends = how.interrupt_ends;
+  call.waiting = how.waiting;
+  if (how.directory.empty()) {
+    // The archiver works in the archive's directory and leaves the text
+    // there, under the archive's path.
+    const SplitName split = SplitDosName(how.archive);
+    call.directory = split.directory;
+    call.archive = split.file;
+    unpacked.text = how.archive.substr(0, how.archive.size() - split.file.size()) + how.member;
+  } else {
+    // Elsewhere it needs the archive's whole path.
+    if (int e = pc.files().HostPath(how.archive, &call.archive)) {
+      unpacked.problem = how.archive + ": " + DosErrorText(e);
+      return unpacked;
+    }
+    call.directory = how.directory;
+    unpacked.text = how.directory + "/" + how.member;
+  }
+  unpacked.outcome = RunArchiver(pc, call);
+  if (!unpacked.outcome.ok())
+    unpacked.problem = ArchiverProblem(unpacked.outcome, how.archive);
+  else if (!Opens(pc.files(), unpacked.text))
+    unpacked.problem = how.archive + ": it holds no " + how.member;
+  return unpacked;
+}
+
+std::vector<std::string> SkippedMembers(DosFiles& files, const std::string& archive,
+                                        const std::string& member) {
+  std::vector<ArchiveMember> members;
+  std::string problem;
+  if (!ReadArchiveMembers(files, archive, &members, &problem)) return {};
+  return SkippedMemberWarnings(SplitDosName(archive).file, members, member);
 }
 
 std::string ArchiverProblem(const ArchiverOutcome& outcome, const std::string& archive) {

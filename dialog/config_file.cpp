@@ -95,7 +95,8 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
   }
   int line_number = 0;
   // An editor's byte-order mark is no part of the first line.
-  for (const std::string& line : SplitTextLines(WithoutByteOrderMark(content))) {
+  const std::string_view text = WithoutByteOrderMark(content);
+  for (const std::string& line : SplitTextLines(text)) {
     ++line_number;
     if (line.empty() || line[0] == '\'') continue;
     const std::size_t equals = line.find('=');
@@ -110,9 +111,10 @@ std::string ReadConfiguration(Platform& pc, std::string_view bad_line_message,
     // A value passed over or cut is told, in the compilers' form, before
     // any screen is drawn.
     const std::string warning = SettingWarning(*setting, value, settings);
-    if (!warning.empty()) {
-      pc.Report(file + ":" + std::to_string(line_number) + ": warning: " + warning);
-    }
+    if (!warning.empty()) pc.Report(LineWarning(file, line_number, warning));
+  }
+  if (const int end_mark = EndMarkLineBeforeText(text); end_mark != 0) {
+    pc.Report(LineWarning(file, end_mark, kEndMarkWarning));
   }
   return file;
 }

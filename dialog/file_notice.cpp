@@ -28,4 +28,8 @@ void ShowMissingFileNotice(Platform& pc, std::string_view file_name, std::string
 
 std::string ReportText(std::string_view bytes) { return Cp437ToUtf8(bytes); }
 
+std::string LineWarning(std::string_view file, int line, std::string_view what) {
+  return std::string(file) + ":" + std::to_string(line) + ": warning: " + std::string(what);
+}
+
 }  // namespace talemo

@@ -21,4 +21,13 @@ void ShowMissingFileNotice(Platform& pc, std::string_view file_name, std::string
 // so that no byte of a file becomes a control code on the user's terminal.
 std::string ReportText(std::string_view bytes);
 
+// A warning about line `line` of `file`, in the compilers' form
+// (FILE:LINE: warning: WHAT) that editors can jump to.
+std::string LineWarning(std::string_view file, int line, std::string_view what);
+
+// The words of a Ctrl-Z that ends a text file before text that is then
+// passed over (EndMarkLineBeforeText).
+inline constexpr std::string_view kEndMarkWarning =
+    "a Ctrl-Z (the DOS end-of-file mark) ends the file here; the text after it is passed over";
+
 }  // namespace talemo

@@ -6,6 +6,7 @@
 #include "dialog/data_files.h"
 #include "dialog/file_notice.h"
 #include "dialog/text_lines.h"
+#include "platform/byte_order_mark.h"
 #include "platform/dos_files.h"
 #include "primitives/disk_tests.h"
 
@@ -30,7 +31,12 @@ void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
   if (ReadWholeFile(pc.files(), file, &content) != 0) {
     EndOnMissingFile(pc, file_name, "message file cannot be read");
   }
-  std::vector<std::string> lines = SplitTextLines(content);
+  // An editor's byte-order mark is no part of the first message.
+  const std::string_view text = WithoutByteOrderMark(content);
+  std::vector<std::string> lines = SplitTextLines(text);
+  if (const int end_mark = EndMarkLineBeforeText(text); end_mark != 0) {
+    pc.Report(LineWarning(file, end_mark, kEndMarkWarning));
+  }
   // Lines beyond the table's capacity are ignored.
   const int count = std::min(static_cast<int>(lines.size()), table.Capacity());
   for (int n = 1; n <= count; ++n) table[n] = std::move(lines[static_cast<std::size_t>(n) - 1]);

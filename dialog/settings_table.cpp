@@ -58,6 +58,27 @@ std::string NumberWarning(const std::string& line, const std::string& value, con
   return {};
 }
 
+// TMP_DEV's warning: only the first character names the drive, so a
+// folder after it (D:\TMP) is passed over; a drive short of room gives no
+// drive at all. `taken` is the field as read.
+std::string DriveWarning(const std::string& line, const std::string& value,
+                         const std::string& taken) {
+  if (Capitals(value) == "NO") return {};
+  const std::string rest = value.size() > 1 ? value.substr(1) : std::string();
+  const bool drive_alone = rest.empty() || rest == ":" || rest == ":\\";
+  const std::string no_room = std::to_string(kLeastWorkSpace) + " bytes free";
+  if (drive_alone) {
+    if (!taken.empty()) return {};
+    return line + " names no drive with " + no_room + "; the current directory is used";
+  }
+  std::string warning = line + " is taken as drive " + ReportText(Capitals(value.substr(0, 1))) +
+                        ":\\ alone; \"" + ReportText(rest) + "\" is passed over";
+  if (taken.empty()) {
+    warning += ", and the drive has not " + no_room + ": the current directory is used";
+  }
+  return warning;
+}
+
 constexpr std::array kSettings = {
     Setting{"SCROLL_SPEED", SettingType::kNumber, "2", "", "seconds",
             TakeNumber<&ConfigSettings::SCROLL_SPEED>, nullptr, nullptr, ViewerPath::kFixedLayout,
@@ -273,14 +294,8 @@ std::string SettingWarning(const Setting& setting, const std::string& value,
     if (value.empty() || !kept.empty()) return {};
     return line + " names no existing program file; none is used";
   }
-  if (name == "TMP_DEV") {
-    if (Capitals(value) == "NO" || !settings.TMP_DEV.empty()) return {};
-    return line + " names no drive with " + std::to_string(kLeastWorkSpace) +
-           " bytes free; the current directory is used";
-  }
-  // The numbers of the original list; the settings added since refuse a
-  // value they cannot read.
-  if (setting.type != SettingType::kNumber || setting.accepts != nullptr) return {};
+  if (name == "TMP_DEV") return DriveWarning(line, value, settings.TMP_DEV);
+  if (setting.type != SettingType::kNumber) return {};
   return NumberWarning(line, value, name == "IDLE" ? &settings.IDLE : nullptr);
 }
 

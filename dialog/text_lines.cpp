@@ -23,4 +23,14 @@ std::vector<std::string> SplitTextLines(std::string_view content) {
   return lines;
 }
 
+int EndMarkLineBeforeText(std::string_view content) {
+  const std::size_t eof = content.find('\x1A');
+  if (eof == std::string_view::npos ||
+      content.find_first_not_of("\x1A\r\n", eof) == std::string_view::npos)
+    return 0;
+  const std::string_view before = content.substr(0, eof);
+  const bool line_ended = !before.empty() && (before.back() == '\r' || before.back() == '\n');
+  return static_cast<int>(SplitTextLines(before).size()) + (line_ended ? 1 : 0);
+}
+
 }  // namespace talemo

@@ -15,4 +15,9 @@ namespace talemo {
 // line: the readers take a line before they test for the file's end.
 std::vector<std::string> SplitTextLines(std::string_view content);
 
+// The line (from 1) on which a Ctrl-Z ends the file when text follows it,
+// text that SplitTextLines passes over; 0 when only line ends and further
+// Ctrl-Zs follow, or there is none.
+int EndMarkLineBeforeText(std::string_view content);
+
 }  // namespace talemo

@@ -204,7 +204,7 @@ bool FindTextIn(Platform& pc, const ShelfDatabase& db, const std::string& wanted
   if (wanted.size() > static_cast<std::size_t>(db.width)) return false;
   DatabaseFiles files;
   std::string message, text_file;
-  if (!LocateDatabase(pc, db.stem, &files, &message) ||
+  if (!LocateDatabase(pc, db.stem, TextOrder::kTextFirst, &files, &message) ||
       !DatabaseText(pc, files, cache_mb, &text_file, &message)) {
     if (message.empty()) message = "its packed text cannot be unpacked into the cache";
     pc.Report(db.stem + ": warning: " + message + "; skipped");

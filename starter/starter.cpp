@@ -350,12 +350,13 @@ int OpenDatabase(Platform& pc, const DatabaseFiles& db, const Opening& opening,
 // The database a name stands for: a path first, then the shelf.
 enum class Found { kYes, kBroken, kNo };
 Found FindDatabase(Platform& pc, const std::string& name, DatabaseFiles* db, std::string* message) {
-  if (LocateDatabase(pc, name, db, message)) return Found::kYes;
+  if (LocateDatabase(pc, name, TextOrder::kTextFirst, db, message)) return Found::kYes;
   // An index that is here but lacks its text file is that database's fault.
   if (HostFileExists(pc, name + ".NDX")) return Found::kBroken;
   if (name.find_first_of("/\\") != std::string::npos) return Found::kNo;
   if (std::optional<ShelfDatabase> found = FindOnShelf(pc, name)) {
-    return LocateDatabase(pc, found->stem, db, message) ? Found::kYes : Found::kBroken;
+    return LocateDatabase(pc, found->stem, TextOrder::kTextFirst, db, message) ? Found::kYes
+                                                                               : Found::kBroken;
   }
   *message = "database " + name + " not found (no " + name +
              ".NDX here, and none of that name on the shelf)";
@@ -409,7 +410,8 @@ int TopicAcrossShelf(Platform& pc, const std::string& topic, const std::string& 
   auto open_match = [&](const TopicMatch& m) {
     DatabaseFiles db;
     std::string message;
-    if (!LocateDatabase(pc, m.database.stem, &db, &message)) return Fail(pc, message);
+    if (!LocateDatabase(pc, m.database.stem, TextOrder::kTextFirst, &db, &message))
+      return Fail(pc, message);
     Opening opening;
     opening.topic = topic;
     opening.fit_screen = fit_screen;
@@ -420,7 +422,7 @@ int TopicAcrossShelf(Platform& pc, const std::string& topic, const std::string& 
   // each document chosen from it comes back to it, as F3's window does.
   DatabaseFiles first;
   std::string message;
-  if (!LocateDatabase(pc, matches.front().database.stem, &first, &message)) {
+  if (!LocateDatabase(pc, matches.front().database.stem, TextOrder::kTextFirst, &first, &message)) {
     return Fail(pc, message);
   }
   Opening pick = PickOpening(matches, topic);

@@ -22,6 +22,16 @@ std::string Failure(const std::string& name, int error) {
   return name + ": " + DosErrorText(error);
 }
 
+// The host path of the archive of `db`, by which the cache knows it.
+bool ArchivePath(Platform& pc, const DatabaseFiles& db, std::string* archive,
+                 std::string* message) {
+  if (int e = pc.files().HostPath(db.stem + ".DBC", archive)) {
+    *message = Failure(db.stem + ".DBC", e);
+    return false;
+  }
+  return true;
+}
+
 // Whether `name` is a file that can be read, and its size. Never a search:
 // a name may hold "?" or "*".
 bool Readable(Platform& pc, const std::string& name, uint64_t* size = nullptr) {
@@ -60,38 +70,28 @@ bool UnpackMember(Platform& pc, const std::string& archive, const std::string& m
   const std::string label = "Unpacking " + member;
   const uint32_t start = pc.clock().Ticks();
   bool shown = false;
-  ArchiverCall call;
-  call.directory = directory;
-  call.work_drive = directory;
-  call.archive = archive;
-  call.member = member;
-  call.interrupt_ends = true;
-  call.waiting = [&] {
+  TextUnpack how;
+  how.archive = archive;
+  how.member = member;
+  how.directory = directory;
+  // The archiver's own work files stay in the private directory too.
+  how.work_drive = directory;
+  how.interrupt_ends = true;
+  how.waiting = [&] {
     const uint32_t elapsed = (pc.clock().Ticks() + kTicksPerDay - start) % kTicksPerDay;
     if (elapsed < kProgressTicks || size == 0) return;
     const uint64_t done = BytesIn(pc, directory);
     pc.ShowProgress(label, static_cast<int>(std::min<uint64_t>(done * 100 / size, 100)));
     shown = true;
   };
-  const ArchiverOutcome outcome = RunArchiver(pc, call);
-  const int e = outcome.error;
-  const int status = outcome.exit_status;
+  const UnpackedText unpacked = UnpackText(pc, how);
   if (shown) {
     pc.ShowProgress(label, 100);
     pc.ShowProgress(label, -1);
   }
   if (Interrupted(pc, message)) return false;
-  if (e != dos::kOk) {
-    *message = e == dos::kFileNotFound ? std::string("LHA.EXE not found, cannot unpack ") + archive
-                                       : Failure("LHA.EXE", e);
-    return false;
-  }
-  if (status != 0 || !Readable(pc, directory + "/" + member)) {
-    *message =
-        "could not unpack " + archive + " (LHA.EXE exit status " + std::to_string(status) + ")";
-    return false;
-  }
-  return true;
+  *message = unpacked.problem;
+  return unpacked.ok();
 }
 
 // The figures the cache entry of `archive` depends on, and the member
@@ -234,12 +234,9 @@ bool DatabaseText(Platform& pc, const DatabaseFiles& db, int cache_mb, std::stri
     return true;
   }
   std::string archive;
-  if (int e = pc.files().HostPath(db.stem + ".DBC", &archive)) {
-    *message = Failure(db.stem + ".DBC", e);
-    return false;
-  }
   uint64_t size = 0;
-  return CachedText(pc, archive, db.base + ".DB", cache_mb, text, &size, message);
+  return ArchivePath(pc, db, &archive, message) &&
+         CachedText(pc, archive, db.TextMember(), cache_mb, text, &size, message);
 }
 
 bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& directory,
@@ -263,11 +260,8 @@ bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& di
   if (!db.packed) return LinkOrCopy(pc, db.stem + ".DB", work, message);
 
   std::string archive;
-  if (int e = pc.files().HostPath(db.stem + ".DBC", &archive)) {
-    *message = Failure(db.stem + ".DBC", e);
-    return false;
-  }
-  const std::string text_name = db.base + ".DB";
+  if (!ArchivePath(pc, db, &archive, message)) return false;
+  const std::string text_name = db.TextMember();
   std::string entry;
   uint64_t size = 0;
   message->clear();

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "authoring/database_name.h"
-#include "database/archive_members.h"
 #include "database/database_opening.h"
 #include "database/file_primitives.h"
 #include "database/record_files.h"
@@ -21,7 +20,6 @@
 #include "primitives/disk_tests.h"
 #include "updater/source_backup.h"
 #include "updater/source_file.h"
-#include "updater/unpack.h"
 #include "updater/update_options.h"
 #include "updater/update_screen.h"
 
@@ -116,16 +114,11 @@ int OpenIndex(Run& run, int32_t* entries, int* width) {
 }
 
 // Only the text file is unpacked; the other members the archive holds are
-// named, since the user may have expected them back. An archive whose
-// headers cannot be read is left to the archiver to refuse.
+// named, since the user may have expected them back.
 void ReportSkippedMembers(Run& run) {
   Platform& pc = run.pc;
-  std::vector<ArchiveMember> members;
-  std::string problem;
-  if (!ReadArchiveMembers(pc.files(), run.names.archive, &members, &problem)) return;
   const std::string text = SplitDosName(run.names.text).file;
-  const std::vector<std::string> lines =
-      SkippedMemberWarnings(SplitDosName(run.names.archive).file, members, text);
+  const std::vector<std::string> lines = SkippedMembers(pc.files(), run.names.archive, text);
   if (lines.empty()) return;
   if (!pc.Interactive()) {
     for (const std::string& line : lines) pc.Report(ReportText(line));
@@ -140,24 +133,31 @@ void ReportSkippedMembers(Run& run) {
   Pause(pc, kClosingTicks);
 }
 
-// The text file, unpacked first when there is an archive.
+// The text file, unpacked first when there is an archive: the archive
+// decides, a text file beside it may be an old one.
 int OpenText(Run& run) {
   Platform& pc = run.pc;
-  if (FileExists(pc, run.names.archive)) {
-    std::string text = run.messages[kUnpackMessage] + " " + run.names.archive;
-    ShowUnpackBox(pc, run.screen, text, run.settings.B_IDX);
-    Progress(run, text);
-    ReportSkippedMembers(run);
-    UnpackResult unpacked =
-        UnpackArchive(pc, run.settings.TMP_DEV, run.names.archive, run.names.text);
-    if (!unpacked.ok) return Fail(run, unpacked.problem, upd_status::kBadDatabase);
-    Pause(pc, kUnpackTicks);
-    OpenReadWrite(pc, run.names.text, run.text);
-    run.unpacked = true;
-  } else if (FileExists(pc, run.names.text)) {
-    OpenReadWrite(pc, run.names.text, run.text);
-  } else {
-    return Missing(run, ".DB", "file not found");
+  switch (FindTextFile(pc, run.database.dos, TextOrder::kArchiveFirst)) {
+    case TextFile::kArchive: {
+      std::string text = run.messages[kUnpackMessage] + " " + run.names.archive;
+      ShowUnpackBox(pc, run.screen, text, run.settings.B_IDX);
+      Progress(run, text);
+      ReportSkippedMembers(run);
+      TextUnpack how;
+      how.archive = run.names.archive;
+      how.member = SplitDosName(run.names.text).file;
+      how.work_drive = run.settings.TMP_DEV;
+      // A text the archiver did not leave is told as a missing text file
+      // below, as one that cannot be opened.
+      const UnpackedText unpacked = UnpackText(pc, how);
+      if (!unpacked.outcome.ok()) return Fail(run, unpacked.problem, upd_status::kBadDatabase);
+      Pause(pc, kUnpackTicks);
+      OpenReadWrite(pc, run.names.text, run.text);
+      run.unpacked = true;
+      break;
+    }
+    case TextFile::kText: OpenReadWrite(pc, run.names.text, run.text); break;
+    case TextFile::kNone: return Missing(run, ".DB", "file not found");
   }
   if (run.text == kNoHandle) {
     if (run.unpacked) DeleteFile(pc, run.names.text);

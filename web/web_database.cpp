@@ -73,15 +73,12 @@ bool WebDatabase::OpenText(const std::string& name, std::string* problem) {
   text_name_ = name + ".DB";
   // As for the updater, the archive decides: a text file beside it may be
   // an old one.
-  if (Exists(files, archive)) {
+  if (FindTextFile(pc_, name, TextOrder::kArchiveFirst) == TextFile::kArchive) {
     if (!Unpack(archive, DirectoryAndFile(text_name_).second, problem)) return false;
-    text_name_ = work_ + "/" + DirectoryAndFile(text_name_).second;
   }
   if (int e = files.Open(text_name_, OpenMode::kRead, &text_)) {
     text_ = kNoHandle;
-    *problem = (unpacked() ? archive + ": it holds no " + DirectoryAndFile(text_name_).second +
-                                 " (" + DosErrorText(e) + ")"
-                           : text_name_ + ": " + DosErrorText(e));
+    *problem = text_name_ + ": " + DosErrorText(e);
     return false;
   }
   DbResult r = CountTextLines(files, text_, width_, &text_lines_);
@@ -97,32 +94,26 @@ bool WebDatabase::OpenText(const std::string& name, std::string* problem) {
 
 bool WebDatabase::Unpack(const std::string& archive, const std::string& member,
                          std::string* problem) {
-  DosFiles& files = pc_.files();
-  std::string archive_path;
-  if (int e = files.HostPath(archive, &archive_path)) {
-    *problem = archive + ": " + DosErrorText(e);
-    return false;
-  }
   // From here a termination signal is held until the directory is gone.
   pc_.shell().HoldTermination();
-  if (int e = files.MakePrivateDirectory("talemo-web-", &work_)) {
+  if (int e = pc_.files().MakePrivateDirectory("talemo-web-", &work_)) {
     work_.clear();
     *problem = std::string("cannot make a temporary directory: ") + DosErrorText(e);
     return false;
   }
   pc_.Report("TAL_WEB: unpacking " + member + " from " + archive);
-  // The archiver puts what it extracts into its current directory: the
-  // private one. It is asked for the text file alone.
-  ArchiverCall call;
-  call.directory = work_;
-  call.archive = archive_path;
-  call.member = member;
-  const ArchiverOutcome outcome = RunArchiver(pc_, call);
-  if (!outcome.ok()) {
-    *problem = ArchiverProblem(outcome, archive);
-    return false;
-  }
-  return true;
+  for (const std::string& line : SkippedMembers(pc_.files(), archive, member))
+    pc_.Report("TAL_WEB: " + line);
+  // The text lands in the private directory, never next to the user's
+  // files.
+  TextUnpack how;
+  how.archive = archive;
+  how.member = member;
+  how.directory = work_;
+  const UnpackedText unpacked = UnpackText(pc_, how);
+  *problem = unpacked.problem;
+  text_name_ = unpacked.text;
+  return unpacked.ok();
 }
 
 bool WebDatabase::OpenKeys(const std::string& name, std::string* problem) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/builder/builder_fixture.h"
+#include "tests/common/test_database.h"
 
 namespace talemo {
 namespace {
@@ -31,7 +32,12 @@ class KeptBookmarksTest : public testing_support::BuilderTest {
         {"First", 1, 3, 2, 0}, {"Second", 4, 9, 4, 0},  {"Second", 13, 9, 2, 0},
         {"Gone", 22, 4, 3, 0}, {"Third", 26, 20, 9, 0}, {"Plain", 46, 3, 1, 0},
     };
-    ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", old, MakeTrailer(7, "old")).ok());
+    WriteOldIndex(old);
+  }
+  void WriteOldIndex(const std::vector<IndexRecord>& old) {
+    testing_support::TestDatabase db;
+    for (const IndexRecord& r : old) db.AddRecord(r);
+    ASSERT_TRUE(db.Width(7).Description("old").WriteIndex(pc.files(), "DB.NDX").ok());
   }
   std::vector<int> Bookmarks() {
     std::vector<int> marks;
@@ -88,7 +94,7 @@ TEST_F(KeptBookmarksTest, EqualTitlesAreMatchedInOrder) {
   const std::vector<IndexRecord> old = {{"Same", 1, 60, 10, 0},    {"Same", 61, 60, 50, 0},
                                         {"Same", 121, 60, 5, 0},   {"Short", 181, 30, 20, 0},
                                         {"Short", 211, 30, 25, 0}, {"Same", 241, 60, 7, 0}};
-  ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", old, MakeTrailer(7, "old")).ok());
+  WriteOldIndex(old);
   EXPECT_EQ(Build(), 0) << AllReports();
   EXPECT_EQ(Bookmarks(), (std::vector<int>{10, 50, 5, 1, 1}));
   EXPECT_TRUE(Reported("TAL_CRE: DB.NDX: 3 bookmarks carried over")) << AllReports();

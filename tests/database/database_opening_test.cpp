@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_error.h"
+#include "tests/common/foreign_archive.h"
+#include "tests/common/test_database.h"
 #include "tests/database/work_dir.h"
 
 namespace talemo {
@@ -14,16 +19,12 @@ namespace {
 
 using testing_support::WorkDirTest;
 
-std::string Trailer(std::string_view width) {
-  TrailerRecord t = MakeTrailer(0, "desc");
-  t.TextWidth = std::string(width);
-  IndexBytes b = EncodeTrailerRecord(t);
-  return {b.data(), b.size()};
-}
-
-std::string Entry(int32_t first, int16_t count) {
-  IndexBytes b = EncodeIndexRecord({"T", first, count, 1, 0});
-  return {b.data(), b.size()};
+// An index of entries `records` ({FirstLine, LineCount} each) whose
+// trailer holds `width` as its TextWidth characters.
+std::string Index(const std::vector<std::pair<int32_t, int16_t>>& records, std::string_view width) {
+  testing_support::TestDatabase db;
+  for (const auto& [first, count] : records) db.AddRecord({"T", first, count, 1, 0});
+  return db.Description("desc").TextWidthField(width).IndexFile();
 }
 
 class DatabaseOpeningTest : public WorkDirTest {};
@@ -40,15 +41,14 @@ TEST_F(DatabaseOpeningTest, EachCheckTakesWhatItsReaderTakes) {
     const char* whole_shape;
   };
   const Case cases[] = {
-      {"a good index", Entry(1, 2) + Entry(3, 1) + Trailer(" 12"), "", "", ""},
+      {"a good index", Index({{1, 2}, {3, 1}}, " 12"), "", "", ""},
       {"empty", "", "not a database (shorter than one record)",
        "not a database (shorter than one record)", "the trailer record is missing"},
-      {"a width that is no number", Entry(1, 1) + Trailer("a5 "), "",
+      {"a width that is no number", Index({{1, 1}}, "a5 "), "",
        "not a database (its last record gives no text width)", "is not a number"},
-      {"entries that overlap", Entry(1, 2) + Entry(1, 2) + Trailer(" 12"), "",
+      {"entries that overlap", Index({{1, 2}, {1, 2}}, " 12"), "",
        "damaged: record 2 starts at line 1", ""},
-      {"bytes after the trailer", Entry(1, 1) + Trailer(" 12") + "xx", "", "",
-       "is not a multiple of 88"},
+      {"bytes after the trailer", Index({{1, 1}}, " 12") + "xx", "", "", "is not a multiple of 88"},
   };
   const IndexCheck checks[] = {IndexCheck::kTrailer, IndexCheck::kLineChain,
                                IndexCheck::kWholeShape};
@@ -78,7 +78,7 @@ TEST_F(DatabaseOpeningTest, EachCheckTakesWhatItsReaderTakes) {
 }
 
 TEST_F(DatabaseOpeningTest, GivesTheWidthAndTheOpenError) {
-  WriteHostFile("DB.NDX", Entry(1, 1) + Trailer("  0"));
+  WriteHostFile("DB.NDX", Index({{1, 1}}, "  0"));
   for (IndexCheck check : {IndexCheck::kTrailer, IndexCheck::kLineChain, IndexCheck::kWholeShape}) {
     DosHandle h = kNoHandle;
     IndexTrailer found;
@@ -173,13 +173,129 @@ TEST_F(DatabaseOpeningTest, LocatesTheFilesOfADatabase) {
     for (const std::string& name : c.files) WriteHostFile(name, "x");
     DatabaseFiles found;
     std::string message;
-    EXPECT_EQ(LocateDatabase(pc, "DB", &found, &message), c.found) << c.files.size();
+    EXPECT_EQ(LocateDatabase(pc, "DB", TextOrder::kTextFirst, &found, &message), c.found)
+        << c.files.size();
     EXPECT_EQ(message, c.message);
     if (!c.found) continue;
     EXPECT_EQ(found.base, "DB");
     EXPECT_EQ(found.packed, c.packed);
     EXPECT_EQ(found.has_keys, c.keys);
   }
+}
+
+// Which text file each program reads when both stand beside the index:
+// the starter and its shelf the text file (kTextFirst), the updater and
+// the web writer the archive (kArchiveFirst). The rule, the look for the
+// files and LocateDatabase give the same answer.
+TEST_F(DatabaseOpeningTest, EachProgramTakesTheTextFileInItsOrder) {
+  struct Case {
+    bool text, archive;
+    TextFile text_first, archive_first;
+  };
+  const Case cases[] = {
+      {true, false, TextFile::kText, TextFile::kText},
+      {false, true, TextFile::kArchive, TextFile::kArchive},
+      {true, true, TextFile::kText, TextFile::kArchive},
+      {false, false, TextFile::kNone, TextFile::kNone},
+  };
+  WriteHostFile("DB.NDX", "x");
+  for (const Case& c : cases) {
+    std::remove("DB.DB");
+    std::remove("DB.DBC");
+    if (c.text) WriteHostFile("DB.DB", "x");
+    if (c.archive) WriteHostFile("DB.DBC", "x");
+    for (TextOrder order : {TextOrder::kTextFirst, TextOrder::kArchiveFirst}) {
+      const TextFile expected = order == TextOrder::kTextFirst ? c.text_first : c.archive_first;
+      SCOPED_TRACE(std::string(c.text ? "DB.DB " : "") + (c.archive ? "DB.DBC " : "") +
+                   (order == TextOrder::kTextFirst ? "text first" : "archive first"));
+      EXPECT_EQ(ChooseTextFile(c.text, c.archive, order), expected);
+      EXPECT_EQ(FindTextFile(pc, "DB", order), expected);
+      DatabaseFiles found;
+      std::string message;
+      EXPECT_EQ(LocateDatabase(pc, "DB", order, &found, &message), expected != TextFile::kNone);
+      if (expected != TextFile::kNone) {
+        EXPECT_EQ(found.packed, expected == TextFile::kArchive);
+      }
+    }
+  }
+}
+
+// The text taken out of the archive as each program asks, where it lands
+// and what a failure says: the updater beside the archive (TMP_DEV as the
+// work drive), the web writer in a private directory (the archive by its
+// whole path), the starter in its unpack directory (also the work drive,
+// and a signal ends the archiver).
+TEST_F(DatabaseOpeningTest, UnpacksTheTextWhereEachProgramAsks) {
+  std::filesystem::create_directories("SUB");
+  std::filesystem::create_directories("private");
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    const char* what;
+    TextUnpack how;
+    // What the archiver does: its DOS error, exit status, and whether it
+    // leaves the text file.
+    int error, exit_status;
+    bool leaves_text;
+    std::string line, directory, text, problem;
+  };
+  const TextUnpack updater{"SUB\\DB.DBC", "DB.DB", "", "D:\\", false, nullptr};
+  const TextUnpack web{"SUB\\DB.DBC", "DB.DB", here + "/private", "", false, nullptr};
+  const TextUnpack starter{"SUB\\DB.DBC",     "DB.DB", here + "/private",
+                           here + "/private", true,    nullptr};
+  const std::string archive = here + "/SUB/DB.DBC";
+  const Case cases[] = {
+      {"updater", updater, 0, 0, true, "LHA.EXE e /n2 /m /wD:\\ DB.DBC DB.DB", "SUB", "SUB\\DB.DB",
+       ""},
+      {"web writer", web, 0, 0, true, "LHA.EXE e /n2 /m /w " + archive + " DB.DB",
+       here + "/private", here + "/private/DB.DB", ""},
+      {"starter", starter, 0, 0, true,
+       "LHA.EXE e /n2 /m /w" + here + "/private " + archive + " DB.DB", here + "/private",
+       here + "/private/DB.DB", ""},
+      {"updater, no archiver", updater, dos::kFileNotFound, 0, false, "", "", "SUB\\DB.DB",
+       "LHA.EXE cannot be run: file not found"},
+      {"web writer, archiver fails", web, 0, 2, true, "", "", here + "/private/DB.DB",
+       "LHA.EXE could not unpack SUB\\DB.DBC (exit status 2)"},
+      {"starter, the text not left", starter, 0, 0, false, "", "", here + "/private/DB.DB",
+       "SUB\\DB.DBC: it holds no DB.DB"},
+  };
+  WriteHostFile("SUB/DB.DBC", "archive");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("SUB/DB.DB");
+    std::remove("private/DB.DB");
+    HeadlessPc run_pc;
+    run_pc.recording_shell().SetHandler([&](const CommandLine&, int* exit_code) {
+      // The archiver writes into the directory it runs in.
+      if (c.leaves_text)
+        WriteHostFile(c.how.directory.empty() ? "SUB/DB.DB" : "private/DB.DB", "text");
+      *exit_code = c.exit_status;
+      return c.error;
+    });
+    const UnpackedText unpacked = UnpackText(run_pc, c.how);
+    EXPECT_EQ(unpacked.problem, c.problem);
+    EXPECT_EQ(unpacked.ok(), c.problem.empty());
+    EXPECT_EQ(unpacked.text, c.text);
+    ASSERT_EQ(run_pc.recording_shell().Lines().size(), 1u) << "the archiver runs once";
+    if (c.line.empty()) continue;
+    EXPECT_EQ(run_pc.recording_shell().Lines()[0], c.line);
+    EXPECT_EQ(run_pc.recording_shell().Directories()[0], c.directory);
+    EXPECT_EQ(run_pc.recording_shell().Calls()[0].output, "NUL");
+  }
+}
+
+// The members besides the text are named (never unpacked); an archive
+// whose headers cannot be read gives no line, the archiver refuses it.
+TEST_F(DatabaseOpeningTest, NamesTheMembersLeftInTheArchive) {
+  using testing_support::Level2Member;
+  WriteHostFile("SUB/DB.DBC", Level2Member("DB.UPD", 13, 1) + Level2Member("DB.DB", 11, 2) +
+                                  Level2Member("db.db", 11, 2) + '\0');
+  EXPECT_EQ(SkippedMembers(pc.files(), "SUB\\DB.DBC", "DB.DB"),
+            (std::vector<std::string>{
+                "DB.DBC: warning: member \"DB.UPD\" skipped: only DB.DB is unpacked",
+                "DB.DBC: warning: member \"db.db\" skipped: only DB.DB is unpacked"}));
+  WriteHostFile("SUB/DB.DBC", "not an archive");
+  EXPECT_TRUE(SkippedMembers(pc.files(), "SUB\\DB.DBC", "DB.DB").empty());
+  EXPECT_TRUE(SkippedMembers(pc.files(), "NONE.DBC", "DB.DB").empty());
 }
 
 }  // namespace

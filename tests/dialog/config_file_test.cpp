@@ -104,6 +104,7 @@ TEST_F(ConfigFileTest, KeysTakeTheirValuesAsTheTableSays) {
       {"TMP_DEV=q\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, "") << "unreadable drive"; }},
       {"TMP_DEV=no\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, ""); }},
       {"TMP_DEV=\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, ":\\"); }},
+      {"TMP_DEV=C:\\TMP\r\n", [](auto& s) { EXPECT_EQ(s.TMP_DEV, "C:\\") << "the drive alone"; }},
       {"IDLE=7\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 1024) << "the default when not set"; }},
       {"cache_mb=300 ' MB\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 300); }},
       {"CACHE_MB=0\r\n", [](auto& s) { EXPECT_EQ(s.CACHE_MB, 0); }},
@@ -412,7 +413,17 @@ TEST_F(ConfigFileTest, AValuePassedOverOrCutIsWarnedWithFileAndLine) {
       {"TMP_DEV=D",
        "TMP_DEV=D names no drive with 100000 bytes free; the current directory is used"},
       {"TMP_DEV=C", ""},
+      {"TMP_DEV=c:", ""},
+      {"TMP_DEV=C:\\", ""},
+      {"TMP_DEV=C:\\TMP",
+       "TMP_DEV=C:\\TMP is taken as drive C:\\ alone; \":\\TMP\" is passed over"},
+      {"TMP_DEV=d:\\tmp",
+       "TMP_DEV=d:\\tmp is taken as drive D:\\ alone; \":\\tmp\" is passed over, and the drive "
+       "has not 100000 bytes free: the current directory is used"},
+      {"TMP_DEV=no", ""},
       {"CACHE_MB=12", ""},
+      {"CACHE_MB=100000", "CACHE_MB=100000 lies beyond -32768 to 32767; taken as 32767"},
+      {"CACHE_MB=", "CACHE_MB= is not a number; taken as 0"},
   };
   for (const WarnCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -424,6 +435,46 @@ TEST_F(ConfigFileTest, AValuePassedOverOrCutIsWarnedWithFileAndLine) {
     } else {
       ASSERT_EQ(pc.Reports().size(), 1u);
       EXPECT_EQ(pc.Reports()[0], "TALEMO.CFG:2: warning: " + std::string(c.warning));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talemo
+
+namespace talemo {
+namespace {
+
+// A Ctrl-Z ends TALEMO.CFG as it ends a DOS text file; the lines after it
+// are passed over, and said to be, with the line the mark stands on.
+TEST_F(ConfigFileTest, LinesAfterACtrlZArePassedOverWithAWarning) {
+  struct EndCase {
+    const char* content;
+    const char* warning;  // empty: no warning
+  };
+  const EndCase cases[] = {
+      {"IDLE=7\r\n\x1ASORT=NO\r\n",
+       "TALEMO.CFG:2: warning: a Ctrl-Z (the DOS end-of-file mark) ends the file here; the text "
+       "after it is passed over"},
+      {"IDLE=7\x1A\r\nSORT=NO\r\n",
+       "TALEMO.CFG:1: warning: a Ctrl-Z (the DOS end-of-file mark) ends the file here; the text "
+       "after it is passed over"},
+      {"IDLE=7\r\n\x1A", ""},
+      {"IDLE=7\r\n\x1A\r\n\x1A", ""},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.content)));
+    pc.ClearReports();
+    ConfigSettings settings;
+    settings.SORT = 5;
+    ASSERT_EQ(Read(c.content, settings), 0);
+    EXPECT_EQ(settings.IDLE, 7);
+    EXPECT_EQ(settings.SORT, 5) << "the line after the mark is still not read";
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(pc.Reports().empty()) << pc.Reports()[0];
+    } else {
+      ASSERT_EQ(pc.Reports().size(), 1u);
+      EXPECT_EQ(pc.Reports()[0], c.warning);
     }
   }
 }

@@ -34,6 +34,8 @@ TEST_F(MessageFileTest, LineNIsMessageN) {
       {"blank lines shift", "One\r\n\r\nThree\r\n", {"One", "", "Three"}},
       {"blanks kept", "  Centred  \r\n\tTab\r\n", {"  Centred  ", "\tTab"}},
       {"DOS end-of-file mark", "One\r\nTwo\r\n\x1A", {"One", "Two"}},
+      {"byte-order mark", "\xEF\xBB\xBFOne\r\nTwo\r\n", {"One", "Two"}},
+      {"byte-order mark alone", "\xEF\xBB\xBF", {""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -47,7 +49,21 @@ TEST_F(MessageFileTest, LineNIsMessageN) {
     // Entries past the file's last line keep what the caller put there.
     EXPECT_EQ(table[static_cast<int>(c.expected.size()) + 1], "keep");
     EXPECT_EQ(table[0], "");
+    EXPECT_TRUE(pc.Reports().empty()) << pc.Reports()[0];
   }
+}
+
+TEST_F(MessageFileTest, MessagesAfterACtrlZArePassedOverWithAWarning) {
+  WriteHostFile("TALEMO.MSG", "One\r\nTwo\r\n\x1AThree\r\n");
+  MessageTable table(34);
+  table[3] = "keep";
+  ASSERT_EQ(Load(table), 0);
+  EXPECT_EQ(table[2], "Two");
+  EXPECT_EQ(table[3], "keep") << "the mark still ends the file";
+  ASSERT_EQ(pc.Reports().size(), 1u);
+  EXPECT_EQ(pc.Reports()[0],
+            "TALEMO.MSG:3: warning: a Ctrl-Z (the DOS end-of-file mark) ends the file here; the "
+            "text after it is passed over");
 }
 
 TEST_F(MessageFileTest, NameFollowsDosRulesInCurrentDirectory) {

@@ -47,28 +47,13 @@ class ShelfTest : public StarterTest {
   void MakeShelfDatabase(const std::string& stem, const std::vector<std::string>& titles,
                          const std::string& anchor = "", const std::string& description = "") {
     fs::create_directories(fs::path(stem).parent_path());
-    std::vector<IndexRecord> records;
-    std::vector<std::string> lines;
-    for (const std::string& title : titles) {
-      IndexRecord r;
-      r.Title = title;
-      r.FirstLine = static_cast<int32_t>(lines.size()) + 1;
-      r.LineCount = 2;
-      records.push_back(r);
-      lines.push_back("Line 1 of " + title);
-      lines.push_back("Line 2 of " + title);
-    }
-    ASSERT_TRUE(WriteIndexFile(pc_.files(), stem + ".NDX", records,
-                               MakeTrailer(40, description.empty() ? "About " + stem : description))
-                    .ok());
-    ASSERT_TRUE(WriteTextFile(pc_.files(), stem + ".DB", lines, 40).ok());
-    if (!anchor.empty()) {
-      KeyRecord k;
-      k.KeyText = FormKeyText(anchor);
-      k.LineAfterAnchor = static_cast<int32_t>(lines.size());
-      k.WindowLines = 1;
-      ASSERT_TRUE(WriteKeyFile(pc_.files(), stem + ".KEY", {k}).ok());
-    }
+    testing_support::TestDatabase db;
+    for (const std::string& title : titles)
+      db.Add(title, {"Line 1 of " + title, "Line 2 of " + title});
+    // The anchor on the last entry's first line, its window the line after.
+    if (!anchor.empty()) db.Key(anchor, static_cast<int32_t>(db.lines().size()) - 1, 1);
+    db.Width(40).Description(description.empty() ? "About " + stem : description);
+    ASSERT_TRUE(db.Write(pc_.files(), stem).ok());
   }
 
   std::vector<std::string> Names(const std::vector<ShelfDatabase>& shelf) {
@@ -478,17 +463,11 @@ TEST_F(TextHitsTest, EntriesThatDoNotFollowOneAnotherCountOverTheirOwnLines) {
     int32_t first;
     int16_t count;
   };
-  std::vector<IndexRecord> records;
+  testing_support::TestDatabase db;
   for (const Range& r : {Range{1, 4}, Range{3, 4}, Range{9, 2}, Range{2, 1}, Range{11, 2},
-                         Range{5, 0}, Range{12, 5}}) {
-    IndexRecord record;
-    record.Title = "Range " + std::to_string(r.first);
-    record.FirstLine = r.first;
-    record.LineCount = r.count;
-    records.push_back(record);
-  }
-  ASSERT_TRUE(WriteIndexFile(pc_.files(), "shelf/ODD.NDX", records, MakeTrailer(20, "Odd")).ok());
-  ASSERT_TRUE(WriteTextFile(pc_.files(), "shelf/ODD.DB", lines, 20).ok());
+                         Range{5, 0}, Range{12, 5}})
+    db.AddRecord({"Range " + std::to_string(r.first), r.first, r.count, 1, 0});
+  ASSERT_TRUE(db.AddText(lines).Width(20).Description("Odd").Write(pc_.files(), "shelf/ODD").ok());
   Compare(dir_ + "/shelf", "ODD", "HIT");
   Compare(dir_ + "/shelf", "ODD", "1 HIT");
 }

@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "database/records.h"
 #include "platform/dos_error.h"
 #include "platform/headless.h"
 #include "starter/starter.h"
 #include "starter/working_set.h"
 #include "tests/common/scratch_directory.h"
+#include "tests/common/test_database.h"
 
 namespace talemo {
 
@@ -27,24 +27,18 @@ class StarterTest : public ::testing::Test {
   }
 
   // A database of `entries` one-line entries with a description.
+  // `packed`: NAME.DBC in place of the text, which only the archiver
+  // would read.
   void MakeDatabase(const std::string& stem, int entries, bool packed) {
-    std::string index, text;
-    for (int i = 1; i <= entries; ++i) {
-      IndexRecord r;
-      r.Title = "Entry " + std::to_string(i);
-      r.FirstLine = i;
-      r.LineCount = 1;
-      IndexBytes b = EncodeIndexRecord(r);
-      index.append(b.data(), b.size());
-      text += EncodeTextLine(r.Title, 10);
-    }
-    IndexBytes t = EncodeTrailerRecord(MakeTrailer(10, "A small test"));
-    index.append(t.data(), t.size());
-    ASSERT_EQ(WriteWholeFile(pc_.files(), stem + ".NDX", index), 0);
-    ASSERT_EQ(
-        WriteWholeFile(pc_.files(), stem + (packed ? ".DBC" : ".DB"), packed ? "archive" : text),
-        0);
-    text_ = text;
+    testing_support::TestDatabase db;
+    for (int i = 1; i <= entries; ++i) db.AddTitled("Entry " + std::to_string(i));
+    db.Width(10).Description("A small test");
+    ASSERT_TRUE(db.WriteIndex(pc_.files(), stem + ".NDX").ok());
+    if (packed)
+      ASSERT_EQ(WriteWholeFile(pc_.files(), stem + ".DBC", "archive"), 0);
+    else
+      ASSERT_TRUE(db.WriteText(pc_.files(), stem + ".DB").ok());
+    text_ = db.TextFile();
   }
 
   bool Exists(const std::string& path) {

@@ -21,6 +21,8 @@
 namespace talemo {
 namespace {
 
+using testing_support::BookmarkOf;
+
 TEST_F(StarterTest, StartupFileFromShippedSettings) {
   ConfigSettings s = DefaultSettings();
   s.SCROLL_SPEED = 0;  // at least one second
@@ -297,9 +299,6 @@ class StarterRunTest : public StarterTest {
     const std::optional<int> status = pc_.Run([&](Platform& p) { return TalemoMain(p, args); });
     return status.value_or(-1);
   }
-  static int16_t BookmarkOf(const std::string& index, int record) {
-    return GetInt16(index.data() + (record - 1) * 88 + 84);
-  }
 };
 
 TEST_F(StarterRunTest, TopicSoundAndStartDirectoryGoIntoTheStartupFile) {
@@ -361,12 +360,10 @@ TEST_F(StarterRunTest, WithoutTopicOrSoundSettingTheFileKeepsItsOriginalForm) {
 }
 
 TEST_F(StarterRunTest, TitlesAreListedOneALineForGrep) {
-  MakeDatabase("MANUAL", 3, false);
   // A title with an escape byte: shown as its glyph, never as a control.
-  std::string index;
-  ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &index), 0);
-  index.replace(88, 7, "\x1b[31mX ");
-  ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.NDX", index), 0);
+  testing_support::TestDatabase db;
+  db.AddTitled("Entry 1").Add("\x1b[31mX", {"Entry 2"}).AddTitled("Entry 3");
+  ASSERT_TRUE(db.Width(10).Description("A small test").Write(pc_.files(), "MANUAL").ok());
   EXPECT_EQ(RunStarter({"--titles", "MANUAL"}), 0);
   EXPECT_EQ(pc_.Outputs(),
             (std::vector<std::string>{"1\tEntry 1", "2\t\xe2\x86\x90[31mX", "3\tEntry 3"}));
@@ -380,10 +377,7 @@ TEST_F(StarterRunTest, TitlesAreListedOneALineForGrep) {
 // entry is no trailer.
 TEST_F(StarterRunTest, AnIndexWithoutItsTrailerIsRefusedNamingTheFile) {
   MakeDatabase("MANUAL", 4, false);
-  std::string index;
-  ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &index), 0);
-  index.resize(index.size() - 88);
-  ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.NDX", index), 0);
+  testing_support::spoil::HostFile(dir_ + "/MANUAL.NDX", testing_support::spoil::CutTrailer);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--titles", "MANUAL"}, std::vector<std::string>{"MANUAL"}}) {
     SCOPED_TRACE(args.front());
@@ -439,8 +433,9 @@ TEST_F(StarterRunTest, BookmarksOfAReadOnlyDatabaseLiveInTheUsersCopy) {
                          std::string copy;
                          ASSERT_EQ(ReadWholeFile(pc_.files(), home + ".NDX", &copy), 0);
                          EXPECT_EQ(copy, database);
-                         copy[88 + 84] = 7;
-                         ASSERT_EQ(WriteWholeFile(pc_.files(), home + ".NDX", copy), 0);
+                         ASSERT_EQ(WriteWholeFile(pc_.files(), home + ".NDX",
+                                                  testing_support::WithBookmark(copy, 2, 7)),
+                                   0);
                        }),
             0);
   EXPECT_EQ(home.rfind(dir_ + "/data/home/talemo/MANUAL-", 0), 0u) << home;

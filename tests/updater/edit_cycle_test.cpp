@@ -21,6 +21,7 @@
 #include "platform/cp437.h"
 #include "tests/common/file_bytes.h"
 #include "tests/common/temporary_directory.h"
+#include "tests/common/test_database.h"
 
 namespace talemo {
 namespace {
@@ -209,9 +210,7 @@ TEST_P(EditCycle, RebuildingTheUpdatedSourceGivesTheSameDatabase) {
   }
 
   // The viewer has set a bookmark; the updater leaves it behind.
-  std::string marked = index;
-  PutInt16(marked.data() + index_layout::kRecordSize + index_layout::kBookmarkOffset, 7);
-  Write(work_ / (name + ".NDX"), marked);
+  Write(work_ / (name + ".NDX"), testing_support::WithBookmark(index, 2, 7));
   // The user's source file is replaced.
   WriteOlderSource(name);
 
@@ -446,9 +445,8 @@ TEST_F(EditCycleCorner, BookmarksKeptOverTheCycleWhenAsked) {
   Write(work_ / "TALEMO.CFG", Read(work_ / "TALEMO.CFG") + "BOOKMARKS=KEEP\r\n");
   Write(work_ / "SMALL.UPD", kSmallSource);
   ASSERT_NO_FATAL_FAILURE(Build("SMALL"));
-  std::string index = Read(work_ / "SMALL.NDX");
-  PutInt16(index.data() + index_layout::kBookmarkOffset, 3);  // the first entry has 5 lines
-  Write(work_ / "SMALL.NDX", index);
+  // The first entry has 5 lines.
+  Write(work_ / "SMALL.NDX", testing_support::WithBookmark(Read(work_ / "SMALL.NDX"), 1, 3));
   ASSERT_NO_FATAL_FAILURE(Update("SMALL"));
   Outcome o = RunProgram(work_, {TAL_CRE_PATH, "--description", "Edit cycle", "SMALL"});
   ASSERT_EQ(o.status, 0) << o.output;

@@ -50,9 +50,9 @@ TEST_F(UpdaterTest, OneEntryHasNoMarkerAndNoEntriesGiveAnEmptyFile) {
 
 TEST_F(UpdaterTest, ATextWidthOfZeroReadsAs78) {
   // The trailer says "  0"; the text file's lines are 78 bytes wide.
-  std::vector<IndexRecord> index = {{"Wide", 1, 2, 1, 0}};
-  ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", index, MakeTrailer(0, "")).ok());
-  ASSERT_TRUE(WriteTextFile(pc.files(), "DB.DB", {"Wide", std::string(77, 'x') + "y"}, 78).ok());
+  testing_support::TestDatabase db;
+  db.Add("Wide", {"Wide", std::string(77, 'x') + "y"}).Width(78).TextWidthField("  0");
+  ASSERT_TRUE(db.Write(pc.files(), "DB").ok());
   EXPECT_EQ(Update(), upd_status::kUpdated);
   EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), "Wide\r\n" + std::string(77, 'x') + "y\r\n");
 }

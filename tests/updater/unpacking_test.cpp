@@ -3,10 +3,10 @@
 // PC's command interpreter.
 #include <gtest/gtest.h>
 
+#include "database/database_opening.h"
 #include "platform/dos_error.h"
 #include "tests/common/foreign_archive.h"
 #include "tests/updater/updater_fixture.h"
-#include "updater/unpack.h"
 
 namespace talemo::updater_testing {
 namespace {

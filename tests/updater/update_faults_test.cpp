@@ -38,7 +38,7 @@ TEST_F(UpdaterTest, IndexFilesThatAreNoDatabaseAreNamed) {
   const Case cases[] = {
       {std::string(87, '\x7f'), "DB.NDX: not a database (shorter than one record)"},
       {"", "DB.NDX: not a database (shorter than one record)"},
-      {std::string(43, '\x7f') + " x7" + std::string(42, ' '),
+      {testing_support::TestDatabase().TextWidthField(" x7").IndexFile(),
        "DB.NDX: not a database (its last record gives no text width)"},
   };
   for (const Case& c : cases) {
@@ -53,9 +53,11 @@ TEST_F(UpdaterTest, IndexFilesThatAreNoDatabaseAreNamed) {
 
 TEST_F(UpdaterTest, LinesBeyondAShortTextFileComeBackEmpty) {
   // The index promises 2 + 3 lines; the text file holds three and a half.
-  std::vector<IndexRecord> index = {{"One", 1, 2, 1, 0}, {"Two", 3, 3, 1, 0}};
-  ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", index, MakeTrailer(5, "")).ok());
-  ScratchDirectory::Write("DB.DB", "One  aaaaaTwo  bb");
+  testing_support::TestDatabase db;
+  db.Add("One", {"One", "aaaaa"}).Add("Two", {"Two", "bb", "cc"}).Width(5);
+  ASSERT_TRUE(db.WriteIndex(pc.files(), "DB.NDX").ok());
+  ScratchDirectory::Write("DB.DB", db.TextFile().substr(0, 17));
+  ASSERT_EQ(ScratchDirectory::Read("DB.DB"), "One  aaaaaTwo  bb");
   EXPECT_EQ(Update(), upd_status::kShortText);
   // Line 4 has two of its five bytes; line 5 is not there at all and must
   // not repeat line 4.
@@ -84,8 +86,11 @@ TEST_F(UpdaterTest, IndexRecordsWhoseLinesDoNotFollowOneAnotherAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.problem);
-    ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", c.index, MakeTrailer(5, "")).ok());
-    ScratchDirectory::Write("DB.DB", "One  aaaaaTwo  ");
+    testing_support::TestDatabase db;
+    for (const IndexRecord& r : c.index) db.AddRecord(r);
+    db.AddText({"One", "aaaaa", "Two"}).Width(5);
+    ASSERT_TRUE(db.WriteIndex(pc.files(), "DB.NDX").ok());
+    ASSERT_TRUE(db.WriteText(pc.files(), "DB.DB").ok());
     ScratchDirectory::Write("DB.UPD", kOldSource);
     EXPECT_EQ(Update(), upd_status::kBadDatabase);
     EXPECT_TRUE(ReportsMention(c.problem)) << AllReports();
@@ -97,9 +102,10 @@ TEST_F(UpdaterTest, IndexRecordsWhoseLinesDoNotFollowOneAnotherAreRefused) {
 // A source of empty lines only builds with W = 0 and an empty text file;
 // every line comes back, and nothing is reported short.
 TEST_F(UpdaterTest, AnEmptyTextFileHoldsTheLinesOfWidthZero) {
-  std::vector<IndexRecord> index = {{"", 1, 2, 1, 0}, {"", 3, 1, 1, 0}};
-  ASSERT_TRUE(WriteIndexFile(pc.files(), "DB.NDX", index, MakeTrailer(0, "")).ok());
-  ScratchDirectory::Write("DB.DB", "");
+  testing_support::TestDatabase db;
+  ASSERT_TRUE(db.Add("", {"", ""}).Add("", {""}).Write(pc.files(), "DB").ok());
+  ASSERT_EQ(db.width(), 0);
+  ASSERT_EQ(ScratchDirectory::Read("DB.DB"), "");
   EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();
   EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), "\r\n\r\n@#$\r\n\r\n");
   EXPECT_FALSE(ReportsMention("shorter")) << AllReports();

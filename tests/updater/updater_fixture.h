@@ -11,6 +11,7 @@
 #include "database/record_files.h"
 #include "platform/headless.h"
 #include "tests/common/scratch_directory.h"
+#include "tests/common/test_database.h"
 #include "tests/database/work_dir.h"
 #include "updater/tal_upd.h"
 
@@ -31,27 +32,17 @@ class UpdaterTest : public ::testing::Test {
     pc.SetInteractive(false);
   }
 
-  // DB.NDX and DB.DB for the entries, W the longest line.
+  // DB.NDX and DB.DB for the entries, W the longest line; each title is
+  // its title line without the blanks before it, as the builder takes it.
   void MakeDatabase(const std::vector<Entry>& entries, const std::string& stem = "DB") {
-    std::vector<IndexRecord> index;
-    std::vector<std::string> lines;
+    testing_support::TestDatabase db;
     for (const Entry& e : entries) {
-      IndexRecord r;
-      r.Title = e.title_line.substr(e.title_line.find_first_not_of(' ') == std::string::npos
-                                        ? e.title_line.size()
-                                        : e.title_line.find_first_not_of(' '));
-      r.FirstLine = static_cast<int32_t>(lines.size()) + 1;
-      lines.push_back(e.title_line);
+      const std::size_t text = e.title_line.find_first_not_of(' ');
+      std::vector<std::string> lines = {e.title_line};
       lines.insert(lines.end(), e.lines.begin(), e.lines.end());
-      r.LineCount = static_cast<int16_t>(e.lines.size() + 1);
-      index.push_back(r);
+      db.Add(text == std::string::npos ? "" : e.title_line.substr(text), lines);
     }
-    std::size_t width = 0;
-    for (const std::string& l : lines) width = std::max(width, l.size());
-    ASSERT_TRUE(WriteIndexFile(pc.files(), stem + ".NDX", index,
-                               MakeTrailer(static_cast<int>(width), "test"))
-                    .ok());
-    ASSERT_TRUE(WriteTextFile(pc.files(), stem + ".DB", lines, static_cast<int>(width)).ok());
+    ASSERT_TRUE(db.Description("test").Write(pc.files(), stem).ok());
   }
 
   std::optional<int> Update(const std::vector<std::string>& args = {"db"}) {

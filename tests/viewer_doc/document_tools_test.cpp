@@ -8,6 +8,7 @@
 
 #include "database/record_files.h"
 #include "tests/common/faulty_files.h"
+#include "tests/common/test_database.h"
 #include "viewer_fixture.h"
 
 namespace talemo::testing_viewer {
@@ -154,8 +155,7 @@ class BookmarkTest : public ViewerTest {
     on.Ext(kAltM).Wait(kSettle);
   }
   int16_t StoredBookmark(const std::string& file, int record) const {
-    const std::string bytes = ReadFile(file);
-    return GetInt16(bytes.data() + (record - 1) * 88 + 84);
+    return testing_support::BookmarkOf(ReadFile(file), record);
   }
 };
 
@@ -223,21 +223,14 @@ TEST_F(BookmarkTest, ABookmarkAfterARebuildWritesNothingIntoTheNewIndex) {
   std::FILE* f = std::fopen("HOME.NDX", "wb");
   std::fwrite(index.data(), 1, index.size(), f);
   std::fclose(f);
-  std::vector<talemo::IndexRecord> rebuilt(3);
-  rebuilt[0].Title = "S";
-  rebuilt[0].FirstLine = 1;
-  rebuilt[0].LineCount = 5;
-  rebuilt[1].Title = "New two";
-  rebuilt[1].FirstLine = 6;
-  rebuilt[1].LineCount = 2;
-  rebuilt[2].Title = "T";
-  rebuilt[2].FirstLine = 8;
-  rebuilt[2].LineCount = 60;
+  // Other entries, the first one longer: a record whose bookmark the
+  // viewer would write now holds another entry.
+  testing_support::TestDatabase rebuilt;
+  rebuilt.AddRecord({"S", 1, 5, 1, 0}).AddRecord({"New two", 6, 2, 1, 0});
+  rebuilt.AddRecord({"T", 8, 60, 1, 0}).Width(20);
   std::string after_rebuild;
   pc.Ext(kDown).Wait(kSettle).Keys("\r").Wait(kSettle).Then([&] {
-    ASSERT_TRUE(
-        talemo::WriteIndexFile(pc.host_files(), "HOME.NDX", rebuilt, talemo::MakeTrailer(20, ""))
-            .ok());
+    ASSERT_TRUE(rebuilt.WriteIndex(pc.host_files(), "HOME.NDX").ok());
     after_rebuild = ReadFile("HOME.NDX");
   });
   pc.Ext(kPgDn);

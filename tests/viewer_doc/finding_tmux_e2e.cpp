@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "database/records.h"
+#include "tests/common/test_database.h"
 #include "tests/common/tmux_session.h"
 
 namespace {
@@ -17,30 +17,21 @@ using namespace talemo::testing_tmux;
 // Five topics of three lines; topics 2 and 5 hold "lighthouse", topic 2
 // the anchor Keeper, topics 4 and 5 links to it.
 void WriteDatabase() {
-  using namespace talemo;
   const std::string open(1, '\xAE'), close(1, '\xAF');
-  std::string text, index;
+  talemo::testing_support::TestDatabase db;
   for (int e = 1; e <= 5; ++e) {
     char title[32];
     std::snprintf(title, sizeof title, "Topic %02d", e);
-    IndexRecord r;
-    r.Title = title;
-    r.FirstLine = 3 * e - 2;
-    r.LineCount = 3;
-    const IndexBytes b = EncodeIndexRecord(r);
-    index.append(b.data(), b.size());
     std::string second = "plain text", third = "more text";
     if (e == 2) second = "the Lighthouse keeper";
     if (e == 4) second = "ask the " + open + "Keeper" + close;
     if (e == 5) third = "a lighthouse, and the " + open + "keeper" + close + " again";
-    text += EncodeTextLine(title, 40) + EncodeTextLine(second, 40) + EncodeTextLine(third, 40);
+    db.AddTitled(title, {second, third});
   }
-  const IndexBytes t = EncodeTrailerRecord(MakeTrailer(40, ""));
-  index.append(t.data(), t.size());
-  const KeyBytes key = EncodeKeyRecord({FormKeyText("Keeper"), 5 + 1, 2});
-  WriteFile("DB.NDX", index);
-  WriteFile("DB", text);
-  WriteFile("DB.KEY", std::string(key.data(), key.size()));
+  db.Key("Keeper", 5, 2).Width(40);
+  WriteFile("DB.NDX", db.IndexFile());
+  WriteFile("DB", db.TextFile());
+  WriteFile("DB.KEY", db.KeyFile());
   WriteFile("TALEMO.TMP", kStartupFile);
   WriteMessageFile({{17, " document bar"}, {18, " list bar"}, {19, "of"}, {21, "Search for"}});
 }

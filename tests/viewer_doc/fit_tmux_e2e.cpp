@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "database/records.h"
+#include "tests/common/test_database.h"
 #include "tests/common/tmux_session.h"
 
 namespace {
@@ -24,30 +24,17 @@ std::string Link(const std::string& text) { return "\xAE" + text + "\xAF"; }
 // Entry "Guide" of 60 lines with a link on line 3 to a window of 50 lines
 // in entry "Second".
 void WriteDatabase(bool fit) {
-  using namespace talemo;
-  std::vector<std::string> lines = {"Guide", "guide line 2", "See " + Link("Window")};
-  for (int n = 4; n <= 60; ++n) lines.push_back("guide line " + std::to_string(n));
-  lines.emplace_back("Second");
-  for (int n = 2; n <= 60; ++n) lines.push_back("window line " + std::to_string(n));
-  const int width = 60;
-  std::string text;
-  for (const auto& l : lines) text += EncodeTextLine(l, width);
-  WriteFile("DOC", text);
-  IndexRecord guide;
-  guide.Title = "Guide";
-  guide.FirstLine = 1;
-  guide.LineCount = 60;
-  IndexRecord second = guide;
-  second.Title = "Second";
-  second.FirstLine = 61;
-  const IndexBytes a = EncodeIndexRecord(guide);
-  const IndexBytes b = EncodeIndexRecord(second);
-  const IndexBytes t = EncodeTrailerRecord(MakeTrailer(width, ""));
-  WriteFile("DOC.NDX", std::string(a.data(), a.size()) + std::string(b.data(), b.size()) +
-                           std::string(t.data(), t.size()));
+  std::vector<std::string> guide = {"Guide", "guide line 2", "See " + Link("Window")};
+  for (int n = 4; n <= 60; ++n) guide.push_back("guide line " + std::to_string(n));
+  std::vector<std::string> second = {"Second"};
+  for (int n = 2; n <= 60; ++n) second.push_back("window line " + std::to_string(n));
+  talemo::testing_support::TestDatabase db;
+  db.Add("Guide", guide).Add("Second", second).Width(60);
   // The window starts after the anchor line, "window line 2" (line 62).
-  const KeyBytes k = EncodeKeyRecord({FormKeyText("WINDOW"), 62 + 1, 50});
-  WriteFile("DOC.KEY", std::string(k.data(), k.size()));
+  db.Key("WINDOW", 62, 50);
+  WriteFile("DOC", db.TextFile());
+  WriteFile("DOC.NDX", db.IndexFile());
+  WriteFile("DOC.KEY", db.KeyFile());
   WriteFile("TALEMO.TMP", std::string(kStartupFile) + (fit ? "SCREEN=FIT\r\n" : ""));
   WriteMessageFile({{19, "of"}, {24, "Level"}, {25, "Link: "}});
 }

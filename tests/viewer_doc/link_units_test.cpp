@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/common/test_database.h"
 #include "viewer/link_commands.h"
 #include "viewer/links.h"
 #include "viewer_fixture.h"
@@ -101,15 +102,10 @@ TEST_F(LinkUnitTest, FindKeyFindsEveryKeyOfEverySmallFileAndNothingElse) {
                                             "K", "M", "O",  "Z", "BB", ""};
   for (std::size_t n = 1; n <= all.size(); ++n) {
     SCOPED_TRACE(n);
-    std::string bytes;
-    for (std::size_t i = 0; i < n; ++i) {
-      const KeyBytes b = EncodeKeyRecord({FormKeyText(all[i]), static_cast<int32_t>(i + 10), 3});
-      bytes.append(b.data(), b.size());
-    }
-    {
-      std::ofstream out("K.KEY", std::ios::binary | std::ios::trunc);
-      out << bytes;
-    }
+    testing_support::TestDatabase db;
+    for (std::size_t i = 0; i < n; ++i)
+      db.AddKeyRecord({FormKeyText(all[i]), static_cast<int32_t>(i + 10), 3});
+    ASSERT_TRUE(db.WriteKeys(pc.host_files(), "K.KEY").ok());
     ASSERT_EQ(pc.files().Open("K.KEY", OpenMode::kRead, &v.db.key_file), 0);
     v.db.KeyCount = static_cast<int>(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -144,11 +140,10 @@ class CountingFiles : public talemo::ForwardingDosFiles {
 };
 
 TEST_F(LinkUnitTest, AOneRecordKeyFileTakesOneReadOrTwo) {
-  const KeyBytes b = EncodeKeyRecord({FormKeyText("ONLY"), 5, 1});
-  {
-    std::ofstream out("K.KEY", std::ios::binary | std::ios::trunc);
-    out.write(b.data(), b.size());
-  }
+  ASSERT_TRUE(testing_support::TestDatabase()
+                  .AddKeyRecord({FormKeyText("ONLY"), 5, 1})
+                  .WriteKeys(pc.host_files(), "K.KEY")
+                  .ok());
   CountingFiles files(pc.host_files());
   pc.SetFiles(&files);
   ASSERT_EQ(pc.files().Open("K.KEY", OpenMode::kRead, &v.db.key_file), 0);

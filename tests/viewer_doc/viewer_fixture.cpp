@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/common/screen_mode.h"
+#include "tests/common/test_database.h"
 #include "viewer/viewer.h"
 
 namespace talemo::testing_viewer {
@@ -86,50 +87,15 @@ void ViewerTest::WriteParams(int auto_scroll_seconds, const std::vector<std::str
 void ViewerTest::WriteDatabase(const std::vector<Entry>& entries, const std::vector<Key>& keys,
                                int width) {
   entries_ = entries;
+  testing_support::TestDatabase db;
+  for (const Entry& e : entries) db.AddTitled(e.title, e.lines);
+  for (const Key& k : keys)
+    db.Key(k.anchor_text, k.anchor_line, static_cast<int16_t>(k.window_lines));
+  if (width != 0) db.Width(width);
   first_lines_.clear();
-  std::vector<std::string> lines;
-  for (const Entry& e : entries) {
-    first_lines_.push_back(static_cast<int32_t>(lines.size()) + 1);
-    lines.push_back(e.title);
-    lines.insert(lines.end(), e.lines.begin(), e.lines.end());
-  }
-  int w = width;
-  if (w == 0) {
-    for (const auto& l : lines) w = std::max<int>(w, static_cast<int>(l.size()));
-  }
-  std::string text;
-  for (const auto& l : lines) text += EncodeTextLine(l, w);
-  WriteBytes("DOC", text);
-  std::string index;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    IndexRecord r;
-    r.Title = entries[i].title;
-    r.FirstLine = first_lines_[i];
-    r.LineCount = static_cast<int16_t>(entries[i].lines.size() + 1);
-    r.Bookmark = 1;
-    const IndexBytes b = EncodeIndexRecord(r);
-    index.append(b.data(), b.size());
-  }
-  const IndexBytes t = EncodeTrailerRecord(MakeTrailer(w, ""));
-  index.append(t.data(), t.size());
-  WriteBytes("DOC.NDX", index);
-  if (!keys.empty()) {
-    std::vector<KeyRecord> records;
-    records.reserve(keys.size());
-    for (const Key& k : keys) {
-      records.push_back(
-          {FormKeyText(k.anchor_text), k.anchor_line + 1, static_cast<int16_t>(k.window_lines)});
-    }
-    std::stable_sort(records.begin(), records.end(), KeyLess);
-    std::string key_file;
-    for (const auto& r : records) {
-      const KeyBytes b = EncodeKeyRecord(r);
-      key_file.append(b.data(), b.size());
-    }
-    WriteBytes("DOC.KEY", key_file);
-  } else {
-    std::remove("DOC.KEY");
-  }
+  for (const IndexRecord& r : db.entries()) first_lines_.push_back(r.FirstLine);
+  // The host's files, whatever a test puts in front of the program's.
+  ASSERT_TRUE(db.Write(pc.host_files(), "DOC", testing_support::TextFileName::kStem).ok());
 }
 
 int32_t ViewerTest::TextLine(int e, int k) const {

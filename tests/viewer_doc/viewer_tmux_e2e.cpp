@@ -4,10 +4,9 @@
 // tmux is not installed.
 #include <iostream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "database/records.h"
+#include "tests/common/test_database.h"
 #include "tests/common/tmux_session.h"
 
 namespace {
@@ -18,35 +17,14 @@ std::string Link(const std::string& text) { return "\xAE" + text + "\xAF"; }
 
 // One entry of four lines and an anchor window per level.
 void WriteDatabase() {
-  using namespace talemo;
-  const std::vector<std::string> lines = {
-      "Guide",       "Start here: " + Link("First"),   "plain line",
-      "last line",   "First window " + Link("Second"), "Second window " + Link("Third"),
-      "Third window"};
-  const int width = 40;
-  std::string text;
-  for (const auto& l : lines) text += EncodeTextLine(l, width);
-  WriteFile("DOC", text);
-  IndexRecord r;
-  r.Title = "Guide";
-  r.FirstLine = 1;
-  r.LineCount = 4;
-  const IndexBytes a = EncodeIndexRecord(r);
-  IndexRecord r2 = r;
-  r2.Title = "Second entry";
-  r2.FirstLine = 5;
-  r2.LineCount = 3;
-  const IndexBytes b = EncodeIndexRecord(r2);
-  const IndexBytes t = EncodeTrailerRecord(MakeTrailer(width, ""));
-  WriteFile("DOC.NDX", std::string(a.data(), a.size()) + std::string(b.data(), b.size()) +
-                           std::string(t.data(), t.size()));
-  std::string keys;
-  for (const auto& [name, line] :
-       std::vector<std::pair<std::string, int>>{{"FIRST", 5}, {"SECOND", 6}, {"THIRD", 7}}) {
-    const KeyBytes k = EncodeKeyRecord({FormKeyText(name), line + 1, 1});
-    keys.append(k.data(), k.size());
-  }
-  WriteFile("DOC.KEY", keys);
+  talemo::testing_support::TestDatabase db;
+  db.Add("Guide", {"Guide", "Start here: " + Link("First"), "plain line", "last line"});
+  db.Add("Second entry",
+         {"First window " + Link("Second"), "Second window " + Link("Third"), "Third window"});
+  db.Key("FIRST", 5, 1).Key("SECOND", 6, 1).Key("THIRD", 7, 1).Width(40);
+  WriteFile("DOC", db.TextFile());
+  WriteFile("DOC.NDX", db.IndexFile());
+  WriteFile("DOC.KEY", db.KeyFile());
   WriteFile("TALEMO.TMP", kStartupFile);
   WriteMessageFile({{19, "of"}, {23, "File name"}, {24, "Level"}, {25, "Link: "}});
 }

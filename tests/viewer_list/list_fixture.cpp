@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "database/record_files.h"
 #include "tests/common/screen_mode.h"
+#include "tests/common/test_database.h"
 #include "viewer/viewer.h"
 
 namespace talemo::testing_list {
@@ -74,21 +74,11 @@ void ListTest::WriteParams(const std::string& prefix, const std::vector<std::str
 void ListTest::WriteDatabase(const std::vector<std::string>& titles,
                              const std::vector<std::vector<std::string>>& docs,
                              const std::string& stem, const std::string& text_width) {
-  std::vector<IndexRecord> entries;
-  std::vector<std::string> lines;
-  for (std::size_t k = 0; k < titles.size(); ++k) {
-    IndexRecord r;
-    r.Title = titles[k];
-    r.FirstLine = static_cast<int32_t>(lines.size()) + 1;
-    lines.push_back(titles[k]);
-    if (k < docs.size()) lines.insert(lines.end(), docs[k].begin(), docs[k].end());
-    r.LineCount = static_cast<int16_t>(static_cast<int32_t>(lines.size()) + 1 - r.FirstLine);
-    entries.push_back(r);
-  }
-  TrailerRecord trailer = MakeTrailer(78, "test");
-  if (!text_width.empty()) trailer.TextWidth = text_width;
-  ASSERT_TRUE(WriteIndexFile(pc.files(), stem + ".NDX", entries, trailer).ok());
-  ASSERT_TRUE(WriteTextFile(pc.files(), stem, lines, 78).ok());
+  testing_support::TestDatabase db;
+  for (std::size_t k = 0; k < titles.size(); ++k)
+    db.AddTitled(titles[k], k < docs.size() ? docs[k] : std::vector<std::string>{});
+  db.Width(78).Description("test").TextWidthField(text_width);
+  ASSERT_TRUE(db.Write(pc.files(), stem, testing_support::TextFileName::kStem).ok());
 }
 
 void ListTest::WriteNumbered(int count, int lines) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "dialog/startup_file.h"
+#include "tests/common/test_database.h"
 #include "tests/viewer_list/list_fixture.h"
 #include "viewer/viewer.h"
 
@@ -198,9 +199,7 @@ TEST_F(StartupTest, AnIndexWithoutItsTrailerIsRefused) {
   WriteMessages();
   WriteParams();
   WriteNumbered(4);
-  std::string index = testing_support::ScratchDirectory::Read("DB.NDX");
-  index.resize(index.size() - 88);
-  testing_support::ScratchDirectory::Write("DB.NDX", index);
+  testing_support::spoil::HostFile("DB.NDX", testing_support::spoil::CutTrailer);
   HeadlessPc fresh;
   std::optional<int> status =
       fresh.Run([](Platform& p) { return TalOvlMain(p, {"DB/X//LIST/DB"}); });

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "database/records.h"
+#include "tests/common/test_database.h"
 #include "tests/common/tmux_session.h"
 
 namespace {
@@ -16,24 +16,15 @@ using namespace talemo::testing_tmux;
 
 // 30 entries of two lines; entry 27's second line holds "lighthouse".
 void WriteDatabase() {
-  using namespace talemo;
-  std::string text, index;
+  talemo::testing_support::TestDatabase db;
   for (int e = 1; e <= 30; ++e) {
     char title[32];
     std::snprintf(title, sizeof title, "Topic %02d", e);
-    IndexRecord r;
-    r.Title = title;
-    r.FirstLine = 2 * e - 1;
-    r.LineCount = 2;
-    const IndexBytes b = EncodeIndexRecord(r);
-    index.append(b.data(), b.size());
-    text += EncodeTextLine(title, 40);
-    text += EncodeTextLine(e == 27 ? "the old Lighthouse" : "plain text", 40);
+    db.AddTitled(title, {e == 27 ? "the old Lighthouse" : "plain text"});
   }
-  const IndexBytes t = EncodeTrailerRecord(MakeTrailer(40, ""));
-  index.append(t.data(), t.size());
-  WriteFile("DB.NDX", index);
-  WriteFile("DB", text);
+  db.Width(40);
+  WriteFile("DB.NDX", db.IndexFile());
+  WriteFile("DB", db.TextFile());
   WriteFile("TALEMO.TMP", kStartupFile);
   WriteMessageFile({{1, "Help of the list"},
                     {16, "Press a key"},

@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "tests/common/scratch_directory.h"
+#include "tests/common/test_database.h"
 #include "tests/database/work_dir.h"
 #include "tests/web/site_check.h"
 #include "viewer/all_hits.h"
@@ -83,29 +84,10 @@ class SearchTest : public ::testing::Test {
   void WriteDatabase(const std::string& stem, const std::vector<std::string>& titles,
                      const std::vector<std::vector<std::string>>& docs,
                      const std::vector<std::pair<std::string, int>>& keys = {}) {
-    std::vector<IndexRecord> index;
-    std::vector<std::string> lines;
-    for (std::size_t k = 0; k < docs.size(); ++k) {
-      IndexRecord r;
-      r.Title = titles[k];
-      r.FirstLine = static_cast<int32_t>(lines.size() + 1);
-      r.LineCount = static_cast<int16_t>(docs[k].size());
-      index.push_back(r);
-      lines.insert(lines.end(), docs[k].begin(), docs[k].end());
-    }
-    std::vector<KeyRecord> key_records;
-    for (const auto& [text, line] : keys) {
-      KeyRecord key;
-      key.KeyText = FormKeyText(text);
-      key.LineAfterAnchor = line + 1;
-      key.WindowLines = 1;
-      key_records.push_back(key);
-    }
-    std::sort(key_records.begin(), key_records.end(), KeyLess);
-    ASSERT_TRUE(
-        WriteIndexFile(pc.files(), stem + ".NDX", index, MakeTrailer(78, "Search test")).ok());
-    ASSERT_TRUE(WriteTextFile(pc.files(), stem + ".DB", lines, 78).ok());
-    ASSERT_TRUE(WriteKeyFile(pc.files(), stem + ".KEY", key_records).ok());
+    testing_support::TestDatabase db;
+    for (std::size_t k = 0; k < docs.size(); ++k) db.Add(titles[k], docs[k]);
+    for (const auto& [text, line] : keys) db.Key(text, line, 1);
+    ASSERT_TRUE(db.Width(78).Description("Search test").Write(pc.files(), stem).ok());
   }
 
   // The viewer's all hits of `text` (as typed) in the database `stem`.

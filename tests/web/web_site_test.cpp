@@ -15,6 +15,7 @@
 #include "platform/headless.h"
 #include "tests/common/killed_run.h"
 #include "tests/common/scratch_directory.h"
+#include "tests/common/test_database.h"
 #include "tests/database/work_dir.h"
 #include "tests/web/site_check.h"
 #include "web/anchor_ids.h"
@@ -68,21 +69,11 @@ class WebSiteTest : public ::testing::Test {
         high,
         "<script>alert('x')</script> & \"quoted\"   ",
     };
-    std::vector<IndexRecord> index(2);
-    index[0].Title = "Harbours";
-    index[0].FirstLine = 1;
-    index[0].LineCount = 4;
-    index[1].Title = "Links & <tags>";
-    index[1].FirstLine = 5;
-    index[1].LineCount = 5;
-    KeyRecord key;
-    key.KeyText = FormKeyText("Sea map");
-    key.LineAfterAnchor = 3;
-    key.WindowLines = 2;
-    ASSERT_TRUE(
-        WriteIndexFile(pc.files(), "SMALL.NDX", index, MakeTrailer(130, "Small <test>")).ok());
-    ASSERT_TRUE(WriteTextFile(pc.files(), "SMALL.DB", lines, 130).ok());
-    ASSERT_TRUE(WriteKeyFile(pc.files(), "SMALL.KEY", {key}).ok());
+    testing_support::TestDatabase db;
+    db.Add("Harbours", {lines.begin(), lines.begin() + 4});
+    db.Add("Links & <tags>", {lines.begin() + 4, lines.end()});
+    db.Key("Sea map", 2, 2).Width(130).Description("Small <test>");
+    ASSERT_TRUE(db.Write(pc.files(), "SMALL").ok());
     ScratchDirectory::Write("LOGO.GIF", "GIF89a picture bytes");
   }
 
@@ -272,15 +263,9 @@ TEST_F(WebSiteTest, AFailedWriteIsNamedAndEndsTheRun) {
 
 TEST_F(WebSiteTest, KeysThatLeadNowhereAreNamedAndTheirLinksShownPlain) {
   MakeSmallDatabase();
-  KeyRecord outside;
-  outside.KeyText = FormKeyText("nowhere");
-  outside.LineAfterAnchor = 500;
-  outside.WindowLines = 1;
-  KeyRecord sea;
-  sea.KeyText = FormKeyText("Sea map");
-  sea.LineAfterAnchor = 3;
-  sea.WindowLines = 2;
-  ASSERT_TRUE(WriteKeyFile(pc.files(), "SMALL.KEY", {outside, sea}).ok());
+  testing_support::TestDatabase keys;
+  keys.AddKeyRecord({FormKeyText("nowhere"), 500, 1}).Key("Sea map", 2, 2);
+  ASSERT_TRUE(keys.WriteKeys(pc.files(), "SMALL.KEY").ok());
   EXPECT_EQ(Web({"small", "site"}), web_status::kWritten);
   EXPECT_TRUE(
       Reported("SMALL.KEY:1: warning: key \"NOWHERE\": its window lies outside the text "
@@ -296,11 +281,11 @@ TEST_F(WebSiteTest, KeysThatLeadNowhereAreNamedAndTheirLinksShownPlain) {
 TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
   MakeSmallDatabase();
   std::string lines = "Pictures " + Link("..\\SECRET.GIF") + " " + Link("MISSING.PIC");
-  std::vector<IndexRecord> index(1);
-  index[0].Title = "Pictures";
-  index[0].LineCount = 1;
-  ASSERT_TRUE(WriteIndexFile(pc.files(), "PICS.NDX", index, MakeTrailer(60, "")).ok());
-  ASSERT_TRUE(WriteTextFile(pc.files(), "PICS.DB", {lines}, 60).ok());
+  ASSERT_TRUE(testing_support::TestDatabase()
+                  .Add("Pictures", {lines})
+                  .Width(60)
+                  .Write(pc.files(), "PICS")
+                  .ok());
   EXPECT_EQ(Web({"pics", "site"}), web_status::kWritten);
   EXPECT_TRUE(
       Reported("pics:1:1: warning: picture \"..\\SECRET.GIF\" lies outside the "
@@ -332,11 +317,11 @@ TEST_F(WebSiteTest, APictureThatALinkLeadsOutOfTheDirectoryIsNotCopied) {
       {"SL.GIF", false}, {"PICS\\X.GIF", false}, {"IN.GIF", true}, {"REAL\\IN.GIF", true}};
   std::string line = "Pictures";
   for (const Case& c : cases) line += " " + Link(c.link);
-  std::vector<IndexRecord> index(1);
-  index[0].Title = "Pictures";
-  index[0].LineCount = 1;
-  ASSERT_TRUE(WriteIndexFile(pc.files(), "db/PICS.NDX", index, MakeTrailer(90, "")).ok());
-  ASSERT_TRUE(WriteTextFile(pc.files(), "db/PICS.DB", {line}, 90).ok());
+  ASSERT_TRUE(testing_support::TestDatabase()
+                  .Add("Pictures", {line})
+                  .Width(90)
+                  .Write(pc.files(), "db/PICS")
+                  .ok());
   EXPECT_EQ(Web({"db/pics", "site"}), web_status::kWritten) << Reports();
   for (const Case& c : cases) {
     const bool warned =
