@@ -1,9 +1,10 @@
 // Opening a database, the part every reader of one shares (the starter,
-// the viewer, the updater and the web writer): where its files are, its
-// text taken out of the archive file NAME.DBC by the archiver, and its
-// index's shape. The archiver is run here and nowhere else, always with
-// the same command line and its standard output on the null device, so no
-// name can change what runs.
+// the viewer, the updater and the web writer): where its files are, which
+// of them holds its text, that text taken out of the archive file NAME.DBC
+// by the archiver, and its index's shape. Every unpack runs the archiver
+// here, always with the same command line and its standard output on the
+// null device, so no name can change what runs; only the builder's
+// packing, the one other command, runs it elsewhere.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,9 @@ namespace talemo {
 // naming its order where it looks:
 enum class TextOrder {
   // NAME.DB first, a text beside its archive shown as it stands: the
-  // starter (and its shelf). A packing that fails leaves the text file,
-  // the database proper, beside an archive that may be incomplete.
+  // starter (and its shelf). A text file needs no unpacking, and one that
+  // a failed packing kept is the database proper (an archive beside it may
+  // be incomplete).
   kTextFirst,
   // NAME.DBC first, whenever it exists: the updater, whose run the archive
   // decides (a text file beside it may be an old one, and the unpacked

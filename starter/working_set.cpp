@@ -22,6 +22,16 @@ std::string Failure(const std::string& name, int error) {
   return name + ": " + DosErrorText(error);
 }
 
+// The host path of the archive of `db`, by which the cache knows it.
+bool ArchivePath(Platform& pc, const DatabaseFiles& db, std::string* archive,
+                 std::string* message) {
+  if (int e = pc.files().HostPath(db.stem + ".DBC", archive)) {
+    *message = Failure(db.stem + ".DBC", e);
+    return false;
+  }
+  return true;
+}
+
 // Whether `name` is a file that can be read, and its size. Never a search:
 // a name may hold "?" or "*".
 bool Readable(Platform& pc, const std::string& name, uint64_t* size = nullptr) {
@@ -224,12 +234,9 @@ bool DatabaseText(Platform& pc, const DatabaseFiles& db, int cache_mb, std::stri
     return true;
   }
   std::string archive;
-  if (int e = pc.files().HostPath(db.stem + ".DBC", &archive)) {
-    *message = Failure(db.stem + ".DBC", e);
-    return false;
-  }
   uint64_t size = 0;
-  return CachedText(pc, archive, db.TextMember(), cache_mb, text, &size, message);
+  return ArchivePath(pc, db, &archive, message) &&
+         CachedText(pc, archive, db.TextMember(), cache_mb, text, &size, message);
 }
 
 bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& directory,
@@ -253,10 +260,7 @@ bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& di
   if (!db.packed) return LinkOrCopy(pc, db.stem + ".DB", work, message);
 
   std::string archive;
-  if (int e = pc.files().HostPath(db.stem + ".DBC", &archive)) {
-    *message = Failure(db.stem + ".DBC", e);
-    return false;
-  }
+  if (!ArchivePath(pc, db, &archive, message)) return false;
   const std::string text_name = db.TextMember();
   std::string entry;
   uint64_t size = 0;

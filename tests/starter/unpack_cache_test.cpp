@@ -120,6 +120,20 @@ TEST_F(UnpackCacheTest, WhereNoLinkCanBeMadeTheTextIsCopied) {
   ExpectNoWorkDirectory();
 }
 
+// The starter takes the text file first: one beside its archive is shown
+// as it stands, nothing unpacked (the updater and the web writer take the
+// archive).
+TEST_F(UnpackCacheTest, ATextFileBesideItsArchiveIsShownAsItStands) {
+  MakePacked();
+  const std::string beside(text_.size(), 'b');
+  ASSERT_EQ(WriteWholeFile(pc_.files(), "MANUAL.DB", beside), 0);
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(unpacks_, 0);
+  EXPECT_EQ(viewer_text_, beside);
+  EXPECT_TRUE(Cache().empty());
+  ExpectNoWorkDirectory();
+}
+
 TEST_F(UnpackCacheTest, APackedTextIsUnpackedOnceAndUsedAgain) {
   MakePacked();
   EXPECT_EQ(Start(), 0);
