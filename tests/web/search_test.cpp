@@ -102,7 +102,7 @@ class SearchTest : public ::testing::Test {
       Viewer v(p);
       v.run.WorkName = stem;
       OpenDatabase(v.pc, v.run, v.db);
-      hits = CountAllHits(v, Capitals(text)).entries;
+      hits = CountAllHits(v.pc, v.run, v.windows, v.db, Capitals(text)).entries;
       return 0;
     });
     EXPECT_EQ(status, 0) << testing_support::AllReportsOf(pc);
