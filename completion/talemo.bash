@@ -6,7 +6,8 @@
 # NAME; folders are offered so that a path can be walked. TALEMO also
 # offers the names of the shelf (`TALEMO --shelf`, any letter case typed).
 # After TALEMO NAME the titles of the database are offered, from
-# `TALEMO --titles NAME`.
+# `TALEMO --titles NAME`. TAL_IMP offers Markdown files and folders (any
+# file after --man, whose inputs are mostly page names).
 
 # The databases whose name starts with $1: for TAL_CRE those with a
 # source, else those with an index or an archive (the letter case of the
@@ -57,13 +58,28 @@ _talemo_titles() {
   done < <("$program" --titles "$database" 2>/dev/null)
 }
 
+# TAL_IMP's inputs that start with $1: folders, and Markdown files, or
+# every file once --man is among the words.
+_talemo_inputs() {
+  local cur=$1 file any=0
+  [[ " ${COMP_WORDS[*]} " == *" --man "* ]] && any=1
+  local IFS=$'\n'
+  for file in $(compgen -f -- "$cur"); do
+    if [[ -d $file ]]; then
+      COMPREPLY+=("$file/")
+    elif ((any)) || [[ ${file,,} == *.md ]]; then
+      COMPREPLY+=("$file")
+    fi
+  done
+}
+
 # The words before the one being completed that are no options.
 _talemo_operands() {
   local i
   _talemo_words=()
   for ((i = 1; i < COMP_CWORD; i++)); do
     case ${COMP_WORDS[i]} in
-      --description | --charset | --theme) ((i++)) ;;
+      --description | --charset | --theme | --jobs) ((i++)) ;;
       --*) ;;
       *) _talemo_words+=("${COMP_WORDS[i]}") ;;
     esac
@@ -80,6 +96,7 @@ _talemo_complete() {
     TAL_UPD) options="--force --charset --help --version" ;;
     TAL_WEB) options="--force --numbered-pages --theme --help --version" ;;
     TALEMO) options="--titles --shelf -k -K --count --fit --help --version" ;;
+    TAL_IMP) options="--markdown --man --build --install --jobs --help --version" ;;
   esac
   case $prev in
     --charset)
@@ -90,7 +107,7 @@ _talemo_complete() {
       mapfile -t COMPREPLY < <(compgen -W "default dos" -- "$cur")
       return
       ;;
-    --description) return ;;
+    --description | --jobs) return ;;
   esac
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
@@ -101,6 +118,7 @@ _talemo_complete() {
   compopt -o filenames -o nospace 2>/dev/null
   case ${program##*/} in
     TAL_CRE) ((count == 0)) && _talemo_databases "$cur" source ;;
+    TAL_IMP) _talemo_inputs "$cur" ;;
     TAL_UPD) ((count == 0)) && _talemo_databases "$cur" database ;;
     TAL_WEB)
       if ((count == 0)); then
@@ -123,4 +141,4 @@ _talemo_complete() {
   esac
 }
 
-complete -F _talemo_complete TAL_CRE TAL_UPD TAL_WEB TALEMO
+complete -F _talemo_complete TAL_CRE TAL_UPD TAL_WEB TALEMO TAL_IMP

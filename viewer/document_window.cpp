@@ -60,58 +60,67 @@ std::span<const BarField> DocumentBar() {
 
 // The key as typed; the keys of less and man are turned into the window's
 // own by the caller.
-std::string WaitForKey(Viewer& v) {
-  return WaitForWindowKey(v.pc, v.run, v.windows, v.run.params.DocBorder,
-                          {[&](int row, int column) { DocumentClick(v, row, column); },
-                           [&](int notches) { DocumentWheel(v, notches); }},
-                          [&] { RedrawStack(v); });
+std::string WaitForKey(Platform& pc, RunSettings& run, WindowStack& windows,
+                       const ViewerDatabase& db, ListState& list, DocumentState& doc,
+                       NestedLevels& nested, Searches& search) {
+  return WaitForWindowKey(
+      pc, run, windows, run.params.DocBorder,
+      {[&](int row, int column) { DocumentClick(pc, run, windows, doc, nested, row, column); },
+       [&](int notches) {
+         DocumentWheel(pc, run, windows, db, list, doc, nested, search, notches);
+       }},
+      [&] { RedrawStack(pc, run, windows, db, list, doc, nested, search); });
 }
 
 // The first page: at a hit (as a document search shows it), at a line, or
 // from the start.
-void PlaceFirstPage(Viewer& v, const DocStart& start) {
+void PlaceFirstPage(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                    NestedLevels& nested, Searches& search, const DocStart& start) {
   if (start.hit.line > 0) {
-    v.search.MarkColumn = start.hit.column;
-    v.search.MarkText = start.hit.text;
-    v.search.FoundLine = start.hit.line - 1;
-    if (v.list.DocLineCount > v.windows.screen.PageRows()) {
-      v.doc.PageBottom = start.hit.line - 1;
-      v.doc.NextLine = v.doc.PageBottom + v.list.DocFirstLine - 1;
-      DocPageDown(v);
+    search.MarkColumn = start.hit.column;
+    search.MarkText = start.hit.text;
+    search.FoundLine = start.hit.line - 1;
+    if (list.DocLineCount > windows.screen.PageRows()) {
+      doc.PageBottom = start.hit.line - 1;
+      doc.NextLine = doc.PageBottom + list.DocFirstLine - 1;
+      DocPageDown(pc, run, windows, db, list, doc, nested, search);
     } else {
-      ReadPage(v);
+      ReadPage(pc, run, windows, db, list, doc, nested, search);
     }
     return;
   }
   if (start.top_line <= 1 && start.link_column == 0) {
-    ReadPage(v);
+    ReadPage(pc, run, windows, db, list, doc, nested, search);
     return;
   }
-  ReadPageFrom(v, start.top_line);
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+  ReadPageFrom(pc, run, windows, db, list, doc, nested, search, start.top_line);
+  const LevelTable& table = nested.LevelTables[windows.Level()];
   const int link_line = start.link_line > 0 ? start.link_line : start.top_line;
-  const int row = link_line - (v.doc.PageBottom - v.windows.screen.PageRows());
+  const int row = link_line - (doc.PageBottom - windows.screen.PageRows());
   for (int i = 1; i <= table.LinkCount; ++i) {
     if (table.Links[i].LinkRow == row && table.Links[i].LinkColumn == start.link_column) {
-      SelectLink(i, v.pc, v.run, v.windows, v.doc, v.nested);
+      SelectLink(i, pc, run, windows, doc, nested);
       break;
     }
   }
 }
 
-void OpenWindow(Viewer& v, const DocStart& start) {
-  const StartupParams& p = v.run.params;
-  MouseCursorOff(v.pc);
-  v.windows.Open(v.pc);
-  v.doc.PageBottom = 0;
-  v.doc.NextLine = v.list.DocFirstLine - 1;
-  SetBorderColor(v.pc, p.DocBorder);
-  DrawDocumentFrame(v.pc, v.run, v.windows, v.list, v.doc);
-  PlaceFirstPage(v, start);
+void OpenWindow(Platform& pc, const RunSettings& run, WindowStack& windows,
+                const ViewerDatabase& db, ListState& list, DocumentState& doc, NestedLevels& nested,
+                Searches& search, const DocStart& start) {
+  const StartupParams& p = run.params;
+  MouseCursorOff(pc);
+  windows.Open(pc);
+  doc.PageBottom = 0;
+  doc.NextLine = list.DocFirstLine - 1;
+  SetBorderColor(pc, p.DocBorder);
+  DrawDocumentFrame(pc, run, windows, list, doc);
+  PlaceFirstPage(pc, run, windows, db, list, doc, nested, search, start);
 }
 
 void CloseWindow(Viewer& v) {
-  RememberDocument(v, v.list.CurrentEntry,
+  RememberDocument(v.pc, v.run, v.windows, v.db, v.finding, v.list.CurrentEntry,
                    std::max(1, v.doc.PageBottom - (v.windows.screen.PageRows() - 1)));
   v.doc.FirstColumn = 1;
   v.doc.CommandPending = false;
@@ -131,24 +140,26 @@ void CloseAll(Viewer& v) {
 
 // Tab and 7 shift the document page sideways to first_column; a nested
 // window's text does not shift.
-void ShiftPage(Viewer& v, int first_column) {
-  if (v.windows.Level() != kDocumentLevel) return;
-  v.doc.FirstColumn = first_column;
-  ShowPage(v);
+void ShiftPage(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+               const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
+               int first_column) {
+  if (windows.Level() != kDocumentLevel) return;
+  doc.FirstColumn = first_column;
+  ShowPage(pc, run, windows, db, list, doc, nested, search);
 }
 
 }  // namespace
 
-void DocumentClick(Viewer& v, int row, int column) {
-  if (v.nested.LevelTables[v.windows.Level()].LinkCount > 0) {
-    MouseCursorOff(v.pc);
-    LinkHitTest(v.pc, v.run, v.windows, v.doc, v.nested, row, column);
-    MouseCursorOn(v.pc);
+void DocumentClick(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
+                   NestedLevels& nested, int row, int column) {
+  if (nested.LevelTables[windows.Level()].LinkCount > 0) {
+    MouseCursorOff(pc);
+    LinkHitTest(pc, run, windows, doc, nested, row, column);
+    MouseCursorOn(pc);
   }
-  if (row != v.windows.screen.BarRow()) return;
+  if (row != windows.screen.BarRow()) return;
   const std::string key = BarKey(DocumentBar(), column);
-  StuffKeys(v.pc,
-            key.empty() ? FindingBarKey(v.run, v.windows, FindingBar::kDocument, column) : key);
+  StuffKeys(pc, key.empty() ? FindingBarKey(run, windows, FindingBar::kDocument, column) : key);
 }
 
 void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }
@@ -167,7 +178,7 @@ DocExit OpenDocuments(Viewer& v, DocStart start) {
       case DocExit::Kind::kPageForward: next = v.doc.page_trail.Forward(exit.left); break;
       default: return exit;
     }
-    ShowEntry(v, next.entry);
+    ShowEntry(v.pc, v.run, v.windows, v.db, v.list, v.search, next.entry);
     DocStart page;
     page.top_line = next.top_line;
     page.link_line = next.link_line;
@@ -181,7 +192,7 @@ namespace {
 
 // Leaves every window for the page `kind` names (kOpen: `place`).
 DocExit LeaveFor(Viewer& v, DocExit::Kind kind, const PagePlace& place = {}) {
-  DocExit exit{kind, place, LeftPlace(v)};
+  DocExit exit{kind, place, LeftPlace(v.windows, v.list, v.doc, v.nested)};
   v.doc.CommandPending = false;
   CloseAll(v);
   return exit;
@@ -189,32 +200,50 @@ DocExit LeaveFor(Viewer& v, DocExit::Kind kind, const PagePlace& place = {}) {
 
 // F5: the links to the current entry, or in a nested window to the entry
 // that holds its anchor.
-std::optional<LinkPlace> LinksHereOfLevel(Viewer& v) {
-  if (v.windows.Level() == kDocumentLevel) return ShowLinksHere(v, v.list.record);
-  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+std::optional<LinkPlace> LinksHereOfLevel(Platform& pc, const RunSettings& run,
+                                          WindowStack& windows, const ViewerDatabase& db,
+                                          const ListState& list, const NestedLevels& nested) {
+  if (windows.Level() == kDocumentLevel) return ShowLinksHere(pc, run, windows, db, list.record);
+  const LevelTable& t = nested.LevelTables[windows.Level()];
   int doc_line = 0;
   // The window's first line is its anchor line.
-  const int entry = EntryOfTextLine(v, t.WindowFirst - t.WindowTop - 1, doc_line);
+  const int entry = EntryOfTextLine(pc, db, t.WindowFirst - t.WindowTop - 1, doc_line);
   if (entry == 0) {
-    NotFoundSignal(v.pc, v.run.params);
+    NotFoundSignal(pc, run.params);
     return std::nullopt;
   }
-  return ShowLinksHere(v, ReadIndexRecords(v.pc, v.db, entry, 1)[0]);
+  return ShowLinksHere(pc, run, windows, db, ReadIndexRecords(pc, db, entry, 1)[0]);
 }
 
 // The added keys of the document windows that do more than stand for one
 // of their own; a page to open next ends the window.
 std::optional<DocExit> ReaderAct(Viewer& v, ReaderAction action) {
   switch (action) {
-    case ReaderAction::kHalfPageDown: HalfPage(v, +1); break;
-    case ReaderAction::kHalfPageUp: HalfPage(v, -1); break;
-    case ReaderAction::kSearchBackwards: SearchBackwards(v, /*ask=*/true); break;
-    case ReaderAction::kPreviousHit: SearchBackwards(v, /*ask=*/false); break;
-    case ReaderAction::kKeysPage: ShowKeysPage(v, DocumentReaderWindow(v.windows)); break;
-    case ReaderAction::kNextLinkAnywhere: NextLinkAnywhere(v); break;
-    case ReaderAction::kPreviousLinkAnywhere: PreviousLinkAnywhere(v); break;
+    case ReaderAction::kHalfPageDown:
+      HalfPage(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, +1);
+      break;
+    case ReaderAction::kHalfPageUp:
+      HalfPage(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, -1);
+      break;
+    case ReaderAction::kSearchBackwards:
+      SearchBackwards(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
+                      /*ask=*/true);
+      break;
+    case ReaderAction::kPreviousHit:
+      SearchBackwards(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
+                      /*ask=*/false);
+      break;
+    case ReaderAction::kKeysPage:
+      ShowKeysPage(v.pc, v.run, v.windows, DocumentReaderWindow(v.windows));
+      break;
+    case ReaderAction::kNextLinkAnywhere:
+      NextLinkAnywhere(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+      break;
+    case ReaderAction::kPreviousLinkAnywhere:
+      PreviousLinkAnywhere(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+      break;
     case ReaderAction::kFollowAsPage:
-      if (const std::optional<PagePlace> page = LinkedPage(v)) {
+      if (const std::optional<PagePlace> page = LinkedPage(v.pc, v.windows, v.db, v.nested)) {
         return LeaveFor(v, DocExit::Kind::kOpen, *page);
       }
       NotFoundSignal(v.pc, v.run.params);
@@ -241,8 +270,10 @@ namespace {
 std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocStart& start) {
   if (key.size() == 2) {
     if (static_cast<unsigned char>(key[1]) != finding_key::kLinksHere) {
-      DocKey(v, static_cast<unsigned char>(key[1]));
-    } else if (const std::optional<LinkPlace> place = LinksHereOfLevel(v)) {
+      DocKey(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
+             static_cast<unsigned char>(key[1]));
+    } else if (const std::optional<LinkPlace> place =
+                   LinksHereOfLevel(v.pc, v.run, v.windows, v.db, v.list, v.nested)) {
       return LeaveFor(v, DocExit::Kind::kOpen,
                       PagePlace{place->entry, place->doc_line, 0, place->column});
     }
@@ -262,11 +293,14 @@ std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocS
       if (v.doc.CommandPending) {
         RunPendingCommand(v.pc, v.run, v.windows, v.doc);
       } else if (v.db.KeyCount > 0) {
-        FollowLink(v);
+        FollowLink(v.pc, v.run, v.windows, v.db, v.doc, v.nested);
       }
       break;
-    case 9: ShiftPage(v, v.doc.FirstColumn + 5); break;
-    case '7': ShiftPage(v, 1); break;
+    case 9:
+      ShiftPage(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
+                v.doc.FirstColumn + 5);
+      break;
+    case '7': ShiftPage(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, 1); break;
     case finding_key::kBack:
       if (start.can_go_back) {
         v.doc.CommandPending = false;
@@ -282,10 +316,10 @@ std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocS
 }  // namespace
 
 DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
-  OpenWindow(v, start);
+  OpenWindow(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, start);
   if (v.doc.topic_anchor) {
     v.nested.SearchKey = v.doc.topic_anchor->KeyText;
-    OpenKeyWindow(v, *v.doc.topic_anchor);
+    OpenKeyWindow(v.pc, v.run, v.windows, v.db, v.doc, v.nested, *v.doc.topic_anchor);
     v.doc.topic_anchor.reset();
   }
   for (;;) {
@@ -293,7 +327,8 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
     v.nested.SearchKey.clear();
     v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
     MouseCursorOn(v.pc);
-    const std::string typed = WaitForKey(v);
+    const std::string typed =
+        WaitForKey(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
     v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
     const ReaderWindow window = DocumentReaderWindow(v.windows);
     const ReaderAction action = ReaderActionOf(typed, window);

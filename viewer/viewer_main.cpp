@@ -37,13 +37,13 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   v.windows.Start(pc);
   v.list.HighlightRow = 2;
   v.list.CurrentEntry = 1;
-  DrawListScreen(v);
-  DrawList(v);
+  DrawListScreen(v.pc, v.run, v.windows, v.db);
+  DrawList(v.pc, v.run, v.windows, v.db, v.list, v.search);
   for (int n = 1; n <= 14; ++n) {
     if (v.run.messages[n].size() > msg::kHelpWidth) v.run.messages[n].resize(msg::kHelpWidth);
   }
   HideCursor(pc);
-  if (PickAtStart(v)) return 0;
+  if (PickAtStart(v.pc, v.run, v.windows)) return 0;
   OpenTopic(v);
   ViewerLoop(v);
   return 0;

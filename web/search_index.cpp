@@ -321,6 +321,7 @@ std::string SearchIndex::WriteShards(Trigrams& trigrams) {
       if (shard.size() > 1) shard += ",";
       shard += JsString(TrigramText(t)) + ":";
       const std::string head = TrigramHead(t, code);
+      const std::string fourths = WriteLongerHeads();
       if (!head.empty()) shard += "[";
       if (code.size() > kOwnFileChars) {
         Hand("talemo-s-" + Hex(t, 3) + ".js", DataCall("s" + Hex(t, 3), JsString(code)), true);
@@ -328,7 +329,9 @@ std::string SearchIndex::WriteShards(Trigrams& trigrams) {
       } else {
         shard += JsString(code);
       }
-      if (!head.empty()) shard += "," + JsString(head) + "]";
+      if (!head.empty()) {
+        shard += "," + JsString(head) + (fourths.empty() ? "" : "," + JsString(fourths)) + "]";
+      }
     }
     shard += "}";
     Hand("talemo-s-" + Hex(prefix, 2) + ".js", DataCall("s" + Hex(prefix, 2), shard), true);
@@ -336,12 +339,30 @@ std::string SearchIndex::WriteShards(Trigrams& trigrams) {
   return prefix_list;
 }
 
-// The trigram as a text sought alone, where its words lie in many files:
-// its entries, its hits and its first results by the page's ranking (most
-// hits first, then in record order), each entry with its hits and, for a
-// long entry, its first piece with a hit plus one (else 0). Its hits in
-// a word are counted as the viewer counts them, each after the end of the
-// last; empty for a trigram in few files of words.
+// The files of the longer parts' first results that the last trigram
+// found; the glyphs of their fourth bytes come back.
+std::string SearchIndex::WriteLongerHeads() {
+  std::string fourths;
+  for (const auto& [start, parts] : heads_) {
+    uint32_t bytes = 0;
+    for (char c : start) bytes = (bytes << 8) | static_cast<unsigned char>(c);
+    fourths += SearchGlyph(static_cast<unsigned char>(start[3]));
+    std::string file = "{";
+    for (const auto& [part, head] : parts) {
+      std::string glyphs;
+      for (char c : part) glyphs += SearchGlyph(static_cast<unsigned char>(c));
+      file += (file.size() > 1 ? "," : "") + JsString(glyphs) + ":" + JsString(head);
+    }
+    file += "}";
+    Hand("talemo-h-" + Hex(bytes, 4) + ".js", DataCall("h" + Hex(bytes, 4), file), true);
+  }
+  heads_.clear();
+  return fourths;
+}
+
+// The trigram as a text sought alone, where its words lie in many files
+// (see PartHead); empty for a trigram in few files of words or at a word's
+// edge.
 std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_code) {
   std::vector<uint32_t> ids = search_code::DecodeNumbers(word_code);
   uint32_t next = 0;
@@ -349,20 +370,60 @@ std::string SearchIndex::TrigramHead(uint32_t trigram, const std::string& word_c
     id += next;
     next = id + 1;
   }
+  // An edge's trigram is no text that is sought alone.
+  if (!ManyFiles(ids) || (trigram >> 16) == kEdge || (trigram & 0xFF) == kEdge) return {};
+  const std::string text = {static_cast<char>(trigram >> 16), static_cast<char>(trigram >> 8),
+                            static_cast<char>(trigram)};
+  LongerHeads(text, ids);
+  return PartHead(text, ids);
+}
+
+bool SearchIndex::ManyFiles(const std::vector<uint32_t>& ids) const {
   std::size_t files = 0;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i == 0 || word_file_[ids[i]] != word_file_[ids[i - 1]]) ++files;
+    if (files > kHeadFiles) return true;
   }
-  // An edge's trigram is no text that is sought alone.
-  if (files <= kHeadFiles || (trigram >> 16) == kEdge || (trigram & 0xFF) == kEdge) return {};
-  const std::string text = {static_cast<char>(trigram >> 16), static_cast<char>(trigram >> 8),
-                            static_cast<char>(trigram)};
+  return false;
+}
+
+// The longer parts of words that begin with `text` and whose words lie in
+// many files too, each with its first results: typing a part out letter by
+// letter, each next part shows its first results as the trigram does. A
+// part's words are among its start's, so only those are looked through.
+// Those of four bytes or more go into a file for their first four, which
+// the trigram names by the fourth bytes it has files for.
+void SearchIndex::LongerHeads(const std::string& text, const std::vector<uint32_t>& ids) {
+  std::map<char, std::vector<uint32_t>> longer;
+  for (uint32_t id : ids) {
+    const std::string& w = *sorted_[id];
+    for (std::size_t at = w.find(text); at != std::string::npos; at = w.find(text, at + 1)) {
+      if (at + text.size() >= w.size()) continue;
+      auto& with = longer[w[at + text.size()]];
+      if (with.empty() || with.back() != id) with.push_back(id);
+    }
+  }
+  for (auto& [next, with] : longer) {
+    if (!ManyFiles(with)) continue;
+    const std::string part = text + next;
+    heads_[part.substr(0, 4)].emplace(part, PartHead(part, with));
+    LongerHeads(part, with);
+  }
+}
+
+// A part of a word sought alone: its entries, its hits and its first
+// results by the page's ranking (most hits first, then in record order),
+// each entry with its hits and, for a long entry, its first piece with a
+// hit plus one (else 0). Its hits in a word are counted as the viewer
+// counts them, each after the end of the last.
+std::string SearchIndex::PartHead(const std::string& text, const std::vector<uint32_t>& ids) {
   entry_hits_.assign(static_cast<std::size_t>(entries_) + 1, 0);
   entry_piece_.assign(static_cast<std::size_t>(entries_) + 1, 0);
   for (uint32_t id : ids) {
     const std::string& w = *sorted_[id];
     int64_t inside = 0;
-    for (std::size_t at = w.find(text); at != std::string::npos; at = w.find(text, at + 3)) {
+    for (std::size_t at = w.find(text); at != std::string::npos;
+         at = w.find(text, at + text.size())) {
       ++inside;
     }
     search_code::ForEachWordEntry(

@@ -31,6 +31,10 @@
 //                      (each part of a word as it is typed is one);
 //   talemo-s-HHHHHH.js the words of one trigram too common to stay in its
 //                      prefix's shard;
+//   talemo-h-HHHHHHHH.js the first results of the longer parts of words
+//                      that begin with these four bytes and whose words
+//                      are spread over many files of words too (their
+//                      trigram names the fourth bytes there are files for);
 //   talemo-w-N.js      consecutive words (in byte order) with their
 //                      entries and counts;
 //   talemo-t-E.js      the title, page and text of entry E, which a phrase
@@ -45,6 +49,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -108,6 +113,10 @@ class SearchIndex {
   Trigrams WriteWords(std::string* starts);
   std::string WriteShards(Trigrams& trigrams);
   std::string TrigramHead(uint32_t trigram, const std::string& word_code);
+  [[nodiscard]] bool ManyFiles(const std::vector<uint32_t>& ids) const;
+  void LongerHeads(const std::string& text, const std::vector<uint32_t>& ids);
+  std::string PartHead(const std::string& text, const std::vector<uint32_t>& ids);
+  std::string WriteLongerHeads();
   void WriteManifest(const std::string& prefix_list, const std::string& word_starts);
   void Hand(std::string name, std::string content, bool index);
 
@@ -122,6 +131,9 @@ class SearchIndex {
   std::vector<int> word_file_;              // each word's file of words
   std::vector<int64_t> entry_hits_;         // a trigram's hits by entry
   std::vector<uint32_t> entry_piece_;       // and its first piece there, plus one
+  // The first results of the last trigram's longer parts, by their first
+  // four bytes.
+  std::map<std::string, std::map<std::string, std::string>> heads_;
   int64_t index_bytes_ = 0;
   int index_files_ = 0;
   int64_t chunk_bytes_ = 0;

@@ -104,21 +104,31 @@
     });
   }
 
-  // The first results of a term of three word characters, where its
-  // shard holds them (its words lie in many files): a promise of
-  // {entries, hits, rows: [[entry, hits, first piece with a hit plus one,
-  // or 0 for a short entry], ...]} or null.
-  function trigramHead(term) {
+  // The first results of a part of a word sought alone, where the index
+  // holds them (its words lie in many files): a trigram's stand in its
+  // shard, a longer part's in the file of its first four characters,
+  // which its trigram names. A promise of {entries, hits, rows: [[entry,
+  // hits, first piece with a hit plus one, or 0 for a short entry], ...]}
+  // or null.
+  function partHead(term) {
     var t = Array.from(term);
-    if (t.length !== 3 || !t.every(function (g) { return code[g] !== undefined && manifest.word[code[g]] === '1'; }) ||
+    if (t.length < 3 || !t.every(function (g) { return code[g] !== undefined && manifest.word[code[g]] === '1'; }) ||
         !manifest.prefixSet[t[0] + t[1]]) {
       return Promise.resolve(null);
     }
     var name = 's' + hex([t[0], t[1]]);
     return need('talemo-s-' + name.slice(1) + '.js', name).then(function (shard) {
-      var value = shard[term];
+      var value = shard[t.slice(0, 3).join('')];
       if (!Array.isArray(value)) return null;
-      var n = numbers(value[1]), rows = [];
+      if (t.length === 3) return value[1];
+      if (typeof value[2] !== 'string' || Array.from(value[2]).indexOf(t[3]) < 0) return null;
+      var file = 'h' + hex(t.slice(0, 4));
+      return need('talemo-h-' + file.slice(1) + '.js', file).then(function (heads) {
+        return term in heads ? heads[term] : null;
+      });
+    }).then(function (head) {
+      if (head === null) return null;
+      var n = numbers(head), rows = [];
       for (var i = 2; i + 2 < n.length; i += 3) rows.push([n[i], n[i + 1], n[i + 2]]);
       return { entries: n[0], hits: n[1], rows: rows };
     });
@@ -363,7 +373,13 @@
   // most hits they can have), so that the first `first` results are
   // certain long before the last entry is read: `onFirst` gets them (as
   // {terms, short, results}) once no entry still unread can come before
-  // any of them, while entries are still to be read.
+  // any of them, while entries are still to be read. Where `onFirst`
+  // gives back a promise (of their excerpts shown), the rest is read once
+  // it settles, so that what the first results need is not queued behind
+  // the whole answer's files.
+  function settled(value) {
+    return Promise.resolve(value).then(function () {}, function () {});
+  }
   engine.search = function (query, first, onFirst) {
     // An array is a list of terms as they stand, each sought whole.
     var parsed = Array.isArray(query) ? { terms: query, short: [] } : engine.terms(query);
@@ -371,17 +387,19 @@
       var terms = parsed.terms.map(function (t) {
         return Array.from(fold(t)).map(function (g) { return g in code ? g : '\uFFFF'; }).join('');
       });
-      // A part of a word of three characters sought alone: its first
-      // results may stand in its shard, before its words are read.
-      var head = onFirst && terms.length === 1 ? trigramHead(terms[0]) : Promise.resolve(null);
+      // A part of a word sought alone: its first results may stand in the
+      // index, before its words are read. Those words are read once the
+      // first results are shown, so that their texts do not queue behind
+      // hundreds of files of words.
+      var head = onFirst && terms.length === 1 ? partHead(terms[0]) : Promise.resolve(null);
       return head.then(function (h) {
         if (!h || (h.rows.length < first && h.rows.length < h.entries)) return false;
-        onFirst({ terms: parsed.terms, short: parsed.short, entries: h.entries, hits: h.hits,
-                  results: h.rows.slice(0, first).map(function (row) {
-                    return { entry: row[0], hits: row[1], byTerm: [row[1]], terms: terms, all: true,
-                             piece: row[2] ? row[2] - 1 : undefined };
-                  }) });
-        return true;
+        return settled(onFirst({
+          terms: parsed.terms, short: parsed.short, entries: h.entries, hits: h.hits,
+          results: h.rows.slice(0, first).map(function (row) {
+            return { entry: row[0], hits: row[1], byTerm: [row[1]], terms: terms, all: true,
+                     piece: row[2] ? row[2] - 1 : undefined };
+          }) })).then(function () { return true; });
       }).then(function (toldFirst) { return Promise.all(terms.map(termPlan)).then(function (plans) {
         // Each entry's hits by term; a term still to be confirmed there
         // holds its most, and the entry waits in `unread`.
@@ -426,14 +444,14 @@
         // Once nothing is left to read the whole answer follows at once.
         // Rows being read count as unread until confirmed; a batch is
         // taken in order, so they all come before the rest.
-        var reading = [];
+        var reading = [], waiting = null;
         function tell() {
           var next = reading.length ? reading[0] : unread[0];
           if (told || !next) return;
           var best = known.filter(function (r) { return r.hits > 0; }).sort(ranked).slice(0, first);
           if (best.length < first || ranked(best[best.length - 1], next) > 0) return;
           told = true;
-          onFirst({ terms: parsed.terms, short: parsed.short, results: best.map(result) });
+          waiting = settled(onFirst({ terms: parsed.terms, short: parsed.short, results: best.map(result) }));
         }
         // A long entry known as one from the index reads only the pieces
         // that can hold its open terms; any other entry first reads its
@@ -479,6 +497,11 @@
         function next() {
           tell();
           if (!unread.length) return null;
+          if (waiting) {
+            var shown = waiting;
+            waiting = null;
+            return shown.then(next);
+          }
           // Only the entries that can still come before the first results
           // so far need reading before those are certain.
           var take = told ? unread.length : size;
@@ -660,7 +683,7 @@
         first.first = true;
         first.query = query;
         current = first;
-        show(first, engine.limit);
+        return show(first, engine.limit);
       }).then(function (found) {
         if (mine !== generation) return null;
         current = found;

@@ -23,6 +23,7 @@
 
 #include "archiver/crc16.h"
 #include "bench/corpus/real_text.h"
+#include "bench/corpus/shipped_files.h"
 #include "bench/corpus/timing.h"
 #include "bench/terminal/pty_run.h"
 #include "platform/headless.h"
@@ -53,18 +54,13 @@ uint16_t CrcOf(const fs::path& path) {
 // settings and the markers of the bench's sources after them (a later line
 // of a key wins).
 bool BuildDatabase(const fs::path& dir, uint64_t bytes, bool packed) {
-  fs::create_directories(dir);
-  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG"})
-    fs::copy_file(fs::path(DATA_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
+  bench::CopyShippedFiles(dir);
   std::ofstream(dir / "TALEMO.CFG", std::ios::binary | std::ios::app)
       << "TKD_LFT=91\r\nTKD_RGT=93\r\nSKD_LFT=123\r\nSKD_RGT=125\r\nWDW_END=END\r\n"
       << "COMPRESSION=" << (packed ? "ON" : "OFF") << "\r\n";
   if (!bench::WriteDatabaseSource((dir / "BENCH.UPD").string(), bytes, bench::ShapeForSize(bytes)))
     return false;
-  const std::string build = "cd '" + dir.string() +
-                            "' && '" BIN_DIR
-                            "/TAL_CRE' BENCH --description benchmark </dev/null >build.log 2>&1";
-  return std::system(build.c_str()) == 0;
+  return bench::BuildDatabase(dir, "BENCH", "benchmark");
 }
 
 // Milliseconds from TALEMO's start to the list's first screen.

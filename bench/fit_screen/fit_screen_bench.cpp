@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/corpus/real_text.h"
+#include "bench/corpus/shipped_files.h"
 #include "bench/corpus/timing.h"
 #include "bench/terminal/pty_run.h"
 
@@ -110,21 +110,7 @@ void MeasureResize(const std::string& term, const fs::path& dir) {
 int main(int argc, char** argv) {
   const std::string term = argc > 1 ? argv[1] : "xterm-256color";
   fs::path dir = fs::temp_directory_path() / ("fit_screen_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG"}) {
-    fs::copy_file(fs::path(DATA_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
-  }
-  if (!bench::WriteDatabaseSource((dir / "BENCH.UPD").string(), 2 << 20)) {
-    std::fprintf(stderr, "no real text installed\n");
-    return 1;
-  }
-  if (std::system(("cd '" + dir.string() +
-                   "' && '" BIN_DIR "/TAL_CRE' BENCH --description bench"
-                   " </dev/null >/dev/null 2>build.log")
-                      .c_str()) != 0) {
-    std::fprintf(stderr, "TAL_CRE failed in %s\n", dir.c_str());
-    return 1;
-  }
+  if (!bench::BuildRealTextDatabase(dir, 2 << 20)) return 1;
   std::printf("| %s, TALEMO --fit | steps | median | fewest | most |\n|---|---|---|---|---|\n",
               term.c_str());
   MeasureBytes(term, dir, 25, 80);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/corpus/real_text.h"
+#include "bench/corpus/shipped_files.h"
 #include "bench/corpus/timing.h"
 
 namespace {
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
   if (dir.empty()) dir = fs::temp_directory_path() / ("tal_imp_bench_" + std::to_string(getpid()));
   fs::create_directories(dir);
   fs::current_path(dir);
-  fs::copy_file(TALEMO_DATA_DIR "/TALEMO.MSG", "TALEMO.MSG", fs::copy_options::overwrite_existing);
+  bench::CopyShippedFiles(".", {"TALEMO.MSG"});
   const bool pandoc = HavePandoc();
   // After a whole command or a { group }: the input of a pipeline's last
   // program must stay the pipe.

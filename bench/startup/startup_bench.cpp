@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/corpus/real_text.h"
+#include "bench/corpus/shipped_files.h"
 #include "bench/corpus/timing.h"
 #include "bench/terminal/pty_run.h"
 
@@ -50,7 +51,7 @@ void Run(const std::string& command) {
 
 // The shipped configuration with the given settings replaced.
 std::string Configuration(const std::map<std::string, std::string>& settings) {
-  std::string shipped = ReadFile(fs::path(DATA_DIR) / "TALEMO.CFG"), out, line;
+  std::string shipped = ReadFile(bench::ShippedFile("TALEMO.CFG")), out, line;
   std::map<std::string, std::string> left = settings;
   std::size_t start = 0;
   while (start < shipped.size()) {
@@ -85,8 +86,7 @@ struct Case {
 
 // Builds the database NAME in `dir` from its source there.
 void Build(const fs::path& dir, const std::string& name) {
-  Run("cd '" + dir.string() + "' && '" BIN_DIR "/TAL_CRE' " + name +
-      " --description benchmark </dev/null >/dev/null 2>build.log");
+  if (!bench::BuildDatabase(dir, name, "benchmark")) std::exit(1);
 }
 
 // The database text `text` packed by gzip into `gz`.
@@ -97,10 +97,7 @@ void GzipText(const fs::path& text, const fs::path& gz) {
 }
 
 void Prepare(const fs::path& dir, const std::string& cfg) {
-  fs::create_directories(dir);
-  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG"}) {
-    fs::copy_file(fs::path(DATA_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
-  }
+  bench::CopyShippedFiles(dir, {"TALEMO.MSG", "TAL_OVL.MSG"});
   std::ofstream(dir / "TALEMO.CFG", std::ios::binary) << cfg;
 }
 
@@ -184,6 +181,89 @@ void PrintTableRows(const std::vector<Case>& cases) {
   }
 }
 
+// The cases of one database: its start, and a packed one's second start.
+void AddCases(std::vector<Case>& cases, const std::string& label, const fs::path& dir,
+              const std::string& name, const std::string& first, bool packed, bool with_gzip) {
+  cases.push_back({label, dir, name, first, packed, false, {}, {}, {}, {}});
+  if (packed && with_gzip) cases.back().gz = dir / "TEXT.GZ";
+  if (packed)
+    cases.push_back({label + ", second start", dir, name, first, true, true, {}, {}, {}, {}});
+}
+
+// The user guide built in `work`, packed or not, and its cases.
+void AddGuide(std::vector<Case>& cases, const fs::path& work, bool packed, bool with_gzip) {
+  const fs::path guide = work / (packed ? "guide_packed" : "guide");
+  Prepare(guide, Configuration({{"COMPRESSION", packed ? "ON" : "OFF"}}));
+  bench::CopyShippedFiles(guide, {"TALEMO.UPD"});
+  std::printf("building the user guide%s\n", packed ? ", packed" : "");
+  std::fflush(stdout);
+  Build(guide, "TALEMO");
+  if (packed && with_gzip) GzipText(work / "guide" / "TALEMO.DB", guide / "TEXT.GZ");
+  AddCases(cases, std::string("user guide") + (packed ? ", packed" : ""), guide, "TALEMO",
+           "Welcome to Talemo", packed, with_gzip);
+}
+
+// A source of `mb` MB of real text built in `work`, packed or not, and its
+// cases.
+void AddSource(std::vector<Case>& cases, const fs::path& work, int mb, bool packed,
+               bool with_gzip) {
+  const std::string size = mb == 1024 ? "1 GB" : std::to_string(mb) + " MB";
+  const fs::path dir = work / ((packed ? "packed_" : "plain_") + std::to_string(mb));
+  Prepare(dir, Configuration({{"TKD_LFT", "91"},
+                              {"TKD_RGT", "93"},
+                              {"SKD_LFT", "123"},
+                              {"SKD_RGT", "125"},
+                              {"WDW_END", "END"},
+                              {"COMPRESSION", packed ? "ON" : "OFF"}}));
+  std::printf("building the %s source%s\n", size.c_str(), packed ? ", packed" : "");
+  std::fflush(stdout);
+  const uint64_t bytes = uint64_t(mb) << 20;
+  if (!bench::WriteDatabaseSource((dir / "BENCH.UPD").string(), bytes,
+                                  bench::ShapeForSize(bytes))) {
+    std::fprintf(stderr, "no real text installed, or %s cannot be written\n", dir.c_str());
+    std::exit(1);
+  }
+  Build(dir, "BENCH");
+  if (packed && with_gzip)
+    GzipText(work / ("plain_" + std::to_string(mb)) / "BENCH.DB", dir / "TEXT.GZ");
+  AddCases(cases, size + (packed ? " source, packed" : " source"), dir, "BENCH", "Entry 1:", packed,
+           with_gzip);
+}
+
+// The cases of a run, their databases built in `work`: the user guide and
+// the sources up to `largest` MB, unpacked and (unless `unpacked_only`)
+// packed; a packed one twice, the second start after the first.
+std::vector<Case> BuildCases(const fs::path& work, int largest, bool unpacked_only,
+                             bool with_gzip) {
+  std::vector<Case> cases;
+  for (bool packed : {false, true}) {
+    if (packed && unpacked_only) break;
+    AddGuide(cases, work, packed, with_gzip);
+    for (int mb : {10, 100, 1024}) {
+      if (mb <= largest) AddSource(cases, work, mb, packed, with_gzip);
+    }
+  }
+  return cases;
+}
+
+void PrintFigures(const std::vector<Case>& cases, int rounds) {
+  const double guide = bench::Median(cases.front().ms);
+  std::printf(
+      "\nTALEMO from its start to the first screen, median of %d rounds "
+      "(terminal: a pseudo-terminal of 80 x 25)\n\n",
+      rounds);
+  std::printf(
+      "| open with `TALEMO` | time | against the user guide | `less` on the same source |\n");
+  std::printf("|---|---|---|---|\n");
+  for (const Case& c : cases) {
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.2fx", bench::Median(c.ms) / guide);
+    std::printf("| %s | %s | %s | %s |\n", c.label.c_str(), Figure(bench::Median(c.ms)).c_str(),
+                ratio, c.less_ms.empty() ? "-" : Figure(bench::Median(c.less_ms)).c_str());
+  }
+  PrintTableRows(cases);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,53 +285,7 @@ int main(int argc, char** argv) {
 
   const bool with_gzip = std::system("command -v gzip >/dev/null 2>&1") == 0;
   if (!with_gzip) std::printf("gzip is not installed: no packed start is set against it\n");
-  std::vector<Case> cases;
-  auto add = [&](const std::string& label, const fs::path& dir, const std::string& name,
-                 const std::string& first, bool packed) {
-    cases.push_back({label, dir, name, first, packed, false, {}, {}, {}, {}});
-    if (packed && with_gzip) cases.back().gz = dir / "TEXT.GZ";
-    if (packed)
-      cases.push_back({label + ", second start", dir, name, first, true, true, {}, {}, {}, {}});
-  };
-  const std::map<std::string, std::string> corpus_syntax = {{"TKD_LFT", "91"},
-                                                            {"TKD_RGT", "93"},
-                                                            {"SKD_LFT", "123"},
-                                                            {"SKD_RGT", "125"},
-                                                            {"WDW_END", "END"}};
-  for (bool packed : {false, true}) {
-    if (packed && unpacked_only) break;
-    std::string on = packed ? "ON" : "OFF";
-    fs::path guide = work / (packed ? "guide_packed" : "guide");
-    Prepare(guide, Configuration({{"COMPRESSION", on}}));
-    fs::copy_file(fs::path(DATA_DIR) / "TALEMO.UPD", guide / "TALEMO.UPD",
-                  fs::copy_options::overwrite_existing);
-    std::printf("building the user guide%s\n", packed ? ", packed" : "");
-    std::fflush(stdout);
-    Build(guide, "TALEMO");
-    if (packed && with_gzip) GzipText(work / "guide" / "TALEMO.DB", guide / "TEXT.GZ");
-    add(std::string("user guide") + (packed ? ", packed" : ""), guide, "TALEMO",
-        "Welcome to Talemo", packed);
-    std::map<std::string, std::string> settings = corpus_syntax;
-    settings["COMPRESSION"] = on;
-    for (int mb : {10, 100, 1024}) {
-      if (mb > largest) break;
-      std::string size = mb == 1024 ? "1 GB" : std::to_string(mb) + " MB";
-      fs::path dir = work / ((packed ? "packed_" : "plain_") + std::to_string(mb));
-      Prepare(dir, Configuration(settings));
-      std::printf("building the %s source%s\n", size.c_str(), packed ? ", packed" : "");
-      std::fflush(stdout);
-      const uint64_t bytes = uint64_t(mb) << 20;
-      if (!bench::WriteDatabaseSource((dir / "BENCH.UPD").string(), bytes,
-                                      bench::ShapeForSize(bytes))) {
-        std::fprintf(stderr, "no real text installed, or %s cannot be written\n", dir.c_str());
-        return 1;
-      }
-      Build(dir, "BENCH");
-      if (packed && with_gzip)
-        GzipText(work / ("plain_" + std::to_string(mb)) / "BENCH.DB", dir / "TEXT.GZ");
-      add(size + (packed ? " source, packed" : " source"), dir, "BENCH", "Entry 1:", packed);
-    }
-  }
+  std::vector<Case> cases = BuildCases(work, largest, unpacked_only, with_gzip);
 
   for (int round = 0; round < rounds; ++round) {
     for (Case& c : cases) {
@@ -262,21 +296,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
   }
 
-  const double guide = bench::Median(cases.front().ms);
-  std::printf(
-      "\nTALEMO from its start to the first screen, median of %d rounds "
-      "(terminal: a pseudo-terminal of 80 x 25)\n\n",
-      rounds);
-  std::printf(
-      "| open with `TALEMO` | time | against the user guide | `less` on the same source |\n");
-  std::printf("|---|---|---|---|\n");
-  for (const Case& c : cases) {
-    char ratio[32];
-    std::snprintf(ratio, sizeof ratio, "%.2fx", bench::Median(c.ms) / guide);
-    std::printf("| %s | %s | %s | %s |\n", c.label.c_str(), Figure(bench::Median(c.ms)).c_str(),
-                ratio, c.less_ms.empty() ? "-" : Figure(bench::Median(c.less_ms)).c_str());
-  }
-  PrintTableRows(cases);
+  PrintFigures(cases, rounds);
   std::size_t left = 0;
   for (const auto& entry : fs::directory_iterator(work / "tmp")) {
     if (entry.path().filename().string().starts_with("talemo")) ++left;

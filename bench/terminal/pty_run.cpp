@@ -119,6 +119,57 @@ std::string PtyRun::CursorKey(char direction) const {
   return std::string(application_cursor_ ? "\x1bO" : "\x1b[") + direction;
 }
 
+bool PtyRun::ReadTerminal() {
+  char bytes[65536];
+  const ssize_t n = read(master_, bytes, sizeof bytes);
+  if (n > 0) {
+    terminal_bytes_ += static_cast<uint64_t>(n);
+    if (keep_output_) output_.append(bytes, static_cast<std::size_t>(n));
+    NoteModes(std::string_view(bytes, static_cast<std::size_t>(n)));
+    return true;
+  }
+  if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+    // Every holder of the terminal's other end has gone.
+    close(master_);
+    master_ = -1;
+  }
+  return false;
+}
+
+bool PtyRun::ReadScreenLog() {
+  char bytes[65536];
+  const ssize_t n = read(log_, bytes, sizeof bytes);
+  if (n <= 0) return false;
+  log_buffer_.append(bytes, static_cast<std::size_t>(n));
+  return true;
+}
+
+void PtyRun::TakeWholeRecords() {
+  // The header names the count of lines after it.
+  for (;;) {
+    const std::size_t header_end = log_buffer_.find('\n');
+    if (header_end == std::string::npos) return;
+    unsigned long long sequence = 0, lines = 0;
+    int pid = 0;
+    if (std::sscanf(log_buffer_.c_str(), "screen %d %llu %llu", &pid, &sequence, &lines) != 3) {
+      std::fprintf(stderr, "bad screen record: %s\n", log_buffer_.substr(0, header_end).c_str());
+      std::exit(1);
+    }
+    std::size_t end = header_end + 1;
+    for (unsigned long long found = 0; found < lines; ++found) {
+      const std::size_t lf = log_buffer_.find('\n', end);
+      if (lf == std::string::npos) return;
+      end = lf + 1;
+    }
+    ScreenRecord record;
+    record.pid = pid;
+    record.sequence = sequence;
+    record.text = log_buffer_.substr(header_end + 1, end - header_end - 1);
+    records_.push_back(std::move(record));
+    log_buffer_.erase(0, end);
+  }
+}
+
 bool PtyRun::Pump(int wait_ms) {
   pollfd fds[2];
   nfds_t count = 0;
@@ -129,55 +180,12 @@ bool PtyRun::Pump(int wait_ms) {
   }
   const int log = static_cast<int>(count);
   fds[count++] = {log_, POLLIN, 0};
-  int ready = poll(fds, count, wait_ms);
+  const int ready = poll(fds, count, wait_ms);
   bool got = false;
-  char bytes[65536];
-  if (ready > 0 && terminal >= 0 && (fds[terminal].revents & (POLLIN | POLLHUP | POLLERR))) {
-    ssize_t n = read(master_, bytes, sizeof bytes);
-    if (n > 0) {
-      terminal_bytes_ += static_cast<uint64_t>(n);
-      if (keep_output_) output_.append(bytes, static_cast<std::size_t>(n));
-      NoteModes(std::string_view(bytes, static_cast<std::size_t>(n)));
-      got = true;
-    } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-      // Every holder of the terminal's other end has gone.
-      close(master_);
-      master_ = -1;
-    }
-  }
-  if (ready > 0 && (fds[log].revents & POLLIN)) {
-    ssize_t n = read(log_, bytes, sizeof bytes);
-    if (n > 0) {
-      log_buffer_.append(bytes, static_cast<std::size_t>(n));
-      got = true;
-    }
-  }
-  // Whole records only: the header names the count of lines after it.
-  for (;;) {
-    std::size_t header_end = log_buffer_.find('\n');
-    if (header_end == std::string::npos) break;
-    ScreenRecord record;
-    unsigned long long sequence = 0, lines = 0;
-    int pid = 0;
-    if (std::sscanf(log_buffer_.c_str(), "screen %d %llu %llu", &pid, &sequence, &lines) != 3) {
-      std::fprintf(stderr, "bad screen record: %s\n", log_buffer_.substr(0, header_end).c_str());
-      std::exit(1);
-    }
-    std::size_t end = header_end + 1;
-    unsigned long long found = 0;
-    while (found < lines) {
-      std::size_t lf = log_buffer_.find('\n', end);
-      if (lf == std::string::npos) break;
-      end = lf + 1;
-      ++found;
-    }
-    if (found < lines) break;
-    record.pid = pid;
-    record.sequence = sequence;
-    record.text = log_buffer_.substr(header_end + 1, end - header_end - 1);
-    records_.push_back(std::move(record));
-    log_buffer_.erase(0, end);
-  }
+  if (ready > 0 && terminal >= 0 && (fds[terminal].revents & (POLLIN | POLLHUP | POLLERR)))
+    got = ReadTerminal();
+  if (ready > 0 && (fds[log].revents & POLLIN) && ReadScreenLog()) got = true;
+  TakeWholeRecords();
   if (!exited_) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {

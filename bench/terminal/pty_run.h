@@ -78,6 +78,12 @@ class PtyRun {
   // Reads from the terminal and the pipe for up to `wait_ms`; false when
   // neither had anything.
   bool Pump(int wait_ms);
+  // One read of each channel that poll found ready; true when it gave
+  // bytes. The terminal's end is closed once no program holds it.
+  bool ReadTerminal();
+  bool ReadScreenLog();
+  // Moves the whole records at the start of the log's bytes to records_.
+  void TakeWholeRecords();
   void NoteModes(std::string_view written);
 
   pid_t pid_ = -1;

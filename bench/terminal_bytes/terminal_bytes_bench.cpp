@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/corpus/real_text.h"
+#include "bench/corpus/shipped_files.h"
 #include "bench/corpus/timing.h"
 #include "bench/terminal/pty_run.h"
 
@@ -212,35 +212,12 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) terms.push_back(argv[i]);
   if (terms.empty()) terms = {"xterm-256color", "tmux-256color"};
   fs::path dir = fs::temp_directory_path() / ("terminal_bytes_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG"}) {
-    fs::copy_file(fs::path(DATA_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
-  }
-  if (!bench::WriteDatabaseSource((dir / "BENCH.UPD").string(), 2 << 20)) {
-    std::fprintf(stderr, "no real text installed\n");
-    return 1;
-  }
-  if (std::system(("cd '" + dir.string() +
-                   "' && '" BIN_DIR "/TAL_CRE' BENCH --description bench"
-                   " </dev/null >/dev/null 2>build.log")
-                      .c_str()) != 0) {
-    std::fprintf(stderr, "TAL_CRE failed in %s\n", dir.c_str());
-    return 1;
-  }
+  if (!bench::BuildRealTextDatabase(dir, 2 << 20)) return 1;
   std::printf(
       "| terminal | step | steps | median bytes | fewest | most |\n|---|---|---|---|---|---|\n");
   const fs::path guide = dir / "guide";
-  fs::create_directories(guide);
-  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG", "TALEMO.UPD"}) {
-    fs::copy_file(fs::path(DATA_DIR) / file, guide / file, fs::copy_options::overwrite_existing);
-  }
-  if (std::system(("cd '" + guide.string() +
-                   "' && '" BIN_DIR "/TAL_CRE' TALEMO --description guide"
-                   " </dev/null >/dev/null 2>build.log")
-                      .c_str()) != 0) {
-    std::fprintf(stderr, "TAL_CRE failed in %s\n", guide.c_str());
-    return 1;
-  }
+  bench::CopyShippedFiles(guide, {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG", "TALEMO.UPD"});
+  if (!bench::BuildDatabase(guide, "TALEMO", "guide")) return 1;
   for (const std::string& term : terms) {
     for (bool mouse_moved : {false, true}) {
       Measure(term, guide, "TALEMO", "Welcome to Talemo", false, mouse_moved);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/corpus/real_text.h"
+#include "bench/corpus/shipped_files.h"
 #include "bench/corpus/timing.h"
 #include "bench/terminal/pty_run.h"
 
@@ -164,15 +165,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path dir = fs::temp_directory_path() / ("search_terminal_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  bench::CopyShippedFiles(dir);
   fs::current_path(dir);
-  for (const char* file : {"TALEMO.MSG", "TAL_OVL.MSG", "TALEMO.CFG"})
-    fs::copy_file(fs::path(DATA_DIR) / file, dir / file, fs::copy_options::overwrite_existing);
   const int64_t entries = WriteSource(megabytes);
-  if (entries == 0 || std::system(BIN_DIR "/TAL_CRE BENCH --description bench </dev/null "
-                                          ">/dev/null 2>build.log") != 0) {
-    std::fprintf(stderr, "no real text installed, or TAL_CRE failed (%s)\n",
-                 (dir / "build.log").c_str());
+  if (entries == 0 || !bench::BuildDatabase(dir, "BENCH")) {
+    std::fprintf(stderr, "no real text installed, or TAL_CRE failed\n");
     fs::current_path("/");
     fs::remove_all(dir);
     return 1;

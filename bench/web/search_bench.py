@@ -121,7 +121,7 @@ TALEMO_RUN = """(async () => {
     five.forEach(r => Talemo.excerpt(r));
     return {ms: performance.now() - t0, bytes: loaded() - before};
   };
-  const found = await Talemo.search(%s, 5, (first) => { early = top(first.results); });
+  const found = await Talemo.search(%s, 5, (first) => { early = top(first.results); return early; });
   const whole = performance.now() - t0;
   const firstFive = early ? await early : await top(found.results);
   return JSON.stringify({ms: firstFive.ms, firstBytes: firstFive.bytes, whole: whole,

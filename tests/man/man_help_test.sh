@@ -58,7 +58,7 @@ compare() {
   fi
 }
 
-for program in TALEMO TAL_CRE TAL_UPD TAL_WEB TAL_IMP TAL_PIC; do
+for program in TALEMO TAL_CRE TAL_UPD TAL_WEB TAL_IMP TAL_PIC TAL_OVL LHA.EXE FAKEDOS; do
   page="$pages/$program.1"
   help="$work/$program.help"
   if ! "$bin/$program" --help >"$help" 2>&1 </dev/null; then

@@ -41,7 +41,7 @@ expect() {
 
 # Every option that a program's --help lists is offered, and no other:
 # the completion follows the programs as they grow.
-for program in TAL_CRE TAL_UPD TAL_WEB TALEMO; do
+for program in TAL_CRE TAL_UPD TAL_WEB TALEMO TAL_IMP; do
   listed=$(PATH="$bin:$PATH" "$program" --help 2>&1 |
     sed -n 's/^  \(-[-a-zA-Z]*\).*/\1/p' | LC_ALL=C sort -u)
   [[ -n $listed ]] || { echo "FAIL: $program --help lists no option"; failures=$((failures + 1)); }
@@ -77,6 +77,13 @@ expect '--install' TAL_CRE --i
 expect $'--shelf' TALEMO --s
 # Nothing after the one database TAL_CRE takes.
 expect '' TAL_CRE only ''
+# TAL_IMP: folders and Markdown files, in any letter case of the ending;
+# every file after --man; nothing for the number of --jobs.
+mkdir -p book && touch book/intro.md book/NOTES.MD book/logo.png
+expect $'book/NOTES.MD\nbook/intro.md' TAL_IMP book/
+expect $'book/NOTES.MD\nbook/intro.md\nbook/logo.png' TAL_IMP --man book/
+expect 'book/' TAL_IMP --jobs 4 boo
+expect '' TAL_IMP --jobs ''
 
 if ((failures > 0)); then
   echo "$failures completion case(s) failed"

@@ -101,7 +101,7 @@ class SearchTest : public ::testing::Test {
       Viewer v(p);
       v.run.WorkName = stem;
       OpenDatabase(v.pc, v.run, v.db);
-      hits = CountAllHits(v, Capitals(text)).entries;
+      hits = CountAllHits(v.pc, v.run, v.windows, v.db, Capitals(text)).entries;
       return 0;
     });
     EXPECT_EQ(status, 0) << testing_support::AllReportsOf(pc);
@@ -605,6 +605,45 @@ TEST_F(SearchTest, ThePagesReadWithoutScriptAndThePageOfAllEntriesHoldsEveryEntr
             std::string::npos);
   EXPECT_EQ(Web({"ALL", "x", "--theme", "blue"}), web_status::kBadInput);
   EXPECT_TRUE(testing_support::AnyReportHas(pc, "unknown theme blue (default or dos)"));
+}
+
+// A part of a word longer than three characters in thousands of words:
+// as it is typed out letter by letter, each next part shows its first
+// results from the index as its trigram does, and they agree with the
+// whole answer (the runner fails when they do not) and with the viewer.
+TEST_F(SearchTest, ALongerCommonPartOfAWordShowsItsFirstResultsAsItIsTypedOut) {
+  SkipWithoutNode();
+  std::vector<std::string> titles;
+  std::vector<std::vector<std::string>> docs;
+  std::mt19937 random(5);
+  auto letters = [&] {
+    std::string out;
+    for (int k = 0; k < 3; ++k) out += static_cast<char>('a' + random() % 26);
+    return out;
+  };
+  const std::vector<std::string> endings = {"ation", "ations", "ATIONAL", "ationation", "atoms"};
+  for (int k = 0; k < 200; ++k) {
+    titles.push_back("Entry " + std::to_string(k + 1));
+    std::vector<std::string> lines;
+    for (int l = 0; l < 1 + k % 5; ++l) {
+      std::string line;
+      for (int w = 0; w < 6; ++w) line += (w == 0 ? "" : " ") + letters() + endings[random() % 5];
+      lines.push_back(line);
+    }
+    docs.push_back(lines);
+  }
+  WriteDatabase("LONGER", titles, docs);
+  ASSERT_EQ(Web({"LONGER", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
+  const std::vector<std::string> typed = {"atio", "ation", "ations", "tional", "TIONA"};
+  std::vector<std::string> queries;
+  for (const std::string& part : typed) queries.push_back(Json(part));
+  const std::vector<Answer> answers = Search("site", queries);
+  for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_TRUE(answers[i].early) << typed[i];
+  // The parts of "ATIO" stand in one file, which its trigram names.
+  EXPECT_TRUE(std::filesystem::exists("site/talemo-h-4154494f.js"));
+  std::vector<std::string> texts = typed;
+  texts.insert(texts.end(), {"ationa", "tom", "nation", "onat"});
+  ExpectViewersHits("LONGER", "site", texts);
 }
 
 }  // namespace
