@@ -22,12 +22,12 @@ std::string Counted(int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string Summary(const Viewer& v, const AllHits& found) {
+std::string Summary(const ViewerDatabase& db, const AllHits& found) {
   std::string text = Counted(static_cast<int64_t>(found.entries.size()), "entry", "entries") +
                      ", " + Counted(found.total, "hit", "hits");
   if (found.stopped) {
     text = "stopped after " + std::to_string(found.scanned) + " of " +
-           std::to_string(v.db.EntryCount) + ": " + text;
+           std::to_string(db.EntryCount) + ": " + text;
   }
   return text;
 }
@@ -41,10 +41,10 @@ std::string RowOf(const EntryHits& e, const IndexRecord& record) {
 // to the next hit. The full-text search text comes back afterwards, so
 // that F10 in the list and this window carry on.
 void OpenAtFirstHit(Viewer& v, int entry, const std::string& text) {
-  ShowEntry(v, entry);
+  ShowEntry(v.pc, v.run, v.windows, v.db, v.list, v.search, entry);
   v.search.LastFullTextHit = entry;
   DocStart start;
-  start.hit = FirstHit(v, text);
+  start.hit = FirstHit(v.pc, v.db, v.list, text);
   const std::string kept = v.search.FullTextSearchText;
   v.search.DocSearchText = text;
   v.search.FullTextSearchText.clear();
@@ -54,39 +54,40 @@ void OpenAtFirstHit(Viewer& v, int entry, const std::string& text) {
 
 }  // namespace
 
-AllHits CountAllHits(Viewer& v, const std::string& text) {
+AllHits CountAllHits(Platform& pc, const RunSettings& run, WindowStack& windows,
+                     const ViewerDatabase& db, const std::string& text) {
   AllHits found;
-  TextScanner scanner(v.pc, v.db, text);
-  ProgressClock progress(v.pc);
-  for (int batch = 1; batch <= v.db.EntryCount; batch += kEntryBatch) {
-    for (const EntryRun& run :
-         EntryRuns(v.pc, v.db, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
+  TextScanner scanner(pc, db, text);
+  ProgressClock progress(pc);
+  for (int batch = 1; batch <= db.EntryCount; batch += kEntryBatch) {
+    for (const EntryRun& entries :
+         EntryRuns(pc, db, batch, std::min(kEntryBatch, db.EntryCount - batch + 1))) {
       // Hits come in line order, so the entry they fall in only moves on.
-      std::vector<int64_t> hits(run.ends.size(), 0);
+      std::vector<int64_t> hits(entries.ends.size(), 0);
       const TextScanner::Result result = scanner.Walk(
-          run.first_line, run.line_count,
+          entries.first_line, entries.line_count,
           [&](int64_t line) {
-            ++hits[static_cast<std::size_t>(run.EntryOf(line) - run.first_entry)];
+            ++hits[static_cast<std::size_t>(entries.EntryOf(line) - entries.first_entry)];
             return false;
           },
           [&](int64_t line) {
             if (progress.Due())
-              ShowPickFooter(v.pc, v.run, v.windows,
-                             "searching " + std::to_string(run.EntryOf(line)) + " of " +
-                                 std::to_string(v.db.EntryCount));
+              ShowPickFooter(pc, run, windows,
+                             "searching " + std::to_string(entries.EntryOf(line)) + " of " +
+                                 std::to_string(db.EntryCount));
           });
       // A key keeps the entries searched to their end; the one it stopped
       // in is not counted.
       const int done = result == TextScanner::Result::kStopped
-                           ? run.EntriesBefore(scanner.stopped_at())
-                           : run.first_entry + static_cast<int>(run.ends.size()) - 1;
-      for (int e = run.first_entry; e <= done; ++e) {
-        const int64_t n = hits[static_cast<std::size_t>(e - run.first_entry)];
+                           ? entries.EntriesBefore(scanner.stopped_at())
+                           : entries.first_entry + static_cast<int>(entries.ends.size()) - 1;
+      for (int e = entries.first_entry; e <= done; ++e) {
+        const int64_t n = hits[static_cast<std::size_t>(e - entries.first_entry)];
         if (n == 0) continue;
         found.entries.push_back({e, n});
         found.total += n;
       }
-      if (done >= run.first_entry) found.scanned = done;
+      if (done >= entries.first_entry) found.scanned = done;
       if (result == TextScanner::Result::kStopped) {
         found.stopped = true;
         return found;
@@ -108,13 +109,13 @@ void ShowAllHits(Viewer& v) {
   PickWindow w;
   w.title = "All hits of " + text;
   OpenPickWindow(v.pc, v.run, v.windows, w);
-  const AllHits found = CountAllHits(v, text);
+  const AllHits found = CountAllHits(v.pc, v.run, v.windows, v.db, text);
   // Clicks made while the scan ran are not for the rows it shows now.
   if (v.windows.mouse != 0) MouseDropClicks(v.pc);
   for (const EntryHits& e : found.entries) {
     w.rows.push_back(RowOf(e, ReadIndexRecords(v.pc, v.db, e.entry, 1)[0]));
   }
-  w.footer = Summary(v, found);
+  w.footer = Summary(v.db, found);
   ShowPickRows(v.pc, v.run, v.windows, w);
   if (found.entries.empty()) NotFoundSignal(v.pc, v.run.params);
   for (;;) {

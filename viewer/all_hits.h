@@ -28,7 +28,8 @@ struct AllHits {
 // Counts the hits of `text` (capitals, not empty) in every document, as
 // the full-text search finds them, showing the entry being searched in the
 // window's frame; a key stops it with what was found so far.
-AllHits CountAllHits(Viewer& v, const std::string& text);
+AllHits CountAllHits(Platform& pc, const RunSettings& run, WindowStack& windows,
+                     const ViewerDatabase& db, const std::string& text);
 
 // The results window of FullTextSearchText (or, once a document search
 // has used that up, of the last text shown).

@@ -24,9 +24,9 @@ enum class Outcome { kWritten, kSkipped, kFailed, kChanged };
 // puts other entries there, whose fields an old record would overwrite).
 // With `required` false, a missing file or one too short for the record is
 // skipped.
-Outcome WriteBookmarkInPlace(Viewer& v, const std::string& name, int number,
+Outcome WriteBookmarkInPlace(Platform& pc, const std::string& name, int number,
                              const IndexRecord& record, bool required) {
-  DosFiles& files = v.pc.files();
+  DosFiles& files = pc.files();
   DosHandle handle = kNoHandle;
   if (files.Open(name, OpenMode::kReadWrite, &handle) != 0) {
     return required ? Outcome::kFailed : Outcome::kSkipped;
@@ -59,44 +59,47 @@ Outcome WriteBookmarkInPlace(Viewer& v, const std::string& name, int number,
 
 }  // namespace
 
-void SetBookmark(Viewer& v) {
-  IndexRecord marked = v.list.record;
-  marked.Bookmark = static_cast<int16_t>(v.doc.PageBottom - 19);
+void SetBookmark(Platform& pc, const RunSettings& run, WindowStack& windows, ListState& list,
+                 const DocumentState& doc) {
+  IndexRecord marked = list.record;
+  marked.Bookmark = static_cast<int16_t>(doc.PageBottom - 19);
   std::string failed;
   bool changed = false;
   auto write = [&](const std::string& name, bool required) {
-    const Outcome outcome = WriteBookmarkInPlace(v, name, v.list.CurrentEntry, marked, required);
+    const Outcome outcome = WriteBookmarkInPlace(pc, name, list.CurrentEntry, marked, required);
     if (outcome == Outcome::kFailed) failed = name;
     if (outcome == Outcome::kChanged) {
       failed = name;
       changed = true;
     }
   };
-  write(v.run.WorkName + ".NDX", true);
-  if (!v.run.HomeName.empty() && HostFileExists(v.pc, v.run.HomeName + ".NDX") != 0)
-    write(v.run.HomeName + ".NDX", false);
+  write(run.WorkName + ".NDX", true);
+  if (!run.HomeName.empty() && HostFileExists(pc, run.HomeName + ".NDX") != 0)
+    write(run.HomeName + ".NDX", false);
   // The run keeps the bookmark even where it could not be written, but not
   // for an entry that may be another one now.
-  if (!changed) v.list.record = marked;
+  if (!changed) list.record = marked;
   if (failed.empty()) {
-    FoundSignal(v.pc, v.run.params);
+    FoundSignal(pc, run.params);
     return;
   }
   // A tone alone would leave the user believing the bookmark is kept.
-  NotFoundSignal(v.pc, v.run.params);
+  NotFoundSignal(pc, run.params);
   std::string shown;
-  if (v.pc.files().HostPath(failed, &shown) != 0) shown = failed;
+  if (pc.files().HostPath(failed, &shown) != 0) shown = failed;
   if (changed) {
-    ShowNotice(v.pc, v.run, v.windows, kDatabaseChanged, shown);
+    ShowNotice(pc, run, windows, kDatabaseChanged, shown);
   } else {
-    ShowNotice(v.pc, v.run, v.windows, v.run.messages[msg::kCannotWrite], shown);
+    ShowNotice(pc, run, windows, run.messages[msg::kCannotWrite], shown);
   }
 }
 
-void GoToBookmark(Viewer& v) {
+void GoToBookmark(Platform& pc, const RunSettings& run, WindowStack& windows,
+                  const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                  NestedLevels& nested, Searches& search) {
   // A bookmark from a damaged or rebuilt index may lie outside the
   // document; it then shows the nearest page that exists.
-  ReadPageFrom(v, v.list.record.Bookmark);
+  ReadPageFrom(pc, run, windows, db, list, doc, nested, search, list.record.Bookmark);
 }
 
 }  // namespace talemo

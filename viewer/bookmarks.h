@@ -3,7 +3,14 @@
 // record.
 #pragma once
 
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/document_state.h"
+#include "viewer/list_state.h"
+#include "viewer/nested_levels.h"
+#include "viewer/run_settings.h"
+#include "viewer/searches.h"
+#include "viewer/viewer_database.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 
@@ -12,8 +19,11 @@ namespace talemo {
 // holds the record. Only those 88 bytes change: no file is created,
 // extended or cut. The found tone confirms; a failed write gives the
 // not-found tone.
-void SetBookmark(Viewer& v);
+void SetBookmark(Platform& pc, const RunSettings& run, WindowStack& windows, ListState& list,
+                 const DocumentState& doc);
 // Shows the page that starts with the bookmarked line.
-void GoToBookmark(Viewer& v);
+void GoToBookmark(Platform& pc, const RunSettings& run, WindowStack& windows,
+                  const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                  NestedLevels& nested, Searches& search);
 
 }  // namespace talemo

@@ -21,25 +21,29 @@
 namespace talemo {
 namespace {
 
-void TopLevelMove(Viewer& v, int scan_code) {
-  const int page = v.windows.screen.PageRows();
+void TopLevelMove(Platform& pc, const RunSettings& run, WindowStack& windows,
+                  const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                  NestedLevels& nested, Searches& search, int scan_code) {
+  const int page = windows.screen.PageRows();
   switch (scan_code) {
-    case scan::kDown: DocLineDown(v); break;
+    case scan::kDown: DocLineDown(pc, run, windows, db, list, doc, nested, search); break;
     case scan::kUp:
-      if (v.doc.PageBottom > page) ReadPageFrom(v, v.doc.PageBottom - page);
+      if (doc.PageBottom > page)
+        ReadPageFrom(pc, run, windows, db, list, doc, nested, search, doc.PageBottom - page);
       break;
-    case scan::kPgDn: DocPageDown(v); break;
+    case scan::kPgDn: DocPageDown(pc, run, windows, db, list, doc, nested, search); break;
     case scan::kPgUp:
-      if (v.doc.PageBottom > page) {
-        ReadPageFrom(v, std::max(v.doc.PageBottom - 2 * page, 0) + 1);
+      if (doc.PageBottom > page) {
+        ReadPageFrom(pc, run, windows, db, list, doc, nested, search,
+                     std::max(doc.PageBottom - 2 * page, 0) + 1);
       }
       break;
     case scan::kHome:
-      if (v.doc.PageBottom != page) ReadPageFrom(v, 1);
+      if (doc.PageBottom != page) ReadPageFrom(pc, run, windows, db, list, doc, nested, search, 1);
       break;
     case scan::kEnd:
-      if (v.list.DocLineCount != v.doc.PageBottom && v.list.DocLineCount > page) {
-        ReadPageFrom(v, v.list.DocLineCount - page + 1);
+      if (list.DocLineCount != doc.PageBottom && list.DocLineCount > page) {
+        ReadPageFrom(pc, run, windows, db, list, doc, nested, search, list.DocLineCount - page + 1);
       }
       break;
     default: break;
@@ -49,93 +53,104 @@ void TopLevelMove(Viewer& v, int scan_code) {
 // Where a repeated search of the nested window goes on from, `step` +1
 // on or -1 back: next to the last hit while it is on the page, else next
 // to the page's top line.
-int NestedFrom(const Viewer& v, int step) {
-  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+int NestedFrom(const WindowStack& windows, const NestedLevels& nested, int step) {
+  const LevelTable& t = nested.LevelTables[windows.Level()];
   const bool hit_shown =
-      v.nested.nested_hit >= t.WindowTop && v.nested.nested_hit < t.WindowTop + t.WindowRows;
-  return (hit_shown ? v.nested.nested_hit : t.WindowTop) + step;
+      nested.nested_hit >= t.WindowTop && nested.nested_hit < t.WindowTop + t.WindowRows;
+  return (hit_shown ? nested.nested_hit : t.WindowTop) + step;
 }
 
 // F1 and F2 in a nested window search its own lines: F1 from the page's
 // top line, F2 from the line after it.
-void SearchNestedWindow(Viewer& v, int scan_code) {
+void SearchNestedWindow(Platform& pc, const RunSettings& run, WindowStack& windows,
+                        const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested,
+                        Searches& search, int scan_code) {
   if (scan_code == scan::kF1) {
-    v.search.DocSearchText =
-        Capitals(AskText(v.run.messages[msg::kSearchPrompt], 40, v.pc, v.run, v.windows));
+    search.DocSearchText =
+        Capitals(AskText(run.messages[msg::kSearchPrompt], 40, pc, run, windows));
   }
-  if (v.search.DocSearchText.empty()) return;
-  SearchNested(v,
-               scan_code == scan::kF1 ? v.nested.LevelTables[v.windows.Level()].WindowTop
-                                      : NestedFrom(v, +1),
+  if (search.DocSearchText.empty()) return;
+  SearchNested(pc, run, windows, db, doc, nested, search,
+               scan_code == scan::kF1 ? nested.LevelTables[windows.Level()].WindowTop
+                                      : NestedFrom(windows, nested, +1),
                +1);
 }
 
-void Search(Viewer& v, int scan_code) {
-  if (v.windows.Level() > kDocumentLevel) {
-    SearchNestedWindow(v, scan_code);
+void Search(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+            const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
+            int scan_code) {
+  if (windows.Level() > kDocumentLevel) {
+    SearchNestedWindow(pc, run, windows, db, doc, nested, search, scan_code);
     return;
   }
-  const int page = v.windows.screen.PageRows();
+  const int page = windows.screen.PageRows();
   if (scan_code == scan::kF1) {
-    if (v.list.DocLineCount <= page) return;
-    v.search.DocSearchText =
-        Capitals(AskText(v.run.messages[msg::kSearchPrompt], 40, v.pc, v.run, v.windows));
-    if (v.search.DocSearchText.empty()) return;
+    if (list.DocLineCount <= page) return;
+    search.DocSearchText =
+        Capitals(AskText(run.messages[msg::kSearchPrompt], 40, pc, run, windows));
+    if (search.DocSearchText.empty()) return;
   } else {
-    if (v.search.DocSearchText.empty() && !v.search.FullTextSearchText.empty()) {
-      v.search.DocSearchText = v.search.FullTextSearchText;
+    if (search.DocSearchText.empty() && !search.FullTextSearchText.empty()) {
+      search.DocSearchText = search.FullTextSearchText;
     }
-    if (v.list.DocLineCount <= page || v.search.DocSearchText.empty()) return;
+    if (list.DocLineCount <= page || search.DocSearchText.empty()) return;
   }
-  v.search.search_scan_code = scan_code;
-  SearchDocument(v);
+  search.search_scan_code = scan_code;
+  SearchDocument(pc, run, windows, db, list, doc, nested, search);
 }
 
 }  // namespace
 
-void HalfPage(Viewer& v, int direction) {
-  const int half = v.windows.screen.PageRows() / 2;
-  if (v.windows.Level() > kDocumentLevel) {
-    LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+void HalfPage(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+              const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
+              int direction) {
+  const int half = windows.screen.PageRows() / 2;
+  if (windows.Level() > kDocumentLevel) {
+    LevelTable& t = nested.LevelTables[windows.Level()];
     const int top = std::clamp(t.WindowTop + direction * half, 0,
-                               std::max(0, t.WindowLineCount - v.windows.screen.PageRows()));
+                               std::max(0, t.WindowLineCount - windows.screen.PageRows()));
     if (top == t.WindowTop) return;
     t.WindowFirst += top - t.WindowTop;
     t.WindowTop = top;
-    MouseCursorOff(v.pc);
-    ShowNestedPage(v);
-    MouseCursorOn(v.pc);
+    MouseCursorOff(pc);
+    ShowNestedPage(pc, run, windows, db, doc, nested);
+    MouseCursorOn(pc);
     return;
   }
-  if (v.list.DocLineCount <= v.windows.screen.PageRows()) return;
-  const int top = v.doc.PageBottom - (v.windows.screen.PageRows() - 1);
-  const int last_top = v.list.DocLineCount - (v.windows.screen.PageRows() - 1);
+  if (list.DocLineCount <= windows.screen.PageRows()) return;
+  const int top = doc.PageBottom - (windows.screen.PageRows() - 1);
+  const int last_top = list.DocLineCount - (windows.screen.PageRows() - 1);
   const int next = std::clamp(top + direction * half, 1, last_top);
-  if (next != top) ReadPageFrom(v, next);
+  if (next != top) ReadPageFrom(pc, run, windows, db, list, doc, nested, search, next);
 }
 
-void SearchBackwards(Viewer& v, bool ask) {
+void SearchBackwards(Platform& pc, const RunSettings& run, WindowStack& windows,
+                     const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                     NestedLevels& nested, Searches& search, bool ask) {
   if (ask) {
-    if (v.windows.Level() == kDocumentLevel && v.list.DocLineCount <= v.windows.screen.PageRows())
-      return;
-    v.search.DocSearchText =
-        Capitals(AskText(v.run.messages[msg::kSearchPrompt], 40, v.pc, v.run, v.windows));
-  } else if (v.search.DocSearchText.empty() && v.windows.Level() == kDocumentLevel) {
-    v.search.DocSearchText = v.search.FullTextSearchText;
+    if (windows.Level() == kDocumentLevel && list.DocLineCount <= windows.screen.PageRows()) return;
+    search.DocSearchText =
+        Capitals(AskText(run.messages[msg::kSearchPrompt], 40, pc, run, windows));
+  } else if (search.DocSearchText.empty() && windows.Level() == kDocumentLevel) {
+    search.DocSearchText = search.FullTextSearchText;
   }
-  if (v.search.DocSearchText.empty()) return;
-  if (v.windows.Level() > kDocumentLevel) {
-    SearchNested(v, ask ? v.nested.LevelTables[v.windows.Level()].WindowTop - 1 : NestedFrom(v, -1),
-                 -1);
+  if (search.DocSearchText.empty()) return;
+  if (windows.Level() > kDocumentLevel) {
+    SearchNested(
+        pc, run, windows, db, doc, nested, search,
+        ask ? nested.LevelTables[windows.Level()].WindowTop - 1 : NestedFrom(windows, nested, -1),
+        -1);
     return;
   }
-  if (v.list.DocLineCount <= v.windows.screen.PageRows()) return;
-  v.search.FullTextSearchText.clear();
-  SearchDocumentBackwards(v);
+  if (list.DocLineCount <= windows.screen.PageRows()) return;
+  search.FullTextSearchText.clear();
+  SearchDocumentBackwards(pc, run, windows, db, list, doc, nested, search);
 }
 
-void DocKey(Viewer& v, int scan_code) {
-  const bool top_level = v.windows.Level() == kDocumentLevel;
+void DocKey(Platform& pc, RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+            ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
+            int scan_code) {
+  const bool top_level = windows.Level() == kDocumentLevel;
   switch (scan_code) {
     case scan::kDown:
     case scan::kUp:
@@ -144,42 +159,46 @@ void DocKey(Viewer& v, int scan_code) {
     case scan::kHome:
     case scan::kEnd:
       if (top_level) {
-        TopLevelMove(v, scan_code);
+        TopLevelMove(pc, run, windows, db, list, doc, nested, search, scan_code);
       } else {
-        ScrollNested(v, scan_code);
+        ScrollNested(pc, run, windows, db, doc, nested, scan_code);
       }
       break;
-    case scan::kRight: NextLink(v.pc, v.run, v.windows, v.doc, v.nested); break;
-    case scan::kLeft: PreviousLink(v.pc, v.run, v.windows, v.doc, v.nested); break;
+    case scan::kRight: NextLink(pc, run, windows, doc, nested); break;
+    case scan::kLeft: PreviousLink(pc, run, windows, doc, nested); break;
     case scan::kShiftTab:
       if (top_level) {
-        v.doc.FirstColumn = v.doc.FirstColumn - 5 < 1 ? 1 : v.doc.FirstColumn - 5;
-        ShowPage(v);
+        doc.FirstColumn = doc.FirstColumn - 5 < 1 ? 1 : doc.FirstColumn - 5;
+        ShowPage(pc, run, windows, db, list, doc, nested, search);
       }
       break;
     // Bookmarks work on the top-level document's page; in a nested window
     // they would redraw that page over the nested one, so they do nothing
     // there. The searches search the nested window's own lines.
     case scan::kF1:
-    case scan::kF2: Search(v, scan_code); break;
+    case scan::kF2: Search(pc, run, windows, db, list, doc, nested, search, scan_code); break;
     case scan::kAltM:
-      if (top_level) SetBookmark(v);
+      if (top_level) SetBookmark(pc, run, windows, list, doc);
       break;
     case scan::kAltJ:
-      if (top_level) GoToBookmark(v);
+      if (top_level) GoToBookmark(pc, run, windows, db, list, doc, nested, search);
       break;
-    case scan::kAltA: AutoScroll(v); break;
-    case scan::kAltP: PrintDocument(v, PrintTo::kPrinter); break;
-    case scan::kAltF: PrintDocument(v, PrintTo::kFile); break;
+    case scan::kAltA: AutoScroll(pc, run, windows, db, list, doc, nested, search); break;
+    case scan::kAltP: PrintDocument(pc, run, windows, db, list, nested, PrintTo::kPrinter); break;
+    case scan::kAltF: PrintDocument(pc, run, windows, db, list, nested, PrintTo::kFile); break;
     case scan::kAltH:
-      if (const int command = ShowHelp(v.pc, v.run, v.windows); command != 0) DocKey(v, command);
+      if (const int command = ShowHelp(pc, run, windows); command != 0)
+        DocKey(pc, run, windows, db, list, doc, nested, search, command);
       break;
     default: break;
   }
 }
 
-void DocumentWheel(Viewer& v, int notches) {
-  for (int i = 0; i < WheelPresses(notches); ++i) DocKey(v, WheelKey(notches));
+void DocumentWheel(Platform& pc, RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+                   ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
+                   int notches) {
+  for (int i = 0; i < WheelPresses(notches); ++i)
+    DocKey(pc, run, windows, db, list, doc, nested, search, WheelKey(notches));
 }
 
 }  // namespace talemo

@@ -35,111 +35,121 @@ int TrimmedLength(const std::string& line) {
 }
 
 // The page that follows document line `page_bottom` (0: the first page).
-void Reread(Viewer& v, int page_bottom) {
-  v.doc.PageBottom = page_bottom;
-  v.doc.NextLine = v.doc.PageBottom + v.list.DocFirstLine - 1;
-  ReadPage(v);
+void Reread(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+            const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
+            int page_bottom) {
+  doc.PageBottom = page_bottom;
+  doc.NextLine = doc.PageBottom + list.DocFirstLine - 1;
+  ReadPage(pc, run, windows, db, list, doc, nested, search);
 }
 
 }  // namespace
 
 int PositionColumn(const ScreenGeometry& screen) { return screen.C / 2 - 6; }
 
-void ReadPage(Viewer& v) {
-  v.nested.LevelTables[kDocumentLevel].SelectedLink = 1;
+void ReadPage(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+              const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search) {
+  nested.LevelTables[kDocumentLevel].SelectedLink = 1;
   // A hit on the last page sits on its own row; elsewhere the page starts
   // with the hit line.
-  const int page = v.windows.screen.PageRows();
-  if (v.search.MarkColumn > 0 && v.doc.PageBottom + page == v.list.DocLineCount) {
-    v.search.mark_row = v.search.FoundLine - v.list.DocLineCount + v.windows.screen.WindowBottom();
-  } else if (v.search.MarkColumn > 0 && v.list.DocLineCount < page) {
+  const int page = windows.screen.PageRows();
+  if (search.MarkColumn > 0 && doc.PageBottom + page == list.DocLineCount) {
+    search.mark_row = search.FoundLine - list.DocLineCount + windows.screen.WindowBottom();
+  } else if (search.MarkColumn > 0 && list.DocLineCount < page) {
     // Only a hit opened from the all-hits window is marked in a document
     // of less than a page: it stays on its own row.
-    v.search.mark_row = v.search.FoundLine + 2;
+    search.mark_row = search.FoundLine + 2;
   } else {
-    v.search.mark_row = 2;
+    search.mark_row = 2;
   }
-  v.doc.PageBottom += page;
-  for (int i = 1; i <= v.doc.PageRows; ++i) {
-    ReadTextLine(v.pc, v.db, v.doc.NextLine, v.doc.PageLines[i]);
-    ++v.doc.NextLine;
+  doc.PageBottom += page;
+  for (int i = 1; i <= doc.PageRows; ++i) {
+    ReadTextLine(pc, db, doc.NextLine, doc.PageLines[i]);
+    ++doc.NextLine;
   }
-  ShowPage(v);
+  ShowPage(pc, run, windows, db, list, doc, nested, search);
 }
 
-void ShowPage(Viewer& v) {
-  const StartupParams& p = v.run.params;
-  v.pc.video().SetCursorPosition(1, 1);
-  MouseCursorOff(v.pc);
-  PrintArrayWindow(v.pc, &v.doc.PageLines[1], v.doc.PageRows, /*first_char=*/v.doc.FirstColumn,
-                   /*width=*/v.windows.screen.TextWidth(), p.TextColour);
-  if (v.db.KeyCount > 0)
-    ScanLinks(v.pc, v.run, v.windows, v.doc, v.nested, &v.doc.PageLines[1], v.doc.PageRows);
-  if (v.search.MarkColumn > 0) {
-    const int c = v.search.MarkColumn - v.doc.FirstColumn + 2;
-    const int length = static_cast<int>(v.search.MarkText.size());
+void ShowPage(Platform& pc, const RunSettings& run, const WindowStack& windows,
+              const ViewerDatabase& db, const ListState& list, const DocumentState& doc,
+              NestedLevels& nested, const Searches& search) {
+  const StartupParams& p = run.params;
+  pc.video().SetCursorPosition(1, 1);
+  MouseCursorOff(pc);
+  PrintArrayWindow(pc, &doc.PageLines[1], doc.PageRows, /*first_char=*/doc.FirstColumn,
+                   /*width=*/windows.screen.TextWidth(), p.TextColour);
+  if (db.KeyCount > 0) ScanLinks(pc, run, windows, doc, nested, &doc.PageLines[1], doc.PageRows);
+  if (search.MarkColumn > 0) {
+    const int c = search.MarkColumn - doc.FirstColumn + 2;
+    const int length = static_cast<int>(search.MarkText.size());
     if (c > 1) {
-      PrintInWindow(v.pc, v.windows.screen, v.search.MarkText, v.search.mark_row, c, p.LinkColour);
+      PrintInWindow(pc, windows.screen, search.MarkText, search.mark_row, c, p.LinkColour);
     } else if (length + c - 1 > 1) {
       // Only the part of the hit that is still in view.
-      PrintInWindow(v.pc, v.windows.screen,
-                    std::string_view(v.search.MarkText).substr(static_cast<std::size_t>(2 - c)),
-                    v.search.mark_row, 2, p.LinkColour);
+      PrintInWindow(pc, windows.screen,
+                    std::string_view(search.MarkText).substr(static_cast<std::size_t>(2 - c)),
+                    search.mark_row, 2, p.LinkColour);
     }
   }
-  if (v.nested.LevelTables[v.windows.Level()].LinkCount > 0)
-    ShowSelectedLink(v.pc, v.run, v.windows, v.doc, v.nested);
-  ShowDocIndicators(v);
-  MouseCursorOn(v.pc);
+  if (nested.LevelTables[windows.Level()].LinkCount > 0)
+    ShowSelectedLink(pc, run, windows, doc, nested);
+  ShowDocIndicators(pc, run, windows, db, list, doc);
+  MouseCursorOn(pc);
 }
 
-void ShowDocIndicators(Viewer& v) {
-  const StartupParams& p = v.run.params;
-  const ScreenGeometry& g = v.windows.screen;
+void ShowDocIndicators(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                       const ViewerDatabase& db, const ListState& list, const DocumentState& doc) {
+  const StartupParams& p = run.params;
+  const ScreenGeometry& g = windows.screen;
   // The right-hand indicators end two columns before the right frame.
   const int right = g.C - 4;
   const int bottom = g.WindowBottom();
-  Indicator(v.pc, v.run, 1, right, v.doc.PageBottom < v.list.DocLineCount, kArrowDown);
-  Indicator(v.pc, v.run, 1, 3, v.doc.PageBottom > g.PageRows(), kArrowUp);
-  Indicator(v.pc, v.run, bottom, 3, v.doc.FirstColumn > 1, kArrowLeft);
-  if (v.db.W > g.TextWidth()) {
+  Indicator(pc, run, 1, right, doc.PageBottom < list.DocLineCount, kArrowDown);
+  Indicator(pc, run, 1, 3, doc.PageBottom > g.PageRows(), kArrowUp);
+  Indicator(pc, run, bottom, 3, doc.FirstColumn > 1, kArrowLeft);
+  if (db.W > g.TextWidth()) {
     int longest = 0;
-    for (int i = 1; i <= v.doc.PageRows; ++i)
-      longest = std::max(longest, TrimmedLength(v.doc.PageLines[i]));
-    Indicator(v.pc, v.run, bottom, right, v.doc.FirstColumn + g.TextWidth() - 1 < longest,
-              kArrowRight);
+    for (int i = 1; i <= doc.PageRows; ++i)
+      longest = std::max(longest, TrimmedLength(doc.PageLines[i]));
+    Indicator(pc, run, bottom, right, doc.FirstColumn + g.TextWidth() - 1 < longest, kArrowRight);
   }
-  if (v.list.DocLineCount > g.PageRows()) {
+  if (list.DocLineCount > g.PageRows()) {
     const int column = PositionColumn(g);
-    PrintAt(v.pc, "\xB4" + std::string(14, ' ') + "\xC3", bottom, column - 1, p.FrameColour);
-    const std::string field = RightAligned(v.doc.PageBottom, 5) + " " + v.run.messages[msg::kOf] +
-                              " " + RightAligned(v.list.DocLineCount, 5);
-    PrintAt(v.pc, field, bottom, column, p.PositionColour);
+    PrintAt(pc, "\xB4" + std::string(14, ' ') + "\xC3", bottom, column - 1, p.FrameColour);
+    const std::string field = RightAligned(doc.PageBottom, 5) + " " + run.messages[msg::kOf] + " " +
+                              RightAligned(list.DocLineCount, 5);
+    PrintAt(pc, field, bottom, column, p.PositionColour);
   }
 }
 
-void DocLineDown(Viewer& v) {
-  if (v.list.DocLineCount <= v.doc.PageBottom) return;
+void DocLineDown(Platform& pc, const RunSettings& run, WindowStack& windows,
+                 const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                 NestedLevels& nested, Searches& search) {
+  if (list.DocLineCount <= doc.PageBottom) return;
   // The page read next starts one line further on.
-  v.doc.PageBottom -= v.windows.screen.PageRows() - 1;
-  v.doc.NextLine -= v.windows.screen.PageRows() - 1;
-  ReadPage(v);
+  doc.PageBottom -= windows.screen.PageRows() - 1;
+  doc.NextLine -= windows.screen.PageRows() - 1;
+  ReadPage(pc, run, windows, db, list, doc, nested, search);
 }
 
-void DocPageDown(Viewer& v) {
-  if (v.list.DocLineCount <= v.doc.PageBottom) return;
-  const int page = v.windows.screen.PageRows();
-  if (v.list.DocLineCount > v.doc.PageBottom + page) {
-    ReadPage(v);
+void DocPageDown(Platform& pc, const RunSettings& run, WindowStack& windows,
+                 const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                 NestedLevels& nested, Searches& search) {
+  if (list.DocLineCount <= doc.PageBottom) return;
+  const int page = windows.screen.PageRows();
+  if (list.DocLineCount > doc.PageBottom + page) {
+    ReadPage(pc, run, windows, db, list, doc, nested, search);
   } else {
-    Reread(v, v.list.DocLineCount - page);
+    Reread(pc, run, windows, db, list, doc, nested, search, list.DocLineCount - page);
   }
 }
 
-void ReadPageFrom(Viewer& v, int line) {
-  const int page = v.windows.screen.PageRows();
-  const int last_top = v.list.DocLineCount > page ? v.list.DocLineCount - page : 0;
-  Reread(v, std::clamp(line - 1, 0, last_top));
+void ReadPageFrom(Platform& pc, const RunSettings& run, WindowStack& windows,
+                  const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                  NestedLevels& nested, Searches& search, int line) {
+  const int page = windows.screen.PageRows();
+  const int last_top = list.DocLineCount > page ? list.DocLineCount - page : 0;
+  Reread(pc, run, windows, db, list, doc, nested, search, std::clamp(line - 1, 0, last_top));
 }
 
 void DrawDocumentFrame(Platform& pc, const RunSettings& run, WindowStack& windows, ListState& list,

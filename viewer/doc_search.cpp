@@ -29,87 +29,95 @@ std::size_t FindIn(const std::string& line, const std::string& text) {
 
 // A hit at position `p` of document line `d` (`line`) is marked on the
 // page that starts with it, or on the last page.
-void ShowHit(Viewer& v, int d, std::size_t p, const std::string& line) {
-  v.search.MarkColumn = static_cast<int>(p) + 1;
-  v.search.MarkText = line.substr(p, v.search.DocSearchText.size());
-  v.search.FoundLine = d - 1;
-  v.doc.PageBottom = d - 1;
-  v.doc.NextLine = v.doc.PageBottom + v.list.DocFirstLine - 1;
-  DocPageDown(v);
+void ShowHit(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+             const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
+             int d, std::size_t p, const std::string& line) {
+  search.MarkColumn = static_cast<int>(p) + 1;
+  search.MarkText = line.substr(p, search.DocSearchText.size());
+  search.FoundLine = d - 1;
+  doc.PageBottom = d - 1;
+  doc.NextLine = doc.PageBottom + list.DocFirstLine - 1;
+  DocPageDown(pc, run, windows, db, list, doc, nested, search);
 }
 
 }  // namespace
 
-DocHit FirstHit(Viewer& v, const std::string& text) {
+DocHit FirstHit(Platform& pc, const ViewerDatabase& db, const ListState& list,
+                const std::string& text) {
   std::string line;
-  for (int d = 1; d <= v.list.DocLineCount && !text.empty(); ++d) {
-    ReadTextLine(v.pc, v.db, v.list.DocFirstLine + d - 2, line);
+  for (int d = 1; d <= list.DocLineCount && !text.empty(); ++d) {
+    ReadTextLine(pc, db, list.DocFirstLine + d - 2, line);
     const auto p = SearchForm(line).find(text);
     if (p != std::string::npos) return {d, static_cast<int>(p) + 1, line.substr(p, text.size())};
   }
   return {};
 }
 
-void SearchDocument(Viewer& v) {
-  const int32_t kept_next_line = v.doc.NextLine;
-  const int kept_page_bottom = v.doc.PageBottom;
-  int d = v.doc.PageBottom - (v.windows.screen.PageRows() - 1);
+void SearchDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                    NestedLevels& nested, Searches& search) {
+  const int32_t kept_next_line = doc.NextLine;
+  const int kept_page_bottom = doc.PageBottom;
+  int d = doc.PageBottom - (windows.screen.PageRows() - 1);
   // A repeated search must not find the hit at the page's top again.
-  if (v.search.search_scan_code == scan::kF2 && v.search.FullTextSearchText.empty()) ++d;
+  if (search.search_scan_code == scan::kF2 && search.FullTextSearchText.empty()) ++d;
   // A full-text search text serves one document search only.
-  v.search.FullTextSearchText.clear();
+  search.FullTextSearchText.clear();
   std::string line;
-  for (; d <= v.list.DocLineCount; ++d) {
-    ReadTextLine(v.pc, v.db, v.list.DocFirstLine + d - 2, line);
-    if (d % v.windows.screen.PageRows() == 0) {
-      PrintAt(v.pc, RightAligned(d, 5), v.windows.screen.WindowBottom(),
-              PositionColumn(v.windows.screen), v.run.params.PositionColour);
+  for (; d <= list.DocLineCount; ++d) {
+    ReadTextLine(pc, db, list.DocFirstLine + d - 2, line);
+    if (d % windows.screen.PageRows() == 0) {
+      PrintAt(pc, RightAligned(d, 5), windows.screen.WindowBottom(), PositionColumn(windows.screen),
+              run.params.PositionColour);
     }
-    const auto p = FindIn(line, v.search.DocSearchText);
+    const auto p = FindIn(line, search.DocSearchText);
     if (p == std::string::npos) continue;
-    ShowHit(v, d, p, line);
+    ShowHit(pc, run, windows, db, list, doc, nested, search, d, p, line);
     return;
   }
-  v.doc.NextLine = kept_next_line;
-  v.doc.PageBottom = kept_page_bottom;
-  NotFoundSignal(v.pc, v.run.params);
-  ShowDocIndicators(v);
+  doc.NextLine = kept_next_line;
+  doc.PageBottom = kept_page_bottom;
+  NotFoundSignal(pc, run.params);
+  ShowDocIndicators(pc, run, windows, db, list, doc);
 }
 
-void SearchDocumentBackwards(Viewer& v) {
+void SearchDocumentBackwards(Platform& pc, const RunSettings& run, WindowStack& windows,
+                             const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                             NestedLevels& nested, Searches& search) {
   std::string line;
-  for (int d = v.doc.PageBottom - v.windows.screen.PageRows(); d >= 1; --d) {
-    ReadTextLine(v.pc, v.db, v.list.DocFirstLine + d - 2, line);
-    const auto p = FindIn(line, v.search.DocSearchText);
+  for (int d = doc.PageBottom - windows.screen.PageRows(); d >= 1; --d) {
+    ReadTextLine(pc, db, list.DocFirstLine + d - 2, line);
+    const auto p = FindIn(line, search.DocSearchText);
     if (p == std::string::npos) continue;
-    ShowHit(v, d, p, line);
+    ShowHit(pc, run, windows, db, list, doc, nested, search, d, p, line);
     return;
   }
-  NotFoundSignal(v.pc, v.run.params);
+  NotFoundSignal(pc, run.params);
 }
 
-void SearchNested(Viewer& v, int from, int step) {
-  LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+void SearchNested(Platform& pc, const RunSettings& run, WindowStack& windows,
+                  const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested,
+                  const Searches& search, int from, int step) {
+  LevelTable& t = nested.LevelTables[windows.Level()];
   const int32_t first = t.WindowFirst - t.WindowTop - 2;  // 0-based text line of window line 0
   std::string line;
-  for (int i = from; i >= 0 && i < t.WindowLineCount && !v.search.DocSearchText.empty();
-       i += step) {
-    ReadTextLine(v.pc, v.db, first + i, line);
-    const auto p = FindIn(line, v.search.DocSearchText);
+  for (int i = from; i >= 0 && i < t.WindowLineCount && !search.DocSearchText.empty(); i += step) {
+    ReadTextLine(pc, db, first + i, line);
+    const auto p = FindIn(line, search.DocSearchText);
     if (p == std::string::npos) continue;
-    v.nested.nested_hit = i;
-    const int top = std::clamp(i, 0, std::max(0, t.WindowLineCount - v.windows.screen.PageRows()));
+    nested.nested_hit = i;
+    const int top = std::clamp(i, 0, std::max(0, t.WindowLineCount - windows.screen.PageRows()));
     t.WindowFirst += top - t.WindowTop;
     t.WindowTop = top;
-    MouseCursorOff(v.pc);
-    ShowNestedPage(v);
+    MouseCursorOff(pc);
+    ShowNestedPage(pc, run, windows, db, doc, nested);
     // Nested windows show their lines from the first character on.
-    PrintInWindow(v.pc, v.windows.screen, line.substr(p, v.search.DocSearchText.size()),
-                  i - top + 2, static_cast<int>(p) + 2, v.run.params.LinkColour);
-    MouseCursorOn(v.pc);
+    PrintInWindow(pc, windows.screen, line.substr(p, search.DocSearchText.size()), i - top + 2,
+                  static_cast<int>(p) + 2, run.params.LinkColour);
+    MouseCursorOn(pc);
     return;
   }
-  NotFoundSignal(v.pc, v.run.params);
+  NotFoundSignal(pc, run.params);
 }
 
 }  // namespace talemo

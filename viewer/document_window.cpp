@@ -60,95 +60,125 @@ std::span<const BarField> DocumentBar() {
 
 // The key as typed; the keys of less and man are turned into the window's
 // own by the caller.
-std::string WaitForKey(Viewer& v) {
-  return WaitForWindowKey(v.pc, v.run, v.windows, v.run.params.DocBorder,
-                          {[&](int row, int column) { DocumentClick(v, row, column); },
-                           [&](int notches) { DocumentWheel(v, notches); }},
-                          [&] { RedrawStack(v); });
+std::string WaitForKey(Platform& pc, RunSettings& run, WindowStack& windows,
+                       const ViewerDatabase& db, ListState& list, DocumentState& doc,
+                       NestedLevels& nested, Searches& search) {
+  return WaitForWindowKey(
+      pc, run, windows, run.params.DocBorder,
+      {[&](int row, int column) { DocumentClick(pc, run, windows, doc, nested, row, column); },
+       [&](int notches) {
+         DocumentWheel(pc, run, windows, db, list, doc, nested, search, notches);
+       }},
+      [&] { RedrawStack(pc, run, windows, db, list, doc, nested, search); });
 }
 
 // The first page: at a hit (as a document search shows it), at a line, or
 // from the start.
-void PlaceFirstPage(Viewer& v, const DocStart& start) {
+void PlaceFirstPage(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                    NestedLevels& nested, Searches& search, const DocStart& start) {
   if (start.hit.line > 0) {
-    v.search.MarkColumn = start.hit.column;
-    v.search.MarkText = start.hit.text;
-    v.search.FoundLine = start.hit.line - 1;
-    if (v.list.DocLineCount > v.windows.screen.PageRows()) {
-      v.doc.PageBottom = start.hit.line - 1;
-      v.doc.NextLine = v.doc.PageBottom + v.list.DocFirstLine - 1;
-      DocPageDown(v);
+    search.MarkColumn = start.hit.column;
+    search.MarkText = start.hit.text;
+    search.FoundLine = start.hit.line - 1;
+    if (list.DocLineCount > windows.screen.PageRows()) {
+      doc.PageBottom = start.hit.line - 1;
+      doc.NextLine = doc.PageBottom + list.DocFirstLine - 1;
+      DocPageDown(pc, run, windows, db, list, doc, nested, search);
     } else {
-      ReadPage(v);
+      ReadPage(pc, run, windows, db, list, doc, nested, search);
     }
     return;
   }
   if (start.top_line <= 1 && start.link_column == 0) {
-    ReadPage(v);
+    ReadPage(pc, run, windows, db, list, doc, nested, search);
     return;
   }
-  ReadPageFrom(v, start.top_line);
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+  ReadPageFrom(pc, run, windows, db, list, doc, nested, search, start.top_line);
+  const LevelTable& table = nested.LevelTables[windows.Level()];
   const int link_line = start.link_line > 0 ? start.link_line : start.top_line;
-  const int row = link_line - (v.doc.PageBottom - v.windows.screen.PageRows());
+  const int row = link_line - (doc.PageBottom - windows.screen.PageRows());
   for (int i = 1; i <= table.LinkCount; ++i) {
     if (table.Links[i].LinkRow == row && table.Links[i].LinkColumn == start.link_column) {
-      SelectLink(i, v.pc, v.run, v.windows, v.doc, v.nested);
+      SelectLink(i, pc, run, windows, doc, nested);
       break;
     }
   }
 }
 
-void OpenWindow(Viewer& v, const DocStart& start) {
-  const StartupParams& p = v.run.params;
-  MouseCursorOff(v.pc);
-  v.windows.Open(v.pc);
-  v.doc.PageBottom = 0;
-  v.doc.NextLine = v.list.DocFirstLine - 1;
-  SetBorderColor(v.pc, p.DocBorder);
-  DrawDocumentFrame(v.pc, v.run, v.windows, v.list, v.doc);
-  PlaceFirstPage(v, start);
+void OpenWindow(Platform& pc, const RunSettings& run, WindowStack& windows,
+                const ViewerDatabase& db, ListState& list, DocumentState& doc, NestedLevels& nested,
+                Searches& search, const DocStart& start) {
+  const StartupParams& p = run.params;
+  MouseCursorOff(pc);
+  windows.Open(pc);
+  doc.PageBottom = 0;
+  doc.NextLine = list.DocFirstLine - 1;
+  SetBorderColor(pc, p.DocBorder);
+  DrawDocumentFrame(pc, run, windows, list, doc);
+  PlaceFirstPage(pc, run, windows, db, list, doc, nested, search, start);
 }
 
-void CloseWindow(Viewer& v) {
-  RememberDocument(v, v.list.CurrentEntry,
-                   std::max(1, v.doc.PageBottom - (v.windows.screen.PageRows() - 1)));
-  v.doc.FirstColumn = 1;
-  v.doc.CommandPending = false;
-  MouseCursorOff(v.pc);
-  SetBorderColor(v.pc, v.run.params.ListBorder);
-  v.windows.Close(v.pc);
-}
-
-// Closes every nested window above the top-level one, then that one.
-void CloseAll(Viewer& v) {
-  while (v.windows.Level() > kDocumentLevel) {
-    MouseCursorOff(v.pc);
-    v.windows.Close(v.pc);
+// Closes every nested window above the top-level one, then that one,
+// recording the entry and its page's top line in the history.
+void CloseAll(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+              const ListState& list, DocumentState& doc, FindingWindows& finding) {
+  while (windows.Level() > kDocumentLevel) {
+    MouseCursorOff(pc);
+    windows.Close(pc);
   }
-  CloseWindow(v);
+  RememberDocument(pc, run, windows, db, finding, list.CurrentEntry,
+                   std::max(1, doc.PageBottom - (windows.screen.PageRows() - 1)));
+  doc.FirstColumn = 1;
+  doc.CommandPending = false;
+  MouseCursorOff(pc);
+  SetBorderColor(pc, run.params.ListBorder);
+  windows.Close(pc);
+}
+
+// A way out of the document windows that a key chose. The keys leave the
+// closing to the window's loop, the one place that records the history.
+struct WayOut {
+  DocExit::Kind kind = DocExit::Kind::kClosed;
+  PagePlace place;  // kOpen: the page to open
+};
+
+// Leaves every window by `way`; a page to open next, or a step along the
+// pages followed, also says where the document was left.
+DocExit Leave(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+              const ListState& list, DocumentState& doc, const NestedLevels& nested,
+              FindingWindows& finding, const WayOut& way) {
+  DocExit exit{way.kind, way.place, {}};
+  if (way.kind == DocExit::Kind::kOpen || way.kind == DocExit::Kind::kPageBack ||
+      way.kind == DocExit::Kind::kPageForward) {
+    exit.left = LeftPlace(windows, list, doc, nested);
+  }
+  CloseAll(pc, run, windows, db, list, doc, finding);
+  return exit;
 }
 
 // Tab and 7 shift the document page sideways to first_column; a nested
 // window's text does not shift.
-void ShiftPage(Viewer& v, int first_column) {
-  if (v.windows.Level() != kDocumentLevel) return;
-  v.doc.FirstColumn = first_column;
-  ShowPage(v);
+void ShiftPage(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+               const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
+               int first_column) {
+  if (windows.Level() != kDocumentLevel) return;
+  doc.FirstColumn = first_column;
+  ShowPage(pc, run, windows, db, list, doc, nested, search);
 }
 
 }  // namespace
 
-void DocumentClick(Viewer& v, int row, int column) {
-  if (v.nested.LevelTables[v.windows.Level()].LinkCount > 0) {
-    MouseCursorOff(v.pc);
-    LinkHitTest(v.pc, v.run, v.windows, v.doc, v.nested, row, column);
-    MouseCursorOn(v.pc);
+void DocumentClick(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
+                   NestedLevels& nested, int row, int column) {
+  if (nested.LevelTables[windows.Level()].LinkCount > 0) {
+    MouseCursorOff(pc);
+    LinkHitTest(pc, run, windows, doc, nested, row, column);
+    MouseCursorOn(pc);
   }
-  if (row != v.windows.screen.BarRow()) return;
+  if (row != windows.screen.BarRow()) return;
   const std::string key = BarKey(DocumentBar(), column);
-  StuffKeys(v.pc,
-            key.empty() ? FindingBarKey(v.run, v.windows, FindingBar::kDocument, column) : key);
+  StuffKeys(pc, key.empty() ? FindingBarKey(run, windows, FindingBar::kDocument, column) : key);
 }
 
 void DocumentWindow(Viewer& v) { (void)OpenDocuments(v, DocStart{}); }
@@ -167,7 +197,7 @@ DocExit OpenDocuments(Viewer& v, DocStart start) {
       case DocExit::Kind::kPageForward: next = v.doc.page_trail.Forward(exit.left); break;
       default: return exit;
     }
-    ShowEntry(v, next.entry);
+    ShowEntry(v.pc, v.run, v.windows, v.db, v.list, v.search, next.entry);
     DocStart page;
     page.top_line = next.top_line;
     page.link_line = next.link_line;
@@ -179,100 +209,104 @@ DocExit OpenDocuments(Viewer& v, DocStart start) {
 
 namespace {
 
-// Leaves every window for the page `kind` names (kOpen: `place`).
-DocExit LeaveFor(Viewer& v, DocExit::Kind kind, const PagePlace& place = {}) {
-  DocExit exit{kind, place, LeftPlace(v)};
-  v.doc.CommandPending = false;
-  CloseAll(v);
-  return exit;
-}
-
 // F5: the links to the current entry, or in a nested window to the entry
 // that holds its anchor.
-std::optional<LinkPlace> LinksHereOfLevel(Viewer& v) {
-  if (v.windows.Level() == kDocumentLevel) return ShowLinksHere(v, v.list.record);
-  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+std::optional<LinkPlace> LinksHereOfLevel(Platform& pc, const RunSettings& run,
+                                          WindowStack& windows, const ViewerDatabase& db,
+                                          const ListState& list, const NestedLevels& nested) {
+  if (windows.Level() == kDocumentLevel) return ShowLinksHere(pc, run, windows, db, list.record);
+  const LevelTable& t = nested.LevelTables[windows.Level()];
   int doc_line = 0;
   // The window's first line is its anchor line.
-  const int entry = EntryOfTextLine(v, t.WindowFirst - t.WindowTop - 1, doc_line);
+  const int entry = EntryOfTextLine(pc, db, t.WindowFirst - t.WindowTop - 1, doc_line);
   if (entry == 0) {
-    NotFoundSignal(v.pc, v.run.params);
+    NotFoundSignal(pc, run.params);
     return std::nullopt;
   }
-  return ShowLinksHere(v, ReadIndexRecords(v.pc, v.db, entry, 1)[0]);
+  return ShowLinksHere(pc, run, windows, db, ReadIndexRecords(pc, db, entry, 1)[0]);
 }
 
 // The added keys of the document windows that do more than stand for one
-// of their own; a page to open next ends the window.
-std::optional<DocExit> ReaderAct(Viewer& v, ReaderAction action) {
+// of their own; a page to open next is a way out.
+std::optional<WayOut> ReaderAct(Platform& pc, const RunSettings& run, WindowStack& windows,
+                                const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                                NestedLevels& nested, Searches& search, ReaderAction action) {
   switch (action) {
-    case ReaderAction::kHalfPageDown: HalfPage(v, +1); break;
-    case ReaderAction::kHalfPageUp: HalfPage(v, -1); break;
-    case ReaderAction::kSearchBackwards: SearchBackwards(v, /*ask=*/true); break;
-    case ReaderAction::kPreviousHit: SearchBackwards(v, /*ask=*/false); break;
-    case ReaderAction::kKeysPage: ShowKeysPage(v, DocumentReaderWindow(v.windows)); break;
-    case ReaderAction::kNextLinkAnywhere: NextLinkAnywhere(v); break;
-    case ReaderAction::kPreviousLinkAnywhere: PreviousLinkAnywhere(v); break;
+    case ReaderAction::kHalfPageDown:
+      HalfPage(pc, run, windows, db, list, doc, nested, search, +1);
+      break;
+    case ReaderAction::kHalfPageUp:
+      HalfPage(pc, run, windows, db, list, doc, nested, search, -1);
+      break;
+    case ReaderAction::kSearchBackwards:
+      SearchBackwards(pc, run, windows, db, list, doc, nested, search, /*ask=*/true);
+      break;
+    case ReaderAction::kPreviousHit:
+      SearchBackwards(pc, run, windows, db, list, doc, nested, search, /*ask=*/false);
+      break;
+    case ReaderAction::kKeysPage:
+      ShowKeysPage(pc, run, windows, DocumentReaderWindow(windows));
+      break;
+    case ReaderAction::kNextLinkAnywhere:
+      NextLinkAnywhere(pc, run, windows, db, list, doc, nested, search);
+      break;
+    case ReaderAction::kPreviousLinkAnywhere:
+      PreviousLinkAnywhere(pc, run, windows, db, list, doc, nested, search);
+      break;
     case ReaderAction::kFollowAsPage:
-      if (const std::optional<PagePlace> page = LinkedPage(v)) {
-        return LeaveFor(v, DocExit::Kind::kOpen, *page);
+      if (const std::optional<PagePlace> page = LinkedPage(pc, windows, db, nested)) {
+        return WayOut{DocExit::Kind::kOpen, *page};
       }
-      NotFoundSignal(v.pc, v.run.params);
+      NotFoundSignal(pc, run.params);
       break;
     case ReaderAction::kPageBack:
-      if (v.doc.page_trail.CanGoBack()) return LeaveFor(v, DocExit::Kind::kPageBack);
-      NotFoundSignal(v.pc, v.run.params);
+      if (doc.page_trail.CanGoBack()) return WayOut{DocExit::Kind::kPageBack, {}};
+      NotFoundSignal(pc, run.params);
       break;
     case ReaderAction::kPageForward:
-      if (v.doc.page_trail.CanGoForward()) return LeaveFor(v, DocExit::Kind::kPageForward);
-      NotFoundSignal(v.pc, v.run.params);
+      if (doc.page_trail.CanGoForward()) return WayOut{DocExit::Kind::kPageForward, {}};
+      NotFoundSignal(pc, run.params);
       break;
     default: break;
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 // One key of the document windows, after the added keys of less and info
-// have had it; a way out of the windows ends them.
-std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocStart& start) {
+// have had it; Esc in the top-level window, Backspace back to where it came
+// from and a place that links here are ways out.
+std::optional<WayOut> DocumentKey(Platform& pc, RunSettings& run, WindowStack& windows,
+                                  const ViewerDatabase& db, ListState& list, DocumentState& doc,
+                                  NestedLevels& nested, Searches& search, const std::string& key,
+                                  bool can_go_back) {
   if (key.size() == 2) {
     if (static_cast<unsigned char>(key[1]) != finding_key::kLinksHere) {
-      DocKey(v, static_cast<unsigned char>(key[1]));
-    } else if (const std::optional<LinkPlace> place = LinksHereOfLevel(v)) {
-      return LeaveFor(v, DocExit::Kind::kOpen,
-                      PagePlace{place->entry, place->doc_line, 0, place->column});
+      DocKey(pc, run, windows, db, list, doc, nested, search, static_cast<unsigned char>(key[1]));
+    } else if (const std::optional<LinkPlace> place =
+                   LinksHereOfLevel(pc, run, windows, db, list, nested)) {
+      return WayOut{DocExit::Kind::kOpen,
+                    PagePlace{place->entry, place->doc_line, 0, place->column}};
     }
     return std::nullopt;
   }
   switch (key[0]) {
     case 27:
-      if (v.windows.Level() <= kDocumentLevel) {
-        CloseWindow(v);
-        return DocExit{};
-      }
-      MouseCursorOff(v.pc);
-      v.windows.Close(v.pc);
-      v.doc.CommandPending = false;
+      if (windows.Level() <= kDocumentLevel) return WayOut{};
+      MouseCursorOff(pc);
+      windows.Close(pc);
+      doc.CommandPending = false;
       break;
     case 13:
-      if (v.doc.CommandPending) {
-        RunPendingCommand(v.pc, v.run, v.windows, v.doc);
-      } else if (v.db.KeyCount > 0) {
-        FollowLink(v);
+      if (doc.CommandPending) {
+        RunPendingCommand(pc, run, windows, doc);
+      } else if (db.KeyCount > 0) {
+        FollowLink(pc, run, windows, db, doc, nested);
       }
       break;
-    case 9: ShiftPage(v, v.doc.FirstColumn + 5); break;
-    case '7': ShiftPage(v, 1); break;
+    case 9: ShiftPage(pc, run, windows, db, list, doc, nested, search, doc.FirstColumn + 5); break;
+    case '7': ShiftPage(pc, run, windows, db, list, doc, nested, search, 1); break;
     case finding_key::kBack:
-      if (start.can_go_back) {
-        v.doc.CommandPending = false;
-        CloseAll(v);
-        return DocExit{DocExit::Kind::kBack, {}, {}};
-      }
+      if (can_go_back) return WayOut{DocExit::Kind::kBack, {}};
       break;
     default: break;
   }
@@ -282,10 +316,10 @@ std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocS
 }  // namespace
 
 DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
-  OpenWindow(v, start);
+  OpenWindow(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, start);
   if (v.doc.topic_anchor) {
     v.nested.SearchKey = v.doc.topic_anchor->KeyText;
-    OpenKeyWindow(v, *v.doc.topic_anchor);
+    OpenKeyWindow(v.pc, v.run, v.windows, v.db, v.doc, v.nested, *v.doc.topic_anchor);
     v.doc.topic_anchor.reset();
   }
   for (;;) {
@@ -293,15 +327,17 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
     v.nested.SearchKey.clear();
     v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
     MouseCursorOn(v.pc);
-    const std::string typed = WaitForKey(v);
+    const std::string typed =
+        WaitForKey(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
     v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
     const ReaderWindow window = DocumentReaderWindow(v.windows);
     const ReaderAction action = ReaderActionOf(typed, window);
-    const std::optional<DocExit> exit =
+    const std::optional<WayOut> way =
         action != ReaderAction::kNone && action != ReaderAction::kAlias
-            ? ReaderAct(v, action)
-            : DocumentKey(v, ReaderKey(typed, window), start);
-    if (exit) return *exit;
+            ? ReaderAct(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, action)
+            : DocumentKey(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
+                          ReaderKey(typed, window), start.can_go_back);
+    if (way) return Leave(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.finding, *way);
   }
 }
 

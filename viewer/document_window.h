@@ -44,6 +44,7 @@ DocExit OpenDocuments(Viewer& v, DocStart start);
 // A left click at (row, column) of a document window: links of the page
 // first (select, or follow the selected one), then the bottom bar's fields
 // become keystrokes in the keyboard buffer.
-void DocumentClick(Viewer& v, int row, int column);
+void DocumentClick(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
+                   NestedLevels& nested, int row, int column);
 
 }  // namespace talemo

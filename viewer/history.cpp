@@ -21,9 +21,9 @@ bool ParseCount(std::string_view text, int most, int& value) {
 // The whole file is written under a work name of its own first, so that a
 // full disk or a cut-off write leaves the old history as it was, and a link
 // planted at the history's name is replaced, never written through.
-bool WriteHistory(Viewer& v) {
-  return ReplaceWholeFile(v.pc.files(), HistoryFileName(v.pc, v.run),
-                          FormatHistory(v.finding.history)) == 0;
+bool WriteHistory(Platform& pc, const RunSettings& run, const FindingWindows& finding) {
+  return ReplaceWholeFile(pc.files(), HistoryFileName(pc, run), FormatHistory(finding.history)) ==
+         0;
 }
 
 }  // namespace
@@ -86,16 +86,16 @@ void LoadHistory(Platform& pc, const RunSettings& run, int entry_count, FindingW
   finding.history = ParseHistory(content, entry_count);
 }
 
-void RememberDocument(Viewer& v, int entry, int line) {
-  if (entry < 1 || entry > v.db.EntryCount) return;
-  std::erase_if(v.finding.history, [&](const HistoryEntry& h) { return h.entry == entry; });
-  v.finding.history.insert(v.finding.history.begin(),
-                           HistoryEntry{entry, std::clamp(line, 1, kMaxEntryLines)});
-  if (v.finding.history.size() > kHistorySize) v.finding.history.resize(kHistorySize);
-  if (!WriteHistory(v) && !v.finding.history_write_reported) {
-    v.finding.history_write_reported = true;
-    ShowNotice(v.pc, v.run, v.windows, v.run.messages[msg::kCannotWrite],
-               HistoryFileName(v.pc, v.run));
+void RememberDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
+                      const ViewerDatabase& db, FindingWindows& finding, int entry, int line) {
+  if (entry < 1 || entry > db.EntryCount) return;
+  std::erase_if(finding.history, [&](const HistoryEntry& h) { return h.entry == entry; });
+  finding.history.insert(finding.history.begin(),
+                         HistoryEntry{entry, std::clamp(line, 1, kMaxEntryLines)});
+  if (finding.history.size() > kHistorySize) finding.history.resize(kHistorySize);
+  if (!WriteHistory(pc, run, finding) && !finding.history_write_reported) {
+    finding.history_write_reported = true;
+    ShowNotice(pc, run, windows, run.messages[msg::kCannotWrite], HistoryFileName(pc, run));
   }
 }
 

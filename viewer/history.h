@@ -15,7 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/finding_windows.h"
+#include "viewer/run_settings.h"
+#include "viewer/viewer_database.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 
@@ -30,6 +34,7 @@ std::string FormatHistory(const std::vector<HistoryEntry>& history);
 void LoadHistory(Platform& pc, const RunSettings& run, int entry_count, FindingWindows& finding);
 // Puts `entry`, left at `line`, first in the history and writes NAME.HIS;
 // a write that fails is said in a notice, once a run.
-void RememberDocument(Viewer& v, int entry, int line);
+void RememberDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
+                      const ViewerDatabase& db, FindingWindows& finding, int entry, int line);
 
 }  // namespace talemo

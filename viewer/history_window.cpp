@@ -14,17 +14,17 @@
 namespace talemo {
 namespace {
 
-PickWindow HistoryWindow(Viewer& v) {
+PickWindow HistoryWindow(Platform& pc, const ViewerDatabase& db, const FindingWindows& finding) {
   PickWindow w;
   w.title = "History";
-  for (const HistoryEntry& h : v.finding.history) {
-    const std::vector<IndexRecord> record = ReadIndexRecords(v.pc, v.db, h.entry, 1);
+  for (const HistoryEntry& h : finding.history) {
+    const std::vector<IndexRecord> record = ReadIndexRecords(pc, db, h.entry, 1);
     w.rows.push_back(Fit(std::string(TrimFill(record[0].Title)), 58) + "  line " +
                      RightAligned(h.line, 5));
   }
-  w.footer = v.finding.history.empty()
+  w.footer = finding.history.empty()
                  ? "no documents read yet"
-                 : std::to_string(v.finding.history.size()) + " documents, newest first";
+                 : std::to_string(finding.history.size()) + " documents, newest first";
   w.list.count = static_cast<int>(w.rows.size());
   return w;
 }
@@ -32,20 +32,20 @@ PickWindow HistoryWindow(Viewer& v) {
 }  // namespace
 
 void ShowHistory(Viewer& v) {
-  PickWindow w = HistoryWindow(v);
+  PickWindow w = HistoryWindow(v.pc, v.db, v.finding);
   for (;;) {
     OpenPickWindow(v.pc, v.run, v.windows, w);
     const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.ListBorder);
     ClosePickWindow(v.pc, v.windows);
     if (chosen == 0) return;
     const HistoryEntry h = v.finding.history[static_cast<std::size_t>(chosen - 1)];
-    ShowEntry(v, h.entry);
+    ShowEntry(v.pc, v.run, v.windows, v.db, v.list, v.search, h.entry);
     DocStart start;
     start.top_line = h.line;
     start.can_go_back = true;
     if (OpenDocuments(v, start).kind != DocExit::Kind::kBack) return;
     // The document just left is now the newest entry.
-    w = HistoryWindow(v);
+    w = HistoryWindow(v.pc, v.db, v.finding);
   }
 }
 

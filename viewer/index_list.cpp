@@ -22,191 +22,213 @@ constexpr int kFirstRow = ScreenGeometry::kFirstPageRow;
 constexpr int kTitleColumn = 2;
 constexpr int kSearchWidth = 40;
 
-int Top(const Viewer& v) { return v.list.CurrentEntry - v.list.HighlightRow + 2; }
+int Top(const ListState& list) { return list.CurrentEntry - list.HighlightRow + 2; }
 
 // After every move the document of the entry just read is the one Enter
 // opens.
-void TakeDocument(Viewer& v) {
-  v.list.DocFirstLine = v.list.record.FirstLine;
-  v.list.DocLineCount = v.list.record.LineCount;
+void TakeDocument(ListState& list) {
+  list.DocFirstLine = list.record.FirstLine;
+  list.DocLineCount = list.record.LineCount;
 }
 
 // A title (78 characters, as the index holds it) across the list's width:
 // a wider screen's highlight reaches its frame too.
-void PrintTitle(Viewer& v, const std::string& title, int row, int attribute) {
-  const auto width = static_cast<std::size_t>(v.windows.screen.TextWidth());
-  PrintAt(v.pc, title.size() < width ? title + std::string(width - title.size(), ' ') : title, row,
+void PrintTitle(Platform& pc, const WindowStack& windows, const std::string& title, int row,
+                int attribute) {
+  const auto width = static_cast<std::size_t>(windows.screen.TextWidth());
+  PrintAt(pc, title.size() < width ? title + std::string(width - title.size(), ' ') : title, row,
           kTitleColumn, attribute);
 }
 
 // Moves the highlight one entry on (+1) or back (-1); on the edge row the
 // list scrolls by one line and only two rows are written.
-void Step(Viewer& v, int delta) {
-  const int edge = delta > 0 ? v.windows.screen.LastPageRow() : kFirstRow;
-  const std::string old_title = v.list.record.Title;
-  if (v.list.HighlightRow != edge) {
-    PrintTitle(v, old_title, v.list.HighlightRow, v.run.params.EntryColour);
-    v.list.HighlightRow += delta;
-    v.list.CurrentEntry += delta;
-    ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
+void Step(Platform& pc, const RunSettings& run, const WindowStack& windows,
+          const ViewerDatabase& db, ListState& list, int delta) {
+  const int edge = delta > 0 ? windows.screen.LastPageRow() : kFirstRow;
+  const std::string old_title = list.record.Title;
+  if (list.HighlightRow != edge) {
+    PrintTitle(pc, windows, old_title, list.HighlightRow, run.params.EntryColour);
+    list.HighlightRow += delta;
+    list.CurrentEntry += delta;
+    ReadIndexRecord(pc, db, list.CurrentEntry, list.record);
   } else {
-    v.list.CurrentEntry += delta;
-    ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
-    ScrollRegion(v.pc, kFirstRow, kTitleColumn, v.windows.screen.TextWidth(),
-                 v.windows.screen.PageRows(),
+    list.CurrentEntry += delta;
+    ReadIndexRecord(pc, db, list.CurrentEntry, list.record);
+    ScrollRegion(pc, kFirstRow, kTitleColumn, windows.screen.TextWidth(), windows.screen.PageRows(),
                  /*lines=*/1,
-                 /*attribute=*/v.run.params.ScrollFillColour, /*direction=*/delta > 0 ? 1 : 0,
-                 /*mouse_flag=*/v.windows.mouse);
-    PrintTitle(v, old_title, edge - delta, v.run.params.EntryColour);
+                 /*attribute=*/run.params.ScrollFillColour, /*direction=*/delta > 0 ? 1 : 0,
+                 /*mouse_flag=*/windows.mouse);
+    PrintTitle(pc, windows, old_title, edge - delta, run.params.EntryColour);
   }
-  PrintTitle(v, v.list.record.Title, v.list.HighlightRow, v.run.params.CurrentColour);
-  TakeDocument(v);
+  PrintTitle(pc, windows, list.record.Title, list.HighlightRow, run.params.CurrentColour);
+  TakeDocument(list);
 }
 
 // Asks for a title to search for and searches when one is given.
-void AskTitleSearch(Viewer& v) {
-  v.search.TitleSearchText =
-      Capitals(AskText(v.run.messages[msg::kSearchPrompt], kSearchWidth, v.pc, v.run, v.windows));
-  if (!v.search.TitleSearchText.empty()) SearchTitles(v);
+void AskTitleSearch(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const ViewerDatabase& db, ListState& list, Searches& search) {
+  search.TitleSearchText =
+      Capitals(AskText(run.messages[msg::kSearchPrompt], kSearchWidth, pc, run, windows));
+  if (!search.TitleSearchText.empty()) SearchTitles(pc, run, windows, db, list, search);
 }
 
 // Asks for a text to search all documents for, from the first hit on.
-void AskFullTextSearch(Viewer& v) {
-  v.search.DocSearchText.clear();
-  v.search.LastFullTextHit = 0;
-  v.search.FullTextSearchText =
-      Capitals(AskText(v.run.messages[msg::kSearchPrompt], kSearchWidth, v.pc, v.run, v.windows));
-  if (!v.search.FullTextSearchText.empty()) SearchAllText(v);
+void AskFullTextSearch(Platform& pc, const RunSettings& run, WindowStack& windows,
+                       const ViewerDatabase& db, ListState& list, Searches& search) {
+  search.DocSearchText.clear();
+  search.LastFullTextHit = 0;
+  search.FullTextSearchText =
+      Capitals(AskText(run.messages[msg::kSearchPrompt], kSearchWidth, pc, run, windows));
+  if (!search.FullTextSearchText.empty()) SearchAllText(pc, run, windows, db, list, search);
 }
 
 }  // namespace
 
-void ListHalfPage(Viewer& v, int direction) {
-  for (int i = 0; i < v.windows.screen.PageRows() / 2; ++i)
-    ListKey(v, direction > 0 ? scan::kDown : scan::kUp);
+void ListHalfPage(Platform& pc, const RunSettings& run, WindowStack& windows,
+                  const ViewerDatabase& db, ListState& list, Searches& search, int direction) {
+  for (int i = 0; i < windows.screen.PageRows() / 2; ++i)
+    ListKey(pc, run, windows, db, list, search, direction > 0 ? scan::kDown : scan::kUp);
 }
 
-void ListLastEntry(Viewer& v) {
-  if (v.db.EntryCount > 0 && v.list.CurrentEntry != v.db.EntryCount) ShowEntry(v, v.db.EntryCount);
+void ListLastEntry(Platform& pc, const RunSettings& run, WindowStack& windows,
+                   const ViewerDatabase& db, ListState& list, Searches& search) {
+  if (db.EntryCount > 0 && list.CurrentEntry != db.EntryCount)
+    ShowEntry(pc, run, windows, db, list, search, db.EntryCount);
 }
 
-void AskFullTextSearchBackwards(Viewer& v) {
-  if (v.db.EntryCount < 1) return;
-  v.search.DocSearchText.clear();
-  v.search.LastFullTextHit = 0;
-  v.search.FullTextSearchText =
-      Capitals(AskText(v.run.messages[msg::kSearchPrompt], kSearchWidth, v.pc, v.run, v.windows));
-  if (!v.search.FullTextSearchText.empty()) SearchAllTextBackwards(v);
+void AskFullTextSearchBackwards(Platform& pc, const RunSettings& run, WindowStack& windows,
+                                const ViewerDatabase& db, ListState& list, Searches& search) {
+  if (db.EntryCount < 1) return;
+  search.DocSearchText.clear();
+  search.LastFullTextHit = 0;
+  search.FullTextSearchText =
+      Capitals(AskText(run.messages[msg::kSearchPrompt], kSearchWidth, pc, run, windows));
+  if (!search.FullTextSearchText.empty())
+    SearchAllTextBackwards(pc, run, windows, db, list, search);
 }
 
-void SearchAllTextBackwardsAgain(Viewer& v) {
-  if (!v.search.FullTextSearchText.empty() && v.db.EntryCount > 0) SearchAllTextBackwards(v);
+void SearchAllTextBackwardsAgain(Platform& pc, const RunSettings& run, WindowStack& windows,
+                                 const ViewerDatabase& db, ListState& list, Searches& search) {
+  if (!search.FullTextSearchText.empty() && db.EntryCount > 0)
+    SearchAllTextBackwards(pc, run, windows, db, list, search);
 }
 
-void ShowEntry(Viewer& v, int entry) {
-  v.list.CurrentEntry = entry;
-  v.list.HighlightRow = kFirstRow;
-  DrawList(v);
+void ShowEntry(Platform& pc, const RunSettings& run, const WindowStack& windows,
+               const ViewerDatabase& db, ListState& list, const Searches& search, int entry) {
+  list.CurrentEntry = entry;
+  list.HighlightRow = kFirstRow;
+  DrawList(pc, run, windows, db, list, search);
 }
 
-void DrawList(Viewer& v) {
-  const int page = v.windows.screen.PageRows();
+void DrawList(Platform& pc, const RunSettings& run, const WindowStack& windows,
+              const ViewerDatabase& db, ListState& list, const Searches& search) {
+  const int page = windows.screen.PageRows();
   int top = 1;
-  if (v.db.EntryCount > page && v.list.CurrentEntry > v.db.EntryCount - (page - 1)) {
-    top = v.db.EntryCount - (page - 1);
-  } else if (v.db.EntryCount <= page) {
+  if (db.EntryCount > page && list.CurrentEntry > db.EntryCount - (page - 1)) {
+    top = db.EntryCount - (page - 1);
+  } else if (db.EntryCount <= page) {
     top = 1;
   } else {
-    top = v.list.CurrentEntry;
+    top = list.CurrentEntry;
   }
-  DrawListFrom(v, top);
+  DrawListFrom(pc, run, windows, db, list, search, top);
 }
 
-void DrawListAtRow(Viewer& v, int row) {
-  const int page = v.windows.screen.PageRows();
-  const int last_top = std::max(1, v.db.EntryCount - (page - 1));
-  const int wanted = v.list.CurrentEntry -
-                     (std::clamp(row, kFirstRow, v.windows.screen.LastPageRow()) - kFirstRow);
-  DrawListFrom(v, std::clamp(wanted, 1, std::min(last_top, std::max(v.list.CurrentEntry, 1))));
+void DrawListAtRow(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                   const ViewerDatabase& db, ListState& list, const Searches& search, int row) {
+  const int page = windows.screen.PageRows();
+  const int last_top = std::max(1, db.EntryCount - (page - 1));
+  const int wanted =
+      list.CurrentEntry - (std::clamp(row, kFirstRow, windows.screen.LastPageRow()) - kFirstRow);
+  DrawListFrom(pc, run, windows, db, list, search,
+               std::clamp(wanted, 1, std::min(last_top, std::max(list.CurrentEntry, 1))));
 }
 
-void DrawListFrom(Viewer& v, int top) {
-  const int page = v.windows.screen.PageRows();
+void DrawListFrom(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                  const ViewerDatabase& db, ListState& list, const Searches& search, int top) {
+  const int page = windows.screen.PageRows();
   std::vector<std::string> rows(static_cast<std::size_t>(page));
-  const int h = v.list.CurrentEntry - top + kFirstRow;
-  for (int r = 0; r < page && top + r <= v.db.EntryCount; ++r) {
-    ReadIndexRecord(v.pc, v.db, top + r, v.list.record);
-    rows[static_cast<std::size_t>(r)] = v.list.record.Title;
+  const int h = list.CurrentEntry - top + kFirstRow;
+  for (int r = 0; r < page && top + r <= db.EntryCount; ++r) {
+    ReadIndexRecord(pc, db, top + r, list.record);
+    rows[static_cast<std::size_t>(r)] = list.record.Title;
   }
-  v.pc.video().SetCursorPosition(kFirstRow - 1, kTitleColumn - 1);
-  PrintArrayWindow(v.pc, rows.data(), page, /*first_char=*/1, v.windows.screen.TextWidth(),
-                   v.run.params.EntryColour);
+  pc.video().SetCursorPosition(kFirstRow - 1, kTitleColumn - 1);
+  PrintArrayWindow(pc, rows.data(), page, /*first_char=*/1, windows.screen.TextWidth(),
+                   run.params.EntryColour);
 
-  if (v.db.EntryCount < 1) {
+  if (db.EntryCount < 1) {
     // Nothing to highlight: the list stays empty and no document is open.
-    v.list.record = IndexRecord{};
-    v.list.DocFirstLine = 0;
-    v.list.DocLineCount = 0;
-    v.list.HighlightRow = kFirstRow;
-    ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
+    list.record = IndexRecord{};
+    list.DocFirstLine = 0;
+    list.DocLineCount = 0;
+    list.HighlightRow = kFirstRow;
+    ShowListStatus(pc, run, windows, db, list);
     return;
   }
-  ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
-  PrintTitle(v, v.list.record.Title, h, v.run.params.CurrentColour);
-  if (v.search.MarkColumn > 0)
-    PrintAt(v.pc, v.search.MarkText, h, 1 + v.search.MarkColumn, v.run.params.TitleMarkColour);
-  TakeDocument(v);
-  v.list.HighlightRow = h;
-  ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
+  ReadIndexRecord(pc, db, list.CurrentEntry, list.record);
+  PrintTitle(pc, windows, list.record.Title, h, run.params.CurrentColour);
+  if (search.MarkColumn > 0)
+    PrintAt(pc, search.MarkText, h, 1 + search.MarkColumn, run.params.TitleMarkColour);
+  TakeDocument(list);
+  list.HighlightRow = h;
+  ShowListStatus(pc, run, windows, db, list);
 }
 
-void ListKey(Viewer& v, int scan_code) {
-  const int top = Top(v);
-  const int page = v.windows.screen.PageRows();
+void ListKey(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+             ListState& list, Searches& search, int scan_code) {
+  const int top = Top(list);
+  const int page = windows.screen.PageRows();
   switch (scan_code) {
     case scan::kDown:
-      if (v.list.CurrentEntry < v.db.EntryCount) Step(v, +1);
+      if (list.CurrentEntry < db.EntryCount) Step(pc, run, windows, db, list, +1);
       break;
     case scan::kUp:
-      if (v.list.CurrentEntry > 1 && v.db.EntryCount > 0) Step(v, -1);
+      if (list.CurrentEntry > 1 && db.EntryCount > 0) Step(pc, run, windows, db, list, -1);
       break;
     case scan::kPgDn:
-      if (v.list.CurrentEntry <= v.db.EntryCount - page) {
-        ShowEntry(v, std::min(top + page, v.db.EntryCount - (page - 1)));
+      if (list.CurrentEntry <= db.EntryCount - page) {
+        ShowEntry(pc, run, windows, db, list, search,
+                  std::min(top + page, db.EntryCount - (page - 1)));
       }
       break;
     case scan::kPgUp:
-      if (top >= 2) ShowEntry(v, v.list.CurrentEntry - page > 0 ? v.list.CurrentEntry - page : 1);
+      if (top >= 2)
+        ShowEntry(pc, run, windows, db, list, search,
+                  list.CurrentEntry - page > 0 ? list.CurrentEntry - page : 1);
       break;
-    case scan::kHome: ShowEntry(v, 1); break;
+    case scan::kHome: ShowEntry(pc, run, windows, db, list, search, 1); break;
     case scan::kEnd:
-      if (v.db.EntryCount > page) ShowEntry(v, v.db.EntryCount - (page - 1));
+      if (db.EntryCount > page)
+        ShowEntry(pc, run, windows, db, list, search, db.EntryCount - (page - 1));
       break;
     case scan::kF1:
-      if (v.db.EntryCount > page) AskTitleSearch(v);
+      if (db.EntryCount > page) AskTitleSearch(pc, run, windows, db, list, search);
       break;
     case scan::kF2:
-      if (v.db.EntryCount > page && !v.search.TitleSearchText.empty()) SearchTitles(v);
+      if (db.EntryCount > page && !search.TitleSearchText.empty())
+        SearchTitles(pc, run, windows, db, list, search);
       break;
     case scan::kF9:
-      if (v.list.CurrentEntry < v.db.EntryCount) AskFullTextSearch(v);
+      if (list.CurrentEntry < db.EntryCount) AskFullTextSearch(pc, run, windows, db, list, search);
       break;
     case scan::kF10:
-      if (!v.search.FullTextSearchText.empty() && v.db.EntryCount > 0) SearchAllText(v);
+      if (!search.FullTextSearchText.empty() && db.EntryCount > 0)
+        SearchAllText(pc, run, windows, db, list, search);
       break;
-    case scan::kAltH:
-      (void)ShowHelp(v.pc, v.run, v.windows);
-      break;  // the list's help has no commands
+    case scan::kAltH: (void)ShowHelp(pc, run, windows); break;  // the list's help has no commands
     default: break;
   }
 }
 
-void ListWheel(Viewer& v, int notches) {
+void ListWheel(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+               ListState& list, Searches& search, int notches) {
   if (notches == 0) return;
-  MouseCursorOff(v.pc);
-  for (int i = 0; i < WheelPresses(notches); ++i) ListKey(v, WheelKey(notches));
-  ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
-  MouseCursorOn(v.pc);
+  MouseCursorOff(pc);
+  for (int i = 0; i < WheelPresses(notches); ++i)
+    ListKey(pc, run, windows, db, list, search, WheelKey(notches));
+  ShowListStatus(pc, run, windows, db, list);
+  MouseCursorOn(pc);
 }
 
 }  // namespace talemo

@@ -51,18 +51,17 @@ KeysPage MakeKeysPage(const RunSettings& run, ReaderWindow window) {
   return page;
 }
 
-void ShowKeysPage(Viewer& v, ReaderWindow window) {
+void ShowKeysPage(Platform& pc, const RunSettings& run, WindowStack& windows, ReaderWindow window) {
   PickWindow w;
-  w.title = AddedMessage(v.run.messages, msg::kKeysPageTitle);
-  KeysPage page = MakeKeysPage(v.run, window);
+  w.title = AddedMessage(run.messages, msg::kKeysPageTitle);
+  KeysPage page = MakeKeysPage(run, window);
   w.rows = std::move(page.rows);
   w.list.count = static_cast<int>(w.rows.size());
   w.list.Show(page.section_row);
-  OpenPickWindow(v.pc, v.run, v.windows, w);
-  (void)RunPickWindow(
-      v.pc, v.run, v.windows, w,
-      window == ReaderWindow::kList ? v.run.params.ListBorder : v.run.params.DocBorder);
-  ClosePickWindow(v.pc, v.windows);
+  OpenPickWindow(pc, run, windows, w);
+  (void)RunPickWindow(pc, run, windows, w,
+                      window == ReaderWindow::kList ? run.params.ListBorder : run.params.DocBorder);
+  ClosePickWindow(pc, windows);
 }
 
 }  // namespace talemo

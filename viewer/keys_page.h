@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "viewer/reader_keys.h"
-#include "viewer/viewer_state.h"
+#include "viewer/run_settings.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 
@@ -20,6 +22,6 @@ struct KeysPage {
 // The page's rows, with `window`'s heading marked.
 KeysPage MakeKeysPage(const RunSettings& run, ReaderWindow window);
 
-void ShowKeysPage(Viewer& v, ReaderWindow window);
+void ShowKeysPage(Platform& pc, const RunSettings& run, WindowStack& windows, ReaderWindow window);
 
 }  // namespace talemo

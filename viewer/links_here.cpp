@@ -19,15 +19,16 @@ namespace {
 // The KeyTexts (without trailing blanks) under which a link reaches a
 // window starting in the range: of each KeyText with a record there, the
 // record FindKey gives decides, as it does when the link is followed.
-std::unordered_set<std::string> KeysInto(Viewer& v, int32_t first_line, int line_count) {
+std::unordered_set<std::string> KeysInto(Platform& pc, const ViewerDatabase& db, int32_t first_line,
+                                         int line_count) {
   std::unordered_set<std::string> keys;
-  if (v.db.key_file == kNoHandle || v.db.KeyCount < 1) return keys;
+  if (db.key_file == kNoHandle || db.KeyCount < 1) return keys;
   constexpr std::size_t kSize = key_layout::kRecordSize;
-  std::string bytes(static_cast<std::size_t>(v.db.KeyCount) * kSize, '\0');
+  std::string bytes(static_cast<std::size_t>(db.KeyCount) * kSize, '\0');
   std::size_t done = 0;
   int64_t position = 0;
-  if (v.pc.files().Seek(v.db.key_file, 0, SeekFrom::kStart, &position) != 0 ||
-      v.pc.files().Read(v.db.key_file, bytes.data(), bytes.size(), &done) != 0) {
+  if (pc.files().Seek(db.key_file, 0, SeekFrom::kStart, &position) != 0 ||
+      pc.files().Read(db.key_file, bytes.data(), bytes.size(), &done) != 0) {
     done = 0;
   }
   const auto inside = [&](const KeyRecord& record) {
@@ -41,22 +42,19 @@ std::unordered_set<std::string> KeysInto(Viewer& v, int32_t first_line, int line
     const KeyRecord record = DecodeKeyRecord(one);
     if (inside(record)) candidates.emplace(TrimFill(record.KeyText));
   }
-  const std::string kept = v.nested.SearchKey;
   for (const std::string& key : candidates) {
-    v.nested.SearchKey = key;
     KeyRecord found;
-    if (FindKey(v.pc, v.db, v.nested.SearchKey, found) && inside(found)) keys.insert(key);
+    if (FindKey(pc, db, key, found) && inside(found)) keys.insert(key);
   }
-  v.nested.SearchKey = kept;
   return keys;
 }
 
 // Entry of each text-file line, by the entries' FirstLine.
 class EntryOfLine {
  public:
-  explicit EntryOfLine(Viewer& v) {
-    const std::vector<IndexRecord> records = ReadIndexRecords(v.pc, v.db, 1, v.db.EntryCount);
-    for (int e = 1; e <= v.db.EntryCount; ++e) {
+  EntryOfLine(Platform& pc, const ViewerDatabase& db) {
+    const std::vector<IndexRecord> records = ReadIndexRecords(pc, db, 1, db.EntryCount);
+    for (int e = 1; e <= db.EntryCount; ++e) {
       const IndexRecord& r = records[static_cast<std::size_t>(e - 1)];
       if (r.LineCount > 0) runs_.push_back({r.FirstLine, r.LineCount, e});
     }
@@ -85,25 +83,26 @@ class EntryOfLine {
 
 }  // namespace
 
-std::vector<LinkPlace> LinksHere(Viewer& v, int32_t first_line, int line_count) {
+std::vector<LinkPlace> LinksHere(Platform& pc, const RunSettings& run, const ViewerDatabase& db,
+                                 int32_t first_line, int line_count) {
   std::vector<LinkPlace> places;
-  const std::unordered_set<std::string> keys = KeysInto(v, first_line, line_count);
+  const std::unordered_set<std::string> keys = KeysInto(pc, db, first_line, line_count);
   if (keys.empty()) return places;
-  const EntryOfLine entries(v);
-  const char open = static_cast<char>(v.run.params.LinkOpenChar);
-  const char close = static_cast<char>(v.run.params.LinkCloseChar);
-  const std::size_t width = static_cast<std::size_t>(v.db.W);
+  const EntryOfLine entries(pc, db);
+  const char open = static_cast<char>(run.params.LinkOpenChar);
+  const char close = static_cast<char>(run.params.LinkCloseChar);
+  const std::size_t width = static_cast<std::size_t>(db.W);
   int64_t size = 0;
-  if (v.pc.files().Size(v.db.text_file, &size) != 0) return places;
-  const int64_t lines = (size + v.db.W - 1) / v.db.W;
+  if (pc.files().Size(db.text_file, &size) != 0) return places;
+  const int64_t lines = (size + db.W - 1) / db.W;
   const int64_t per_buffer = std::max<int64_t>(1, static_cast<int64_t>(kScanBufferBytes / width));
   std::vector<char> buffer(static_cast<std::size_t>(per_buffer) * width);
   for (int64_t first = 0; first < lines; first += per_buffer) {
     const std::size_t bytes = static_cast<std::size_t>(std::min(per_buffer, lines - first)) * width;
     std::size_t done = 0;
     int64_t position = 0;
-    if (v.pc.files().Seek(v.db.text_file, first * v.db.W, SeekFrom::kStart, &position) != 0 ||
-        v.pc.files().Read(v.db.text_file, buffer.data(), bytes, &done) != 0) {
+    if (pc.files().Seek(db.text_file, first * db.W, SeekFrom::kStart, &position) != 0 ||
+        pc.files().Read(db.text_file, buffer.data(), bytes, &done) != 0) {
       done = 0;
     }
     std::memset(buffer.data() + done, ' ', bytes - done);
@@ -138,25 +137,26 @@ std::vector<LinkPlace> LinksHere(Viewer& v, int32_t first_line, int line_count) 
   return places;
 }
 
-int EntryOfTextLine(Viewer& v, int32_t line, int& doc_line) {
-  return EntryOfLine(v).Find(line, doc_line);
+int EntryOfTextLine(Platform& pc, const ViewerDatabase& db, int32_t line, int& doc_line) {
+  return EntryOfLine(pc, db).Find(line, doc_line);
 }
 
-std::optional<LinkPlace> ShowLinksHere(Viewer& v, const IndexRecord& target) {
-  const std::vector<LinkPlace> places = LinksHere(v, target.FirstLine, target.LineCount);
+std::optional<LinkPlace> ShowLinksHere(Platform& pc, const RunSettings& run, WindowStack& windows,
+                                       const ViewerDatabase& db, const IndexRecord& target) {
+  const std::vector<LinkPlace> places = LinksHere(pc, run, db, target.FirstLine, target.LineCount);
   PickWindow w;
   w.title = "Links to " + std::string(TrimFill(target.Title));
   for (const LinkPlace& place : places) {
-    const std::vector<IndexRecord> from = ReadIndexRecords(v.pc, v.db, place.entry, 1);
+    const std::vector<IndexRecord> from = ReadIndexRecords(pc, db, place.entry, 1);
     w.rows.push_back(Fit(std::string(TrimFill(from[0].Title)), 38) + "  " + place.text);
   }
   w.footer = places.empty()
                  ? "no link leads here"
                  : std::to_string(places.size()) + (places.size() == 1 ? " link" : " links");
   w.list.count = static_cast<int>(w.rows.size());
-  OpenPickWindow(v.pc, v.run, v.windows, w);
-  const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.DocBorder);
-  ClosePickWindow(v.pc, v.windows);
+  OpenPickWindow(pc, run, windows, w);
+  const int chosen = RunPickWindow(pc, run, windows, w, run.params.DocBorder);
+  ClosePickWindow(pc, windows);
   if (chosen == 0) return std::nullopt;
   return places[static_cast<std::size_t>(chosen - 1)];
 }

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "database/records.h"
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/run_settings.h"
+#include "viewer/viewer_database.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 
@@ -28,15 +31,17 @@ struct LinkPlace {
 // text in key form, found by FindKey) into a window whose anchor line lies
 // in first_line .. first_line + line_count - 1. Links on lines of no entry
 // are left out: they cannot be shown.
-std::vector<LinkPlace> LinksHere(Viewer& v, int32_t first_line, int line_count);
+std::vector<LinkPlace> LinksHere(Platform& pc, const RunSettings& run, const ViewerDatabase& db,
+                                 int32_t first_line, int line_count);
 
 // The entry whose lines hold the 1-based text-file line `line`, 0 for none;
 // `doc_line` receives the line's place in it.
-int EntryOfTextLine(Viewer& v, int32_t line, int& doc_line);
+int EntryOfTextLine(Platform& pc, const ViewerDatabase& db, int32_t line, int& doc_line);
 
 // The window of the places that link to `target`'s lines (the current
 // entry's record in the document window, the entry holding a nested
 // window's anchor there); the place chosen with Enter, or nothing after Esc.
-std::optional<LinkPlace> ShowLinksHere(Viewer& v, const IndexRecord& target);
+std::optional<LinkPlace> ShowLinksHere(Platform& pc, const RunSettings& run, WindowStack& windows,
+                                       const ViewerDatabase& db, const IndexRecord& target);
 
 }  // namespace talemo

@@ -20,9 +20,9 @@ int LinesFieldColumn(const ScreenGeometry& screen) { return screen.C - 13; }
 // The header's entry field "[NNNN of TOTAL]" from column 3: room for the
 // entry number's width twice, around the word, and never less than the
 // 12 columns that four digits take.
-int EntryBracketWidth(const Viewer& v) {
-  const int digits = EntryFieldWidth(v.db);
-  return std::max(12, digits + 2 + static_cast<int>(v.run.messages[msg::kOf].size()) + digits);
+int EntryBracketWidth(const RunSettings& run, const ViewerDatabase& db) {
+  const int digits = EntryFieldWidth(db);
+  return std::max(12, digits + 2 + static_cast<int>(run.messages[msg::kOf].size()) + digits);
 }
 
 }  // namespace
@@ -35,32 +35,32 @@ void ShowEntryNumber(Platform& pc, const RunSettings& run, const ViewerDatabase&
   PrintAt(pc, RightAligned(entry, EntryFieldWidth(db)), 1, 4, run.params.ListColour);
 }
 
-void DrawListScreen(Viewer& v) {
-  const StartupParams& p = v.run.params;
-  const ScreenGeometry& g = v.windows.screen;
-  std::string title = v.run.ListTitle;
-  DrawWindow(v.pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
+void DrawListScreen(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const ViewerDatabase& db) {
+  const StartupParams& p = run.params;
+  const ScreenGeometry& g = windows.screen;
+  std::string title = run.ListTitle;
+  DrawWindow(pc, /*top=*/1, /*left=*/1, /*bottom=*/g.WindowBottom(), /*right=*/g.C,
              /*fill_attribute=*/p.ListColour, frame::kSingle, /*frame_attribute=*/p.ListColour,
              /*fill_character=*/0, title, /*title_attribute=*/p.ListColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.windows.cells);
+             /*shadow_attribute=*/0, windows.cells);
   std::string no_title;
-  DrawWindow(v.pc, /*top=*/g.BarTop(), /*left=*/1, /*bottom=*/g.R, /*right=*/g.C,
+  DrawWindow(pc, /*top=*/g.BarTop(), /*left=*/1, /*bottom=*/g.R, /*right=*/g.C,
              /*fill_attribute=*/p.BarColour, frame::kSingle, /*frame_attribute=*/p.BarColour,
              /*fill_character=*/0, no_title, /*title_attribute=*/p.BarColour, /*shadow=*/0,
-             /*shadow_attribute=*/0, v.windows.cells);
-  PrintAt(v.pc, v.run.messages[msg::kListBar], g.BarRow(), 2, p.BarTextColour);
-  ShowFindingBar(v.pc, v.run, v.windows, FindingBar::kList);
-  const int bracket = EntryBracketWidth(v);
-  PrintAt(v.pc, "[" + std::string(static_cast<std::size_t>(bracket), ' ') + "]", 1, 3,
-          p.ListColour);
-  PrintAt(v.pc, " " + v.run.messages[msg::kOf] + " " + std::to_string(v.db.EntryCount), 1,
-          4 + EntryFieldWidth(v.db), p.ListColour);
-  PrintAt(v.pc, "[" + std::string(11, ' ') + "]", 1, LinesFieldColumn(g) - 1, p.ListColour);
-  PrintAt(v.pc, " " + v.run.messages[msg::kLinesLabel], 1, LinesFieldColumn(g) + 5, p.ListColour);
+             /*shadow_attribute=*/0, windows.cells);
+  PrintAt(pc, run.messages[msg::kListBar], g.BarRow(), 2, p.BarTextColour);
+  ShowFindingBar(pc, run, windows, FindingBar::kList);
+  const int bracket = EntryBracketWidth(run, db);
+  PrintAt(pc, "[" + std::string(static_cast<std::size_t>(bracket), ' ') + "]", 1, 3, p.ListColour);
+  PrintAt(pc, " " + run.messages[msg::kOf] + " " + std::to_string(db.EntryCount), 1,
+          4 + EntryFieldWidth(db), p.ListColour);
+  PrintAt(pc, "[" + std::string(11, ' ') + "]", 1, LinesFieldColumn(g) - 1, p.ListColour);
+  PrintAt(pc, " " + run.messages[msg::kLinesLabel], 1, LinesFieldColumn(g) + 5, p.ListColour);
 }
 
-void ShowListStatus(Platform& pc, const RunSettings& run, WindowStack& windows,
-                    const ViewerDatabase& db, ListState& list) {
+void ShowListStatus(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                    const ViewerDatabase& db, const ListState& list) {
   const StartupParams& p = run.params;
   SetBorderColor(pc, p.ListBorder);
   // An empty list has no current entry to number.

@@ -17,95 +17,100 @@ namespace talemo {
 namespace {
 
 // A search without a hit leaves the list as it was.
-void Missed(Viewer& v) {
-  ReadIndexRecord(v.pc, v.db, v.list.CurrentEntry, v.list.record);
-  NotFoundSignal(v.pc, v.run.params);
+void Missed(Platform& pc, const RunSettings& run, const ViewerDatabase& db, ListState& list) {
+  ReadIndexRecord(pc, db, list.CurrentEntry, list.record);
+  NotFoundSignal(pc, run.params);
 }
 
 // A walk that was stopped by a key or found `entry` ends the search: the
 // first is a miss, the second shows the entry.
-bool EndsTheSearch(Viewer& v, TextScanner::Result result, int entry) {
+bool EndsTheSearch(Platform& pc, const RunSettings& run, WindowStack& windows,
+                   const ViewerDatabase& db, ListState& list, Searches& search,
+                   TextScanner::Result result, int entry) {
   if (result == TextScanner::Result::kStopped) {
     // The mouse was not polled during the search: a click made meanwhile
     // was meant for a screen that is gone.
-    if (v.windows.mouse != 0) MouseDropClicks(v.pc);
-    Missed(v);
+    if (windows.mouse != 0) MouseDropClicks(pc);
+    Missed(pc, run, db, list);
     return true;
   }
   if (result != TextScanner::Result::kFound) return false;
-  FoundSignal(v.pc, v.run.params);
-  v.search.LastFullTextHit = entry;
-  ShowEntry(v, entry);
+  FoundSignal(pc, run.params);
+  search.LastFullTextHit = entry;
+  ShowEntry(pc, run, windows, db, list, search, entry);
   return true;
 }
 
 }  // namespace
 
-void SearchTitles(Viewer& v) {
-  MouseCursorOff(v.pc);
-  v.search.MarkColumn = 0;
-  const std::string& text = v.search.TitleSearchText;
-  for (int e = v.list.CurrentEntry + 1; e <= v.db.EntryCount; ++e) {
-    ReadIndexRecord(v.pc, v.db, e, v.list.record);
-    const std::size_t p = Capitals(TrimFill(v.list.record.Title)).find(text);
+void SearchTitles(Platform& pc, const RunSettings& run, WindowStack& windows,
+                  const ViewerDatabase& db, ListState& list, Searches& search) {
+  MouseCursorOff(pc);
+  search.MarkColumn = 0;
+  const std::string& text = search.TitleSearchText;
+  for (int e = list.CurrentEntry + 1; e <= db.EntryCount; ++e) {
+    ReadIndexRecord(pc, db, e, list.record);
+    const std::size_t p = Capitals(TrimFill(list.record.Title)).find(text);
     if (p == std::string::npos) continue;
-    v.search.MarkColumn = static_cast<int>(p) + 1;
-    v.search.MarkText = v.list.record.Title.substr(p, text.size());
-    ShowEntry(v, e);
+    search.MarkColumn = static_cast<int>(p) + 1;
+    search.MarkText = list.record.Title.substr(p, text.size());
+    ShowEntry(pc, run, windows, db, list, search, e);
     return;
   }
-  Missed(v);
+  Missed(pc, run, db, list);
 }
 
-void SearchAllText(Viewer& v) {
-  MouseCursorOff(v.pc);
+void SearchAllText(Platform& pc, const RunSettings& run, WindowStack& windows,
+                   const ViewerDatabase& db, ListState& list, Searches& search) {
+  MouseCursorOff(pc);
   // F10 after a hit moves on to the next document.
-  const int start = v.list.CurrentEntry == v.search.LastFullTextHit ? v.list.CurrentEntry + 1
-                                                                    : v.list.CurrentEntry;
-  TextScanner scanner(v.pc, v.db, v.search.FullTextSearchText);
-  ProgressClock progress(v.pc);
-  for (int batch = start; batch <= v.db.EntryCount; batch += kEntryBatch) {
-    for (const EntryRun& run :
-         EntryRuns(v.pc, v.db, batch, std::min(kEntryBatch, v.db.EntryCount - batch + 1))) {
+  const int start =
+      list.CurrentEntry == search.LastFullTextHit ? list.CurrentEntry + 1 : list.CurrentEntry;
+  TextScanner scanner(pc, db, search.FullTextSearchText);
+  ProgressClock progress(pc);
+  for (int batch = start; batch <= db.EntryCount; batch += kEntryBatch) {
+    for (const EntryRun& entries :
+         EntryRuns(pc, db, batch, std::min(kEntryBatch, db.EntryCount - batch + 1))) {
       int found = 0;
       const TextScanner::Result result = scanner.Walk(
-          run.first_line, run.line_count,
+          entries.first_line, entries.line_count,
           [&](int64_t line) {
-            found = run.EntryOf(line);
+            found = entries.EntryOf(line);
             return true;
           },
           [&](int64_t line) {
-            if (progress.Due()) ShowEntryNumber(v.pc, v.run, v.db, run.EntryOf(line));
+            if (progress.Due()) ShowEntryNumber(pc, run, db, entries.EntryOf(line));
           });
-      if (EndsTheSearch(v, result, found)) return;
+      if (EndsTheSearch(pc, run, windows, db, list, search, result, found)) return;
     }
   }
-  Missed(v);
+  Missed(pc, run, db, list);
 }
 
-void SearchAllTextBackwards(Viewer& v) {
-  MouseCursorOff(v.pc);
+void SearchAllTextBackwards(Platform& pc, const RunSettings& run, WindowStack& windows,
+                            const ViewerDatabase& db, ListState& list, Searches& search) {
+  MouseCursorOff(pc);
   // N after a hit moves on to the document before it.
-  const int start = v.list.CurrentEntry == v.search.LastFullTextHit ? v.list.CurrentEntry - 1
-                                                                    : v.list.CurrentEntry;
-  TextScanner scanner(v.pc, v.db, v.search.FullTextSearchText);
-  ProgressClock progress(v.pc);
+  const int start =
+      list.CurrentEntry == search.LastFullTextHit ? list.CurrentEntry - 1 : list.CurrentEntry;
+  TextScanner scanner(pc, db, search.FullTextSearchText);
+  ProgressClock progress(pc);
   // Entry by entry, the records read a batch at a time that ends with the
   // entry searched first.
   for (int last = start; last >= 1; last -= kEntryBatch) {
     const int first = std::max(1, last - kEntryBatch + 1);
-    const std::vector<IndexRecord> batch = ReadIndexRecords(v.pc, v.db, first, last - first + 1);
+    const std::vector<IndexRecord> batch = ReadIndexRecords(pc, db, first, last - first + 1);
     for (int e = last; e >= first; --e) {
       const IndexRecord& record = batch[static_cast<std::size_t>(e - first)];
       const TextScanner::Result result = scanner.Walk(
           int64_t{record.FirstLine} - 1, record.LineCount, [](int64_t) { return true; },
           [&](int64_t) {
-            if (progress.Due()) ShowEntryNumber(v.pc, v.run, v.db, e);
+            if (progress.Due()) ShowEntryNumber(pc, run, db, e);
           });
-      if (EndsTheSearch(v, result, e)) return;
+      if (EndsTheSearch(pc, run, windows, db, list, search, result, e)) return;
     }
   }
-  Missed(v);
+  Missed(pc, run, db, list);
 }
 
 }  // namespace talemo

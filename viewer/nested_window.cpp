@@ -17,13 +17,14 @@
 
 namespace talemo {
 
-void OpenNestedWindow(Viewer& v) {
-  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+void OpenNestedWindow(Platform& pc, const RunSettings& run, WindowStack& windows,
+                      const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested) {
+  LevelTable& table = nested.LevelTables[windows.Level()];
   table.WindowTop = 0;
-  table.title_key = v.nested.SearchKey;
-  v.nested.nested_hit = -1;
-  DrawNestedFrame(v.pc, v.run, v.windows, v.nested);
-  ShowNestedPage(v);
+  table.title_key = nested.SearchKey;
+  nested.nested_hit = -1;
+  DrawNestedFrame(pc, run, windows, nested);
+  ShowNestedPage(pc, run, windows, db, doc, nested);
 }
 
 void DrawNestedFrame(Platform& pc, const RunSettings& run, WindowStack& windows,
@@ -42,27 +43,28 @@ void DrawNestedFrame(Platform& pc, const RunSettings& run, WindowStack& windows,
   PrintAt(pc, caption, g.WindowBottom(), caption_column, p.DocColour);
 }
 
-void ShowNestedPage(Viewer& v) {
-  const StartupParams& p = v.run.params;
-  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+void ShowNestedPage(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                    const ViewerDatabase& db, const DocumentState& doc, NestedLevels& nested) {
+  const StartupParams& p = run.params;
+  LevelTable& table = nested.LevelTables[windows.Level()];
   for (int i = 1; i <= table.WindowRows; ++i) {
     // WindowFirst is 1-based and one past the anchor line, so the 0-based
     // line of the page's first row is WindowFirst - 2.
-    ReadTextLine(v.pc, v.db, table.WindowFirst - 2 + (i - 1), v.nested.NestedLines[i]);
+    ReadTextLine(pc, db, table.WindowFirst - 2 + (i - 1), nested.NestedLines[i]);
   }
-  v.pc.video().SetCursorPosition(1, 1);
-  PrintArrayWindow(v.pc, &v.nested.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,
-                   /*width=*/v.windows.screen.TextWidth(), /*attribute=*/p.TextColour);
-  if (v.db.KeyCount > 0)
-    ScanLinks(v.pc, v.run, v.windows, v.doc, v.nested, &v.nested.NestedLines[1], table.WindowRows);
+  pc.video().SetCursorPosition(1, 1);
+  PrintArrayWindow(pc, &nested.NestedLines[1], /*row_count=*/table.WindowRows, /*first_char=*/1,
+                   /*width=*/windows.screen.TextWidth(), /*attribute=*/p.TextColour);
+  if (db.KeyCount > 0)
+    ScanLinks(pc, run, windows, doc, nested, &nested.NestedLines[1], table.WindowRows);
   if (table.LinkCount > 0) {
     table.SelectedLink = 1;
-    ShowSelectedLink(v.pc, v.run, v.windows, v.doc, v.nested);
+    ShowSelectedLink(pc, run, windows, doc, nested);
   }
-  ShowNestedArrows(v.pc, v.run, v.windows, v.nested);
+  ShowNestedArrows(pc, run, windows, nested);
 }
 
-void ShowNestedArrows(Platform& pc, const RunSettings& run, WindowStack& windows,
+void ShowNestedArrows(Platform& pc, const RunSettings& run, const WindowStack& windows,
                       NestedLevels& nested) {
   const StartupParams& p = run.params;
   const LevelTable& table = nested.LevelTables[windows.Level()];
@@ -85,14 +87,16 @@ bool NestedCanGoDown(const WindowStack& windows, const NestedLevels& nested) {
   return table.WindowLineCount > page && table.WindowTop + page < table.WindowLineCount;
 }
 
-void ScrollNested(Viewer& v, int scan_code) {
-  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+void ScrollNested(Platform& pc, const RunSettings& run, WindowStack& windows,
+                  const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested,
+                  int scan_code) {
+  LevelTable& table = nested.LevelTables[windows.Level()];
   const int lines = table.WindowLineCount;
-  const int page = v.windows.screen.PageRows();
+  const int page = windows.screen.PageRows();
   int top = table.WindowTop;
   switch (scan_code) {
     case scan::kDown:
-      if (!NestedCanGoDown(v.windows, v.nested)) return;
+      if (!NestedCanGoDown(windows, nested)) return;
       top += 1;
       break;
     case scan::kUp:
@@ -119,41 +123,44 @@ void ScrollNested(Viewer& v, int scan_code) {
   }
   table.WindowFirst += top - table.WindowTop;
   table.WindowTop = top;
-  MouseCursorOff(v.pc);
-  ShowNestedPage(v);
-  MouseCursorOn(v.pc);
+  MouseCursorOff(pc);
+  ShowNestedPage(pc, run, windows, db, doc, nested);
+  MouseCursorOn(pc);
 }
 
-void FollowLink(Viewer& v) {
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+void FollowLink(Platform& pc, const RunSettings& run, WindowStack& windows,
+                const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested) {
+  const LevelTable& table = nested.LevelTables[windows.Level()];
   if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
   // The new window's level must fit the tables. A link that no window can
   // open is said so, with the way that still leads there.
-  if (v.windows.Level() >= kTopLevel) {
-    NotFoundSignal(v.pc, v.run.params);
-    ShowNotice(v.pc, v.run, v.windows, AddedMessage(v.run.messages, msg::kDeepestTitle),
-               AddedMessage(v.run.messages, msg::kDeepestText));
+  if (windows.Level() >= kTopLevel) {
+    NotFoundSignal(pc, run.params);
+    ShowNotice(pc, run, windows, AddedMessage(run.messages, msg::kDeepestTitle),
+               AddedMessage(run.messages, msg::kDeepestText));
     return;
   }
-  MouseCursorOff(v.pc);
+  MouseCursorOff(pc);
   const std::string& link_text = table.Links[table.SelectedLink].LinkText;
-  ArmLinkCommand(v.doc, Capitals(link_text));
+  ArmLinkCommand(doc, Capitals(link_text));
   // Formed as the builder's checker forms it, so that what it warns of as
   // dead is what finds nothing here.
-  v.nested.SearchKey = FormLookupText(link_text);
+  nested.SearchKey = FormLookupText(link_text);
   KeyRecord found;
-  if (!FindKey(v.pc, v.db, v.nested.SearchKey, found)) return;
-  OpenKeyWindow(v, found);
+  if (!FindKey(pc, db, nested.SearchKey, found)) return;
+  OpenKeyWindow(pc, run, windows, db, doc, nested, found);
 }
 
-void OpenKeyWindow(Viewer& v, const KeyRecord& found) {
-  v.windows.Open(v.pc);
-  LevelTable& nested = v.nested.LevelTables[v.windows.Level()];
-  nested.WindowStart = SafeLineNumber(found.LineAfterAnchor);
-  nested.WindowFirst = nested.WindowStart;
-  nested.WindowLineCount = std::max<int>(0, found.WindowLines);
-  nested.WindowRows = std::min(v.windows.screen.PageRows(), nested.WindowLineCount);
-  OpenNestedWindow(v);
+void OpenKeyWindow(Platform& pc, const RunSettings& run, WindowStack& windows,
+                   const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested,
+                   const KeyRecord& found) {
+  windows.Open(pc);
+  LevelTable& table = nested.LevelTables[windows.Level()];
+  table.WindowStart = SafeLineNumber(found.LineAfterAnchor);
+  table.WindowFirst = table.WindowStart;
+  table.WindowLineCount = std::max<int>(0, found.WindowLines);
+  table.WindowRows = std::min(windows.screen.PageRows(), table.WindowLineCount);
+  OpenNestedWindow(pc, run, windows, db, doc, nested);
 }
 
 }  // namespace talemo

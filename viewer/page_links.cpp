@@ -16,9 +16,9 @@
 namespace talemo {
 namespace {
 
-bool HoldsLink(const Viewer& v, const std::string& line) {
-  return !FindLinks(line, static_cast<char>(v.run.params.LinkOpenChar),
-                    static_cast<char>(v.run.params.LinkCloseChar), 1)
+bool HoldsLink(const RunSettings& run, const std::string& line) {
+  return !FindLinks(line, static_cast<char>(run.params.LinkOpenChar),
+                    static_cast<char>(run.params.LinkCloseChar), 1)
               .empty();
 }
 
@@ -31,92 +31,99 @@ struct WindowLines {
   int rows = 0;
 };
 
-WindowLines LinesOfLevel(const Viewer& v) {
-  if (v.windows.Level() == kDocumentLevel) {
-    return {v.list.DocFirstLine - 1, v.list.DocLineCount,
-            std::max(0, v.doc.PageBottom - v.windows.screen.PageRows()), v.doc.PageRows};
+WindowLines LinesOfLevel(const WindowStack& windows, const ListState& list,
+                         const DocumentState& doc, const NestedLevels& nested) {
+  if (windows.Level() == kDocumentLevel) {
+    return {list.DocFirstLine - 1, list.DocLineCount,
+            std::max(0, doc.PageBottom - windows.screen.PageRows()), doc.PageRows};
   }
-  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+  const LevelTable& t = nested.LevelTables[windows.Level()];
   return {t.WindowFirst - t.WindowTop - 2, t.WindowLineCount, t.WindowTop, t.WindowRows};
 }
 
 // Shows the page whose first row is window line `top` (clamped to the last
 // page).
-void ShowFrom(Viewer& v, int top) {
-  if (v.windows.Level() == kDocumentLevel) {
-    ReadPageFrom(v, top + 1);
+void ShowFrom(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+              const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
+              int top) {
+  if (windows.Level() == kDocumentLevel) {
+    ReadPageFrom(pc, run, windows, db, list, doc, nested, search, top + 1);
     return;
   }
-  LevelTable& t = v.nested.LevelTables[v.windows.Level()];
-  top = std::clamp(top, 0, std::max(0, t.WindowLineCount - v.windows.screen.PageRows()));
+  LevelTable& t = nested.LevelTables[windows.Level()];
+  top = std::clamp(top, 0, std::max(0, t.WindowLineCount - windows.screen.PageRows()));
   t.WindowFirst += top - t.WindowTop;
   t.WindowTop = top;
-  ShowNestedPage(v);
-  ShowNestedArrows(v.pc, v.run, v.windows, v.nested);
+  ShowNestedPage(pc, run, windows, db, doc, nested);
+  ShowNestedArrows(pc, run, windows, nested);
 }
 
 // The first (last) link of page row `row` is selected.
-void SelectOnRow(Viewer& v, int row, bool first) {
-  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+void SelectOnRow(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
+                 NestedLevels& nested, int row, bool first) {
+  const LevelTable& t = nested.LevelTables[windows.Level()];
   int chosen = 0;
   for (int i = 1; i <= t.LinkCount; ++i) {
     if (t.Links[i].LinkRow != row) continue;
     chosen = i;
     if (first) break;
   }
-  if (chosen > 0) SelectLink(chosen, v.pc, v.run, v.windows, v.doc, v.nested);
+  if (chosen > 0) SelectLink(chosen, pc, run, windows, doc, nested);
 }
 
 // Moves to the nearest line beyond the page, in `step`'s direction, that
 // holds a link.
-void LinkBeyondPage(Viewer& v, int step) {
-  const WindowLines w = LinesOfLevel(v);
+void LinkBeyondPage(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                    NestedLevels& nested, Searches& search, int step) {
+  const WindowLines w = LinesOfLevel(windows, list, doc, nested);
   std::string line;
   int found = -1;
-  if (v.db.KeyCount > 0) {
+  if (db.KeyCount > 0) {
     for (int i = step > 0 ? w.top + w.rows : w.top - 1; i >= 0 && i < w.count; i += step) {
-      ReadTextLine(v.pc, v.db, w.first_text_line + i, line);
-      if (HoldsLink(v, line)) {
+      ReadTextLine(pc, db, w.first_text_line + i, line);
+      if (HoldsLink(run, line)) {
         found = i;
         break;
       }
     }
   }
   if (found < 0) {
-    NotFoundSignal(v.pc, v.run.params);
+    NotFoundSignal(pc, run.params);
     return;
   }
   // Whole pages, as PgDn and PgUp move.
   const int pages =
-      step > 0 ? (found - w.top) / v.windows.screen.PageRows()
-               : (w.top - found + v.windows.screen.PageRows() - 1) / v.windows.screen.PageRows();
-  ShowFrom(v, std::max(0, w.top + step * pages * v.windows.screen.PageRows()));
-  SelectOnRow(v, found - LinesOfLevel(v).top + 1, step > 0);
+      step > 0 ? (found - w.top) / windows.screen.PageRows()
+               : (w.top - found + windows.screen.PageRows() - 1) / windows.screen.PageRows();
+  ShowFrom(pc, run, windows, db, list, doc, nested, search,
+           std::max(0, w.top + step * pages * windows.screen.PageRows()));
+  SelectOnRow(pc, run, windows, doc, nested,
+              found - LinesOfLevel(windows, list, doc, nested).top + 1, step > 0);
 }
 
 }  // namespace
 
-std::optional<PagePlace> LinkedPage(Viewer& v) {
-  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
-  if (v.db.KeyCount == 0 || t.SelectedLink < 1 || t.SelectedLink > t.LinkCount) return std::nullopt;
-  const std::string kept = v.nested.SearchKey;
-  v.nested.SearchKey = FormLookupText(t.Links[t.SelectedLink].LinkText);
+std::optional<PagePlace> LinkedPage(Platform& pc, const WindowStack& windows,
+                                    const ViewerDatabase& db, const NestedLevels& nested) {
+  const LevelTable& t = nested.LevelTables[windows.Level()];
+  if (db.KeyCount == 0 || t.SelectedLink < 1 || t.SelectedLink > t.LinkCount) return std::nullopt;
   KeyRecord found;
-  const bool known = FindKey(v.pc, v.db, v.nested.SearchKey, found);
-  v.nested.SearchKey = kept;
-  if (!known) return std::nullopt;
+  if (!FindKey(pc, db, FormLookupText(t.Links[t.SelectedLink].LinkText), found))
+    return std::nullopt;
   PagePlace place;
   // The anchor line comes right before LineAfterAnchor.
-  place.entry = EntryOfTextLine(v, found.LineAfterAnchor - 1, place.top_line);
+  place.entry = EntryOfTextLine(pc, db, found.LineAfterAnchor - 1, place.top_line);
   if (place.entry == 0) return std::nullopt;
   return place;
 }
 
-PagePlace LeftPlace(const Viewer& v) {
+PagePlace LeftPlace(const WindowStack& windows, const ListState& list, const DocumentState& doc,
+                    const NestedLevels& nested) {
   PagePlace place;
-  place.entry = v.list.CurrentEntry;
-  place.top_line = std::max(1, v.doc.PageBottom - (v.windows.screen.PageRows() - 1));
-  const LevelTable& t = v.nested.LevelTables[kDocumentLevel];
+  place.entry = list.CurrentEntry;
+  place.top_line = std::max(1, doc.PageBottom - (windows.screen.PageRows() - 1));
+  const LevelTable& t = nested.LevelTables[kDocumentLevel];
   if (t.SelectedLink >= 1 && t.SelectedLink <= t.LinkCount) {
     place.link_line = place.top_line + t.Links[t.SelectedLink].LinkRow - 1;
     place.link_column = t.Links[t.SelectedLink].LinkColumn;
@@ -124,22 +131,26 @@ PagePlace LeftPlace(const Viewer& v) {
   return place;
 }
 
-void NextLinkAnywhere(Viewer& v) {
-  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+void NextLinkAnywhere(Platform& pc, const RunSettings& run, WindowStack& windows,
+                      const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                      NestedLevels& nested, Searches& search) {
+  const LevelTable& t = nested.LevelTables[windows.Level()];
   if (t.SelectedLink >= 1 && t.SelectedLink < t.LinkCount) {
-    SelectLink(t.SelectedLink + 1, v.pc, v.run, v.windows, v.doc, v.nested);
+    SelectLink(t.SelectedLink + 1, pc, run, windows, doc, nested);
     return;
   }
-  LinkBeyondPage(v, +1);
+  LinkBeyondPage(pc, run, windows, db, list, doc, nested, search, +1);
 }
 
-void PreviousLinkAnywhere(Viewer& v) {
-  const LevelTable& t = v.nested.LevelTables[v.windows.Level()];
+void PreviousLinkAnywhere(Platform& pc, const RunSettings& run, WindowStack& windows,
+                          const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                          NestedLevels& nested, Searches& search) {
+  const LevelTable& t = nested.LevelTables[windows.Level()];
   if (t.SelectedLink > 1 && t.SelectedLink <= t.LinkCount) {
-    SelectLink(t.SelectedLink - 1, v.pc, v.run, v.windows, v.doc, v.nested);
+    SelectLink(t.SelectedLink - 1, pc, run, windows, doc, nested);
     return;
   }
-  LinkBeyondPage(v, -1);
+  LinkBeyondPage(pc, run, windows, db, list, doc, nested, search, -1);
 }
 
 }  // namespace talemo

@@ -26,10 +26,10 @@ struct LineRange {
   int count = 0;
 };
 
-LineRange RangeOfLevel(const Viewer& v) {
-  if (v.windows.Level() <= kDocumentLevel)
-    return {v.list.record.FirstLine, v.list.record.LineCount};
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+LineRange RangeOfLevel(const WindowStack& windows, const ListState& list,
+                       const NestedLevels& nested) {
+  if (windows.Level() <= kDocumentLevel) return {list.record.FirstLine, list.record.LineCount};
+  const LevelTable& table = nested.LevelTables[windows.Level()];
   return {table.WindowStart - 1, table.WindowLineCount};
 }
 
@@ -38,18 +38,18 @@ std::string Trimmed(const std::string& line) {
   return end == std::string::npos ? std::string() : line.substr(0, end + 1);
 }
 
-void PrintToPrinter(Viewer& v, const LineRange& range) {
-  Printer& printer = v.pc.printer();
-  if (PrinterStatus(v.pc) != 0) {
-    v.pc.speaker().Bell();
+void PrintToPrinter(Platform& pc, const ViewerDatabase& db, const LineRange& range) {
+  Printer& printer = pc.printer();
+  if (PrinterStatus(pc) != 0) {
+    pc.speaker().Bell();
     return;
   }
   int page_line = kFirstPageLine;
   bool ok = printer.Write("\r\n") && printer.Write(std::string(78, '-') + "\r\n");
   std::string line;
   for (int i = 0; ok && i < range.count; ++i) {
-    ReadTextLine(v.pc, v.db, range.first - 1 + i, line);
-    if (PrinterStatus(v.pc) != 0) {
+    ReadTextLine(pc, db, range.first - 1 + i, line);
+    if (PrinterStatus(pc) != 0) {
       ok = false;
       break;
     }
@@ -60,43 +60,43 @@ void PrintToPrinter(Viewer& v, const LineRange& range) {
     }
   }
   // What was printed stays printed; a printer that stopped gets the bell.
-  if (!ok) v.pc.speaker().Bell();
+  if (!ok) pc.speaker().Bell();
   printer.EndJob();
 }
 
 // The database's own files must never be replaced by an export.
-bool IsDatabaseFile(Viewer& v, const std::string& path) {
-  const std::string names[] = {v.run.WorkName, v.run.WorkName + ".NDX", v.run.WorkName + ".KEY",
-                               v.run.HomeName.empty() ? std::string() : v.run.HomeName + ".NDX"};
+bool IsDatabaseFile(Platform& pc, const RunSettings& run, const std::string& path) {
+  const std::string names[] = {run.WorkName, run.WorkName + ".NDX", run.WorkName + ".KEY",
+                               run.HomeName.empty() ? std::string() : run.HomeName + ".NDX"};
   for (const std::string& name : names) {
     std::string own;
-    if (!name.empty() && v.pc.files().HostPath(name, &own) == 0 && own == path) return true;
+    if (!name.empty() && pc.files().HostPath(name, &own) == 0 && own == path) return true;
   }
   return false;
 }
 
 // False when the file could not be created or written completely.
-bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
-  DosFiles& files = v.pc.files();
+bool WriteExport(Platform& pc, const RunSettings& run, const ViewerDatabase& db,
+                 const std::string& name, const LineRange& range) {
+  DosFiles& files = pc.files();
   std::string path;
-  if (files.HostPath(name, &path) != 0 || IsDatabaseFile(v, path)) return false;
+  if (files.HostPath(name, &path) != 0 || IsDatabaseFile(pc, run, path)) return false;
   DosHandle handle = kNoHandle;
   // The user's own name, so an existing file is replaced; but never
   // through a link that someone else could have planted.
   if (files.CreateOutput(name, 0, &handle) != 0) return false;
   bool ok = true;
   std::string line, out;
-  const std::string_view line_end = LineEndOf(v.run.params.settings.LINE_ENDS);
+  const std::string_view line_end = LineEndOf(run.params.settings.LINE_ENDS);
   // In UTF-8 the characters the builder showed by a stand-in come back,
   // when the database has them kept and they fit its text.
   ReplacedCharacters replaced;
   int64_t text_size = 0;
-  if (v.run.params.settings.CHARSET == Charset::kUtf8 &&
-      files.Size(v.db.text_file, &text_size) == 0 && v.db.W > 0 &&
-      (!replaced.Read(files, v.run.WorkName + ".CHR", v.db.W, text_size / v.db.W).ok()))
+  if (run.params.settings.CHARSET == Charset::kUtf8 && files.Size(db.text_file, &text_size) == 0 &&
+      db.W > 0 && (!replaced.Read(files, run.WorkName + ".CHR", db.W, text_size / db.W).ok()))
     replaced = ReplacedCharacters();
   for (int i = 0; ok && i < range.count; ++i) {
-    ReadTextLine(v.pc, v.db, range.first - 1 + i, line);
+    ReadTextLine(pc, db, range.first - 1 + i, line);
     const std::span<const ReplacedCharacter> here = replaced.OfLine(range.first + i);
     const std::string trimmed = Trimmed(line);
     std::string_view kept = trimmed;
@@ -104,7 +104,7 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
       if (kept.size() < static_cast<std::size_t>(here.back().column))
         kept = std::string_view(line).substr(0, static_cast<std::size_t>(here.back().column));
       EncodeRestoredLine(kept, here, &out);
-    } else if (v.run.params.settings.CHARSET == Charset::kUtf8) {
+    } else if (run.params.settings.CHARSET == Charset::kUtf8) {
       EncodeSourceLine(kept, &out);
     } else {
       out = kept;
@@ -120,29 +120,32 @@ bool WriteExport(Viewer& v, const std::string& name, const LineRange& range) {
 // The viewer runs in the database's directory (so that links find their
 // batch files and pictures); a relative name the user types means the
 // directory in which the user started TALEMO.
-std::string ExportName(const Viewer& v, const std::string& typed) {
-  const std::string& start = v.run.params.start_directory;
+std::string ExportName(const RunSettings& run, const std::string& typed) {
+  const std::string& start = run.params.start_directory;
   const bool relative = !typed.empty() && typed[0] != '\\' && typed[0] != '/' &&
                         !(typed.size() >= 2 && typed[1] == ':');
   if (start.empty() || !relative) return typed;
   return start + (start.back() == '/' ? "" : "/") + typed;
 }
 
-void ExportToFileNamed(Viewer& v, const LineRange& range) {
-  const std::string name = AskText(v.run.messages[msg::kExportPrompt], 20, v.pc, v.run, v.windows);
-  if (name.empty() || !WriteExport(v, ExportName(v, name), range)) {
-    ShowNotice(v.pc, v.run, v.windows, v.run.messages[msg::kCannotWrite], name);
+void ExportToFileNamed(Platform& pc, const RunSettings& run, WindowStack& windows,
+                       const ViewerDatabase& db, const LineRange& range) {
+  const std::string name = AskText(run.messages[msg::kExportPrompt], 20, pc, run, windows);
+  if (name.empty() || !WriteExport(pc, run, db, ExportName(run, name), range)) {
+    ShowNotice(pc, run, windows, run.messages[msg::kCannotWrite], name);
   }
 }
 
 }  // namespace
 
-void PrintDocument(Viewer& v, PrintTo destination) {
-  const LineRange range = RangeOfLevel(v);
+void PrintDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
+                   const ViewerDatabase& db, const ListState& list, const NestedLevels& nested,
+                   PrintTo destination) {
+  const LineRange range = RangeOfLevel(windows, list, nested);
   if (destination == PrintTo::kFile) {
-    ExportToFileNamed(v, range);
+    ExportToFileNamed(pc, run, windows, db, range);
   } else {
-    PrintToPrinter(v, range);
+    PrintToPrinter(pc, db, range);
   }
 }
 

@@ -6,7 +6,12 @@
 
 #include <string>
 
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/list_state.h"
+#include "viewer/nested_levels.h"
+#include "viewer/run_settings.h"
+#include "viewer/viewer_database.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 
@@ -16,6 +21,8 @@ namespace talemo {
 // An export asks for the file name; an empty name or a file that cannot be
 // written is reported in a box in the prompt's manner.
 enum class PrintTo { kPrinter, kFile };
-void PrintDocument(Viewer& v, PrintTo destination);
+void PrintDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
+                   const ViewerDatabase& db, const ListState& list, const NestedLevels& nested,
+                   PrintTo destination);
 
 }  // namespace talemo

@@ -30,77 +30,85 @@ std::optional<LinkPlace> SelectedPlace(const LevelTable& table, int first_line) 
   return LinkPlace{first_line + link.LinkRow - 1, link.LinkColumn};
 }
 
-void Reselect(Viewer& v, const std::optional<LinkPlace>& place, int first_line) {
+void Reselect(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
+              NestedLevels& nested, const std::optional<LinkPlace>& place, int first_line) {
   if (!place) return;
-  const LevelTable& table = v.nested.LevelTables[v.windows.Level()];
+  const LevelTable& table = nested.LevelTables[windows.Level()];
   for (int i = 1; i <= table.LinkCount; ++i) {
     const Link& link = table.Links[i];
     if (first_line + link.LinkRow - 1 == place->line && link.LinkColumn == place->column) {
-      SelectLink(i, v.pc, v.run, v.windows, v.doc, v.nested);
+      SelectLink(i, pc, run, windows, doc, nested);
       return;
     }
   }
 }
 
 // The document line at the top of the top-level page.
-int DocumentTopLine(const Viewer& v) {
-  return std::max(1, v.doc.PageBottom - v.windows.screen.PageRows() + 1);
+int DocumentTopLine(const WindowStack& windows, const DocumentState& doc) {
+  return std::max(1, doc.PageBottom - windows.screen.PageRows() + 1);
 }
 
-void RedrawDocument(Viewer& v, int top_line, const std::optional<LinkPlace>& link) {
-  SetBorderColor(v.pc, v.run.params.DocBorder);
-  DrawDocumentFrame(v.pc, v.run, v.windows, v.list, v.doc);
+void RedrawDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
+                    const ViewerDatabase& db, ListState& list, DocumentState& doc,
+                    NestedLevels& nested, Searches& search, int top_line,
+                    const std::optional<LinkPlace>& link) {
+  SetBorderColor(pc, run.params.DocBorder);
+  DrawDocumentFrame(pc, run, windows, list, doc);
   // A search hit's mark belongs to the page it was found on.
-  v.search.MarkColumn = 0;
-  ReadPageFrom(v, top_line);
-  Reselect(v, link, DocumentTopLine(v));
+  search.MarkColumn = 0;
+  ReadPageFrom(pc, run, windows, db, list, doc, nested, search, top_line);
+  Reselect(pc, run, windows, doc, nested, link, DocumentTopLine(windows, doc));
 }
 
-void RedrawNested(Viewer& v, const std::optional<LinkPlace>& link) {
-  LevelTable& table = v.nested.LevelTables[v.windows.Level()];
-  const int page = v.windows.screen.PageRows();
+void RedrawNested(Platform& pc, const RunSettings& run, WindowStack& windows,
+                  const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested,
+                  const std::optional<LinkPlace>& link) {
+  LevelTable& table = nested.LevelTables[windows.Level()];
+  const int page = windows.screen.PageRows();
   table.WindowRows = std::min(page, table.WindowLineCount);
   const int top = std::clamp(table.WindowTop, 0, std::max(0, table.WindowLineCount - page));
   table.WindowFirst += top - table.WindowTop;
   table.WindowTop = top;
-  DrawNestedFrame(v.pc, v.run, v.windows, v.nested);
-  ShowNestedPage(v);
-  Reselect(v, link, table.WindowFirst);
+  DrawNestedFrame(pc, run, windows, nested);
+  ShowNestedPage(pc, run, windows, db, doc, nested);
+  Reselect(pc, run, windows, doc, nested, link, table.WindowFirst);
 }
 
 }  // namespace
 
-void RedrawStack(Viewer& v) {
-  const ScreenGeometry old = v.windows.screen;
-  v.windows.screen_resizes = v.pc.HostResizes();
-  if (FitScreen(v.pc.HostScreenSize()) == old) return;
-  const int top_level = v.windows.Level();
+void RedrawStack(Platform& pc, const RunSettings& run, WindowStack& windows,
+                 const ViewerDatabase& db, ListState& list, DocumentState& doc,
+                 NestedLevels& nested, Searches& search) {
+  const ScreenGeometry old = windows.screen;
+  windows.screen_resizes = pc.HostResizes();
+  if (FitScreen(pc.HostScreenSize()) == old) return;
+  const int top_level = windows.Level();
   // What each window shows, before its page is read at the new size.
-  const int highlight_row = v.list.HighlightRow;
-  const int doc_top = std::max(1, v.doc.PageBottom - old.PageRows() + 1);
+  const int highlight_row = list.HighlightRow;
+  const int doc_top = std::max(1, doc.PageBottom - old.PageRows() + 1);
   NumberedArray<std::optional<LinkPlace>, kTopLevel + 1> links{};
   for (int level = kDocumentLevel; level <= top_level; ++level) {
-    const LevelTable& table = v.nested.LevelTables[level];
+    const LevelTable& table = nested.LevelTables[level];
     links[level] = SelectedPlace(table, level == kDocumentLevel ? doc_top : table.WindowFirst);
   }
-  MouseCursorOff(v.pc);
+  MouseCursorOff(pc);
   // The saved screens are of the old size: given back (down to the found
   // one at the bottom) before the grid takes the new size.
-  v.windows.CloseDownTo(v.pc, kListLevel - 1);
-  FitViewerScreen(v.pc, v.run.params, v.windows);
-  v.windows.Open(v.pc);
-  SetBorderColor(v.pc, v.run.params.ListBorder);
-  DrawListScreen(v);
-  DrawListAtRow(v, highlight_row);
+  windows.CloseDownTo(pc, kListLevel - 1);
+  FitViewerScreen(pc, run.params, windows);
+  windows.Open(pc);
+  SetBorderColor(pc, run.params.ListBorder);
+  DrawListScreen(pc, run, windows, db);
+  DrawListAtRow(pc, run, windows, db, list, search, highlight_row);
   for (int level = kDocumentLevel; level <= top_level; ++level) {
-    v.windows.Open(v.pc);
+    windows.Open(pc);
     if (level == kDocumentLevel) {
-      RedrawDocument(v, doc_top, links[level]);
+      RedrawDocument(pc, run, windows, db, list, doc, nested, search, doc_top, links[level]);
     } else {
-      RedrawNested(v, links[level]);
+      RedrawNested(pc, run, windows, db, doc, nested, links[level]);
     }
   }
-  MouseCursorOn(v.pc);
+  MouseCursorOn(pc);
 }
 
 }  // namespace talemo

@@ -2,7 +2,14 @@
 // changes size.
 #pragma once
 
-#include "viewer/viewer_state.h"
+#include "platform/platform.h"
+#include "viewer/document_state.h"
+#include "viewer/list_state.h"
+#include "viewer/nested_levels.h"
+#include "viewer/run_settings.h"
+#include "viewer/searches.h"
+#include "viewer/viewer_database.h"
+#include "viewer/window_stack.h"
 
 namespace talemo {
 
@@ -13,6 +20,8 @@ namespace talemo {
 // is made again at the new size, so that Esc finds the windows below as
 // they are now. Called only while the window on top is one of these (a
 // help screen, prompt or notice keeps its screen until it closes).
-void RedrawStack(Viewer& v);
+void RedrawStack(Platform& pc, const RunSettings& run, WindowStack& windows,
+                 const ViewerDatabase& db, ListState& list, DocumentState& doc,
+                 NestedLevels& nested, Searches& search);
 
 }  // namespace talemo

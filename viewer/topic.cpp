@@ -15,17 +15,16 @@
 
 namespace talemo {
 
-int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anchor) {
+int TopicEntry(Platform& pc, const ViewerDatabase& db, std::string_view topic,
+               std::optional<KeyRecord>& anchor) {
   anchor.reset();
-  if (Capitals(topic).empty() || v.db.EntryCount < 1) return 0;
-  const std::vector<IndexRecord> records = ReadIndexRecords(v.pc, v.db, 1, v.db.EntryCount);
+  if (Capitals(topic).empty() || db.EntryCount < 1) return 0;
+  const std::vector<IndexRecord> records = ReadIndexRecords(pc, db, 1, db.EntryCount);
   if (const int entry = TitleTopicEntry(records, topic)) return entry;
 
-  v.nested.SearchKey = FormLookupText(topic);
+  const std::string key = FormLookupText(topic);
   KeyRecord found;
-  const bool known = !v.nested.SearchKey.empty() && FindKey(v.pc, v.db, v.nested.SearchKey, found);
-  v.nested.SearchKey.clear();
-  if (!known) return 0;
+  if (key.empty() || !FindKey(pc, db, key, found)) return 0;
   const int entry = AnchorEntry(records, found);
   if (entry == 0) return 0;
   found.KeyText = std::string(TrimFill(found.KeyText));
@@ -39,7 +38,7 @@ void OpenTopic(Viewer& v) {
       NotFoundSignal(v.pc, v.run.params);
       return;
     }
-    ShowEntry(v, v.run.params.entry);
+    ShowEntry(v.pc, v.run, v.windows, v.db, v.list, v.search, v.run.params.entry);
     DocStart start;
     start.top_line = v.run.params.line;
     (void)OpenDocuments(v, start);
@@ -48,23 +47,23 @@ void OpenTopic(Viewer& v) {
   const std::string_view topic = TrimFill(v.run.params.topic);
   if (topic.empty()) return;
   std::optional<KeyRecord> anchor;
-  const int entry = TopicEntry(v, topic, anchor);
+  const int entry = TopicEntry(v.pc, v.db, topic, anchor);
   if (entry == 0) {
     v.search.TitleSearchText = Capitals(topic);
     NotFoundSignal(v.pc, v.run.params);
     return;
   }
-  ShowEntry(v, entry);
+  ShowEntry(v.pc, v.run, v.windows, v.db, v.list, v.search, entry);
   v.doc.topic_anchor = anchor;
   DocumentWindow(v);
 }
 
-bool PickAtStart(Viewer& v) {
-  if (v.run.params.pick_title.empty()) return false;
+bool PickAtStart(Platform& pc, const RunSettings& run, WindowStack& windows) {
+  if (run.params.pick_title.empty()) return false;
   std::string rows;
   PickWindow w;
-  w.title = v.run.params.pick_title;
-  if (ReadWholeFile(v.pc.files(), v.run.ParamDir + "PICK.LST", &rows) == 0) {
+  w.title = run.params.pick_title;
+  if (ReadWholeFile(pc.files(), run.ParamDir + "PICK.LST", &rows) == 0) {
     for (std::size_t from = 0; from < rows.size();) {
       std::size_t end = rows.find('\n', from);
       if (end == std::string::npos) end = rows.size();
@@ -75,11 +74,11 @@ bool PickAtStart(Viewer& v) {
     }
   }
   w.footer = std::to_string(w.rows.size()) + " databases";
-  OpenPickWindow(v.pc, v.run, v.windows, w);
-  const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.ListBorder);
-  ClosePickWindow(v.pc, v.windows);
-  (void)WriteWholeFile(v.pc.files(), v.run.ParamDir + "PICK.ANS", std::to_string(chosen));
-  if (v.windows.mouse != 0) MouseCursorOff(v.pc);
+  OpenPickWindow(pc, run, windows, w);
+  const int chosen = RunPickWindow(pc, run, windows, w, run.params.ListBorder);
+  ClosePickWindow(pc, windows);
+  (void)WriteWholeFile(pc.files(), run.ParamDir + "PICK.ANS", std::to_string(chosen));
+  if (windows.mouse != 0) MouseCursorOff(pc);
   return true;
 }
 

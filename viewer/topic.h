@@ -11,7 +11,8 @@ namespace talemo {
 // equals it in capitals, the first whose title starts with it, the entry
 // that holds the anchor whose KeyText is its KeyText. 0 when none; then
 // `anchor` is left empty, else it holds the anchor of the third kind.
-int TopicEntry(Viewer& v, std::string_view topic, std::optional<KeyRecord>& anchor);
+int TopicEntry(Platform& pc, const ViewerDatabase& db, std::string_view topic,
+               std::optional<KeyRecord>& anchor);
 
 // Called once the list is drawn, with the start-up parameters' Entry:
 // opens that entry's document with its Line at the top of the page, and
@@ -26,6 +27,6 @@ void OpenTopic(Viewer& v);
 // TALEMO.TMP in a pick window; the row chosen (0 for none) goes into
 // PICK.ANS there, for the starter. True when the viewer was started for
 // that alone and ends now.
-bool PickAtStart(Viewer& v);
+bool PickAtStart(Platform& pc, const RunSettings& run, WindowStack& windows);
 
 }  // namespace talemo

@@ -42,17 +42,23 @@ std::span<const BarField> ListBar() {
 
 // The added keys of the list that do more than stand for one of its own;
 // false for every other key.
-bool ListReaderAct(Viewer& v, ReaderAction action) {
+bool ListReaderAct(Platform& pc, const RunSettings& run, WindowStack& windows,
+                   const ViewerDatabase& db, ListState& list, Searches& search,
+                   ReaderAction action) {
   switch (action) {
-    case ReaderAction::kHalfPageDown: ListHalfPage(v, +1); break;
-    case ReaderAction::kHalfPageUp: ListHalfPage(v, -1); break;
-    case ReaderAction::kLast: ListLastEntry(v); break;
-    case ReaderAction::kSearchBackwards: AskFullTextSearchBackwards(v); break;
-    case ReaderAction::kPreviousHit: SearchAllTextBackwardsAgain(v); break;
-    case ReaderAction::kKeysPage: ShowKeysPage(v, ReaderWindow::kList); break;
+    case ReaderAction::kHalfPageDown: ListHalfPage(pc, run, windows, db, list, search, +1); break;
+    case ReaderAction::kHalfPageUp: ListHalfPage(pc, run, windows, db, list, search, -1); break;
+    case ReaderAction::kLast: ListLastEntry(pc, run, windows, db, list, search); break;
+    case ReaderAction::kSearchBackwards:
+      AskFullTextSearchBackwards(pc, run, windows, db, list, search);
+      break;
+    case ReaderAction::kPreviousHit:
+      SearchAllTextBackwardsAgain(pc, run, windows, db, list, search);
+      break;
+    case ReaderAction::kKeysPage: ShowKeysPage(pc, run, windows, ReaderWindow::kList); break;
     default: return false;
   }
-  ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
+  ShowListStatus(pc, run, windows, db, list);
   return true;
 }
 
@@ -62,28 +68,28 @@ void ListExtendedKey(Viewer& v, int scan_code) {
   switch (scan_code) {
     case finding_key::kAllHits: ShowAllHits(v); break;
     case finding_key::kHistory: ShowHistory(v); break;
-    default: ListKey(v, scan_code); break;
+    default: ListKey(v.pc, v.run, v.windows, v.db, v.list, v.search, scan_code); break;
   }
 }
 
 }  // namespace
 
-void ListClick(Viewer& v, int row, int column) {
-  if (row == v.windows.screen.BarRow()) {
+void ListClick(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+               ListState& list, Searches& search, int row, int column) {
+  if (row == windows.screen.BarRow()) {
     const std::string key = BarKey(ListBar(), column);
-    StuffKeys(v.pc, key.empty() ? FindingBarKey(v.run, v.windows, FindingBar::kList, column) : key);
+    StuffKeys(pc, key.empty() ? FindingBarKey(run, windows, FindingBar::kList, column) : key);
     return;
   }
-  if (row < ScreenGeometry::kFirstPageRow || row > v.windows.screen.LastPageRow()) return;
-  if (row == v.list.HighlightRow) {
-    StuffKeys(v.pc, std::string(1, kEnter));
+  if (row < ScreenGeometry::kFirstPageRow || row > windows.screen.LastPageRow()) return;
+  if (row == list.HighlightRow) {
+    StuffKeys(pc, std::string(1, kEnter));
     return;
   }
-  const int key = row > v.list.HighlightRow ? scan::kDown : scan::kUp;
-  const int moves =
-      row > v.list.HighlightRow ? row - v.list.HighlightRow : v.list.HighlightRow - row;
-  for (int i = 0; i < moves; ++i) ListKey(v, key);
-  ShowListStatus(v.pc, v.run, v.windows, v.db, v.list);
+  const int key = row > list.HighlightRow ? scan::kDown : scan::kUp;
+  const int moves = row > list.HighlightRow ? row - list.HighlightRow : list.HighlightRow - row;
+  for (int i = 0; i < moves; ++i) ListKey(pc, run, windows, db, list, search, key);
+  ShowListStatus(pc, run, windows, db, list);
 }
 
 void ViewerLoop(Viewer& v) {
@@ -95,16 +101,19 @@ void ViewerLoop(Viewer& v) {
       MouseTextCursor(pc, p.MouseScreenMask, p.MouseCursorMask);
       MouseCursorOn(pc);
     }
-    const std::string typed = WaitForWindowKey(v.pc, v.run, v.windows, p.ListBorder,
-                                               {[&](int row, int column) {
-                                                  MouseCursorOff(pc);
-                                                  ListClick(v, row, column);
-                                                  MouseCursorOn(pc);
-                                                },
-                                                [&](int notches) { ListWheel(v, notches); }},
-                                               [&] { RedrawStack(v); });
+    const std::string typed = WaitForWindowKey(
+        v.pc, v.run, v.windows, p.ListBorder,
+        {[&](int row, int column) {
+           MouseCursorOff(pc);
+           ListClick(v.pc, v.run, v.windows, v.db, v.list, v.search, row, column);
+           MouseCursorOn(pc);
+         },
+         [&](int notches) { ListWheel(v.pc, v.run, v.windows, v.db, v.list, v.search, notches); }},
+        [&] { RedrawStack(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search); });
     v.windows.IdleCountdown = 60 * p.IdleMinutes;
-    if (ListReaderAct(v, ReaderActionOf(typed, ReaderWindow::kList))) continue;
+    if (ListReaderAct(v.pc, v.run, v.windows, v.db, v.list, v.search,
+                      ReaderActionOf(typed, ReaderWindow::kList)))
+      continue;
     const std::string key = ReaderKey(typed, ReaderWindow::kList);
     if (key.size() == 1) {
       if (key[0] == kEsc) break;

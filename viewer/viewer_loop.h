@@ -10,6 +10,7 @@ void ViewerLoop(Viewer& v);
 
 // A left click at (row, column) of the list screen: bottom-bar fields
 // become keystrokes in the keyboard buffer, list rows move the highlight.
-void ListClick(Viewer& v, int row, int column);
+void ListClick(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+               ListState& list, Searches& search, int row, int column);
 
 }  // namespace talemo

@@ -38,8 +38,8 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   v.windows.Start(pc);
   v.list.HighlightRow = 2;
   v.list.CurrentEntry = 1;
-  DrawListScreen(v);
-  DrawList(v);
+  DrawListScreen(v.pc, v.run, v.windows, v.db);
+  DrawList(v.pc, v.run, v.windows, v.db, v.list, v.search);
   for (int n = 1; n <= 14; ++n) {
     if (v.run.messages[n].size() <= msg::kHelpWidth) continue;
     v.run.messages[n].resize(msg::kHelpWidth);
@@ -49,7 +49,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
                               " characters, the help boxes' width"));
   }
   HideCursor(pc);
-  if (PickAtStart(v)) return 0;
+  if (PickAtStart(v.pc, v.run, v.windows)) return 0;
   OpenTopic(v);
   ViewerLoop(v);
   return 0;

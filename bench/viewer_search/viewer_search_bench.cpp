@@ -77,7 +77,7 @@ double TimeViewerSearch(talemo::HeadlessPc& pc) {
     talemo::OpenDatabase(v.pc, v.run, v.db);
     v.search.FullTextSearchText = "ZYMURGIQ";
     const auto start = Clock::now();
-    talemo::SearchAllText(v);
+    talemo::SearchAllText(v.pc, v.run, v.windows, v.db, v.list, v.search);
     seconds = Seconds(start);
     return 0;
   });
@@ -99,7 +99,7 @@ AllHitsTime TimeAllHits(talemo::HeadlessPc& pc, const std::string& text) {
   pc.Run([&](talemo::Platform&) {
     talemo::OpenDatabase(v.pc, v.run, v.db);
     const auto start = Clock::now();
-    const talemo::AllHits found = talemo::CountAllHits(v, text);
+    const talemo::AllHits found = talemo::CountAllHits(v.pc, v.run, v.windows, v.db, text);
     time.seconds = Seconds(start);
     time.entries = found.entries.size();
     time.hits = found.total;

@@ -1,7 +1,7 @@
 // A small database made by the builder in a scratch directory, with the
 // start-up files of all the programs, kept as pristine bytes so that each
-// case can damage one copy and put the others back; the key script that
-// walks the viewer's reading paths.
+// case can damage one copy and put the others back (tests/common's
+// BuiltDatabase); the key script that walks the viewer's reading paths.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "starter/startup_file.h"
+#include "tests/common/built_database.h"
 #include "tests/common/scratch_directory.h"
 
 namespace talemo::corruption {
@@ -39,32 +40,17 @@ inline std::string SourceFile() {
 class CorruptionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"TALEMO.MSG", "TALEMO.CFG", "TAL_OVL.MSG"})
-      std::filesystem::copy_file(std::string(TALEMO_DATA_DIR "/") + name, name);
-    ScratchDirectory::Write(
-        "TALEMO.TMP", FormatStartupFile(MakeStartupParams(DefaultSettings(), "Test", "DB", 6)));
-    ScratchDirectory::Write("DB.UPD", SourceFile());
-    HeadlessPc builder;
-    builder.SetInteractive(false);
-    const std::vector<std::string> args = {"DB", "--description", "Test"};
-    ASSERT_EQ(builder.Run([&](Platform& p) { return TalCreMain(p, args); }), 0);
-    for (const char* name : {"DB.NDX", "DB.KEY", "DB.DB", "DB.UPD"})
-      pristine[name] = ScratchDirectory::Read(name);
-    ASSERT_GT(pristine["DB.KEY"].size(), 0u) << "the source made no anchors";
+    ASSERT_TRUE(db.ok()) << "the build failed or the source made no anchors";
   }
 
   // All files as built (whatever stands under their names), then `name`
   // replaced by `bytes`; the viewer reads the text file under the work
   // name "DB".
-  void Lay(const std::string& name = "", const std::string& bytes = "") {
-    for (const char* left : {"DB.NDX", "DB.KEY", "DB.DB", "DB"}) std::filesystem::remove_all(left);
-    for (const auto& [file, content] : pristine) ScratchDirectory::Write(file, content);
-    if (!name.empty()) ScratchDirectory::Write(name, bytes);
-    ScratchDirectory::Write("DB", ScratchDirectory::Read("DB.DB"));
-  }
+  void Lay(const std::string& name = "", const std::string& bytes = "") { db.Lay(name, bytes); }
 
   ScratchDirectory dir;
-  std::map<std::string, std::string> pristine;
+  const testing_support::BuiltDatabase db{TALEMO_DATA_DIR, SourceFile(), "Test", 6};
+  const std::map<std::string, std::string>& pristine = db.files();
 };
 
 // Stages of the reading script, where a check on undamaged files looks.

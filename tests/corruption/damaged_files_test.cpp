@@ -84,7 +84,7 @@ class DamagedFilesTest : public CorruptionTest {
   }
 
   std::string With(const std::string& file, std::size_t offset, const std::string& field) {
-    std::string bytes = pristine[file];
+    std::string bytes = pristine.at(file);
     if (offset + field.size() <= bytes.size()) bytes.replace(offset, field.size(), field);
     return bytes;
   }
@@ -126,7 +126,7 @@ TEST_F(DamagedFilesTest, FlippedBytesAnywhere) {
   std::mt19937 random(20261220);
   const unsigned char values[] = {0x00, 0xFF, 0x7F, 0x1B, 0x80, 0x0A};
   for (const char* file : {"DB.NDX", "DB.KEY", "DB.DB"}) {
-    const std::string& good = pristine[file];
+    const std::string& good = pristine.at(file);
     for (int k = 0; k < kFlips; ++k) {
       std::string bytes = good;
       const std::size_t offset = random() % good.size();
@@ -144,7 +144,7 @@ TEST_F(DamagedFilesTest, FlippedBytesAnywhere) {
 TEST_F(DamagedFilesTest, IndexFieldsAtTheirExtremes) {
   using L = std::numeric_limits<int32_t>;
   using S = std::numeric_limits<int16_t>;
-  const std::size_t records = pristine["DB.NDX"].size() / index_layout::kRecordSize;
+  const std::size_t records = pristine.at("DB.NDX").size() / index_layout::kRecordSize;
   const std::size_t trailer = (records - 1) * index_layout::kRecordSize;
   const std::size_t second = index_layout::kRecordSize;
   std::vector<Damage> cases;
@@ -161,7 +161,7 @@ TEST_F(DamagedFilesTest, IndexFieldsAtTheirExtremes) {
   cases.push_back({"DB.NDX", With("DB.NDX", 0, std::string(78, '\x1b')), "title of escapes"});
   {
     // Every entry claims the most lines, from near the end of the numbers.
-    std::string bytes = pristine["DB.NDX"];
+    std::string bytes = pristine.at("DB.NDX");
     for (std::size_t r = 0; r + 1 < records; ++r) {
       PutInt32(bytes.data() + r * index_layout::kRecordSize + index_layout::kFirstLineOffset,
                L::max() - 5);
@@ -194,16 +194,16 @@ TEST_F(DamagedFilesTest, KeyFieldsAtTheirExtremes) {
 TEST_F(DamagedFilesTest, FilesCutShort) {
   std::vector<Damage> cases;
   auto cut = [&](const std::string& file, std::size_t length) {
-    if (length <= pristine[file].size())
+    if (length <= pristine.at(file).size())
       cases.push_back(
-          {file, pristine[file].substr(0, length), file + " cut at " + std::to_string(length)});
+          {file, pristine.at(file).substr(0, length), file + " cut at " + std::to_string(length)});
   };
   for (std::size_t n : {0u, 1u, 87u, 88u, 89u, 175u, 176u, 177u}) cut("DB.NDX", n);
-  cut("DB.NDX", pristine["DB.NDX"].size() - 1);
+  cut("DB.NDX", pristine.at("DB.NDX").size() - 1);
   for (std::size_t n : {0u, 1u, 45u, 46u, 47u}) cut("DB.KEY", n);
-  cut("DB.KEY", pristine["DB.KEY"].size() - 1);
-  for (std::size_t n :
-       {std::size_t{0}, std::size_t{1}, pristine["DB.DB"].size() / 2, pristine["DB.DB"].size() - 1})
+  cut("DB.KEY", pristine.at("DB.KEY").size() - 1);
+  for (std::size_t n : {std::size_t{0}, std::size_t{1}, pristine.at("DB.DB").size() / 2,
+                        pristine.at("DB.DB").size() - 1})
     cut("DB.DB", n);
   for (const Damage& d : cases) RunAll(d);
 }

@@ -108,7 +108,7 @@ TEST_F(FileFaultsTest, BuilderFailsLoudlyOrBuildsTheSameDatabase) {
     for (const char* built : {"DB.NDX", "DB.KEY", "DB.DB"}) std::filesystem::remove(built);
     std::optional<int> status = pc.Run([&](Platform& p) { return TalCreMain(p, args); });
     ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), pristine["DB.UPD"]);
+    EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), pristine.at("DB.UPD"));
     if (*status == 0) {
       // An unreadable configuration gives the default marks, and so
       // other keys, but says so.
@@ -116,7 +116,7 @@ TEST_F(FileFaultsTest, BuilderFailsLoudlyOrBuildsTheSameDatabase) {
                             Said(pc).find("default settings used") != std::string::npos;
       for (const char* built : {"DB.NDX", "DB.KEY", "DB.DB"}) {
         if (defaults) continue;
-        EXPECT_EQ(ScratchDirectory::Read(built), pristine[built])
+        EXPECT_EQ(ScratchDirectory::Read(built), pristine.at(built))
             << built << " differs after success";
       }
       EXPECT_TRUE(std::filesystem::exists("DB.NDX") && std::filesystem::exists("DB.DB"));
@@ -190,7 +190,7 @@ TEST_F(FileFaultsTest, StarterRunsTheViewerOnlyOnAWholeCopy) {
     std::optional<int> status = pc.Run([&](Platform& p) { return TalemoMain(p, args); });
     ASSERT_TRUE(status.has_value());
     if (viewer_ran) {
-      EXPECT_EQ(copied, pristine["DB.DB"]) << "the viewer ran on a damaged copy";
+      EXPECT_EQ(copied, pristine.at("DB.DB")) << "the viewer ran on a damaged copy";
     }
     if (*status != 0) {
       EXPECT_FALSE(pc.Reports().empty()) << "a failed start said nothing";

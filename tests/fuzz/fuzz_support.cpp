@@ -4,14 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-#include "builder/tal_cre.h"
 #include "platform/keyboard.h"
-#include "starter/startup_file.h"
+#include "tests/common/built_database.h"
 #include "tests/common/temporary_directory.h"
 #include "updater/tal_upd.h"
 #include "viewer/viewer.h"
@@ -30,21 +28,16 @@ std::string SourceFile() {
   return s;
 }
 
-std::map<std::string, std::string> BuildDatabase() {
+testing_support::BuiltDatabase BuildDatabase() {
   EnterScratchDirectory();
-  std::map<std::string, std::string> files;
-  for (const char* name : {"TALEMO.MSG", "TALEMO.CFG", "TAL_OVL.MSG"})
-    files[name] = ReadFile(std::string(TALEMO_DATA_DIR "/") + name);
-  files["TALEMO.TMP"] = FormatStartupFile(MakeStartupParams(DefaultSettings(), "Fuzz", "DB", 3));
-  files["DB.UPD"] = SourceFile();
-  for (const auto& [name, bytes] : files) WriteFile(name, bytes);
-  HeadlessPc pc;
-  pc.SetInteractive(false);
-  const std::vector<std::string> args = {"DB", "--description", "Fuzz"};
-  if (pc.Run([&](Platform& p) { return TalCreMain(p, args); }) != 0) std::abort();
-  for (const char* name : {"DB.NDX", "DB.KEY", "DB.DB"}) files[name] = ReadFile(name);
-  if (files["DB.KEY"].empty()) std::abort();  // the source made no keys
-  return files;
+  testing_support::BuiltDatabase database(TALEMO_DATA_DIR, SourceFile(), "Fuzz", 3);
+  if (!database.ok()) std::abort();  // no database, or its source made no keys
+  return database;
+}
+
+const testing_support::BuiltDatabase& Database() {
+  static const testing_support::BuiltDatabase built = BuildDatabase();
+  return built;
 }
 
 }  // namespace
@@ -66,23 +59,9 @@ std::string ReadFile(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-const std::map<std::string, std::string>& Pristine() {
-  static const std::map<std::string, std::string> files = BuildDatabase();
-  return files;
-}
+const std::map<std::string, std::string>& Pristine() { return Database().files(); }
 
-void LayDatabase(const std::string& name, std::string_view bytes) {
-  const auto& files = Pristine();
-  std::error_code ignored;
-  for (const char* left : {"DB.NDX", "DB.KEY", "DB.DB", "DB", "DB.BAK", "DB.UP$"})
-    std::filesystem::remove_all(left, ignored);
-  for (const auto& [file, content] : files) WriteFile(file, content);
-  WriteFile("DB", files.at("DB.DB"));
-  if (!name.empty()) {
-    WriteFile(name, bytes);
-    if (name == "DB.DB") WriteFile("DB", bytes);
-  }
-}
+void LayDatabase(const std::string& name, std::string_view bytes) { Database().Lay(name, bytes); }
 
 void RunViewer() {
   using namespace scan;

@@ -424,7 +424,7 @@ class TextHitsTest : public ShelfTest {
       OpenDatabase(v.pc, v.run, v.db);
       // Every entry of the index, whatever the database holds.
       EXPECT_EQ(v.db.EntryCount, static_cast<int>(fs::file_size(name + ".NDX") / 88) - 1);
-      expected = CountAllHits(v, Capitals(text));
+      expected = CountAllHits(v.pc, v.run, v.windows, v.db, Capitals(text));
       EXPECT_FALSE(expected.stopped);
       return 0;
     });

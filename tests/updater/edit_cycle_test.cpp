@@ -15,6 +15,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/records.h"
@@ -90,9 +91,8 @@ std::string WithoutTrailingBlanks(const std::string& source) { return AsWritten(
 
 // The index with every Bookmark set to 1, as the builder writes it.
 std::string BookmarksReset(std::string index) {
-  for (std::size_t at = 0; at + index_layout::kRecordSize <= index.size();
-       at += index_layout::kRecordSize)
-    PutInt16(index.data() + at + index_layout::kBookmarkOffset, 1);
+  for (int k = 1; static_cast<std::size_t>(k) * index_layout::kRecordSize <= index.size(); ++k)
+    index = testing_support::WithBookmark(std::move(index), k, 1);
   return index;
 }
 

@@ -172,7 +172,7 @@ TEST(DocumentClick, BottomBarColumnsBecomeKeys) {
       HeadlessPc pc;
       Viewer v(pc);
       OpenWindowsTo(v, kDocumentLevel);
-      DocumentClick(v, 24, column);
+      DocumentClick(v.pc, v.run, v.windows, v.doc, v.nested, 24, column);
       std::string stuffed;
       while (auto word = pc.keyboard().Pop()) stuffed += KeystrokeText(*word);
       EXPECT_EQ(stuffed, c.key) << "column " << column;
@@ -182,7 +182,7 @@ TEST(DocumentClick, BottomBarColumnsBecomeKeys) {
     HeadlessPc pc;
     Viewer v(pc);
     OpenWindowsTo(v, kDocumentLevel);
-    DocumentClick(v, row, 30);
+    DocumentClick(v.pc, v.run, v.windows, v.doc, v.nested, row, 30);
     EXPECT_TRUE(pc.keyboard().Empty()) << "row " << row;
   }
 }

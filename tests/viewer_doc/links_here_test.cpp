@@ -184,7 +184,7 @@ TEST(LinksHereGuideTest, EveryEntryOfTheShippedGuideMatchesItsSource) {
         }
       }
       const IndexRecord& r = index[static_cast<std::size_t>(x - 1)];
-      for (const LinkPlace& place : LinksHere(v, r.FirstLine, r.LineCount)) {
+      for (const LinkPlace& place : LinksHere(v.pc, v.run, v.db, r.FirstLine, r.LineCount)) {
         const auto anchor = counted.anchors.find(KeyForm(place.text));
         if (anchor != counted.anchors.end() && anchor->second.size() > 1) continue;
         found.emplace_back(place.entry, place.doc_line, place.text);

@@ -135,7 +135,7 @@ TEST(ListClick, BottomBarColumnsBecomeKeys) {
     for (int column = c.first; column <= c.last; ++column) {
       HeadlessPc pc;
       Viewer v(pc);
-      ListClick(v, 24, column);
+      ListClick(v.pc, v.run, v.windows, v.db, v.list, v.search, 24, column);
       std::string stuffed;
       while (auto word = pc.keyboard().Pop()) stuffed += KeystrokeText(*word);
       EXPECT_EQ(stuffed, c.key) << "column " << column;
@@ -144,7 +144,7 @@ TEST(ListClick, BottomBarColumnsBecomeKeys) {
   for (int row : {1, 22, 23, 25}) {
     HeadlessPc pc;
     Viewer v(pc);
-    ListClick(v, row, 5);
+    ListClick(v.pc, v.run, v.windows, v.db, v.list, v.search, row, 5);
     EXPECT_TRUE(pc.keyboard().Empty()) << "row " << row;
   }
 }
