@@ -3,12 +3,19 @@
 # tests/common/tmux_session.h). Exits 77 (skipped) when tmux is missing;
 # sets WORK (a temporary folder, removed at the end) and a private tmux
 # server, so that runs side by side never see each other's sessions.
+# Every wait is on a condition, checked every 20 ms up to a deadline of
+# $WAIT_SECONDS (10), which only a failing run reaches: a program drawing
+# a screen is written out in pieces, so a check of a whole screen waits
+# for each of its rows rather than reading it once the first text shows.
 #   t ARG...                          tmux on the private server
 #   start NAME COLUMNS ROWS COMMAND   a session running COMMAND (sh), tmux.conf's settings
 #   capture NAME                      the pane's text into $WORK/pane
 #   shows NAME TEXT                   whether the pane shows TEXT now
-#   wait_for NAME TEXT                until the pane shows TEXT (5 s); false if never
-#   keys NAME KEY...                  tmux send-keys, then a pause of $KEY_PAUSE s (0.1)
+#   wait_for NAME TEXT                until the pane shows TEXT; false if never
+#   wait_gone NAME TEXT               until the pane no longer shows TEXT
+#   wait_line NAME N TEXT             until row N of the pane is TEXT exactly
+#   wait_until COMMAND...             until COMMAND succeeds
+#   keys NAME KEY...                  tmux send-keys, at once (no pause)
 #   line N                            row N of the last capture
 #   check_modes NAME FILE             a normal shell's terminal modes are back
 #   fail MESSAGE                      counts a failure and shows the last capture
@@ -45,22 +52,46 @@ start() {
 }
 capture() { t capture-pane -p -t "$1" > "$WORK/pane" 2>&1; }
 shows() { capture "$1" && grep -qF -- "$2" "$WORK/pane"; }
-wait_for() {
-  i=0
-  while [ $i -lt 100 ]; do
-    shows "$1" "$2" && return 0
-    sleep 0.05
-    i=$((i + 1))
+WAIT_SECONDS=${WAIT_SECONDS:-10}
+wait_until() {
+  deadline=$(($(date +%s) + WAIT_SECONDS))
+  until "$@"; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.02
   done
-  return 1
+  # What was seen ends any wait for the effect of a lone Esc.
+  ESC_SENT=
 }
-# A lone Esc is told from an Alt prefix by the time that follows it.
-keys() { t send-keys -t "$@"; sleep "${KEY_PAUSE:-0.1}"; }
+wait_for() { wait_until shows "$1" "$2"; }
+hides() { capture "$1" && ! grep -qF -- "$2" "$WORK/pane"; }
+wait_gone() { wait_until hides "$1" "$2"; }
+shows_line() { capture "$1" && [ "$(line "$2")" = "$3" ]; }
+wait_line() { wait_until shows_line "$1" "$2" "$3"; }
+# A lone Esc is told from an Alt prefix by the time that passes before the
+# next byte: a key sent after it before the program has acted on it could
+# arrive with it as one Alt key. So the next key waits for what the Esc
+# shows (any wait above), unless it starts with an Esc too (Esc, a cursor
+# or function key), which the decoder never takes as Alt.
+ESC_SENT=
+keys() {
+  name=$1
+  shift
+  if [ -n "$ESC_SENT" ]; then
+    case "$1" in
+      Escape | Up | Down | Left | Right | Home | End | PPage | NPage | F[0-9]*) ;;
+      *) fail "$name: key $1 sent after a lone Esc without waiting for what the Esc shows" ;;
+    esac
+  fi
+  t send-keys -t "$name" "$@"
+  ESC_SENT=
+  eval "last=\${$#}"
+  [ "$last" = Escape ] && ESC_SENT=yes
+  return 0
+}
 line() { sed -n "$1p" "$WORK/pane"; }
 # After `stty -a > FILE` in the session's shell.
 check_modes() {
-  i=0
-  while [ ! -s "$2" ] && [ $i -lt 50 ]; do sleep 0.05; i=$((i + 1)); done
+  wait_until [ -s "$2" ]
   for mode in icanon echo isig icrnl; do
     grep -qE "(^| )$mode( |$)" "$2" || fail "$1: terminal mode $mode not restored"
   done

@@ -60,12 +60,19 @@ inline std::string ReadFile(const std::string& name) {
   return s.str();
 }
 
-// One session `name` on a private server; the server is killed by Kill()
-// and when the object goes.
+// One session `name` on a private server of its own (a new socket for
+// every session, so that one never meets the last one's server on its way
+// out); the server is killed by Kill() and when the object goes.
+//
+// Every wait is on a condition, checked every 20 ms up to a deadline that
+// only a failing run reaches. A screen is written out in pieces, so what a
+// test checks of a whole screen it waits for as a whole (WaitUntil), and
+// what must go it waits to see gone (WaitForGone).
 class TmuxSession {
  public:
   explicit TmuxSession(const std::string& name)
-      : name_(name), socket_(name + "_e2e_" + std::to_string(getpid())) {}
+      : name_(name),
+        socket_(name + "_e2e_" + std::to_string(getpid()) + "_" + std::to_string(NextNumber())) {}
   ~TmuxSession() { Kill(); }
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -98,21 +105,44 @@ class TmuxSession {
   std::string Pane() const { return Tmux("capture-pane -p -t " + name_); }
   bool Shows(const std::string& text) const { return Pane().find(text) != std::string::npos; }
 
-  // Waits up to five seconds for `text` to appear on the screen.
-  bool WaitFor(const std::string& text) const {
-    for (int i = 0; i < 100; ++i) {
-      if (Shows(text)) return true;
-      Pause(50);
+  // Until `holds` is true of the pane's text; says `what` was never seen.
+  template <typename Holds>
+  bool WaitUntil(const std::string& what, Holds holds) const {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    for (;;) {
+      const std::string pane = Pane();
+      if (holds(pane)) {
+        escape_sent_ = false;
+        return true;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        std::cerr << "never saw " << what << " on:\n" << pane;
+        return false;
+      }
+      Pause(20);
     }
-    std::cerr << "never saw \"" << text << "\" on:\n" << Pane();
-    return false;
+  }
+  bool WaitFor(const std::string& text) const {
+    return WaitUntil("\"" + text + "\"",
+                     [&](const std::string& pane) { return pane.find(text) != std::string::npos; });
+  }
+  bool WaitForGone(const std::string& text) const {
+    return WaitUntil("\"" + text + "\" gone",
+                     [&](const std::string& pane) { return pane.find(text) == std::string::npos; });
   }
 
-  // tmux key names, then a pause: a lone Esc is told from an Alt prefix by
-  // the time that follows it.
+  // tmux key names, sent at once. A lone Esc is told from an Alt prefix by
+  // the time before the next byte, so a key after it waits for what the
+  // Esc shows (any wait above), unless it is an Esc again, which the
+  // decoder never joins to the one before; a run that forgets ends here.
   void Send(const std::string& keys) const {
+    if (escape_sent_ && keys.rfind("Escape", 0) != 0) {
+      std::cerr << "\"" << keys << "\" sent after a lone Esc without a wait for what it shows\n";
+      Tmux("kill-server");
+      std::exit(1);
+    }
     Tmux("send-keys -t " + name_ + " " + keys);
-    Pause(150);
+    escape_sent_ = keys.size() >= 6 && keys.compare(keys.size() - 6, 6, "Escape") == 0;
   }
 
   // Send(keys), then WaitFor(text).
@@ -121,21 +151,27 @@ class TmuxSession {
     return WaitFor(text);
   }
 
-  // A mouse button `button` (0 left, 2 right) pressed and, a moment later,
-  // released at (row, column), as the terminal reports it in SGR mode: the
-  // viewer's MouseClick sees a button only while it is down.
+  // A mouse button `button` (0 left, 2 right) pressed and released at
+  // (row, column), as the terminal reports it in SGR mode. Both reports go
+  // at once: the mouse driver keeps a press until the program next reads
+  // the buttons, so a click is never lost between two reads.
   void Click(int row, int column, int button = 0) const {
     const std::string at =
         std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row);
-    Tmux("send-keys -t " + name_ + " -l '\x1b[<" + at + "M'");
-    Pause(200);
-    Tmux("send-keys -t " + name_ + " -l '\x1b[<" + at + "m'");
-    Pause(150);
+    Tmux("send-keys -t " + name_ + " -l '\x1b[<" + at + "M\x1b[<" + at + "m'");
   }
 
+  static constexpr std::chrono::seconds kDeadline{10};
+
  private:
+  static int NextNumber() {
+    static int number = 0;
+    return ++number;
+  }
+
   std::string name_;
   std::string socket_;
+  mutable bool escape_sent_ = false;
 };
 
 // TALEMO.TMP for the end-to-end runs: auto-scroll 2 s, borders, idle 5
@@ -145,13 +181,20 @@ inline constexpr const char* kStartupFile =
     "48,23,78,112,29,19,23,79,23,94,30,47,26,28,27,112,28,31,174,175\r\n"
     "Info one\r\nInfo two\r\n\r\n";
 
-// Waits up to five seconds for the file `name` to hold `expected`.
-inline bool WaitForFile(const std::string& name, const std::string& expected) {
-  for (int i = 0; i < 100; ++i) {
-    if (ReadFile(name) == expected) return true;
-    Pause(50);
+// Until `holds()` is true, as long as a pane wait at most.
+template <typename Holds>
+bool WaitUntilTrue(Holds holds) {
+  const auto deadline = std::chrono::steady_clock::now() + TmuxSession::kDeadline;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Pause(20);
   }
-  return false;
+  return true;
+}
+
+// Until the file `name` holds `expected`.
+inline bool WaitForFile(const std::string& name, const std::string& expected) {
+  return WaitUntilTrue([&] { return ReadFile(name) == expected; });
 }
 
 }  // namespace talemo::testing_tmux

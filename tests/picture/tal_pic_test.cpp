@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -62,15 +64,30 @@ class PseudoTerminal {
   void Type(std::string_view keys) {
     ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
+  // Until the program is waiting for a key: it has put the terminal into
+  // raw mode (the settings are the terminal's, whichever side reads them).
+  bool WaitForRawMode() {
+    return WaitUntil([&] {
+      termios t{};
+      return ::tcgetattr(slave_, &t) == 0 && (t.c_lflag & ICANON) == 0;
+    });
+  }
+  // Everything the program wrote. The bytes reach this side in the kernel's
+  // own time, so a mark written after them tells when the last has come.
   std::string Output() {
-    // Let the reader catch up with what the program wrote.
-    for (int i = 0; i < 10; ++i) {
-      pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, 0) <= 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    std::lock_guard<std::mutex> lock(mutex_);
-    return output_;
+    static constexpr std::string_view kMark = "<end of the test's output>";
+    if (::write(slave_, kMark.data(), kMark.size()) != static_cast<ssize_t>(kMark.size()))
+      return "(the end mark could not be written)";
+    std::string shown;
+    const bool marked = WaitUntil([&] {
+      std::lock_guard<std::mutex> lock(mutex_);
+      const std::size_t at = output_.find(kMark);
+      if (at == std::string::npos) return false;
+      shown = output_.substr(0, at);
+      output_.erase(0, at + kMark.size());
+      return true;
+    });
+    return marked ? shown : "(the output never ended)";
   }
   std::string Settings() {
     termios t{};
@@ -85,6 +102,17 @@ class PseudoTerminal {
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::string output_;
+
+  // Polls `ready` until it holds or ten seconds have passed.
+  template <typename Ready>
+  static bool WaitUntil(Ready ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
 };
 
 struct RunResult {
@@ -97,6 +125,18 @@ RunResult RunPic(const std::vector<std::string>& args, const PictureOptions& opt
   std::ostringstream out, err;
   int status = TalPicMain(args, env, options, out, err);
   return {status, out.str(), err.str()};
+}
+
+// A run on `tty` whose key is pressed, as a user presses it, once the
+// program waits for one (so nothing typed is echoed).
+RunResult RunPicPressingAKey(PseudoTerminal& tty, const std::vector<std::string>& args,
+                             const PictureOptions& options, const Environment& env) {
+  auto run = std::async(std::launch::async, [&] { return RunPic(args, options, env); });
+  const bool waited = tty.WaitForRawMode();
+  tty.Type("x");
+  RunResult r = run.get();
+  EXPECT_TRUE(waited) << "TAL_PIC never waited for a key";
+  return r;
 }
 
 TEST(TalPic, WithoutATerminalEndsWithStatusOneAndAMessage) {
@@ -155,14 +195,13 @@ TEST(TalPic, WithoutChafaSaysHowToInstallIt) {
   PictureOptions options;
   options.terminal = tty.name();
   options.search_path = dir.path() + "/empty";
-  tty.Type("x\n");
-  RunResult r = RunPic({"LOGO.GIF"}, options, env);
+  RunResult r = RunPicPressingAKey(tty, {"LOGO.GIF"}, options, env);
   EXPECT_EQ(r.status, picture_status::kNoViewer);
   const std::string shown = tty.Output();
   EXPECT_NE(shown.find("apt-get install chafa"), std::string::npos) << shown;
-  // One line of advice (after the echo of the typed line).
-  const std::string advice = shown.substr(shown.find("TAL_PIC:"));
-  EXPECT_EQ(advice.find('\n'), advice.size() - 1) << shown;
+  // One line of advice, and nothing else.
+  EXPECT_EQ(shown.rfind("TAL_PIC:", 0), 0u) << shown;
+  EXPECT_EQ(shown.find('\n'), shown.size() - 1) << shown;
 }
 
 TEST(TalPic, ShowsThePictureWithChafaOnTheTerminal) {

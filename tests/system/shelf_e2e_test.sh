@@ -55,14 +55,14 @@ run() { start main 80 25 "cd '$src' && '$bin'/TALEMO $1; echo \"STATUS=\$?\"; sl
 # Several matches: the pick window over the list, with a row a database.
 run chmod
 wait_for main "ONE: Chmod" || fail "no pick window"
-shows main "TWO: Chmod bits" || fail "the second match is not offered"
-shows main "2 databases" || fail "the window does not count the databases"
+wait_for main "TWO: Chmod bits" || fail "the second match is not offered"
+wait_for main "2 databases" || fail "the window does not count the databases"
 keys main Down
 keys main Enter
 wait_for main "Line 1 of the second chmod" || fail "the chosen row did not open its document"
 keys main Escape
 wait_for main "Esc Quit" || fail "Esc in the document did not go to its list"
-shows main "Unique" || fail "the list is not the chosen database's"
+wait_for main "Unique" || fail "the list is not the chosen database's"
 keys main Escape
 wait_for main "ONE: Chmod" || fail "Esc in the list did not come back to the pick window"
 keys main Escape
@@ -88,8 +88,7 @@ wait_for main "Line 1 of first other" || fail "NAME:TOPIC did not open"
 t kill-session -t main
 run one:1:12:
 wait_for main "Line 11 of the first chmod" || fail "NAME:ENTRY:LINE did not open"
-capture main
-[ "$(line 2)" = "│Line 11 of the first chmod                                                    │" ] ||
+wait_line main 2 "│Line 11 of the first chmod                                                    │" ||
   fail "line 12 is not the page's top line"
 t kill-session -t main
 finish "shelf end-to-end run passed"

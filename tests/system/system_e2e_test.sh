@@ -18,7 +18,7 @@ cp "$data"/TALEMO.UPD "$data"/TALEMO.CFG "$data"/TALEMO.MSG "$data"/TAL_OVL.MSG 
   fail "TAL_CRE failed: $(cat "$WORK/build.log")"
 start main 80 25 "cd '$db' && '$bin'/TALEMO TALEMO; echo \"STATUS=\$?\"; sleep 60"
 wait_for main "TALEMO" || fail "the list did not appear"
-shows main "Welcome to Talemo" || fail "first entry not listed"
+wait_for main "Welcome to Talemo" || fail "first entry not listed"
 
 # Title search for the journey entry, open it, follow three links deep.
 keys main F1
@@ -33,14 +33,14 @@ keys main Enter
 wait_for main "Lighthouse◄  the lighthouse" || fail "level 2 nested window did not open"
 keys main Enter
 wait_for main "Lamp room◄  the lamp room" || fail "level 3 nested window did not open"
-shows main "Level 3" || fail "the third nested window does not say Level 3"
+wait_for main "Level 3" || fail "the third nested window does not say Level 3"
 keys main Escape
 wait_for main "Level 2" || fail "Esc did not climb back to the second nested window"
 keys main Escape
 wait_for main "Level 1" || fail "Esc did not climb back to the first nested window"
 keys main Escape
 wait_for main "Journey◄  a walk five windows deep" || fail "Esc did not climb back to the document"
-shows main "Level " && fail "a nested window is still shown"
+wait_gone main "Level " || fail "a nested window is still shown"
 
 # Bookmark: one line down, set it, back to the list, quit.
 keys main Down

@@ -45,11 +45,11 @@ check_restored() {  # name rc
 # --- 80 x 25: glyphs, keys, mouse, normal end. ---
 start exact 80 25 "$WORK/run.sh exact"
 wait_for exact "PROBE READY" || fail "exact: the probe did not draw"
-[ "$(line 1)" = "$(glyph_row 1)        PROBE READY" ] || fail "exact: row 1 glyphs"
+wait_line exact 1 "$(glyph_row 1)        PROBE READY" || fail "exact: row 1 glyphs"
 for r in 2 3 4 5 6 7 8; do
-  [ "$(line $r)" = "$(glyph_row $r)" ] || fail "exact: row $r glyphs"
+  wait_line exact $r "$(glyph_row $r)" || fail "exact: row $r glyphs"
 done
-[ "$(line 25)" = "$(printf '%79sZ' '')" ] || fail "exact: bottom-right cell"
+wait_line exact 25 "$(printf '%79sZ' '')" || fail "exact: bottom-right cell"
 keys exact Escape
 wait_for exact "KEYS: 011B" || fail "exact: Esc did not arrive alone"
 # Each key is awaited before the next is sent, so that a loaded machine
@@ -68,12 +68,16 @@ wait_for exact "KEYS: 011B 4800 2300 3F00 1E61" || fail "exact: Up, Alt-H, F5, a
 pointer_rows() {
   tmux -L "$SOCKET" capture-pane -e -p -t exact | grep -n "$(printf '\033')\[47m" | cut -d: -f1 | tr '\n' ' '
 }
-[ "$(pointer_rows)" = "25 " ] || fail "exact: the mouse cursor is drawn before any mouse report"
+pointer_rows_are() { [ "$(pointer_rows)" = "$1" ]; }
+# The keys above were all drawn, so the screen shows what the probe drew.
+pointer_rows_are "25 " || fail "exact: the mouse cursor is drawn before any mouse report"
 tmux -L "$SOCKET" send-keys -t exact -H 1b 5b 3c 30 3b 31 31 3b 34 4d
 wait_for exact "MOUSE 1 80 24" || fail "exact: mouse press at column 11, row 4"
-[ "$(pointer_rows)" = "4 25 " ] || fail "exact: the mouse cursor is not drawn after the report"
-tmux -L "$SOCKET" capture-pane -e -p -t exact | sed -n 4p | grep -q "^\`abcdefghi$(printf '\033')" ||
-  fail "exact: the mouse cursor is not at the reported cell (column 11, row 4)"
+wait_until pointer_rows_are "4 25 " || fail "exact: the mouse cursor is not drawn after the report"
+pointer_at_column_11() {
+  tmux -L "$SOCKET" capture-pane -e -p -t exact | sed -n 4p | grep -q "^\`abcdefghi$(printf '\033')"
+}
+pointer_at_column_11 || fail "exact: the mouse cursor is not at the reported cell (column 11, row 4)"
 tmux -L "$SOCKET" send-keys -t exact -H 1b 5b 3c 30 3b 31 31 3b 34 6d
 wait_for exact "MOUSE 0 80 24" || fail "exact: mouse release"
 # A program run through the command interpreter gets a normal terminal;
@@ -82,8 +86,7 @@ keys exact r
 wait_for exact "1E61 1372" || fail "exact: r"
 [ -s "$WORK/CHILD.TXT" ] || fail "exact: the child program did not run"
 grep -qE "(^| )icanon( |$)" "$WORK/CHILD.TXT" || fail "exact: the child got the raw terminal"
-capture exact
-[ "$(line 1)" = "$(glyph_row 1)        PROBE READY" ] || fail "exact: screen not back after the child"
+wait_line exact 1 "$(glyph_row 1)        PROBE READY" || fail "exact: screen not back after the child"
 keys exact q
 check_restored exact 0
 capture exact
@@ -94,9 +97,9 @@ grep -qF "PROBE DONE" "$WORK/pane" || fail "exact: the last screen did not stay"
 # --- 100 x 30: the screen centred, mouse relative to it. ---
 start wide 100 30 "$WORK/run.sh wide"
 wait_for wide "PROBE READY" || fail "wide: the probe did not draw"
+wait_line wide 3 "          $(glyph_row 1)        PROBE READY" || fail "wide: row 1 centred"
+wait_line wide 9 "          $(glyph_row 7)" || fail "wide: row 7 centred"
 [ -z "$(line 1)" ] && [ -z "$(line 2)" ] || fail "wide: margin above the screen"
-[ "$(line 3)" = "          $(glyph_row 1)        PROBE READY" ] || fail "wide: row 1 centred"
-[ "$(line 9)" = "          $(glyph_row 7)" ] || fail "wide: row 7 centred"
 tmux -L "$SOCKET" send-keys -t wide -H 1b 5b 3c 30 3b 32 31 3b 36 4d
 wait_for wide "MOUSE 1 80 24" || fail "wide: mouse position relative to the screen"
 keys wide q
@@ -105,7 +108,7 @@ check_restored wide 0
 # --- Too small, then enlarged; ended by Ctrl-C. ---
 start small 60 20 "$WORK/run.sh small"
 wait_for small "needs a screen of 80 x 25" || fail "small: no notice"
-grep -qF "enlarge it." "$WORK/pane" || fail "small: the notice is cut at the terminal's width"
+wait_for small "enlarge it." || fail "small: the notice is cut at the terminal's width"
 tmux -L "$SOCKET" resize-window -t small -x 80 -y 25
 wait_for small "PROBE READY" || fail "small: not drawn after the resize"
 keys small C-c

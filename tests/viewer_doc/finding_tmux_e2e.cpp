@@ -53,16 +53,17 @@ int main() {
   // All hits: the window, a document from it, Esc back to it.
   ok = ok && tmux.SendThenWait("F3", "All hits of LIGHTHOUSE") &&
        tmux.WaitFor("2 entries, 2 hits") && tmux.SendThenWait("Down Enter", "a lighthouse, and") &&
-       !tmux.Shows("All hits of") && tmux.SendThenWait("Escape", "All hits of LIGHTHOUSE") &&
-       tmux.SendThenWait("Escape", "[   5 of 5") && !tmux.Shows("All hits of");
+       tmux.WaitForGone("All hits of") && tmux.SendThenWait("Escape", "All hits of LIGHTHOUSE") &&
+       tmux.SendThenWait("Escape", "[   5 of 5") && tmux.WaitForGone("All hits of");
   // What links here from topic 2's document; Enter opens topic 4 at its link.
   ok = ok && tmux.SendThenWait("Up Up Up Enter", "the Lighthouse keeper") &&
        tmux.SendThenWait("F5", "Links to Topic 02") && tmux.WaitFor("2 links") &&
-       tmux.SendThenWait("Enter", "ask the") && !tmux.Shows("Links to") &&
+       tmux.SendThenWait("Enter", "ask the") && tmux.WaitForGone("Links to") &&
        tmux.SendThenWait("Escape", "[   4 of 5");
   // The history: newest first; a document from it, Backspace back to it.
   ok = ok && tmux.SendThenWait("F4", "History") && tmux.WaitFor("3 documents, newest first") &&
-       tmux.SendThenWait("Down Enter", "the Lighthouse keeper") && !tmux.Shows("newest first") &&
+       tmux.SendThenWait("Down Enter", "the Lighthouse keeper") &&
+       tmux.WaitForGone("newest first") &&
        tmux.SendThenWait("BSpace", "3 documents, newest first") &&
        tmux.SendThenWait("Escape", "[   2 of 5");
   if (ok) {

@@ -66,22 +66,34 @@ bool ResizeWithANestedWindow(const std::string& dir) {
   bool ok = tmux.WaitFor("TITLE") && tmux.SendThenWait("Enter", "See") &&
             tmux.SendThenWait("Down", "guide line 39") && tmux.SendThenWait("Enter", "Level 1") &&
             tmux.SendThenWait("Down", "window line 40");
-  // 38 page rows at 43 lines: the window from line 4 after one Down.
-  ok = ok && Check(RowOf(tmux.Pane(), "window line 3 ") == 1, "the window's top line at 132x43");
+  // 38 page rows at 43 lines: the window from line 4 after one Down. Each
+  // frame is waited for whole, as it is written out in pieces.
+  ok = ok && tmux.WaitUntil("the window's top line at 132x43", [](const std::string& pane) {
+    return RowOf(pane, "window line 3 ") == 1;
+  });
   tmux.Resize(200, 50);
-  ok = ok && tmux.WaitFor("window line 47") &&
-       Check(RowOf(tmux.Pane(), "window line 3 ") == 1, "the window's top line at 200x50") &&
-       Check(RowOf(tmux.Pane(), "Level 1") == 46, "the caption on the new frame's bottom row");
+  ok = ok && tmux.WaitUntil("the window at 200x50, its caption on the new frame's bottom row",
+                            [](const std::string& pane) {
+                              return RowOf(pane, "window line 47") >= 0 &&
+                                     RowOf(pane, "window line 3 ") == 1 &&
+                                     RowOf(pane, "Level 1") == 46;
+                            });
   tmux.Resize(80, 25);
-  ok = ok && tmux.WaitFor("window line 22") && !tmux.Shows("window line 23") &&
-       Check(RowOf(tmux.Pane(), "Level 1") == 21, "the caption at 80x25");
+  ok = ok &&
+       tmux.WaitUntil("the window at 80x25, its caption on row 21", [](const std::string& pane) {
+         return RowOf(pane, "window line 22") >= 0 && RowOf(pane, "window line 23") < 0 &&
+                RowOf(pane, "Level 1") == 21;
+       });
   // Esc: the document below at the new size, from line 2 as it was left.
-  ok = ok && tmux.SendThenWait("Escape", "guide line 21") && !tmux.Shows("Level 1") &&
-       Check(RowOf(tmux.Pane(), "guide line 2 ") == 1, "the document's top line") &&
-       Check(tmux.Pane().find("21 of    60") != std::string::npos, "the position field");
+  tmux.Send("Escape");
+  ok = ok && tmux.WaitUntil("the document from line 2 at 80x25", [](const std::string& pane) {
+    return RowOf(pane, "guide line 21") >= 0 && RowOf(pane, "Level 1") < 0 &&
+           RowOf(pane, "guide line 2 ") == 1 && pane.find("21 of    60") != std::string::npos;
+  });
   tmux.Resize(132, 43);
-  ok = ok && tmux.WaitFor("guide line 39") && tmux.SendThenWait("Escape", "Second") &&
-       tmux.SendThenWait("Escape", "") && WaitForFile("status", "0\n");
+  ok = ok && tmux.WaitFor("guide line 39") && tmux.SendThenWait("Escape", "Second");
+  tmux.Send("Escape");
+  ok = ok && Check(WaitForFile("status", "0\n"), "the exit status");
   if (!ok) std::cerr << "pane:\n" << tmux.Pane();
   return ok;
 }
@@ -138,7 +150,7 @@ bool LeavesTheTerminalAsFound(const std::string& dir, bool by_signal) {
        Check(WaitForFile("status", by_signal ? "143\n" : "0\n"), "the exit status");
   // The pane's bytes reach the file after the pane shows them: the
   // shell's last line in it means the viewer's bytes are all there.
-  for (int i = 0; i < 100 && ReadFile("raw").find("AFTER") == std::string::npos; ++i) Pause(50);
+  (void)WaitUntilTrue([] { return ReadFile("raw").find("AFTER") != std::string::npos; });
   const std::string pane = tmux.Pane();
   const std::string scrollback = tmux.Tmux("capture-pane -p -S - -t vexit");
   const std::string after = AfterTheScreen(ReadFile("raw"));

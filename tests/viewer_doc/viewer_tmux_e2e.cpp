@@ -49,7 +49,7 @@ int main() {
   }
   ok = ok && tmux.WaitFor("Level 3") && tmux.WaitFor("Link: THIRD");
   for (int i = 0; ok && i < 4; ++i) tmux.Send("Escape");
-  ok = ok && tmux.WaitFor("Second entry") && !tmux.Shows("Start here") &&
+  ok = ok && tmux.WaitFor("Second entry") && tmux.WaitForGone("Start here") &&
        tmux.SendThenWait("Enter", "Start here") && tmux.SendThenWait("M-f", "File name") &&
        tmux.SendThenWait("OUT.TXT Enter", "Start here");
   if (ok) {

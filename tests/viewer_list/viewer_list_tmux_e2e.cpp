@@ -73,7 +73,7 @@ int main() {
          tmux.SendThenWait("F9", "Search for") &&
          tmux.SendThenWait("lighthouse Enter", "[  27 of 30") &&
          tmux.SendThenWait("M-h", "Help of the list") && tmux.WaitFor("Press a key") &&
-         tmux.SendThenWait("x", "Topic 27") && !tmux.Shows("Help of the list");
+         tmux.SendThenWait("x", "Topic 27") && tmux.WaitForGone("Help of the list");
     if (ok) {
       tmux.Send("Escape");
       ok = EndedWithZero(tmux);
@@ -103,7 +103,7 @@ int main() {
       WriteFile("paste", paste);
       tmux.Tmux("load-buffer -b paste paste");
       tmux.Tmux("paste-buffer -d -b paste -t vlist");
-      ok = paste.size() == 200 && tmux.WaitFor("[  20 of 30") && !tmux.Shows("Search for");
+      ok = paste.size() == 200 && tmux.WaitFor("[  20 of 30") && tmux.WaitForGone("Search for");
     }
     // A notch of the wheel (an SGR report of button 65) is three Downs.
     if (ok) {
