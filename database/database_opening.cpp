@@ -54,6 +54,10 @@ bool LocateDatabase(Platform& pc, const std::string& stem, TextOrder order, Data
   return true;
 }
 
+WorkingSetFiles WorkingSetOf(const std::string& work_name) {
+  return {work_name + ".NDX", work_name + ".KEY", work_name, work_name + ".CHR"};
+}
+
 SplitName SplitDosName(const std::string& name) {
   std::size_t cut = name.find_last_of("\\/");
   if (cut == std::string::npos) {

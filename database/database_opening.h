@@ -62,6 +62,15 @@ struct DatabaseFiles {
 [[nodiscard]] bool LocateDatabase(Platform& pc, const std::string& stem, TextOrder order,
                                   DatabaseFiles* found, std::string* message);
 
+// The files of the viewer's working set under its work name WORK: the
+// index WORK.NDX, the keys WORK.KEY, the text under WORK itself with no
+// ending added, and WORK.CHR. The starter lays them out so; the viewer
+// opens them so.
+struct WorkingSetFiles {
+  std::string index, keys, text, replaced;
+};
+[[nodiscard]] WorkingSetFiles WorkingSetOf(const std::string& work_name);
+
 // The directory part of a DOS name ("" for none; "\" and "X:" kept as they
 // stand) and the name without it.
 struct SplitName {

@@ -241,23 +241,23 @@ bool DatabaseText(Platform& pc, const DatabaseFiles& db, int cache_mb, std::stri
 
 bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& directory,
                     int cache_mb, std::string* message) {
-  const std::string work = directory + "/" + db.base;
+  const WorkingSetFiles work = WorkingSetOf(directory + "/" + db.base);
   // The viewer writes a bookmark into the working set's index and then
   // into the database's own: where the user can write that one, the two
   // are best one file, and a link spares the copy. An index the user
   // cannot write is copied, as the run keeps its bookmarks there.
   const std::string index = db.stem + ".NDX";
-  if (!(CanWrite(pc, index) ? LinkOrCopy(pc, index, work + ".NDX", message)
-                            : CopyWorkFile(pc, index, work + ".NDX", message)))
+  if (!(CanWrite(pc, index) ? LinkOrCopy(pc, index, work.index, message)
+                            : CopyWorkFile(pc, index, work.index, message)))
     return false;
   // The viewer only reads the keys.
-  if (db.has_keys && !LinkOrCopy(pc, db.stem + ".KEY", work + ".KEY", message)) return false;
+  if (db.has_keys && !LinkOrCopy(pc, db.stem + ".KEY", work.keys, message)) return false;
   // The characters the text shows by a stand-in, for the viewer's export.
   if (HostFileExists(pc, db.stem + ".CHR") &&
-      !LinkOrCopy(pc, db.stem + ".CHR", work + ".CHR", message))
+      !LinkOrCopy(pc, db.stem + ".CHR", work.replaced, message))
     return false;
   if (Interrupted(pc, message)) return false;
-  if (!db.packed) return LinkOrCopy(pc, db.stem + ".DB", work, message);
+  if (!db.packed) return LinkOrCopy(pc, db.stem + ".DB", work.text, message);
 
   std::string archive;
   if (!ArchivePath(pc, db, &archive, message)) return false;
@@ -266,13 +266,13 @@ bool MakeWorkingSet(Platform& pc, const DatabaseFiles& db, const std::string& di
   uint64_t size = 0;
   message->clear();
   if (CachedText(pc, archive, text_name, cache_mb, &entry, &size, message))
-    return LinkOrCopy(pc, entry, work, message);
+    return LinkOrCopy(pc, entry, work.text, message);
   if (!message->empty()) return false;
   // Without the cache, the text is unpacked into the work directory and
   // goes with it.
   if (!UnpackMember(pc, archive, text_name, directory, size, message)) return false;
-  if (int r = pc.files().Rename(directory + "/" + text_name, work)) {
-    *message = Failure(work, r);
+  if (int r = pc.files().Rename(directory + "/" + text_name, work.text)) {
+    *message = Failure(work.text, r);
     return false;
   }
   return true;

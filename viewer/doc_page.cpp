@@ -70,9 +70,9 @@ void ReadPage(Platform& pc, const RunSettings& run, WindowStack& windows, const 
   ShowPage(pc, run, windows, db, list, doc, nested, search);
 }
 
-void ShowPage(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
-              const ListState& list, DocumentState& doc, NestedLevels& nested,
-              const Searches& search) {
+void ShowPage(Platform& pc, const RunSettings& run, const WindowStack& windows,
+              const ViewerDatabase& db, const ListState& list, const DocumentState& doc,
+              NestedLevels& nested, const Searches& search) {
   const StartupParams& p = run.params;
   pc.video().SetCursorPosition(1, 1);
   MouseCursorOff(pc);

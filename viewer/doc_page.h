@@ -26,9 +26,9 @@ void ReadPage(Platform& pc, const RunSettings& run, WindowStack& windows, const 
               const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search);
 // Shows PageLines from FirstColumn, the links, the mark and the indicators,
 // without reading the file.
-void ShowPage(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
-              const ListState& list, DocumentState& doc, NestedLevels& nested,
-              const Searches& search);
+void ShowPage(Platform& pc, const RunSettings& run, const WindowStack& windows,
+              const ViewerDatabase& db, const ListState& list, const DocumentState& doc,
+              NestedLevels& nested, const Searches& search);
 // The arrows in the frame and the line-position field.
 void ShowDocIndicators(Platform& pc, const RunSettings& run, const WindowStack& windows,
                        const ViewerDatabase& db, const ListState& list, const DocumentState& doc);

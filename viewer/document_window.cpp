@@ -119,23 +119,42 @@ void OpenWindow(Platform& pc, const RunSettings& run, WindowStack& windows,
   PlaceFirstPage(pc, run, windows, db, list, doc, nested, search, start);
 }
 
-void CloseWindow(Viewer& v) {
-  RememberDocument(v.pc, v.run, v.windows, v.db, v.finding, v.list.CurrentEntry,
-                   std::max(1, v.doc.PageBottom - (v.windows.screen.PageRows() - 1)));
-  v.doc.FirstColumn = 1;
-  v.doc.CommandPending = false;
-  MouseCursorOff(v.pc);
-  SetBorderColor(v.pc, v.run.params.ListBorder);
-  v.windows.Close(v.pc);
+// Closes every nested window above the top-level one, then that one,
+// recording the entry and its page's top line in the history.
+void CloseAll(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+              const ListState& list, DocumentState& doc, FindingWindows& finding) {
+  while (windows.Level() > kDocumentLevel) {
+    MouseCursorOff(pc);
+    windows.Close(pc);
+  }
+  RememberDocument(pc, run, windows, db, finding, list.CurrentEntry,
+                   std::max(1, doc.PageBottom - (windows.screen.PageRows() - 1)));
+  doc.FirstColumn = 1;
+  doc.CommandPending = false;
+  MouseCursorOff(pc);
+  SetBorderColor(pc, run.params.ListBorder);
+  windows.Close(pc);
 }
 
-// Closes every nested window above the top-level one, then that one.
-void CloseAll(Viewer& v) {
-  while (v.windows.Level() > kDocumentLevel) {
-    MouseCursorOff(v.pc);
-    v.windows.Close(v.pc);
+// A way out of the document windows that a key chose. The keys leave the
+// closing to the window's loop, the one place that records the history.
+struct WayOut {
+  DocExit::Kind kind = DocExit::Kind::kClosed;
+  PagePlace place;  // kOpen: the page to open
+};
+
+// Leaves every window by `way`; a page to open next, or a step along the
+// pages followed, also says where the document was left.
+DocExit Leave(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
+              const ListState& list, DocumentState& doc, const NestedLevels& nested,
+              FindingWindows& finding, const WayOut& way) {
+  DocExit exit{way.kind, way.place, {}};
+  if (way.kind == DocExit::Kind::kOpen || way.kind == DocExit::Kind::kPageBack ||
+      way.kind == DocExit::Kind::kPageForward) {
+    exit.left = LeftPlace(windows, list, doc, nested);
   }
-  CloseWindow(v);
+  CloseAll(pc, run, windows, db, list, doc, finding);
+  return exit;
 }
 
 // Tab and 7 shift the document page sideways to first_column; a nested
@@ -190,14 +209,6 @@ DocExit OpenDocuments(Viewer& v, DocStart start) {
 
 namespace {
 
-// Leaves every window for the page `kind` names (kOpen: `place`).
-DocExit LeaveFor(Viewer& v, DocExit::Kind kind, const PagePlace& place = {}) {
-  DocExit exit{kind, place, LeftPlace(v.windows, v.list, v.doc, v.nested)};
-  v.doc.CommandPending = false;
-  CloseAll(v);
-  return exit;
-}
-
 // F5: the links to the current entry, or in a nested window to the entry
 // that holds its anchor.
 std::optional<LinkPlace> LinksHereOfLevel(Platform& pc, const RunSettings& run,
@@ -216,97 +227,86 @@ std::optional<LinkPlace> LinksHereOfLevel(Platform& pc, const RunSettings& run,
 }
 
 // The added keys of the document windows that do more than stand for one
-// of their own; a page to open next ends the window.
-std::optional<DocExit> ReaderAct(Viewer& v, ReaderAction action) {
+// of their own; a page to open next is a way out.
+std::optional<WayOut> ReaderAct(Platform& pc, const RunSettings& run, WindowStack& windows,
+                                const ViewerDatabase& db, const ListState& list, DocumentState& doc,
+                                NestedLevels& nested, Searches& search, ReaderAction action) {
   switch (action) {
     case ReaderAction::kHalfPageDown:
-      HalfPage(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, +1);
+      HalfPage(pc, run, windows, db, list, doc, nested, search, +1);
       break;
     case ReaderAction::kHalfPageUp:
-      HalfPage(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, -1);
+      HalfPage(pc, run, windows, db, list, doc, nested, search, -1);
       break;
     case ReaderAction::kSearchBackwards:
-      SearchBackwards(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
-                      /*ask=*/true);
+      SearchBackwards(pc, run, windows, db, list, doc, nested, search, /*ask=*/true);
       break;
     case ReaderAction::kPreviousHit:
-      SearchBackwards(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
-                      /*ask=*/false);
+      SearchBackwards(pc, run, windows, db, list, doc, nested, search, /*ask=*/false);
       break;
     case ReaderAction::kKeysPage:
-      ShowKeysPage(v.pc, v.run, v.windows, DocumentReaderWindow(v.windows));
+      ShowKeysPage(pc, run, windows, DocumentReaderWindow(windows));
       break;
     case ReaderAction::kNextLinkAnywhere:
-      NextLinkAnywhere(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+      NextLinkAnywhere(pc, run, windows, db, list, doc, nested, search);
       break;
     case ReaderAction::kPreviousLinkAnywhere:
-      PreviousLinkAnywhere(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+      PreviousLinkAnywhere(pc, run, windows, db, list, doc, nested, search);
       break;
     case ReaderAction::kFollowAsPage:
-      if (const std::optional<PagePlace> page = LinkedPage(v.pc, v.windows, v.db, v.nested)) {
-        return LeaveFor(v, DocExit::Kind::kOpen, *page);
+      if (const std::optional<PagePlace> page = LinkedPage(pc, windows, db, nested)) {
+        return WayOut{DocExit::Kind::kOpen, *page};
       }
-      NotFoundSignal(v.pc, v.run.params);
+      NotFoundSignal(pc, run.params);
       break;
     case ReaderAction::kPageBack:
-      if (v.doc.page_trail.CanGoBack()) return LeaveFor(v, DocExit::Kind::kPageBack);
-      NotFoundSignal(v.pc, v.run.params);
+      if (doc.page_trail.CanGoBack()) return WayOut{DocExit::Kind::kPageBack, {}};
+      NotFoundSignal(pc, run.params);
       break;
     case ReaderAction::kPageForward:
-      if (v.doc.page_trail.CanGoForward()) return LeaveFor(v, DocExit::Kind::kPageForward);
-      NotFoundSignal(v.pc, v.run.params);
+      if (doc.page_trail.CanGoForward()) return WayOut{DocExit::Kind::kPageForward, {}};
+      NotFoundSignal(pc, run.params);
       break;
     default: break;
   }
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 // One key of the document windows, after the added keys of less and info
-// have had it; a way out of the windows ends them.
-std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocStart& start) {
+// have had it; Esc in the top-level window, Backspace back to where it came
+// from and a place that links here are ways out.
+std::optional<WayOut> DocumentKey(Platform& pc, RunSettings& run, WindowStack& windows,
+                                  const ViewerDatabase& db, ListState& list, DocumentState& doc,
+                                  NestedLevels& nested, Searches& search, const std::string& key,
+                                  bool can_go_back) {
   if (key.size() == 2) {
     if (static_cast<unsigned char>(key[1]) != finding_key::kLinksHere) {
-      DocKey(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
-             static_cast<unsigned char>(key[1]));
+      DocKey(pc, run, windows, db, list, doc, nested, search, static_cast<unsigned char>(key[1]));
     } else if (const std::optional<LinkPlace> place =
-                   LinksHereOfLevel(v.pc, v.run, v.windows, v.db, v.list, v.nested)) {
-      return LeaveFor(v, DocExit::Kind::kOpen,
-                      PagePlace{place->entry, place->doc_line, 0, place->column});
+                   LinksHereOfLevel(pc, run, windows, db, list, nested)) {
+      return WayOut{DocExit::Kind::kOpen,
+                    PagePlace{place->entry, place->doc_line, 0, place->column}};
     }
     return std::nullopt;
   }
   switch (key[0]) {
     case 27:
-      if (v.windows.Level() <= kDocumentLevel) {
-        CloseWindow(v);
-        return DocExit{};
-      }
-      MouseCursorOff(v.pc);
-      v.windows.Close(v.pc);
-      v.doc.CommandPending = false;
+      if (windows.Level() <= kDocumentLevel) return WayOut{};
+      MouseCursorOff(pc);
+      windows.Close(pc);
+      doc.CommandPending = false;
       break;
     case 13:
-      if (v.doc.CommandPending) {
-        RunPendingCommand(v.pc, v.run, v.windows, v.doc);
-      } else if (v.db.KeyCount > 0) {
-        FollowLink(v.pc, v.run, v.windows, v.db, v.doc, v.nested);
+      if (doc.CommandPending) {
+        RunPendingCommand(pc, run, windows, doc);
+      } else if (db.KeyCount > 0) {
+        FollowLink(pc, run, windows, db, doc, nested);
       }
       break;
-    case 9:
-      ShiftPage(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
-                v.doc.FirstColumn + 5);
-      break;
-    case '7': ShiftPage(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, 1); break;
+    case 9: ShiftPage(pc, run, windows, db, list, doc, nested, search, doc.FirstColumn + 5); break;
+    case '7': ShiftPage(pc, run, windows, db, list, doc, nested, search, 1); break;
     case finding_key::kBack:
-      if (start.can_go_back) {
-        v.doc.CommandPending = false;
-        CloseAll(v);
-        return DocExit{DocExit::Kind::kBack, {}, {}};
-      }
+      if (can_go_back) return WayOut{DocExit::Kind::kBack, {}};
       break;
     default: break;
   }
@@ -317,10 +317,9 @@ std::optional<DocExit> DocumentKey(Viewer& v, const std::string& key, const DocS
 
 DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
   OpenWindow(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, start);
-  if (v.doc.topic_anchor) {
-    v.nested.SearchKey = v.doc.topic_anchor->KeyText;
-    OpenKeyWindow(v.pc, v.run, v.windows, v.db, v.doc, v.nested, *v.doc.topic_anchor);
-    v.doc.topic_anchor.reset();
+  if (start.anchor) {
+    v.nested.SearchKey = start.anchor->KeyText;
+    OpenKeyWindow(v.pc, v.run, v.windows, v.db, v.doc, v.nested, *start.anchor);
   }
   for (;;) {
     v.search.MarkColumn = 0;
@@ -332,11 +331,12 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
     v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
     const ReaderWindow window = DocumentReaderWindow(v.windows);
     const ReaderAction action = ReaderActionOf(typed, window);
-    const std::optional<DocExit> exit =
+    const std::optional<WayOut> way =
         action != ReaderAction::kNone && action != ReaderAction::kAlias
-            ? ReaderAct(v, action)
-            : DocumentKey(v, ReaderKey(typed, window), start);
-    if (exit) return *exit;
+            ? ReaderAct(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, action)
+            : DocumentKey(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
+                          ReaderKey(typed, window), start.can_go_back);
+    if (way) return Leave(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.finding, *way);
   }
 }
 

@@ -34,7 +34,7 @@ bool ReadKeyRecord(Platform& pc, const ViewerDatabase& db, int n, KeyRecord& rec
   return true;
 }
 
-void PrintLink(Platform& pc, WindowStack& windows, DocumentState& doc, const Link& link,
+void PrintLink(Platform& pc, const WindowStack& windows, const DocumentState& doc, const Link& link,
                int attribute) {
   const int column = ShownColumn(windows, doc, link);
   if (column > 1)
@@ -57,8 +57,8 @@ int ShownColumn(const WindowStack& windows, const DocumentState& doc, const Link
                                            : link.LinkColumn;
 }
 
-void ScanLinks(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
-               NestedLevels& nested, const std::string* lines, int rows) {
+void ScanLinks(Platform& pc, const RunSettings& run, const WindowStack& windows,
+               const DocumentState& doc, NestedLevels& nested, const std::string* lines, int rows) {
   LevelTable& table = nested.LevelTables[windows.Level()];
   for (int i = 1; i <= table.LinkCount; ++i) table.Links[i].LinkText.clear();
   table.LinkCount = 0;
@@ -80,15 +80,15 @@ void ScanLinks(Platform& pc, const RunSettings& run, WindowStack& windows, Docum
   }
 }
 
-void ShowSelectedLink(Platform& pc, const RunSettings& run, WindowStack& windows,
-                      DocumentState& doc, NestedLevels& nested) {
+void ShowSelectedLink(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                      const DocumentState& doc, NestedLevels& nested) {
   LevelTable& table = nested.LevelTables[windows.Level()];
   if (table.SelectedLink < 1 || table.SelectedLink > table.LinkCount) return;
   PrintLink(pc, windows, doc, table.Links[table.SelectedLink], run.params.SelectedLinkColour);
 }
 
-void SelectLink(int n, Platform& pc, const RunSettings& run, WindowStack& windows,
-                DocumentState& doc, NestedLevels& nested) {
+void SelectLink(int n, Platform& pc, const RunSettings& run, const WindowStack& windows,
+                const DocumentState& doc, NestedLevels& nested) {
   LevelTable& table = nested.LevelTables[windows.Level()];
   if (n < 1 || n > table.LinkCount) return;
   if (table.SelectedLink >= 1 && table.SelectedLink <= table.LinkCount) {
@@ -98,21 +98,21 @@ void SelectLink(int n, Platform& pc, const RunSettings& run, WindowStack& window
   PrintLink(pc, windows, doc, table.Links[n], run.params.SelectedLinkColour);
 }
 
-void NextLink(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
-              NestedLevels& nested) {
+void NextLink(Platform& pc, const RunSettings& run, const WindowStack& windows,
+              const DocumentState& doc, NestedLevels& nested) {
   const LevelTable& table = nested.LevelTables[windows.Level()];
   if (table.SelectedLink + 1 <= table.LinkCount)
     SelectLink(table.SelectedLink + 1, pc, run, windows, doc, nested);
 }
 
-void PreviousLink(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
-                  NestedLevels& nested) {
+void PreviousLink(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                  const DocumentState& doc, NestedLevels& nested) {
   const LevelTable& table = nested.LevelTables[windows.Level()];
   if (table.SelectedLink > 1) SelectLink(table.SelectedLink - 1, pc, run, windows, doc, nested);
 }
 
-void LinkHitTest(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
-                 NestedLevels& nested, int row, int column) {
+void LinkHitTest(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                 const DocumentState& doc, NestedLevels& nested, int row, int column) {
   const LevelTable& table = nested.LevelTables[windows.Level()];
   if (table.SelectedLink >= 1 && table.SelectedLink <= table.LinkCount &&
       Covers(windows, doc, table.Links[table.SelectedLink], row, column)) {

@@ -18,25 +18,25 @@ namespace talemo {
 // Empties the current level's table and scans `rows` page lines (page rows
 // 1 to rows, screen rows 2 to rows + 1) for links, printing each one that is
 // in view in LinkColour. Links after the 100th of a page are ignored.
-void ScanLinks(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
-               NestedLevels& nested, const std::string* lines, int rows);
+void ScanLinks(Platform& pc, const RunSettings& run, const WindowStack& windows,
+               const DocumentState& doc, NestedLevels& nested, const std::string* lines, int rows);
 // Screen column of a link's first character at the current level.
 int ShownColumn(const WindowStack& windows, const DocumentState& doc, const Link& link);
 // Prints the selected link of the current level in SelectedLinkColour.
-void ShowSelectedLink(Platform& pc, const RunSettings& run, WindowStack& windows,
-                      DocumentState& doc, NestedLevels& nested);
+void ShowSelectedLink(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                      const DocumentState& doc, NestedLevels& nested);
 // Moves the current level's selection to link n.
-void SelectLink(int n, Platform& pc, const RunSettings& run, WindowStack& windows,
-                DocumentState& doc, NestedLevels& nested);
+void SelectLink(int n, Platform& pc, const RunSettings& run, const WindowStack& windows,
+                const DocumentState& doc, NestedLevels& nested);
 // Right and Left: the next or previous link, without wrapping.
-void NextLink(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
-              NestedLevels& nested);
-void PreviousLink(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
-                  NestedLevels& nested);
+void NextLink(Platform& pc, const RunSettings& run, const WindowStack& windows,
+              const DocumentState& doc, NestedLevels& nested);
+void PreviousLink(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                  const DocumentState& doc, NestedLevels& nested);
 // A left click at (row, column): a click on the selected link puts Enter
 // into the keyboard buffer, a click on any link selects it.
-void LinkHitTest(Platform& pc, const RunSettings& run, WindowStack& windows, DocumentState& doc,
-                 NestedLevels& nested, int row, int column);
+void LinkHitTest(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                 const DocumentState& doc, NestedLevels& nested, int row, int column);
 // Binary search of SearchKey (a link text in key form) in the key file;
 // `found` receives the matching record. False when it is not there or the
 // file cannot be read.

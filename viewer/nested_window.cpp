@@ -43,8 +43,8 @@ void DrawNestedFrame(Platform& pc, const RunSettings& run, WindowStack& windows,
   PrintAt(pc, caption, g.WindowBottom(), caption_column, p.DocColour);
 }
 
-void ShowNestedPage(Platform& pc, const RunSettings& run, WindowStack& windows,
-                    const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested) {
+void ShowNestedPage(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                    const ViewerDatabase& db, const DocumentState& doc, NestedLevels& nested) {
   const StartupParams& p = run.params;
   LevelTable& table = nested.LevelTables[windows.Level()];
   for (int i = 1; i <= table.WindowRows; ++i) {
@@ -64,7 +64,7 @@ void ShowNestedPage(Platform& pc, const RunSettings& run, WindowStack& windows,
   ShowNestedArrows(pc, run, windows, nested);
 }
 
-void ShowNestedArrows(Platform& pc, const RunSettings& run, WindowStack& windows,
+void ShowNestedArrows(Platform& pc, const RunSettings& run, const WindowStack& windows,
                       NestedLevels& nested) {
   const StartupParams& p = run.params;
   const LevelTable& table = nested.LevelTables[windows.Level()];

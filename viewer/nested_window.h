@@ -23,9 +23,9 @@ void OpenNestedWindow(Platform& pc, const RunSettings& run, WindowStack& windows
 void DrawNestedFrame(Platform& pc, const RunSettings& run, WindowStack& windows,
                      NestedLevels& nested);
 // Reads and shows the page from WindowFirst, its links and arrows.
-void ShowNestedPage(Platform& pc, const RunSettings& run, WindowStack& windows,
-                    const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested);
-void ShowNestedArrows(Platform& pc, const RunSettings& run, WindowStack& windows,
+void ShowNestedPage(Platform& pc, const RunSettings& run, const WindowStack& windows,
+                    const ViewerDatabase& db, const DocumentState& doc, NestedLevels& nested);
+void ShowNestedArrows(Platform& pc, const RunSettings& run, const WindowStack& windows,
                       NestedLevels& nested);
 // Down, Up, PgDn, PgUp, Home and End in a nested window.
 void ScrollNested(Platform& pc, const RunSettings& run, WindowStack& windows,

@@ -78,7 +78,8 @@ void ReadStartupFile(Platform& pc, RunSettings& run) {
 }
 
 void OpenDatabase(Platform& pc, const RunSettings& run, ViewerDatabase& db) {
-  const std::string key_name = run.WorkName + ".KEY";
+  const WorkingSetFiles work = WorkingSetOf(run.WorkName);
+  const std::string& key_name = work.keys;
   db.KeyCount = 0;
   if (HostFileExists(pc, key_name)) {
     int64_t size = 0;
@@ -89,7 +90,7 @@ void OpenDatabase(Platform& pc, const RunSettings& run, ViewerDatabase& db) {
     }
   }
 
-  const std::string index_name = run.WorkName + ".NDX";
+  const std::string& index_name = work.index;
   // An index whose last record is no trailer (a build cut short before it)
   // would show every line shifted: it is refused, as the updater does.
   IndexTrailer trailer;
@@ -102,7 +103,7 @@ void OpenDatabase(Platform& pc, const RunSettings& run, ViewerDatabase& db) {
   db.line_buffer.assign(static_cast<std::size_t>(db.W), ' ');
 
   int64_t text_size = 0;
-  db.text_file = OpenOrEnd(pc, run.WorkName, text_size);
+  db.text_file = OpenOrEnd(pc, work.text, text_size);
 }
 
 }  // namespace talemo

@@ -110,6 +110,12 @@ void ForEachWordEntry(
   }
 }
 
+std::size_t PairFile(std::string_view key, std::size_t files) {
+  uint32_t hash = 2166136261U;
+  for (char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+  return hash % files;
+}
+
 }  // namespace search_code
 
 namespace {
@@ -131,6 +137,47 @@ std::string TrigramText(uint32_t t) {
   return SearchGlyph(static_cast<unsigned char>(t >> 16)) +
          SearchGlyph(static_cast<unsigned char>(t >> 8)) +
          SearchGlyph(static_cast<unsigned char>(t));
+}
+
+using Places = std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>>;
+
+void CountIn(Places& places, const std::string& key, uint32_t piece) {
+  auto& at = places[key];
+  if (at.empty() || at.back().first != piece) at.emplace_back(piece, 0);
+  ++at.back().second;
+}
+
+// The words of a line of piece `piece` (capitals), and the pairs of words
+// that stand side by side after a single blank.
+void CountWords(std::string_view line, uint32_t piece, Places& words, Places& pairs) {
+  std::string word;
+  std::string last;     // the word before it
+  int gap = 2;          // since that: 0 nothing, 1 a single blank, 2 more or no word
+  bool joined = false;  // the word follows the last after a single blank
+  auto end_word = [&] {
+    if (word.empty()) return;
+    // Shorter words hold no trigram, so no text of three bytes is found
+    // through them: phrases are confirmed in the text itself.
+    if (word.size() >= 3) {
+      CountIn(words, word, piece);
+      if (joined) CountIn(pairs, last.substr(last.size() - 3) + word.substr(0, 3), piece);
+    }
+    last = word;
+    gap = 0;
+    joined = false;
+    word.clear();
+  };
+  for (char c : line) {
+    const char capital = Capital(c);
+    if (search_code::WordByte(static_cast<unsigned char>(capital))) {
+      if (word.empty()) joined = gap == 1 && last.size() >= 3;
+      word += capital;
+    } else {
+      end_word();
+      gap = gap == 0 && c == ' ' ? 1 : 2;
+    }
+  }
+  end_word();
 }
 
 std::string DataCall(std::string_view name, std::string_view value) {
@@ -169,17 +216,7 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
   std::size_t piece_lines = 0;
   uint32_t piece = 0;
   entry_words_.clear();
-  std::string word;
-  auto end_word = [&] {
-    // Shorter words hold no trigram, so no text of three bytes is found
-    // through them: phrases are confirmed in the text itself.
-    if (word.size() >= 3) {
-      auto& places = entry_words_[word];
-      if (places.empty() || places.back().first != piece) places.emplace_back(piece, 0);
-      ++places.back().second;
-    }
-    word.clear();
-  };
+  entry_pairs_.clear();
   auto close_piece = [&] {
     const std::string name = "p" + std::to_string(entry) + "-" + std::to_string(piece);
     Hand("talemo-" + name.substr(0, 1) + "-" + name.substr(1) + ".js",
@@ -195,21 +232,14 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     const std::string_view line = lines[i];
     text_bytes_ += static_cast<int64_t>(line.size());
     piece_text += line.size() + 1;
-    for (char c : line) {
-      text += SearchGlyph(static_cast<unsigned char>(c));
-      const char capital = Capital(c);
-      if (search_code::WordByte(static_cast<unsigned char>(capital))) {
-        word += capital;
-      } else {
-        end_word();
-      }
-    }
-    end_word();
+    for (char c : line) text += SearchGlyph(static_cast<unsigned char>(c));
+    CountWords(line, piece, entry_words_, entry_pairs_);
     // A piece ends at a line's end, so no hit spans two pieces.
     if (pieced && piece_text >= kPieceBytes && i + 1 < lines.size()) close_piece();
   }
   if (pieced) close_piece();
-  AddWordEntries(entry, pieced);
+  AddEntries(entry, pieced, entry_words_, words_);
+  AddEntries(entry, pieced, entry_pairs_, pairs_);
   const std::string name = "t" + std::to_string(entry);
   Hand("talemo-t-" + name.substr(1) + ".js",
        DataCall(name, head + (pieced ? std::to_string(piece) : JsString(text)) + "]"), false);
@@ -220,9 +250,10 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
 // entry, then twice its count less one; for a long entry twice the number
 // of its pieces less one, plus one, and each piece's step and count less
 // one.
-void SearchIndex::AddWordEntries(int entry, bool pieced) {
-  for (const auto& [w, places] : entry_words_) {
-    Word& known = words_[w];
+void SearchIndex::AddEntries(int entry, bool pieced, const Places& in_entry,
+                             std::unordered_map<std::string, Word>& into) {
+  for (const auto& [w, places] : in_entry) {
+    Word& known = into[w];
     search_code::AppendNumber(known.code, static_cast<uint32_t>(entry - known.last - 1));
     if (!pieced) {
       search_code::AppendNumber(known.code, 2 * (places[0].second - 1));
@@ -246,7 +277,8 @@ void SearchIndex::Finish() {
   words_.clear();
   sorted_.clear();
   word_file_.clear();
-  WriteManifest(prefix_list, word_starts);
+  const std::size_t pair_files = WritePairs();
+  WriteManifest(prefix_list, word_starts, pair_files);
 }
 
 // Words in byte order, numbered; files of consecutive words. The trigrams
@@ -459,7 +491,48 @@ std::string SearchIndex::PartHead(const std::string& text, const std::vector<uin
   return head;
 }
 
-void SearchIndex::WriteManifest(const std::string& prefix_list, const std::string& word_starts) {
+// The pairs of words side by side by a hash of their key, in files of
+// some kWordFileChars each; a pair too common for its file gets one of its
+// own. How many files there are comes back.
+std::size_t SearchIndex::WritePairs() {
+  std::size_t chars = 0;
+  for (const auto& [key, pair] : pairs_)
+    chars += key.size() + 6 + std::min(pair.code.size(), kOwnFileChars);
+  const std::size_t files = pairs_.empty() ? 0 : chars / kWordFileChars + 1;
+  std::vector<std::vector<const std::string*>> by_file(files);
+  for (const auto& [key, pair] : pairs_) by_file[search_code::PairFile(key, files)].push_back(&key);
+  for (std::size_t f = 0; f < files; ++f) {
+    std::sort(by_file[f].begin(), by_file[f].end(),
+              [](const std::string* a, const std::string* b) { return *a < *b; });
+    std::string file = "{";
+    for (const std::string* key : by_file[f]) {
+      std::string glyphs;
+      for (std::size_t i = 0; i < key->size(); ++i) {
+        glyphs += (i == 3 ? " " : "") + SearchGlyph(static_cast<unsigned char>((*key)[i]));
+      }
+      const std::string& code = pairs_[*key].code;
+      file += (file.size() > 1 ? "," : "") + JsString(glyphs) + ":";
+      if (code.size() > kOwnFileChars) {
+        uint64_t bytes = 0;
+        for (char c : *key) bytes = (bytes << 8) | static_cast<unsigned char>(c);
+        char own[16];
+        std::snprintf(own, sizeof own, "%012llx", static_cast<unsigned long long>(bytes));
+        Hand("talemo-b-" + std::string(own) + ".js",
+             DataCall("b" + std::string(own), JsString(code)), true);
+        file += "0";
+      } else {
+        file += JsString(code);
+      }
+    }
+    file += "}";
+    Hand("talemo-b-" + std::to_string(f) + ".js", DataCall("b" + std::to_string(f), file), true);
+  }
+  pairs_.clear();
+  return files;
+}
+
+void SearchIndex::WriteManifest(const std::string& prefix_list, const std::string& word_starts,
+                                std::size_t pair_files) {
   // The tables the page compares with: every code's glyph in the search's
   // text, the capitals the viewer forms, which codes belong to words.
   std::string glyphs, lower, upper, word;
@@ -479,7 +552,8 @@ void SearchIndex::WriteManifest(const std::string& prefix_list, const std::strin
       "{\"entries\":" + std::to_string(entries_) + ",\"glyphs\":" + JsString(glyphs) +
       ",\"lower\":" + JsString(lower) + ",\"upper\":" + JsString(upper) +
       ",\"word\":" + JsString(word) + ",\"markers\":" + JsString(marker_glyphs) +
-      ",\"prefixes\":" + JsString(prefix_list) + ",\"words\":" + JsString(word_starts) + "}";
+      ",\"prefixes\":" + JsString(prefix_list) + ",\"words\":" + JsString(word_starts) +
+      ",\"pairs\":" + std::to_string(pair_files) + "}";
   Hand(std::string(kSearchManifest), DataCall("manifest", manifest), true);
 }
 

@@ -16,9 +16,12 @@
 // part of one) is found by its trigrams: the words that hold them all and hold the text itself give
 // its entries and counts at once (each hit lies inside one word), without reading any entry's text.
 // A text with other bytes (a phrase, "e.g.") takes the entries whose words hold each of its word
-// parts, and their text confirms and counts the hits. Trigrams over words rather than over the
-// whole text keep the index small (a few tens of thousands of trigrams, each naming words, not
-// entries), and a part of a word is found without a list of word suffixes.
+// parts, and their text confirms and counts the hits. Where a single blank stands between two of
+// its word parts of three bytes or more, the pairs of words side by side that end and begin so
+// narrow it instead: an entry holds no more hits than the fewest of its pairs, and a phrase of
+// common words is read in the few entries where they stand together. Trigrams over words rather
+// than over the whole text keep the index small (a few tens of thousands of trigrams, each naming
+// words, not entries), and a part of a word is found without a list of word suffixes.
 //
 // Files:
 //   talemo-search.js   what the page needs first: the glyph and capital
@@ -37,6 +40,12 @@
 //                      trigram names the fourth bytes there are files for);
 //   talemo-w-N.js      consecutive words (in byte order) with their
 //                      entries and counts;
+//   talemo-b-N.js      words side by side on a line after a single blank,
+//                      by the last three bytes of the first and the first
+//                      three of the next ("REE SOF"), with their entries
+//                      and counts as a word's, in files by a hash of those
+//                      six; talemo-b-HHHHHHHHHHHH.js a pair too common to
+//                      stay in its file;
 //   talemo-t-E.js      the title, page and text of entry E, which a phrase
 //                      is confirmed in and an excerpt taken from; a long
 //                      entry's number of pieces instead of its text;
@@ -109,7 +118,12 @@ class SearchIndex {
   };
   // Trigram -> (the number after its last word, its words' numbers).
   using Trigrams = std::unordered_map<uint32_t, std::pair<uint32_t, std::string>>;
-  void AddWordEntries(int entry, bool pieced);
+  // A key (a word, or a pair's) -> the pieces it lies in, with its count
+  // in each.
+  using Places = std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>>;
+  static void AddEntries(int entry, bool pieced, const Places& in_entry,
+                         std::unordered_map<std::string, Word>& into);
+  std::size_t WritePairs();
   Trigrams WriteWords(std::string* starts);
   std::string WriteShards(Trigrams& trigrams);
   std::string TrigramHead(uint32_t trigram, const std::string& word_code);
@@ -117,16 +131,21 @@ class SearchIndex {
   void LongerHeads(const std::string& text, const std::vector<uint32_t>& ids);
   std::string PartHead(const std::string& text, const std::vector<uint32_t>& ids);
   std::string WriteLongerHeads();
-  void WriteManifest(const std::string& prefix_list, const std::string& word_starts);
+  void WriteManifest(const std::string& prefix_list, const std::string& word_starts,
+                     std::size_t pair_files);
   void Hand(std::string name, std::string content, bool index);
 
   std::string markers_;
   FileSink sink_;
   int entries_ = 0;
   std::unordered_map<std::string, Word> words_;  // capitals -> entries
-  // One entry's words, each with the pieces it lies in and its count in
-  // each (a short entry is one piece).
-  std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>> entry_words_;
+  // Words side by side, by the last three bytes of the first and the
+  // first three of the next -> entries, as a word's.
+  std::unordered_map<std::string, Word> pairs_;
+  // One entry's words and pairs, each with the pieces it lies in and its
+  // count in each (a short entry is one piece).
+  Places entry_words_;
+  Places entry_pairs_;
   std::vector<const std::string*> sorted_;  // the words by number
   std::vector<int> word_file_;              // each word's file of words
   std::vector<int64_t> entry_hits_;         // a trigram's hits by entry
@@ -155,6 +174,8 @@ bool WordByte(unsigned char b);
 // first 32 characters), and back.
 void AppendNumber(std::string& out, uint32_t n);
 std::vector<uint32_t> DecodeNumbers(std::string_view code);
+// The file of pairs that a pair's key (six capitals) lies in, of `files`.
+std::size_t PairFile(std::string_view key, std::size_t files);
 // Each entry of a word's code with its count, and for a long entry the
 // pieces it lies in with the count in each (empty for a short one).
 void ForEachWordEntry(

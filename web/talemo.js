@@ -63,6 +63,8 @@
     });
   }
 
+  function wordGlyph(g) { return code[g] !== undefined && manifest.word[code[g]] === '1'; }
+
   // Capitals as the viewer forms them (the table comes from TAL_WEB).
   function fold(text) {
     return text.replace(foldPattern, function (g) { return foldMap[g]; });
@@ -112,7 +114,7 @@
   // or null.
   function partHead(term) {
     var t = Array.from(term);
-    if (t.length < 3 || !t.every(function (g) { return code[g] !== undefined && manifest.word[code[g]] === '1'; }) ||
+    if (t.length < 3 || !t.every(wordGlyph) ||
         !manifest.prefixSet[t[0] + t[1]]) {
       return Promise.resolve(null);
     }
@@ -131,6 +133,22 @@
       var n = numbers(head), rows = [];
       for (var i = 2; i + 2 < n.length; i += 3) rows.push([n[i], n[i + 1], n[i + 2]]);
       return { entries: n[0], hits: n[1], rows: rows };
+    });
+  }
+
+  // The entries of the words side by side that a pair's key (three
+  // glyphs, a blank, three glyphs) stands for, as a word's code ('' for
+  // none).
+  function pairCode(key) {
+    var g = Array.from(key), hash = 2166136261;
+    if (!manifest.pairs) return Promise.resolve('');
+    g.forEach(function (h, i) { if (i !== 3) hash = Math.imul(hash ^ code[h], 16777619) >>> 0; });
+    var name = 'b' + (hash % manifest.pairs);
+    return need('talemo-b-' + name.slice(1) + '.js', name).then(function (file) {
+      if (!(key in file)) return '';
+      if (file[key] !== 0) return file[key];
+      var own = 'b' + hex(g.slice(0, 3).concat(g.slice(4)));
+      return need('talemo-b-' + own.slice(1) + '.js', own);
     });
   }
 
@@ -307,22 +325,41 @@
       for (var e = 1; e <= manifest.entries; e++) all[e] = Infinity;
       return Promise.resolve({ bound: all });
     }
-    return Promise.all(long.map(function (r) {
+    function add(into, w) {
+      wordEntries(w, function (e, count, at) {
+        into.counts[e] = (into.counts[e] || 0) + count;
+        addPieces(into.pieces, e, at, 1);
+      });
+      return into;
+    }
+    // A single blank between word parts of three characters or more: each
+    // hit stands on a pair of words side by side with those three before
+    // and after the blank, so the pairs narrow the entries more closely
+    // than the words alone, from a file each.
+    var pairs = [];
+    glyphs.forEach(function (g, i) {
+      var around = glyphs.slice(i - 3, i + 4);
+      if (code[g] === 32 && i >= 3 && around.length === 7 &&
+          around.every(function (h, k) { return k === 3 || wordGlyph(h); })) {
+        pairs.push(around.join(''));
+      }
+    });
+    var sources = pairs.length ? pairs.map(function (key) {
+      return pairCode(key).then(function (c) { return add({ counts: {}, pieces: {} }, ['', c]); });
+    }) : long.map(function (r) {
       var text = r.glyphs.join(''), starts = r.first > 0, ends = r.last < glyphs.length - 1;
       return wordsHolding(r.glyphs, starts, ends).then(function (words) {
-        var counts = {}, pieces = {};
+        var into = { counts: {}, pieces: {} };
         words.forEach(function (w) {
           var word = w[0];
           if (starts && word.slice(0, text.length) !== text) return;
           if (ends && word.slice(word.length - text.length) !== text) return;
-          wordEntries(w, function (e, count, at) {
-            counts[e] = (counts[e] || 0) + count;
-            addPieces(pieces, e, at, 1);
-          });
+          add(into, w);
         });
-        return { counts: counts, pieces: pieces };
+        return into;
       });
-    })).then(function (maps) {
+    });
+    return Promise.all(sources).then(function (maps) {
       maps.sort(function (a, b) { return Object.keys(a.counts).length - Object.keys(b.counts).length; });
       var bound = {}, pieces = {};
       Object.keys(maps[0].counts).forEach(function (e) {

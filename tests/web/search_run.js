@@ -7,7 +7,8 @@
 //   for each: TOTAL_HITS <tab> entry:hits:all:page ... in ranked order
 //   <tab> the first result's excerpt, [marked] <tab> terms left out <tab>
 //   "early" when the first three results were told before the whole answer
-//   (and they were its first three, else the run fails).
+//   (and they were its first three, else the run fails) <tab> the number
+//   of files the whole answer read that no query before it had read.
 // Usage: node search_run.js SITE_DIR --shards
 //   Writes a line for every trigram of every shard: FILE <tab> the
 //   trigram's three codes in hex <tab> the entries of its words,
@@ -22,8 +23,10 @@ const site = process.argv[2];
 vm.runInThisContext(fs.readFileSync(path.join(site, 'talemo.js'), 'utf8'));
 const engine = globalThis.Talemo;
 const run = (file) => vm.runInThisContext(fs.readFileSync(path.join(site, file), 'utf8'), { filename: file });
+let loaded = 0;
 engine.loader = (file, name) => {
   run(file);
+  ++loaded;
   if (!(name in engine.data)) return Promise.reject(new Error(file + ' holds no ' + name));
   return Promise.resolve(engine.data[name]);
 };
@@ -86,7 +89,9 @@ if (process.argv[3] === '--shards') {
     for (const query of queue) {
       // The first results told early must be the first of the whole answer.
       let early = null;
+      loaded = 0;
       const found = await engine.search(JSON.parse(query), 3, (first) => { early = first; });
+      const read = loaded;
       if (early) {
         const head = found.results.slice(0, 3).map((r) => r.entry + ':' + r.hits).join(' ');
         const told = early.results.map((r) => r.entry + ':' + r.hits).join(' ');
@@ -105,7 +110,7 @@ if (process.argv[3] === '--shards') {
       const excerpt = first ? engine.excerpt(first).map((p) => (p.mark ? '[' + p.text + ']' : p.text)).join('') : '';
       process.stdout.write(found.hits + '\t' +
         found.results.map((r) => [r.entry, r.hits, r.all ? 1 : 0, r.page].join(':')).join(' ') + '\t' +
-        excerpt + '\t' + found.short.join(' ') + '\t' + (early ? 'early' : '') + '\n');
+        excerpt + '\t' + found.short.join(' ') + '\t' + (early ? 'early' : '') + '\t' + read + '\n');
     }
   });
 }

@@ -48,6 +48,7 @@ struct Answer {
   std::string excerpt;
   std::string short_terms;
   bool early = false;  // the first results came before the whole answer
+  int files = 0;       // the files it read that no query before it had read
 };
 
 std::vector<std::string> Split(const std::string& s, char by) {
@@ -131,6 +132,7 @@ class SearchTest : public ::testing::Test {
       a.excerpt = fields.size() > 2 ? fields[2] : "";
       a.short_terms = fields.size() > 3 ? fields[3] : "";
       a.early = fields.size() > 4 && fields[4] == "early";
+      a.files = fields.size() > 5 ? std::stoi(fields[5]) : 0;
       answers.push_back(a);
     }
     EXPECT_EQ(answers.size(), queries.size()) << node.error;
@@ -635,6 +637,7 @@ TEST_F(SearchTest, ALongerCommonPartOfAWordShowsItsFirstResultsAsItIsTypedOut) {
   ASSERT_EQ(Web({"LONGER", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
   const std::vector<std::string> typed = {"atio", "ation", "ations", "tional", "TIONA"};
   std::vector<std::string> queries;
+  queries.reserve(typed.size());
   for (const std::string& part : typed) queries.push_back(Json(part));
   const std::vector<Answer> answers = Search("site", queries);
   for (std::size_t i = 0; i < typed.size(); ++i) EXPECT_TRUE(answers[i].early) << typed[i];
@@ -643,6 +646,39 @@ TEST_F(SearchTest, ALongerCommonPartOfAWordShowsItsFirstResultsAsItIsTypedOut) {
   std::vector<std::string> texts = typed;
   texts.insert(texts.end(), {"ationa", "tom", "nation", "onat"});
   ExpectViewersHits("LONGER", "site", texts);
+}
+
+// A phrase whose words stand in every entry but side by side in few: the
+// pairs of words side by side narrow it to those few (and to the entries
+// with other words that end and begin as its do, which their text then
+// rules out), a long entry to the pieces that hold them; the viewer's
+// hits, whether a phrase has such a pair or not.
+TEST_F(SearchTest, APhraseReadsOnlyTheEntriesWhereItsWordsStandSideBySide) {
+  SkipWithoutNode();
+  std::vector<std::string> titles;
+  std::vector<std::vector<std::string>> docs;
+  for (int k = 0; k < 300; ++k) {
+    titles.push_back("Entry " + std::to_string(k + 1));
+    std::vector<std::string> lines = {"alpha gamma beta", "beta, alpha"};
+    if (k % 50 == 0) lines.emplace_back("the alpha beta and Alpha Beta");
+    if (k % 50 == 1) lines.emplace_back("grapha betty alpha  beta");
+    if (k == 175) {
+      lines.assign(300, "alpha gamma beta delta");
+      lines[7] = lines[250] = "zalpha betamax";
+    }
+    docs.push_back(lines);
+  }
+  WriteDatabase("PAIRS", titles, docs);
+  ASSERT_EQ(Web({"PAIRS", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
+  const std::vector<Answer> answers = Search("site", {Json("\"alpha beta\"")});
+  ASSERT_EQ(answers[0].results.size(), 7U);
+  EXPECT_EQ(answers[0].total, 14);
+  // The manifest, a file of pairs, the texts of 13 entries and the two
+  // pieces of the long one.
+  EXPECT_LE(answers[0].files, 20);
+  ExpectViewersHits("PAIRS", "site",
+                    {"alpha beta", "pha bet", "ha be", "alpha  beta", "a betty", "gamma beta delta",
+                     "beta, alpha"});
 }
 
 }  // namespace
