@@ -261,6 +261,20 @@ TEST_F(MarkdownImportTest, PiecesOfABrokenLineNeverEndAWindowOrTheEntry) {
   EXPECT_EQ(CheckWarnings("W"), std::vector<std::string>{});
 }
 
+TEST_F(MarkdownImportTest, LinksInAHeadingAreNamedSinceTheAnchorKeepsTheirTextOnly) {
+  WriteHostFile("h.md",
+                "# Start\n\n## See [the guide](guide.md) or [[Start]]\n\n"
+                "## Mail <me@example.org> and <https://example.org>\n");
+  ASSERT_EQ(Import({"h.md", "h"}), 0) << AllReports();
+  EXPECT_TRUE(HasLine(ReadHostFile("H.UPD"), "\xE2\x96\xBASee the guide or Start\xE2\x97\x84"));
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "h.md:3: warning: link to \"guide.md\" in a heading is dropped: a heading is an "
+                "anchor, and keeps the link's text only",
+                "h.md:3: warning: [[Start]] in a heading is no link: a heading is an anchor"}))
+      << AllReports();
+}
+
 TEST_F(MarkdownImportTest, NameWithAnExtensionOfItsFilesIsTheDatabaseAndMessagesShowItAsTyped) {
   WriteHostFile("a.md", "# A\n");
   std::filesystem::create_directories("My Docs");
