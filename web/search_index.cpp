@@ -426,6 +426,7 @@ bool SearchIndex::ManyFiles(const std::vector<uint32_t>& ids) const {
 // Those of four bytes or more go into a file for their first four, which
 // the trigram names by the fourth bytes it has files for.
 void SearchIndex::LongerHeads(const std::string& text, const std::vector<uint32_t>& ids) {
+  if (text.size() >= kLongestHead) return;
   std::map<char, std::vector<uint32_t>> longer;
   for (uint32_t id : ids) {
     const std::string& w = *sorted_[id];

@@ -107,9 +107,13 @@ class SearchIndex {
   static constexpr std::size_t kOwnFileChars = 2048;
   // A trigram whose words lie in more than this many files of words gets
   // its first results as a text of its own in its shard: the entries, the
-  // hits and the kHeadResults entries with the most hits.
+  // hits and the kHeadResults entries with the most hits; so does each
+  // longer part of a word whose words lie in as many.
   static constexpr std::size_t kHeadFiles = 4;
   static constexpr std::size_t kHeadResults = 10;
+  // Nor longer parts than this: a rule of one sign in every length (a
+  // line of box characters) would else fill its file with each length's.
+  static constexpr std::size_t kLongestHead = 16;
 
  private:
   struct Word {
