@@ -21,11 +21,11 @@ namespace {
 
 }  // namespace
 
-void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
-                  std::string_view database_directory) {
+std::string LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
+                         std::string_view database_directory) {
   // The current directory first, then the database's, the user's and the
   // installed data.
-  const std::string file = FindDataFile(pc, file_name, database_directory);
+  std::string file = FindDataFile(pc, file_name, database_directory);
   if (!HostFileExists(pc, file)) EndOnMissingFile(pc, file_name, "message file not found");
   std::string content;
   if (ReadWholeFile(pc.files(), file, &content) != 0) {
@@ -40,6 +40,7 @@ void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
   // Lines beyond the table's capacity are ignored.
   const int count = std::min(static_cast<int>(lines.size()), table.Capacity());
   for (int n = 1; n <= count; ++n) table[n] = std::move(lines[static_cast<std::size_t>(n) - 1]);
+  return file;
 }
 
 }  // namespace talemo

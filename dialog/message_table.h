@@ -23,8 +23,9 @@ struct MessageTable {
 // Reads the message file (lines ended by CR LF or LF; line n is message n),
 // looked for as FindDataFile does (`database_directory` right after the
 // current directory). A missing file ends the program with the file's name
-// and " ?" on row 1 and a non-zero exit status.
-void LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
-                  std::string_view database_directory = {});
+// and " ?" on row 1 and a non-zero exit status. Returns the name of the
+// file read, for warnings about its lines.
+std::string LoadMessages(Platform& pc, MessageTable& table, std::string_view file_name,
+                         std::string_view database_directory = {});
 
 }  // namespace talemo

@@ -79,6 +79,18 @@ std::string DriveWarning(const std::string& line, const std::string& value,
   return warning;
 }
 
+// The four marking characters (their range says so): no byte of a source
+// has a code beyond 0 to 255, so the builder would find no anchor or link
+// at all.
+std::string CharacterCodeWarning(const Setting& setting, const std::string& line,
+                                 const std::string& value) {
+  if (setting.range != "character code") return {};
+  const int code = ConfigNumber(value);
+  if (code >= 0 && code <= 255) return {};
+  return line + " is no character code (0 to 255); no " +
+         (setting.name.starts_with("TKD") ? "anchor" : "link") + " can be marked with it";
+}
+
 constexpr std::array kSettings = {
     Setting{"SCROLL_SPEED", SettingType::kNumber, "2", "", "seconds",
             TakeNumber<&ConfigSettings::SCROLL_SPEED>, nullptr, nullptr, ViewerPath::kFixedLayout,
@@ -296,7 +308,8 @@ std::string SettingWarning(const Setting& setting, const std::string& value,
   }
   if (name == "TMP_DEV") return DriveWarning(line, value, settings.TMP_DEV);
   if (setting.type != SettingType::kNumber) return {};
-  return NumberWarning(line, value, name == "IDLE" ? &settings.IDLE : nullptr);
+  std::string warning = NumberWarning(line, value, name == "IDLE" ? &settings.IDLE : nullptr);
+  return warning.empty() ? CharacterCodeWarning(setting, line, value) : warning;
 }
 
 int IdleMinutesInRange(int minutes) { return minutes > 60 ? 60 : minutes < 0 ? 5 : minutes; }

@@ -95,8 +95,7 @@ void Search(Platform& pc, const RunSettings& run, WindowStack& windows, const Vi
     }
     if (list.DocLineCount <= page || search.DocSearchText.empty()) return;
   }
-  search.search_scan_code = scan_code;
-  SearchDocument(pc, run, windows, db, list, doc, nested, search);
+  SearchDocument(pc, run, windows, db, list, doc, nested, search, scan_code);
 }
 
 }  // namespace

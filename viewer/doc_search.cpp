@@ -55,12 +55,12 @@ DocHit FirstHit(Platform& pc, const ViewerDatabase& db, const ListState& list,
 
 void SearchDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
                     const ViewerDatabase& db, const ListState& list, DocumentState& doc,
-                    NestedLevels& nested, Searches& search) {
+                    NestedLevels& nested, Searches& search, int scan_code) {
   const int32_t kept_next_line = doc.NextLine;
   const int kept_page_bottom = doc.PageBottom;
   int d = doc.PageBottom - (windows.screen.PageRows() - 1);
   // A repeated search must not find the hit at the page's top again.
-  if (search.search_scan_code == scan::kF2 && search.FullTextSearchText.empty()) ++d;
+  if (scan_code == scan::kF2 && search.FullTextSearchText.empty()) ++d;
   // A full-text search text serves one document search only.
   search.FullTextSearchText.clear();
   std::string line;

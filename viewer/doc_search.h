@@ -17,10 +17,10 @@ namespace talemo {
 // Searches from the page's top line (one line further for a repeated F2)
 // to the document's end; a hit becomes the page's top line, or its row on
 // the last page, and is marked; no hit keeps the page and sounds the
-// not-found signal. search_scan_code says which key started it.
+// not-found signal. `scan_code` is the key that started it, F1 or F2.
 void SearchDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
                     const ViewerDatabase& db, const ListState& list, DocumentState& doc,
-                    NestedLevels& nested, Searches& search);
+                    NestedLevels& nested, Searches& search, int scan_code);
 
 // The same search backwards, from the line above the page's top to the
 // document's first line (? and N): a hit is shown as SearchDocument shows

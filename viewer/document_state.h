@@ -3,10 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "database/records.h"
 #include "viewer/numbered_array.h"
 #include "viewer/page_trail.h"
 #include "viewer/screen_geometry.h"
@@ -22,9 +20,6 @@ struct DocumentState {
   int FirstColumn = 1;
   bool CommandPending = false;
   std::string PendingCommand;
-  // The anchor of a topic given at start: its window opens over the
-  // document as soon as the document window is open.
-  std::optional<KeyRecord> topic_anchor;
   // The pages followed since a document was opened from the list, the
   // history or the all-hits window.
   PageTrail page_trail;

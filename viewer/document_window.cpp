@@ -317,10 +317,9 @@ std::optional<WayOut> DocumentKey(Platform& pc, RunSettings& run, WindowStack& w
 
 DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
   OpenWindow(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, start);
-  if (v.doc.topic_anchor) {
-    v.nested.SearchKey = v.doc.topic_anchor->KeyText;
-    OpenKeyWindow(v.pc, v.run, v.windows, v.db, v.doc, v.nested, *v.doc.topic_anchor);
-    v.doc.topic_anchor.reset();
+  if (start.anchor) {
+    v.nested.SearchKey = start.anchor->KeyText;
+    OpenKeyWindow(v.pc, v.run, v.windows, v.db, v.doc, v.nested, *start.anchor);
   }
   for (;;) {
     v.search.MarkColumn = 0;

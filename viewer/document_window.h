@@ -1,6 +1,9 @@
 // The document window of the current entry (opened by Enter in the list).
 #pragma once
 
+#include <optional>
+
+#include "database/records.h"
 #include "viewer/doc_search.h"
 #include "viewer/page_trail.h"
 #include "viewer/viewer_state.h"
@@ -20,6 +23,9 @@ struct DocStart {
   int link_line = 0;         // the link at link_column of this document line (0: of
   int link_column = 0;       // top_line) is selected when it is on the first page
   bool can_go_back = false;  // Backspace goes back to the window it came from
+  // The anchor of a topic given at start: its window opens over the first
+  // page at once.
+  std::optional<KeyRecord> anchor;
 };
 
 // How a document window was left: Esc; Backspace (only with can_go_back);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "database/database_opening.h"
 #include "database/replaced_characters.h"
 #include "database/source_charset.h"
 #include "dialog/mouse_services.h"
@@ -65,12 +66,19 @@ void PrintToPrinter(Platform& pc, const ViewerDatabase& db, const LineRange& ran
 }
 
 // The database's own files must never be replaced by an export.
-bool IsDatabaseFile(Platform& pc, const RunSettings& run, const std::string& path) {
-  const std::string names[] = {run.WorkName, run.WorkName + ".NDX", run.WorkName + ".KEY",
-                               run.HomeName.empty() ? std::string() : run.HomeName + ".NDX"};
-  for (const std::string& name : names) {
-    std::string own;
-    if (!name.empty() && pc.files().HostPath(name, &own) == 0 && own == path) return true;
+// Compared where the bytes really are: the working set is links into the
+// database's own folder, so its files can be named by a path of their own
+// or through another link, and replacing one would spoil the database.
+bool IsDatabaseFile(Platform& pc, const RunSettings& run, const std::string& name) {
+  DosFiles& files = pc.files();
+  std::string target;
+  if (files.RealPath(name, &target) != 0) return false;
+  const WorkingSetFiles set = WorkingSetOf(run.WorkName);
+  const std::string own[] = {set.text, set.index, set.keys, set.replaced,
+                             run.HomeName.empty() ? std::string() : run.HomeName + ".NDX"};
+  for (const std::string& each : own) {
+    std::string real;
+    if (!each.empty() && files.RealPath(each, &real) == 0 && real == target) return true;
   }
   return false;
 }
@@ -80,7 +88,7 @@ bool WriteExport(Platform& pc, const RunSettings& run, const ViewerDatabase& db,
                  const std::string& name, const LineRange& range) {
   DosFiles& files = pc.files();
   std::string path;
-  if (files.HostPath(name, &path) != 0 || IsDatabaseFile(pc, run, path)) return false;
+  if (files.HostPath(name, &path) != 0 || IsDatabaseFile(pc, run, name)) return false;
   DosHandle handle = kNoHandle;
   // The user's own name, so an existing file is replaced; but never
   // through a link that someone else could have planted.

@@ -11,7 +11,6 @@ struct Searches {
   std::string FullTextSearchText;
   std::string DocSearchText;
   int LastFullTextHit = 0;
-  int search_scan_code = 0;  // the key (F1 or F2) that started SearchDocument
   int FoundLine = 0;
   int MarkColumn = 0;  // 0 = no mark to show
   std::string MarkText;

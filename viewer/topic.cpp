@@ -54,8 +54,9 @@ void OpenTopic(Viewer& v) {
     return;
   }
   ShowEntry(v.pc, v.run, v.windows, v.db, v.list, v.search, entry);
-  v.doc.topic_anchor = anchor;
-  DocumentWindow(v);
+  DocStart start;
+  start.anchor = anchor;
+  (void)OpenDocuments(v, start);
 }
 
 bool PickAtStart(Platform& pc, const RunSettings& run, WindowStack& windows) {

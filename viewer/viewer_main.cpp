@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog/file_notice.h"
 #include "dialog/message_table.h"
 #include "dialog/mouse_services.h"
 #include "dialog/screen_stack.h"
@@ -30,7 +31,7 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   FitViewerScreen(v.pc, v.run.params, v.windows);
   v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
   v.doc.FirstColumn = 1;
-  LoadMessages(pc, v.run.messages, "TAL_OVL.MSG");
+  const std::string messages = LoadMessages(pc, v.run.messages, "TAL_OVL.MSG");
   OpenDatabase(v.pc, v.run, v.db);
   LoadHistory(v.pc, v.run, v.db.EntryCount, v.finding);
   // The screen the viewer found stays at the bottom of the stack for good.
@@ -40,7 +41,12 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
   DrawListScreen(v.pc, v.run, v.windows, v.db);
   DrawList(v.pc, v.run, v.windows, v.db, v.list, v.search);
   for (int n = 1; n <= 14; ++n) {
-    if (v.run.messages[n].size() > msg::kHelpWidth) v.run.messages[n].resize(msg::kHelpWidth);
+    if (v.run.messages[n].size() <= msg::kHelpWidth) continue;
+    v.run.messages[n].resize(msg::kHelpWidth);
+    pc.Report(LineWarning(messages, n,
+                          "message " + std::to_string(n) + " is cut to " +
+                              std::to_string(msg::kHelpWidth) +
+                              " characters, the help boxes' width"));
   }
   HideCursor(pc);
   if (PickAtStart(v.pc, v.run, v.windows)) return 0;

@@ -1,9 +1,10 @@
 // The one way tests lay down a database without running the builder: the
 // index, text and key files made from entries and keys with the product's
 // own record encoders and writers, so a test's database is what a reader
-// meets in a real one, byte for byte. Tests that need a file a real build
-// never makes spoil one through the named helpers at the end, so each
-// such case says what is wrong with it (tests/common).
+// meets in a real one, byte for byte. A test that needs what a real build
+// never makes says so by name: AddRecord, AddKeyRecord and TextWidthField
+// for fields no build writes, the spoil:: helpers at the end for a file
+// broken after it was written (tests/common).
 //
 // Lines are numbered from 1 across the whole text file, as FirstLine and
 // LineAfterAnchor count them.
@@ -88,12 +89,6 @@ class TestDatabase {
     text_width_field_ = std::string(characters);
     return *this;
   }
-  // Each record's bookmark (1 unless set): entry `entry` counts from 1.
-  TestDatabase& Bookmark(int entry, int16_t mark) {
-    entries_.at(static_cast<std::size_t>(entry - 1)).Bookmark = mark;
-    return *this;
-  }
-
   // Text line of line `k` of entry `entry` (both from 1).
   [[nodiscard]] int32_t TextLine(int entry, int k) const {
     return entries_.at(static_cast<std::size_t>(entry - 1)).FirstLine + k - 1;

@@ -424,6 +424,11 @@ TEST_F(ConfigFileTest, AValuePassedOverOrCutIsWarnedWithFileAndLine) {
       {"CACHE_MB=12", ""},
       {"CACHE_MB=100000", "CACHE_MB=100000 lies beyond -32768 to 32767; taken as 32767"},
       {"CACHE_MB=", "CACHE_MB= is not a number; taken as 0"},
+      {"TKD_LFT=300",
+       "TKD_LFT=300 is no character code (0 to 255); no anchor can be marked with it"},
+      {"SKD_RGT=-1", "SKD_RGT=-1 is no character code (0 to 255); no link can be marked with it"},
+      {"SKD_LFT=255", ""},
+      {"TKD_RGT=0", ""},
   };
   for (const WarnCase& c : cases) {
     SCOPED_TRACE(c.line);

@@ -167,6 +167,11 @@ TEST_F(PrintDocumentTest, AnExistingFileIsReplaced) {
 TEST_F(PrintDocumentTest, AnEmptyOrUnwritableNameIsReportedAndNothingIsWritten) {
   WriteDatabase({NumberedEntry("T", 25)});
   ASSERT_EQ(mkdir("ADIR", 0755), 0);
+  // The starter's working set is links into the database's folder: another
+  // name for the same bytes is the same file.
+  ASSERT_EQ(symlink("DOC.NDX", "ALIAS.TXT"), 0);
+  ASSERT_EQ(mkdir("BDIR", 0755), 0);
+  ASSERT_EQ(symlink("../DOC", "BDIR/TEXT.TXT"), 0);
   const std::string index = ReadFile("DOC.NDX");
   const std::string text = ReadFile("DOC");
   struct Case {
@@ -175,7 +180,8 @@ TEST_F(PrintDocumentTest, AnEmptyOrUnwritableNameIsReportedAndNothingIsWritten) 
   };
   // The database's own files are never replaced by an export.
   for (const Case& c : {Case{"", ""}, Case{"ADIR", "ADIR"}, Case{"NODIR\\X.TXT", "NODIR\\X.TXT"},
-                        Case{"doc.ndx", "doc.ndx"}, Case{"DOC", "DOC"}}) {
+                        Case{"doc.ndx", "doc.ndx"}, Case{"DOC", "DOC"},
+                        Case{"ALIAS.TXT", "ALIAS.TXT"}, Case{"BDIR\\TEXT.TXT", "BDIR\\TEXT.TXT"}}) {
     SCOPED_TRACE(c.answer);
     talemo::HeadlessPc run;
     std::string window;

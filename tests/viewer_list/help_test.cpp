@@ -210,6 +210,8 @@ TEST_F(ListTest, LongHelpLinesAreCutTo68) {
   Check([&] { EXPECT_EQ(pc.video().Border(), colour::kListBorder); });
   pc.Keys("\x1b");
   EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(pc.Reports(), std::vector<std::string>{"TAL_OVL.MSG:3: warning: message 3 is cut to "
+                                                   "68 characters, the help boxes' width"});
 }
 
 TEST_F(ListTest, HelpFromTheDocumentPrintsOnAClick) {
