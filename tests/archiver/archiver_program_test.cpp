@@ -2,13 +2,13 @@
 // lhasa, jlha's archives against our extractor, and the failures that must leave no half file.
 #include <gtest/gtest.h>
 #include <strings.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,12 +18,14 @@
 #include "level2_header.h"
 #include "lh5_encoder.h"
 #include "tests/common/foreign_archive.h"
+#include "tests/common/program_run.h"
 #include "tests/common/temporary_directory.h"
 
 namespace lha {
 namespace {
 
 namespace fs = std::filesystem;
+namespace testing_support = talemo::testing_support;
 using Bytes = std::vector<std::uint8_t>;
 
 struct Outcome {
@@ -31,10 +33,6 @@ struct Outcome {
   std::string error;
   std::string output;  // standard output: the warnings
 };
-
-bool ToolPresent(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 Bytes ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -119,16 +117,10 @@ class ArchiverProgram : public ::testing::Test {
     return root_ / name;
   }
 
-  static Outcome Run(const fs::path& dir, const std::string& tail) {
-    const fs::path err = dir / ".." / ".stderr", out = dir / ".." / ".stdout";
-    const std::string cmd = "cd '" + dir.string() + "' && '" LHA_EXE_PATH "' " + tail + " >'" +
-                            out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(cmd.c_str());
-    const Bytes e = ReadBytes(err), o = ReadBytes(out);
-    fs::remove(err);
-    fs::remove(out);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(e.begin(), e.end()),
-            std::string(o.begin(), o.end())};
+  static Outcome Run(const fs::path& dir, const std::vector<std::string>& args) {
+    const testing_support::ProgramResult r = testing_support::RunProgram(
+        {.program = LHA_EXE_PATH, .args = args, .folder = dir.string()});
+    return {r.status, r.error, r.output};
   }
 
   static void ExpectOneLineError(const Outcome& o) {
@@ -140,7 +132,7 @@ class ArchiverProgram : public ::testing::Test {
   // Packs `content` the way the builder does: the real file in lower case, DOS names on the line.
   fs::path Pack(const fs::path& dir, const Bytes& content) {
     WriteBytes(dir / "manual.db", content);
-    const Outcome o = Run(dir, "m /n2 /m MANUAL.DBC MANUAL.DB");
+    const Outcome o = Run(dir, {"m", "/n2", "/m", "MANUAL.DBC", "MANUAL.DB"});
     EXPECT_EQ(o.code, 0) << o.error;
     EXPECT_FALSE(fs::exists(dir / "manual.db")) << "the packed file must be removed";
     return dir / "MANUAL.DBC";
@@ -151,7 +143,8 @@ class ArchiverProgram : public ::testing::Test {
 };
 
 TEST_F(ArchiverProgram, OurArchivesUnpackIdenticallyWithLhasaAndWithOurselves) {
-  if (!ToolPresent("lhasa")) GTEST_SKIP() << "Debian's lhasa is not installed";
+  if (!testing_support::ProgramInstalled("lhasa"))
+    GTEST_SKIP() << "Debian's lhasa is not installed";
   const struct {
     const char* name;
     Bytes content;
@@ -176,15 +169,14 @@ TEST_F(ArchiverProgram, OurArchivesUnpackIdenticallyWithLhasaAndWithOurselves) {
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"MANUAL.DBC"});
 
     const fs::path by_lhasa = Dir(std::string("lhasa-") + c.name);
-    ASSERT_EQ(std::system(("cd '" + by_lhasa.string() + "' && lhasa xq '" + archive.string() +
-                           "' >/dev/null 2>&1")
-                              .c_str()),
-              0);
+    const testing_support::ProgramResult lhasa = testing_support::RunProgram(
+        {.program = "lhasa", .args = {"xq", archive.string()}, .folder = by_lhasa.string()});
+    ASSERT_EQ(lhasa.status, 0) << lhasa.error;
     const fs::path lhasa_file = FindNoCase(by_lhasa, "MANUAL.DB");
     ASSERT_FALSE(lhasa_file.empty());
     EXPECT_TRUE(ReadBytes(lhasa_file) == c.content);
 
-    const Outcome o = Run(dir, "e /n2 /m /w MANUAL.DBC");
+    const Outcome o = Run(dir, {"e", "/n2", "/m", "/w", "MANUAL.DBC"});
     EXPECT_EQ(o.code, 0) << o.error;
     EXPECT_TRUE(ReadBytes(dir / "manual.db") == c.content);
   }
@@ -228,7 +220,7 @@ TEST_F(ArchiverProgram, StoresTheMemberUnderItsOwnNameWithoutDirectory) {
   const fs::path dir = Dir("w");
   Dir("w/data");
   WriteBytes(dir / "data" / "talemo.db", TestText(5000, 4));
-  const Outcome o = Run(dir, "m /n2 /m 'DATA\\TALEMO.DBC' 'DATA\\TALEMO.DB'");
+  const Outcome o = Run(dir, {"m", "/n2", "/m", "DATA\\TALEMO.DBC", "DATA\\TALEMO.DB"});
   ASSERT_EQ(o.code, 0) << o.error;
   const Bytes archive = ReadBytes(dir / "data" / "TALEMO.DBC");
   ASSERT_GT(archive.size(), 41U);
@@ -240,28 +232,30 @@ TEST_F(ArchiverProgram, StoresTheMemberUnderItsOwnNameWithoutDirectory) {
 }
 
 TEST_F(ArchiverProgram, ExtractsJlhaArchivesOfEveryMethod) {
-  if (!ToolPresent("jlha")) GTEST_SKIP() << "Debian's jlha is not installed";
+  if (!testing_support::ProgramInstalled("jlha")) GTEST_SKIP() << "Debian's jlha is not installed";
   const Bytes text = TestText(200000, 5);
   // jlha option letters: o5/o6/o7 pick the method, 0/1/2 the header level, z stores.
   const char* const kOptions[] = {"ao5", "ao6", "ao7", "a0", "a1", "a2", "az"};
   // Each jlha run starts a Java machine, which takes longer than the packing: the runs go side
-  // by side, each leaving its exit status.
-  std::string packs = "{";
+  // by side.
+  std::vector<std::unique_ptr<testing_support::StartedProgram>> packs;
   for (const char* options : kOptions) {
     const fs::path src = Dir(std::string("src-") + options);
     WriteBytes(src / "manual.db", text);
     WriteBytes(src / "empty.db", {});
-    packs += " (cd '" + src.string() + "' && jlha " + options +
-             " x.lzh manual.db empty.db >/dev/null 2>&1; echo $? >status) &";
+    packs.push_back(std::make_unique<testing_support::StartedProgram>(
+        testing_support::ProgramRun{.program = "jlha",
+                                    .args = {options, "x.lzh", "manual.db", "empty.db"},
+                                    .folder = src.string()}));
   }
-  ASSERT_EQ(std::system((packs + " wait; }").c_str()), 0);
-  for (const char* options : kOptions) {
+  for (std::size_t k = 0; k < packs.size(); ++k) {
+    const char* options = kOptions[k];
     SCOPED_TRACE(options);
     const fs::path src = Dir(std::string("src-") + options);
-    const Bytes status = ReadBytes(src / "status");
-    ASSERT_EQ(std::string(status.begin(), status.end()), "0\n") << "jlha failed";
+    const testing_support::ProgramResult packed = packs[k]->Finish();
+    ASSERT_EQ(packed.status, 0) << "jlha failed: " << packed.output << packed.error;
     const fs::path out = Dir(std::string("out-") + options);
-    const Outcome o = Run(out, "e /n2 /m /w '" + (src / "x.lzh").string() + "'");
+    const Outcome o = Run(out, {"e", "/n2", "/m", "/w", (src / "x.lzh").string()});
     ASSERT_EQ(o.code, 0) << o.error;
     EXPECT_TRUE(ReadBytes(FindNoCase(out, "manual.db")) == text);
     EXPECT_TRUE(fs::exists(FindNoCase(out, "empty.db")));
@@ -274,7 +268,7 @@ TEST_F(ArchiverProgram, ExtractionReplacesAnExistingFileOfAnyLetterCase) {
   const Bytes text = TestText(10000, 6);
   Pack(dir, text);
   WriteBytes(dir / "MANUAL.DB", {'o', 'l', 'd'});
-  const Outcome o = Run(dir, "e /n2 /m /w MANUAL.DBC");
+  const Outcome o = Run(dir, {"e", "/n2", "/m", "/w", "MANUAL.DBC"});
   ASSERT_EQ(o.code, 0) << o.error;
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"MANUAL.DB", "MANUAL.DBC"}));
   EXPECT_TRUE(ReadBytes(dir / "MANUAL.DB") == text);
@@ -285,12 +279,12 @@ TEST_F(ArchiverProgram, AFailedPackKeepsTheFileAndLeavesNoArchive) {
   const Bytes text = TestText(50000, 7);
   WriteBytes(dir / "manual.db", text);
 
-  ExpectOneLineError(Run(dir, "m /n2 /m MANUAL.DBC MISSING.DB"));
-  ExpectOneLineError(Run(dir, "m /n2 /m 'NODIR\\MANUAL.DBC' MANUAL.DB"));
-  ExpectOneLineError(Run(dir, "m /n2 /m MANUAL.DB MANUAL.DB"));
+  ExpectOneLineError(Run(dir, {"m", "/n2", "/m", "MANUAL.DBC", "MISSING.DB"}));
+  ExpectOneLineError(Run(dir, {"m", "/n2", "/m", "NODIR\\MANUAL.DBC", "MANUAL.DB"}));
+  ExpectOneLineError(Run(dir, {"m", "/n2", "/m", "MANUAL.DB", "MANUAL.DB"}));
   // The archive's name taken by a directory: the rename into place fails at the very end.
   fs::create_directory(dir / "MANUAL.DBC");
-  ExpectOneLineError(Run(dir, "m /n2 /m MANUAL.DBC MANUAL.DB"));
+  ExpectOneLineError(Run(dir, {"m", "/n2", "/m", "MANUAL.DBC", "MANUAL.DB"}));
 
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"MANUAL.DBC", "manual.db"}));
   EXPECT_TRUE(fs::is_directory(dir / "MANUAL.DBC"));
@@ -299,10 +293,15 @@ TEST_F(ArchiverProgram, AFailedPackKeepsTheFileAndLeavesNoArchive) {
 
 TEST_F(ArchiverProgram, RejectsCommandLinesItDoesNotKnow) {
   const fs::path dir = Dir("c");
-  for (const char* tail :
-       {"", "a /n2 X.DBC X.DB", "m /n2 /m ONLY.DBC", "e /n2 /m /w A.DBC B.DBC", "m /x A B"}) {
-    SCOPED_TRACE(tail);
-    ExpectOneLineError(Run(dir, tail));
+  const std::vector<std::vector<std::string>> kCommandLines = {
+      {},
+      {"a", "/n2", "X.DBC", "X.DB"},
+      {"m", "/n2", "/m", "ONLY.DBC"},
+      {"e", "/n2", "/m", "/w", "A.DBC", "B.DBC"},
+      {"m", "/x", "A", "B"}};
+  for (const std::vector<std::string>& args : kCommandLines) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    ExpectOneLineError(Run(dir, args));
   }
 }
 
@@ -320,7 +319,7 @@ TEST_F(ArchiverProgram, ADamagedOrForeignArchiveWritesNothing) {
 
   for (const char* name : {"MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC", "CUT.DBC", "NONE.DBC"}) {
     SCOPED_TRACE(name);
-    ExpectOneLineError(Run(dir, std::string("e /n2 /m /w ") + name));
+    ExpectOneLineError(Run(dir, {"e", "/n2", "/m", "/w", name}));
   }
   EXPECT_EQ(Entries(dir),
             (std::vector<std::string>{"CUT.DBC", "MANUAL.DBC", "PLAIN.TXT", "SHORT.DBC"}));
@@ -338,7 +337,7 @@ TEST_F(ArchiverProgram, ExtractsOnlyTheMembersAskedForUnderTheNameAsked) {
   for (const auto& [name, content] : members) {
     const fs::path one = Dir("m-" + name);
     WriteBytes(one / name, content);
-    ASSERT_EQ(Run(one, "m /n2 /m A.DBC " + name).code, 0);
+    ASSERT_EQ(Run(one, {"m", "/n2", "/m", "A.DBC", name}).code, 0);
     const Bytes part = ReadBytes(one / "A.DBC");
     archive.insert(archive.end(), part.begin(), part.end() - 1);  // without the end mark
   }
@@ -346,7 +345,7 @@ TEST_F(ArchiverProgram, ExtractsOnlyTheMembersAskedForUnderTheNameAsked) {
   WriteBytes(dir / "DB.DBC", archive);
   WriteBytes(dir / "DB.UPD", {'m', 'i', 'n', 'e'});
 
-  const Outcome o = Run(dir, "e /n2 /m /w DB.DBC DB.DB");
+  const Outcome o = Run(dir, {"e", "/n2", "/m", "/w", "DB.DBC", "DB.DB"});
   EXPECT_EQ(o.code, 0) << o.error;
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"DB.DB", "DB.DBC", "DB.UPD"}));
   EXPECT_TRUE(ReadBytes(dir / "DB.DB") == members[1].second);
@@ -362,7 +361,7 @@ TEST_F(ArchiverProgram, TheArchiveHoldingTheSourceNeverWritesIt) {
   const std::string bytes = talemo::testing_support::ArchiveHoldingTheSource();
   WriteBytes(dir / "DB.DBC", Bytes(bytes.begin(), bytes.end()));
   WriteBytes(dir / "DB.UPD", {'m', 'i', 'n', 'e'});
-  const Outcome o = Run(dir, "e /n2 /m /w DB.DBC DB.DB");
+  const Outcome o = Run(dir, {"e", "/n2", "/m", "/w", "DB.DBC", "DB.DB"});
   ExpectOneLineError(o);
   EXPECT_NE(o.error.find("holds no member DB.DB"), std::string::npos) << o.error;
   EXPECT_NE(o.output.find("member \"db.upd\" skipped"), std::string::npos) << o.output;
@@ -389,7 +388,7 @@ TEST_F(ArchiverProgram, RefusesMemberNamesThatLeaveTheCurrentDirectory) {
     archive.insert(archive.end(), packed.begin(), packed.end());
     archive.push_back(0);
     WriteBytes(dir / "EVIL.DBC", archive);
-    const Outcome o = Run(dir, "e /n2 /m /w EVIL.DBC");
+    const Outcome o = Run(dir, {"e", "/n2", "/m", "/w", "EVIL.DBC"});
     ExpectOneLineError(o);
     EXPECT_EQ(o.error.find('\x1b'), std::string::npos) << o.error;
   }
@@ -421,7 +420,7 @@ TEST_F(ArchiverProgram, RefusesMethodsItNeverWritesNamingThem) {
   for (int i = 0; i < archives; ++i) {
     const std::string shown = i == 0 ? "-pm2-" : others[i - 1].shown;
     SCOPED_TRACE(shown);
-    const Outcome o = Run(dir, "e /n2 /m /w " + std::to_string(i) + ".DBC");
+    const Outcome o = Run(dir, {"e", "/n2", "/m", "/w", std::to_string(i) + ".DBC"});
     ExpectOneLineError(o);
     EXPECT_NE(o.error.find("method " + shown + ", which"), std::string::npos) << o.error;
   }
@@ -436,7 +435,7 @@ TEST_F(ArchiverProgram, SkipsADirectoryEntryWithAWarningAndUnpacksTheRest) {
              Archive({DirectoryMember("sub"), Level2Member("-lh5-", "manual.db", packed,
                                                            static_cast<std::uint32_t>(text.size()),
                                                            Crc16Update(0, text))}));
-  const Outcome o = Run(dir, "e /n2 /m /w X.DBC");
+  const Outcome o = Run(dir, {"e", "/n2", "/m", "/w", "X.DBC"});
   ASSERT_EQ(o.code, 0) << o.error;
   EXPECT_EQ(o.output, "LHA.EXE: X.DBC: warning: member \"sub\" is a directory entry; skipped\n");
   EXPECT_EQ(o.error, "");
@@ -456,7 +455,7 @@ TEST_F(ArchiverProgram, AMemberThatGoesOnPastItsSizeStopsThereAndLeavesNothing) 
              Archive({Level2Member("-lh0-", "manual.db", Bytes(100000, 0), 1000, crc)}));
   for (const char* archive : {"LH5.DBC", "LH0.DBC"}) {
     SCOPED_TRACE(archive);
-    const Outcome o = Run(dir, std::string("e /n2 /m /w ") + archive);
+    const Outcome o = Run(dir, {"e", "/n2", "/m", "/w", archive});
     ExpectOneLineError(o);
     EXPECT_NE(o.error.find("goes on past the 1000 bytes"), std::string::npos) << o.error;
     EXPECT_EQ(Entries(dir), (std::vector<std::string>{"LH0.DBC", "LH5.DBC"}));

@@ -16,6 +16,7 @@ extern "C" {
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ extern "C" {
 #include "bit_writer.h"
 #include "lh5_block_writer.h"
 #include "lh5_encoder.h"
+#include "tests/common/program_run.h"
 #include "tests/common/temporary_directory.h"
 
 namespace lha {
@@ -103,7 +105,7 @@ std::map<std::string, Member> Members(const Bytes& archive) {
   return members;
 }
 
-bool JlhaPresent() { return std::system("command -v jlha >/dev/null 2>&1") == 0; }
+bool JlhaPresent() { return talemo::testing_support::ProgramInstalled("jlha"); }
 
 // `contents` packed by jlha with each of `method_options` (o5, o6 or o7) in a fresh directory:
 // result[m][k] is contents[k] packed with method_options[m]. Each jlha run starts a Java
@@ -115,19 +117,28 @@ std::vector<std::vector<Member>> PackWithJlha(const std::vector<Bytes>& contents
   const talemo::testing_support::TemporaryDirectory temporary("lh5-jlha");
   if (!temporary.ok()) return packed;
   const fs::path dir = temporary.path();
-  std::string names;
+  std::vector<std::string> names;
   for (std::size_t k = 0; k < contents.size(); ++k) {
     const std::string name = "member" + std::to_string(k) + ".db";
     std::ofstream(dir / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(contents[k].data()),
                static_cast<std::streamsize>(contents[k].size()));
-    names += " " + name;
+    names.push_back(name);
   }
-  std::string cmd = "cd '" + dir.string() + "' && {";
-  for (const std::string& option : method_options)
-    cmd += " jlha a" + option + " " + option + ".lzh" + names + " >/dev/null 2>&1 &";
-  cmd += " wait; }";
-  if (std::system(cmd.c_str()) != 0) return packed;
+  std::vector<std::unique_ptr<talemo::testing_support::StartedProgram>> runs;
+  for (const std::string& option : method_options) {
+    talemo::testing_support::ProgramRun run{.program = "jlha", .folder = dir.string()};
+    run.args = {"a" + option, option + ".lzh"};
+    run.args.insert(run.args.end(), names.begin(), names.end());
+    runs.push_back(std::make_unique<talemo::testing_support::StartedProgram>(run));
+  }
+  bool all_packed = true;
+  for (auto& run : runs) {
+    const talemo::testing_support::ProgramResult result = run->Finish();
+    EXPECT_EQ(result.status, 0) << "jlha failed: " << result.output << result.error;
+    all_packed = all_packed && result.status == 0;
+  }
+  if (!all_packed) return packed;
   for (std::size_t m = 0; m < method_options.size(); ++m) {
     std::ifstream in(dir / (method_options[m] + ".lzh"), std::ios::binary);
     std::map<std::string, Member> by_name = Members(Bytes(std::istreambuf_iterator<char>(in), {}));

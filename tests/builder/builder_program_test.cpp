@@ -3,11 +3,11 @@
 // from a script.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/dos_error.h"
 #include "tests/builder/builder_fixture.h"
+#include "tests/common/program_run.h"
 
 namespace talemo {
 namespace {
@@ -119,13 +119,10 @@ TEST_F(BuilderProgramTest, TheProgramBuildsFromAScript) {
   WriteConfig("END");
   WriteHostFile("GUIDE.UPD",
                 "Start\r\nsee {here}\r\n@#$\r\nMore\r\n[here] it is\r\nEND\r\ntail\r\n");
-  std::string command = std::string("'") + TAL_CRE_PATH +
-                        "' guide --description 'From a script' </dev/null >out.txt 2>err.txt";
-  int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadHostFile("err.txt");
-  EXPECT_NE(ReadHostFile("err.txt").find("GUIDE.KEY: 1 keys"), std::string::npos)
-      << ReadHostFile("err.txt");
+  const testing_support::ProgramResult run = testing_support::RunProgram(
+      {.program = TAL_CRE_PATH, .args = {"guide", "--description", "From a script"}});
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_NE(run.error.find("GUIDE.KEY: 1 keys"), std::string::npos) << run.error;
   testing_support::BuiltIndex index = ReadIndex("GUIDE.NDX");
   ASSERT_EQ(index.entries.size(), 2u);
   EXPECT_EQ(index.entries[1].Title, "More");
@@ -143,16 +140,14 @@ TEST_F(BuilderProgramTest, TheProgramWarnsOfAConfigurationValuePassedOver) {
   WriteConfig("END");
   WriteHostFile("TALEMO.CFG", ReadHostFile("TALEMO.CFG") + "SORT=byname\r\n");  // line 12
   WriteHostFile("GUIDE.UPD", "Start\r\ntext\r\nEND\r\n");
-  const std::string command =
-      std::string("'") + TAL_CRE_PATH + "' guide --check </dev/null >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadHostFile("err.txt");
-  EXPECT_NE(ReadHostFile("err.txt").find(
-                "TALEMO.CFG:12: warning: SORT=byname is neither BYNAME nor NO (exactly so); "
-                "the line changes nothing\n"),
-            std::string::npos)
-      << ReadHostFile("err.txt");
+  const testing_support::ProgramResult run =
+      testing_support::RunProgram({.program = TAL_CRE_PATH, .args = {"guide", "--check"}});
+  EXPECT_EQ(run.status, 0) << run.error;
+  EXPECT_NE(
+      run.error.find("TALEMO.CFG:12: warning: SORT=byname is neither BYNAME nor NO (exactly so); "
+                     "the line changes nothing\n"),
+      std::string::npos)
+      << run.error;
 }
 
 }  // namespace

@@ -6,31 +6,28 @@
 #pragma once
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <functional>
+
+#include "tests/common/program_run.h"
 
 namespace talemo::testing_support {
 
 // The signal that ended the child, or 0 when `body` came to its end (its
 // limit never reached), or -1 when no child could be made.
 inline int RunKilledAtBytes(const std::function<void()>& body, rlim_t bytes) {
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
+  const ProgramResult run = RunInChild([&] {
     const rlimit no_core{0, 0};
     (void)setrlimit(RLIMIT_CORE, &no_core);
     const rlimit size{bytes, bytes};
     (void)setrlimit(RLIMIT_FSIZE, &size);
     (void)signal(SIGXFSZ, SIG_DFL);
     body();
-    _exit(0);
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return -1;
-  return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return 0;
+  });
+  if (run.status < 0) return -1;
+  return run.status > 128 ? run.status - 128 : 0;
 }
 
 }  // namespace talemo::testing_support

@@ -4,11 +4,9 @@
 // those runs share. Header-only; the scripts' twin is tests/common/tmux_lib.sh.
 #pragma once
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -16,7 +14,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "tests/common/program_run.h"
 #include "tests/common/temporary_directory.h"
 
 // The one tmux settings file of both harnesses, given by tests/CMakeLists.txt.
@@ -31,9 +31,7 @@ using testing_support::TemporaryDirectory;
 // The exit status that CTest reads as "skipped".
 constexpr int kSkipped = 77;
 
-inline int Shell(const std::string& command) { return std::system(command.c_str()); }
-
-inline bool TmuxInstalled() { return Shell("command -v tmux >/dev/null 2>&1") == 0; }
+inline bool TmuxInstalled() { return testing_support::ProgramInstalled("tmux"); }
 
 inline void Pause(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -77,32 +75,28 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
-  // Runs `command` (through sh) in a new session, 80 x 25 unless sized,
-  // with the settings the scripts' harness uses too.
+  // Runs `command` (a shell command line, as tmux runs it) in a new
+  // session, 80 x 25 unless sized, with the settings the scripts' harness
+  // uses too.
   void Start(const std::string& command, int columns = 80, int rows = 25) {
-    Tmux("-f " TALEMO_TMUX_CONF " new-session -d -s " + name_ + " -x " + std::to_string(columns) +
-         " -y " + std::to_string(rows) + " \"" + command + "\"");
+    Tmux({"-f", TALEMO_TMUX_CONF, "new-session", "-d", "-s", name_, "-x", std::to_string(columns),
+          "-y", std::to_string(rows), command});
   }
   // The window takes another size, as when the user resizes the terminal.
   void Resize(int columns, int rows) const {
-    Tmux("resize-window -t " + name_ + " -x " + std::to_string(columns) + " -y " +
-         std::to_string(rows));
+    Tmux({"resize-window", "-t", name_, "-x", std::to_string(columns), "-y", std::to_string(rows)});
   }
-  void Kill() { Tmux("kill-server"); }
+  void Kill() { Tmux({"kill-server"}); }
 
-  std::string Tmux(const std::string& args) const {
-    const std::string command = "tmux -L " + socket_ + " " + args + " 2>/dev/null";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-      char buffer[4096];
-      std::size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-      pclose(p);
-    }
-    return out;
+  // A tmux command on this server; what it printed.
+  std::string Tmux(const std::vector<std::string>& args) const {
+    std::vector<std::string> all{"-L", socket_};
+    all.insert(all.end(), args.begin(), args.end());
+    return testing_support::RunProgram({.program = "tmux", .args = all, .deadline = kDeadline})
+        .output;
   }
 
-  std::string Pane() const { return Tmux("capture-pane -p -t " + name_); }
+  std::string Pane() const { return Tmux({"capture-pane", "-p", "-t", name_}); }
   bool Shows(const std::string& text) const { return Pane().find(text) != std::string::npos; }
 
   // Until `holds` is true of the pane's text; says `what` was never seen.
@@ -131,17 +125,21 @@ class TmuxSession {
                      [&](const std::string& pane) { return pane.find(text) == std::string::npos; });
   }
 
-  // tmux key names, sent at once. A lone Esc is told from an Alt prefix by
+  // tmux key names (or texts without a blank) between blanks, sent at
+  // once. A lone Esc is told from an Alt prefix by
   // the time before the next byte, so a key after it waits for what the
   // Esc shows (any wait above), unless it is an Esc again, which the
   // decoder never joins to the one before; a run that forgets ends here.
   void Send(const std::string& keys) const {
     if (escape_sent_ && keys.rfind("Escape", 0) != 0) {
       std::cerr << "\"" << keys << "\" sent after a lone Esc without a wait for what it shows\n";
-      Tmux("kill-server");
+      Tmux({"kill-server"});
       std::exit(1);
     }
-    Tmux("send-keys -t " + name_ + " " + keys);
+    std::vector<std::string> args{"send-keys", "-t", name_};
+    std::istringstream words(keys);
+    for (std::string key; words >> key;) args.push_back(key);
+    Tmux(args);
     escape_sent_ = keys.size() >= 6 && keys.compare(keys.size() - 6, 6, "Escape") == 0;
   }
 
@@ -158,7 +156,7 @@ class TmuxSession {
   void Click(int row, int column, int button = 0) const {
     const std::string at =
         std::to_string(button) + ";" + std::to_string(column) + ";" + std::to_string(row);
-    Tmux("send-keys -t " + name_ + " -l '\x1b[<" + at + "M\x1b[<" + at + "m'");
+    Tmux({"send-keys", "-t", name_, "-l", "\x1b[<" + at + "M\x1b[<" + at + "m"});
   }
 
   static constexpr std::chrono::seconds kDeadline{10};

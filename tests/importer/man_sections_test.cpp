@@ -5,12 +5,12 @@
 // from one section into another are made and checked too.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/common/program_run.h"
 #include "tests/importer/importer_fixture.h"
 
 namespace talemo::testing_support {
@@ -44,12 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Sections, WholeSectionTest, ::testing::Values("2", "5",
 // The page files of `section` whose names begin with `start`, in every
 // directory of the manual path.
 std::vector<std::string> PageFiles(const std::string& section, char start) {
-  std::string manpath;
-  if (FILE* p = popen("manpath -q 2>/dev/null", "r")) {
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, p) != nullptr) manpath += buffer;
-    pclose(p);
-  }
+  std::string manpath = RunProgram({.program = "manpath", .args = {"-q"}}).output;
   while (!manpath.empty() && manpath.back() == '\n') manpath.pop_back();
   std::vector<std::string> files;
   std::istringstream roots(manpath);

@@ -6,7 +6,6 @@
 // then waits, as a long unpack does.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,6 +18,7 @@
 
 #include "tests/common/file_bytes.h"
 #include "tests/common/foreign_archive.h"
+#include "tests/common/program_run.h"
 #include "tests/common/temporary_directory.h"
 
 namespace talemo {
@@ -69,36 +69,28 @@ class StarterProgram : public ::testing::Test {
     for (const char* v : {"LOG", "TMPDIR", "XDG_CACHE_HOME"}) unsetenv(v);
   }
 
-  // Starts a program in the documents folder with standard input /dev/null
-  // and its output in root/NAME.log.
-  pid_t Start(const std::vector<std::string>& argv) {
-    const fs::path log = root_ / "program.log";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      FILE* in = std::freopen("/dev/null", "r", stdin);
-      FILE* out = std::freopen(log.c_str(), "w", stdout);
-      if (in == nullptr || out == nullptr || ::dup2(1, 2) < 0 || ::chdir(docs_.c_str()) != 0)
-        _exit(126);
-      std::vector<char*> args;
-      args.reserve(argv.size() + 1);
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-      _exit(127);
-    }
-    return pid;
+  // A program run in the documents folder without a terminal (standard
+  // input at its end), its output and errors together as Log().
+  static testing_support::ProgramRun InDocs(const fs::path& docs,
+                                            const std::vector<std::string>& argv) {
+    testing_support::ProgramRun run;
+    run.program = argv.at(0);
+    run.args.assign(argv.begin() + 1, argv.end());
+    run.folder = docs.string();
+    run.error_into_output = true;
+    return run;
   }
   // The exit status, or 128 + the signal that ended it.
-  static int Wait(pid_t pid) {
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  int Run(const std::vector<std::string>& argv) {
+    const testing_support::ProgramResult result = RunProgram(InDocs(docs_, argv));
+    log_ = result.output;
+    return result.status;
   }
-  int Run(const std::vector<std::string>& argv) { return Wait(Start(argv)); }
-  std::string Log() { return Read(root_ / "program.log"); }
+  std::string Log() { return log_; }
 
   testing_support::TemporaryDirectory temporary_{"talemo-starter"};
   fs::path root_, docs_;
+  std::string log_;
 };
 
 TEST_F(StarterProgram, NamesThatACommandLineWouldChangeGoThroughBuildPackOpenAndUpdate) {
@@ -168,13 +160,15 @@ TEST_F(StarterProgram, ASignalDuringTheFillRemovesTheWorkDirectoryAndEndsTheStar
     SCOPED_TRACE(sig);
     fs::remove(root_ / "viewer.unpacking");
     fs::remove(root_ / "viewer.count");
-    const pid_t starter = Start({(root_ / "bin" / "TALEMO").string(), "BIG"});
+    testing_support::StartedProgram starter(
+        InDocs(docs_, {(root_ / "bin" / "TALEMO").string(), "BIG"}));
     for (int i = 0; i < 500 && !fs::exists(root_ / "viewer.unpacking"); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::exists(root_ / "viewer.unpacking")) << Log();
+    ASSERT_TRUE(fs::exists(root_ / "viewer.unpacking")) << starter.OutputSoFar();
     EXPECT_FALSE(Entries(root_ / "tmp").empty()) << "the fill had not begun";
-    ::kill(starter, sig);
-    EXPECT_EQ(Wait(starter), 128 + sig) << Log();
+    ::kill(starter.pid(), sig);
+    const testing_support::ProgramResult ended = starter.Finish();
+    EXPECT_EQ(ended.status, 128 + sig) << ended.output;
     EXPECT_TRUE(Entries(root_ / "tmp").empty()) << "work directory left behind";
     EXPECT_TRUE(Entries(root_ / "cache" / "talemo").empty())
         << "a part of the text left in the cache";

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "database/archive_members.h"
 #include "primitives/disk_tests.h"
 #include "tests/common/foreign_archive.h"
+#include "tests/common/program_run.h"
 #include "tests/database/work_dir.h"
 #include "tests/starter/starter_fixture.h"
 
@@ -498,19 +498,14 @@ TEST_F(UnpackCacheTest, AnotherUsersForgedEntryInASharedCacheIsNeverShown) {
   MakePacked();
   std::string forged = text_;
   forged.replace(0, 6, "Forged");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) _exit(3);
+  const testing_support::ProgramResult other = testing_support::RunInChild([&] {
+    if (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0) return 3;
     pc_.fixed_environment().variables["TMPDIR"] = shared;  // the work directory's place
     played_ = forged;
     const int status = Start();
-    _exit(viewer_text_ == forged && status == 0 ? 0 : 4);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the other user's start failed: " << status;
+    return viewer_text_ == forged && status == 0 ? 0 : 4;
+  });
+  ASSERT_EQ(other.status, 0) << "the other user's start failed";
   played_ = text_;
   EXPECT_EQ(Start(), 0);
   EXPECT_EQ(viewer_text_, text_);

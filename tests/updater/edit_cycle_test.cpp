@@ -1,13 +1,10 @@
 // The edit cycle with the real programs from the build's bin folder, run as
-// a script runs them (standard input /dev/null): TAL_CRE builds a database,
-// TAL_UPD turns it back into its source, TAL_CRE rebuilds it, and the
-// rebuilt index (Bookmarks aside), text and key files are the first ones
-// byte for byte, packed with LHA.EXE or not.
-#include <fcntl.h>
+// a script runs them (no terminal, standard input at its end): TAL_CRE
+// builds a database, TAL_UPD turns it back into its source, TAL_CRE
+// rebuilds it, and the rebuilt index (Bookmarks aside), text and key files
+// are the first ones byte for byte, packed with LHA.EXE or not.
 #include <gtest/gtest.h>
 #include <strings.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +18,7 @@
 #include "database/records.h"
 #include "platform/cp437.h"
 #include "tests/common/file_bytes.h"
+#include "tests/common/program_run.h"
 #include "tests/common/temporary_directory.h"
 #include "tests/common/test_database.h"
 
@@ -45,30 +43,14 @@ struct Outcome {
   std::string output;  // standard output and error together
 };
 
-// Runs a program in `dir` without a terminal: standard input /dev/null.
+// Runs a program in `dir` without a terminal: standard input at its end.
 Outcome RunProgram(const fs::path& dir, const std::vector<std::string>& argv) {
-  const fs::path log = dir / ".." / (dir.filename().string() + ".log");
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || ::chdir(dir.c_str()) != 0) _exit(126);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    _exit(127);
-  }
-  Outcome o;
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    o.status = WEXITSTATUS(status);
-  o.output = Read(log);
-  return o;
+  const testing_support::ProgramResult r =
+      testing_support::RunProgram({.program = argv.at(0),
+                                   .args = {argv.begin() + 1, argv.end()},
+                                   .folder = dir.string(),
+                                   .error_into_output = true});
+  return {r.status, r.output};
 }
 
 // The source as the updater writes it back: each line without its trailing

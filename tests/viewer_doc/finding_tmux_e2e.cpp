@@ -47,7 +47,7 @@ int main() {
   if (!dir.ok()) return 1;
   WriteDatabase();
   TmuxSession tmux("vfind");
-  tmux.Start("cd " + dir.path() + " && " + TAL_OVL_PATH + " db/x//guide/db; echo \\$? > status");
+  tmux.Start("cd " + dir.path() + " && " + TAL_OVL_PATH + " db/x//guide/db; echo $? > status");
   bool ok = tmux.WaitFor("Topic 01") && tmux.SendThenWait("F9", "Search for") &&
             tmux.SendThenWait("lighthouse Enter", "[   2 of 5");
   // All hits: the window, a document from it, Esc back to it.

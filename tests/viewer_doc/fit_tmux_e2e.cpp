@@ -62,7 +62,7 @@ int RowOf(const std::string& pane, const std::string& text) {
 bool ResizeWithANestedWindow(const std::string& dir) {
   WriteDatabase(true);
   TmuxSession tmux("vfit");
-  tmux.Start("cd " + dir + " && " + TAL_OVL_PATH + " DOC/X//TITLE/; echo \\$? > status", 132, 43);
+  tmux.Start("cd " + dir + " && " + TAL_OVL_PATH + " DOC/X//TITLE/; echo $? > status", 132, 43);
   bool ok = tmux.WaitFor("TITLE") && tmux.SendThenWait("Enter", "See") &&
             tmux.SendThenWait("Down", "guide line 39") && tmux.SendThenWait("Enter", "Level 1") &&
             tmux.SendThenWait("Down", "window line 40");
@@ -135,9 +135,9 @@ bool LeavesTheTerminalAsFound(const std::string& dir, bool by_signal) {
   TmuxSession tmux("vexit");
   // The shell writes a line before and one after; the viewer's own pid is
   // the shell's, by exec.
-  tmux.Start("cd " + dir + " && printf 'BEFORE\\n' && sh -c 'echo \\$\\$ > pid; exec " +
-             TAL_OVL_PATH + " DOC/X//TITLE/'; echo \\$? > status; printf 'AFTER\\n'; sleep 30");
-  tmux.Tmux("pipe-pane -o -t vexit 'cat >> " + dir + "/raw'");
+  tmux.Start("cd " + dir + " && printf 'BEFORE\\n' && sh -c 'echo $$ > pid; exec " + TAL_OVL_PATH +
+             " DOC/X//TITLE/'; echo $? > status; printf 'AFTER\\n'; sleep 30");
+  tmux.Tmux({"pipe-pane", "-o", "-t", "vexit", "cat >> " + dir + "/raw"});
   bool ok = tmux.WaitFor("TITLE") && tmux.SendThenWait("Enter", "See") &&
             tmux.SendThenWait("Enter", "Level 1");
   if (by_signal) {
@@ -152,7 +152,7 @@ bool LeavesTheTerminalAsFound(const std::string& dir, bool by_signal) {
   // shell's last line in it means the viewer's bytes are all there.
   (void)WaitUntilTrue([] { return ReadFile("raw").find("AFTER") != std::string::npos; });
   const std::string pane = tmux.Pane();
-  const std::string scrollback = tmux.Tmux("capture-pane -p -S - -t vexit");
+  const std::string scrollback = tmux.Tmux({"capture-pane", "-p", "-S", "-", "-t", "vexit"});
   const std::string after = AfterTheScreen(ReadFile("raw"));
   ok = ok && Check(RowOf(pane, "BEFORE") == 0 && RowOf(pane, "AFTER") == 1,
                    "the shell's lines one under the other, the cursor where it was");
@@ -168,9 +168,10 @@ bool LeavesTheTerminalAsFound(const std::string& dir, bool by_signal) {
   const std::string rest = OutsideEscapes(viewer_tail);
   ok = ok && Check(rest.empty() || rest == "\r",
                    "only escape sequences after the last screen, not \"" + viewer_tail + "\"");
-  const std::string modes = tmux.Tmux(
-      "display -p -t vexit '#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} "
-      "#{mouse_button_flag} #{cursor_flag} #{keypad_flag}'");
+  const std::string flags =
+      "#{alternate_on} #{mouse_any_flag} #{mouse_sgr_flag} #{mouse_button_flag} #{cursor_flag} "
+      "#{keypad_flag}";
+  const std::string modes = tmux.Tmux({"display", "-p", "-t", "vexit", flags});
   ok = ok && Check(modes == "0 0 0 0 1 0\n", "the modes reset, not " + modes);
   if (!ok) {
     std::cerr << "pane:\n" << pane << "raw tail:";

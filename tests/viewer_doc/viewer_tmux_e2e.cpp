@@ -40,7 +40,7 @@ int main() {
   if (!dir.ok()) return 1;
   WriteDatabase();
   TmuxSession tmux("vdoc");
-  tmux.Start("cd " + dir.path() + " && " + TAL_OVL_PATH + " DOC/X//TITLE/; echo \\$? > status");
+  tmux.Start("cd " + dir.path() + " && " + TAL_OVL_PATH + " DOC/X//TITLE/; echo $? > status");
 
   bool ok = tmux.WaitFor("TITLE") && tmux.WaitFor("Second entry") &&
             tmux.SendThenWait("Enter", "Start here");

@@ -56,7 +56,7 @@ int main() {
   TemporaryDirectory dir("viewer_list_e2e", TemporaryDirectory::Enter::kYes);
   if (!dir.ok()) return 1;
   WriteDatabase();
-  const std::string run = std::string(TAL_OVL_PATH) + " db/x//guide/db; echo \\$? > status";
+  const std::string run = std::string(TAL_OVL_PATH) + " db/x//guide/db; echo $? > status";
 
   bool ok = false;
   {
@@ -69,7 +69,7 @@ int main() {
       ok = tmux.WaitFor("[   5 of 30");
     }
     ok = ok && tmux.SendThenWait("F1", "Search for") &&
-         tmux.SendThenWait("'topic 2' Enter", "[  20 of 30") && tmux.WaitFor("Topic 20") &&
+         tmux.SendThenWait("topic Space 2 Enter", "[  20 of 30") && tmux.WaitFor("Topic 20") &&
          tmux.SendThenWait("F9", "Search for") &&
          tmux.SendThenWait("lighthouse Enter", "[  27 of 30") &&
          tmux.SendThenWait("M-h", "Help of the list") && tmux.WaitFor("Press a key") &&
@@ -101,13 +101,13 @@ int main() {
     if (ok) {
       const std::string paste = std::string(156, 'a') + std::string(36, '\x7f') + "topic 2\r";
       WriteFile("paste", paste);
-      tmux.Tmux("load-buffer -b paste paste");
-      tmux.Tmux("paste-buffer -d -b paste -t vlist");
+      tmux.Tmux({"load-buffer", "-b", "paste", "paste"});
+      tmux.Tmux({"paste-buffer", "-d", "-b", "paste", "-t", "vlist"});
       ok = paste.size() == 200 && tmux.WaitFor("[  20 of 30") && tmux.WaitForGone("Search for");
     }
     // A notch of the wheel (an SGR report of button 65) is three Downs.
     if (ok) {
-      tmux.Tmux("send-keys -t vlist -l '\x1b[<65;10;5M'");
+      tmux.Tmux({"send-keys", "-t", "vlist", "-l", "\x1b[<65;10;5M"});
       ok = tmux.WaitFor("[  23 of 30");
     }
     if (ok) {

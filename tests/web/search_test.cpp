@@ -18,6 +18,7 @@
 #include "platform/capitals.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "tests/common/program_run.h"
 #include "tests/common/scratch_directory.h"
 #include "tests/common/test_database.h"
 #include "tests/database/work_dir.h"
@@ -111,15 +112,13 @@ class SearchTest : public ::testing::Test {
 
   // The site's search engine over `site` for each query (JSON).
   std::vector<Answer> Search(const std::string& site, const std::vector<std::string>& queries) {
-    {
-      std::ofstream out("queries.txt", std::ios::binary);
-      for (const std::string& q : queries) out << q << "\n";
-    }
-    const std::string command = std::string(TALEMO_NODE) + " " + TALEMO_SEARCH_RUN + " " + site +
-                                " <queries.txt >answers.txt 2>node.log";
-    EXPECT_EQ(std::system(command.c_str()), 0) << ScratchDirectory::Read("node.log");
+    std::string lines;
+    for (const std::string& q : queries) lines += q + "\n";
+    const testing_support::ProgramResult node = testing_support::RunProgram(
+        {.program = TALEMO_NODE, .args = {TALEMO_SEARCH_RUN, site}, .input = lines});
+    EXPECT_EQ(node.status, 0) << node.error;
     std::vector<Answer> answers;
-    std::istringstream in(ScratchDirectory::Read("answers.txt"));
+    std::istringstream in(node.output);
     std::string line;
     while (std::getline(in, line)) {
       const std::vector<std::string> fields = Split(line, '\t');
@@ -136,7 +135,7 @@ class SearchTest : public ::testing::Test {
       a.files = fields.size() > 5 ? std::stoi(fields[5]) : 0;
       answers.push_back(a);
     }
-    EXPECT_EQ(answers.size(), queries.size()) << ScratchDirectory::Read("node.log");
+    EXPECT_EQ(answers.size(), queries.size()) << node.error;
     answers.resize(queries.size());
     return answers;
   }
@@ -421,15 +420,15 @@ TEST_F(SearchTest, EachTrigramLiesInOneShardAndNamesTheEntriesThatHoldIt) {
   }
   WriteDatabase("SHARD", titles, docs);
   ASSERT_EQ(Web({"SHARD", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
-  const std::string command =
-      std::string(TALEMO_NODE) + " " + TALEMO_SEARCH_RUN + " site --shards >shards.txt 2>node.log";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ScratchDirectory::Read("node.log");
+  const testing_support::ProgramResult node = testing_support::RunProgram(
+      {.program = TALEMO_NODE, .args = {TALEMO_SEARCH_RUN, "site", "--shards"}});
+  ASSERT_EQ(node.status, 0) << node.error;
 
   const std::map<std::string, std::set<int>> wanted = IndexedTrigrams(docs);
   std::map<std::string, std::set<int>> found;
   std::map<std::string, int> shards_of;
   bool own_file = false;
-  std::istringstream in(ScratchDirectory::Read("shards.txt"));
+  std::istringstream in(node.output);
   std::string line;
   while (std::getline(in, line)) {
     const std::vector<std::string> f = Split(line, '\t');
