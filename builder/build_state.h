@@ -40,7 +40,7 @@ struct BuildRun {
   std::string directory;    // the database's own directory, empty for none
   std::string config_file;  // the TALEMO.CFG read, empty for none
 
-  MessageTable messages{cre_msg::kCount};
+  MessageTable messages{cre_msg::kCount, kTalemoMessages};
   ConfigSettings config;
   DatabaseScreen screen;  // colours, title row, the windows' work space
   int cursor_row = 1, cursor_column = 1;

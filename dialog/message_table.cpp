@@ -37,8 +37,15 @@ std::string LoadMessages(Platform& pc, MessageTable& table, std::string_view fil
   if (const int end_mark = EndMarkLineBeforeText(text); end_mark != 0) {
     pc.Report(LineWarning(file, end_mark, kEndMarkWarning));
   }
-  // Lines beyond the table's capacity are ignored.
-  const int count = std::min(static_cast<int>(lines.size()), table.Capacity());
+  // Lines beyond the table's capacity are ignored; beyond the file's
+  // messages they are no message of any program, and that is told.
+  const int lines_read = static_cast<int>(lines.size());
+  if (lines_read > table.file_messages) {
+    pc.Report(LineWarning(file, table.file_messages + 1,
+                          "the file holds " + std::to_string(table.file_messages) +
+                              " messages; this line and any after it are passed over"));
+  }
+  const int count = std::min(lines_read, table.Capacity());
   for (int n = 1; n <= count; ++n) table[n] = std::move(lines[static_cast<std::size_t>(n) - 1]);
   return file;
 }

@@ -28,7 +28,7 @@ namespace talemo {
 namespace {
 
 constexpr const char* kVersion = "TAL_UPD (Talemo) 1.0.0";
-constexpr int kMessageCapacity = 35;
+constexpr int kMessageCapacity = kTalemoMessages;
 constexpr int kBadLineMessage = 15, kUnpackMessage = 21, kReadyMessage = 27;
 constexpr int kUnpackTicks = 9, kClosingTicks = 36;
 

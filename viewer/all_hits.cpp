@@ -3,6 +3,7 @@
 #include "viewer/all_hits.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "dialog/mouse_services.h"
 #include "viewer/added_messages.h"
@@ -97,33 +98,57 @@ AllHits CountAllHits(Platform& pc, const RunSettings& run, WindowStack& windows,
   return found;
 }
 
-void ShowAllHits(Viewer& v) {
-  if (!v.search.FullTextSearchText.empty()) v.finding.hits_text = v.search.FullTextSearchText;
-  const std::string text = v.finding.hits_text;
-  if (v.db.EntryCount < 1) return;
-  if (text.empty()) {
-    ShowNotice(v.pc, v.run, v.windows, AddedMessage(v.run.messages, msg::kAllHitsTitle),
-               AddedMessage(v.run.messages, msg::kAllHitsNeedsSearch));
-    return;
-  }
+namespace {
+
+// The all-hits window of one text: its rows and what was counted.
+struct HitsWindow {
+  std::string text;
   PickWindow w;
-  w.title = "All hits of " + text;
-  OpenPickWindow(v.pc, v.run, v.windows, w);
-  const AllHits found = CountAllHits(v.pc, v.run, v.windows, v.db, text);
-  // Clicks made while the scan ran are not for the rows it shows now.
-  if (v.windows.mouse != 0) MouseDropClicks(v.pc);
-  for (const EntryHits& e : found.entries) {
-    w.rows.push_back(RowOf(e, ReadIndexRecords(v.pc, v.db, e.entry, 1)[0]));
+  AllHits found;
+};
+
+// Counts the hits of FullTextSearchText (or of the last text shown) in
+// the window it opens, and shows them; nothing, and no window, without
+// entries or a text (which a notice says).
+std::optional<HitsWindow> OpenHitsWindow(Platform& pc, const RunSettings& run, WindowStack& windows,
+                                         const ViewerDatabase& db, const Searches& search,
+                                         FindingWindows& finding) {
+  if (!search.FullTextSearchText.empty()) finding.hits_text = search.FullTextSearchText;
+  HitsWindow hits;
+  hits.text = finding.hits_text;
+  if (db.EntryCount < 1) return std::nullopt;
+  if (hits.text.empty()) {
+    ShowNotice(pc, run, windows, AddedMessage(run.messages, msg::kAllHitsTitle),
+               AddedMessage(run.messages, msg::kAllHitsNeedsSearch));
+    return std::nullopt;
   }
-  w.footer = Summary(v.db, found);
-  ShowPickRows(v.pc, v.run, v.windows, w);
-  if (found.entries.empty()) NotFoundSignal(v.pc, v.run.params);
+  PickWindow& w = hits.w;
+  w.title = "All hits of " + hits.text;
+  OpenPickWindow(pc, run, windows, w);
+  hits.found = CountAllHits(pc, run, windows, db, hits.text);
+  // Clicks made while the scan ran are not for the rows it shows now.
+  if (windows.mouse != 0) MouseDropClicks(pc);
+  for (const EntryHits& e : hits.found.entries) {
+    w.rows.push_back(RowOf(e, ReadIndexRecords(pc, db, e.entry, 1)[0]));
+  }
+  w.footer = Summary(db, hits.found);
+  ShowPickRows(pc, run, windows, w);
+  if (hits.found.entries.empty()) NotFoundSignal(pc, run.params);
+  return hits;
+}
+
+}  // namespace
+
+void ShowAllHits(Viewer& v) {
+  std::optional<HitsWindow> hits =
+      OpenHitsWindow(v.pc, v.run, v.windows, v.db, v.search, v.finding);
+  if (!hits) return;
   for (;;) {
-    const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.ListBorder);
+    const int chosen = RunPickWindow(v.pc, v.run, v.windows, hits->w, v.run.params.ListBorder);
     ClosePickWindow(v.pc, v.windows);
     if (chosen == 0) return;
-    OpenAtFirstHit(v, found.entries[static_cast<std::size_t>(chosen - 1)].entry, text);
-    OpenPickWindow(v.pc, v.run, v.windows, w);
+    OpenAtFirstHit(v, hits->found.entries[static_cast<std::size_t>(chosen - 1)].entry, hits->text);
+    OpenPickWindow(v.pc, v.run, v.windows, hits->w);
   }
 }
 

@@ -1,6 +1,10 @@
 // The viewer's run state, window by window: one Viewer lives on
 // TalOvlMain's stack and holds each part; a routine takes the parts it
-// uses, or the whole Viewer when it runs a window that uses them all.
+// uses (in the order they stand here), or the whole Viewer when it runs a
+// window that uses them all: a document window, which records the history
+// on its way out, and the windows and the loop that open one.
+// tools/check_layers places this header above the pieces, moves and keys
+// of the windows, so that none of them can lean on all of it.
 //
 // Field names. A variable that the viewer's routines name (in their state
 // tables, or as a field of the parameter file) keeps that name exactly,

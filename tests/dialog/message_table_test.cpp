@@ -113,6 +113,42 @@ TEST_F(MessageFileTest, LinesBeyondTheTableAreIgnored) {
   EXPECT_EQ(table.entries.size(), 31u);
 }
 
+// A line beyond every message of the file is told; one that another
+// program of the file takes (the updater's 35th for the builder) is not.
+TEST_F(MessageFileTest, LinesBeyondTheFilesMessagesAreWarnedOf) {
+  struct BeyondCase {
+    int lines;
+    int capacity;
+    int file_messages;
+    const char* warning;  // empty: none
+  };
+  const BeyondCase cases[] = {
+      {35, 34, kTalemoMessages, ""},
+      {37, 34, kTalemoMessages,
+       "TALEMO.MSG:36: warning: the file holds 35 messages; this line and any after it are "
+       "passed over"},
+      {60, 60, 0, ""},
+      {61, 60, 0,
+       "TALEMO.MSG:61: warning: the file holds 60 messages; this line and any after it are "
+       "passed over"},
+  };
+  for (const BeyondCase& c : cases) {
+    SCOPED_TRACE(c.lines);
+    pc.ClearReports();
+    std::string content;
+    for (int n = 1; n <= c.lines; ++n) content += "Message " + std::to_string(n) + "\r\n";
+    WriteHostFile("TALEMO.MSG", content);
+    MessageTable table(c.capacity, c.file_messages);
+    ASSERT_EQ(Load(table), 0);
+    EXPECT_EQ(table[c.capacity], "Message " + std::to_string(c.capacity));
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(pc.Reports().empty()) << pc.Reports()[0];
+    } else {
+      EXPECT_EQ(pc.Reports(), std::vector<std::string>{c.warning});
+    }
+  }
+}
+
 TEST_F(MessageFileTest, EmptyFileGivesOneEmptyMessage) {
   WriteHostFile("TALEMO.MSG", "");
   MessageTable table(35);
