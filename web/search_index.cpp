@@ -148,8 +148,11 @@ void CountIn(Places& places, const std::string& key, uint32_t piece) {
 }
 
 // The words of a line of piece `piece` (capitals), and the pairs of words
-// that stand side by side after a single blank.
-void CountWords(std::string_view line, uint32_t piece, Places& words, Places& pairs) {
+// that stand side by side after a single blank; `spelled` keeps the two
+// words of each pair's key, or nothing once other words have stood for
+// it too.
+void CountWords(std::string_view line, uint32_t piece, Places& words, Places& pairs,
+                std::unordered_map<std::string, std::string>& spelled) {
   std::string word;
   std::string last;     // the word before it
   int gap = 2;          // since that: 0 nothing, 1 a single blank, 2 more or no word
@@ -160,7 +163,13 @@ void CountWords(std::string_view line, uint32_t piece, Places& words, Places& pa
     // through them: phrases are confirmed in the text itself.
     if (word.size() >= 3) {
       CountIn(words, word, piece);
-      if (joined) CountIn(pairs, last.substr(last.size() - 3) + word.substr(0, 3), piece);
+      if (joined) {
+        const std::string key = last.substr(last.size() - 3) + word.substr(0, 3);
+        CountIn(pairs, key, piece);
+        const std::string both = last + ' ' + word;
+        auto [known, fresh] = spelled.try_emplace(key, both);
+        if (!fresh && known->second != both) known->second.clear();
+      }
     }
     last = word;
     gap = 0;
@@ -233,7 +242,7 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     text_bytes_ += static_cast<int64_t>(line.size());
     piece_text += line.size() + 1;
     for (char c : line) text += SearchGlyph(static_cast<unsigned char>(c));
-    CountWords(line, piece, entry_words_, entry_pairs_);
+    CountWords(line, piece, entry_words_, entry_pairs_, pair_spelled_);
     // A piece ends at a line's end, so no hit spans two pieces.
     if (pieced && piece_text >= kPieceBytes && i + 1 < lines.size()) close_piece();
   }
@@ -426,6 +435,7 @@ bool SearchIndex::ManyFiles(const std::vector<uint32_t>& ids) const {
 // Those of four bytes or more go into a file for their first four, which
 // the trigram names by the fourth bytes it has files for.
 void SearchIndex::LongerHeads(const std::string& text, const std::vector<uint32_t>& ids) {
+  if (text.size() >= kLongestHead) return;
   std::map<char, std::vector<uint32_t>> longer;
   for (uint32_t id : ids) {
     const std::string& w = *sorted_[id];
@@ -510,25 +520,40 @@ std::size_t SearchIndex::WritePairs() {
       for (std::size_t i = 0; i < key->size(); ++i) {
         glyphs += (i == 3 ? " " : "") + SearchGlyph(static_cast<unsigned char>((*key)[i]));
       }
-      const std::string& code = pairs_[*key].code;
-      file += (file.size() > 1 ? "," : "") + JsString(glyphs) + ":";
-      if (code.size() > kOwnFileChars) {
-        uint64_t bytes = 0;
-        for (char c : *key) bytes = (bytes << 8) | static_cast<unsigned char>(c);
-        char own[16];
-        std::snprintf(own, sizeof own, "%012llx", static_cast<unsigned long long>(bytes));
-        Hand("talemo-b-" + std::string(own) + ".js",
-             DataCall("b" + std::string(own), JsString(code)), true);
-        file += "0";
-      } else {
-        file += JsString(code);
-      }
+      file += (file.size() > 1 ? "," : "") + JsString(glyphs) + ":" + PairValue(*key);
     }
     file += "}";
     Hand("talemo-b-" + std::to_string(f) + ".js", DataCall("b" + std::to_string(f), file), true);
   }
   pairs_.clear();
+  pair_spelled_.clear();
   return files;
+}
+
+// A pair's entries (or 0 where they take a file of their own); and where
+// one pair of words alone stands for its key, the first word before its
+// last three bytes and the next after its first three.
+std::string SearchIndex::PairValue(const std::string& key) {
+  const std::string& code = pairs_[key].code;
+  std::string value;
+  if (code.size() > kOwnFileChars) {
+    uint64_t bytes = 0;
+    for (char c : key) bytes = (bytes << 8) | static_cast<unsigned char>(c);
+    char own[16];
+    std::snprintf(own, sizeof own, "%012llx", static_cast<unsigned long long>(bytes));
+    Hand("talemo-b-" + std::string(own) + ".js", DataCall("b" + std::string(own), JsString(code)),
+         true);
+    value = "0";
+  } else {
+    value = JsString(code);
+  }
+  const std::string& both = pair_spelled_[key];
+  if (both.empty()) return value;
+  const std::size_t blank = both.find(' ');
+  std::string first, next;
+  for (char c : both.substr(0, blank - 3)) first += SearchGlyph(static_cast<unsigned char>(c));
+  for (char c : both.substr(blank + 4)) next += SearchGlyph(static_cast<unsigned char>(c));
+  return "[" + value + "," + JsString(first) + "," + JsString(next) + "]";
 }
 
 void SearchIndex::WriteManifest(const std::string& prefix_list, const std::string& word_starts,

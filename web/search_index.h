@@ -44,8 +44,11 @@
 //                      by the last three bytes of the first and the first
 //                      three of the next ("REE SOF"), with their entries
 //                      and counts as a word's, in files by a hash of those
-//                      six; talemo-b-HHHHHHHHHHHH.js a pair too common to
-//                      stay in its file;
+//                      six; where one pair of words alone stands for a
+//                      key, with the rest of its words ("F", "TWARE"), so
+//                      that a phrase of two words is counted there;
+//                      talemo-b-HHHHHHHHHHHH.js a pair too common to stay
+//                      in its file;
 //   talemo-t-E.js      the title, page and text of entry E, which a phrase
 //                      is confirmed in and an excerpt taken from; a long
 //                      entry's number of pieces instead of its text;
@@ -107,9 +110,13 @@ class SearchIndex {
   static constexpr std::size_t kOwnFileChars = 2048;
   // A trigram whose words lie in more than this many files of words gets
   // its first results as a text of its own in its shard: the entries, the
-  // hits and the kHeadResults entries with the most hits.
+  // hits and the kHeadResults entries with the most hits; so does each
+  // longer part of a word whose words lie in as many.
   static constexpr std::size_t kHeadFiles = 4;
   static constexpr std::size_t kHeadResults = 10;
+  // Nor longer parts than this: a rule of one sign in every length (a
+  // line of box characters) would else fill its file with each length's.
+  static constexpr std::size_t kLongestHead = 16;
 
  private:
   struct Word {
@@ -124,6 +131,7 @@ class SearchIndex {
   static void AddEntries(int entry, bool pieced, const Places& in_entry,
                          std::unordered_map<std::string, Word>& into);
   std::size_t WritePairs();
+  std::string PairValue(const std::string& key);
   Trigrams WriteWords(std::string* starts);
   std::string WriteShards(Trigrams& trigrams);
   std::string TrigramHead(uint32_t trigram, const std::string& word_code);
@@ -142,6 +150,8 @@ class SearchIndex {
   // Words side by side, by the last three bytes of the first and the
   // first three of the next -> entries, as a word's.
   std::unordered_map<std::string, Word> pairs_;
+  // Key -> its two words with a blank between, if no other two stand for it.
+  std::unordered_map<std::string, std::string> pair_spelled_;
   // One entry's words and pairs, each with the pieces it lies in and its
   // count in each (a short entry is one piece).
   Places entry_words_;

@@ -137,19 +137,37 @@
   }
 
   // The entries of the words side by side that a pair's key (three
-  // glyphs, a blank, three glyphs) stands for, as a word's code ('' for
-  // none).
+  // glyphs, a blank, three glyphs) stands for: a promise of {code, as a
+  // word's ('' for none), and where one pair of words alone stands for
+  // the key, first and next, those two words}.
   function pairCode(key) {
     var g = Array.from(key), hash = 2166136261;
-    if (!manifest.pairs) return Promise.resolve('');
+    if (!manifest.pairs) return Promise.resolve({ code: '' });
     g.forEach(function (h, i) { if (i !== 3) hash = Math.imul(hash ^ code[h], 16777619) >>> 0; });
-    var name = 'b' + (hash % manifest.pairs);
+    var name = 'b' + (hash % manifest.pairs), pair = { code: '' };
     return need('talemo-b-' + name.slice(1) + '.js', name).then(function (file) {
       if (!(key in file)) return '';
-      if (file[key] !== 0) return file[key];
+      var value = file[key];
+      if (Array.isArray(value)) {
+        pair.first = value[1] + g.slice(0, 3).join('');
+        pair.next = g.slice(4).join('') + value[2];
+        value = value[0];
+      }
+      if (value !== 0) return value;
       var own = 'b' + hex(g.slice(0, 3).concat(g.slice(4)));
       return need('talemo-b-' + own.slice(1) + '.js', own);
+    }).then(function (text) {
+      pair.code = text;
+      return pair;
     });
+  }
+
+  // Whether two hits of a term can overlap: some start of it is its end.
+  function bordered(glyphs) {
+    for (var k = 1; k < glyphs.length; k++) {
+      if (glyphs.slice(0, k).join('') === glyphs.slice(glyphs.length - k).join('')) return true;
+    }
+    return false;
   }
 
   function intersect(a, b) {
@@ -345,7 +363,11 @@
       }
     });
     var sources = pairs.length ? pairs.map(function (key) {
-      return pairCode(key).then(function (c) { return add({ counts: {}, pieces: {} }, ['', c]); });
+      return pairCode(key).then(function (p) {
+        var into = add({ counts: {}, pieces: {} }, ['', p.code]);
+        into.pair = p;
+        return into;
+      });
     }) : long.map(function (r) {
       var text = r.glyphs.join(''), starts = r.first > 0, ends = r.last < glyphs.length - 1;
       return wordsHolding(r.glyphs, starts, ends).then(function (words) {
@@ -359,7 +381,19 @@
         return into;
       });
     });
+    // Two words' parts with a blank between, whose key one pair of words
+    // alone stands for, are counted by the pair: each hit is one of its
+    // pairs, and no two hits overlap unless the term's start is its end
+    // and the two words are one. The entries' text is not read.
+    var two = pairs.length === 1 && runs.length === 2 &&
+      glyphs.length === runs[0].glyphs.length + runs[1].glyphs.length + 1;
     return Promise.all(sources).then(function (maps) {
+      var pair = maps[0].pair || {};
+      if (two && pair.first !== undefined && (pair.first !== pair.next || !bordered(glyphs))) {
+        var fits = pair.first.endsWith(runs[0].glyphs.join('')) &&
+          pair.next.startsWith(runs[1].glyphs.join(''));
+        return fits ? { exact: maps[0].counts, pieces: maps[0].pieces } : { exact: {}, pieces: {} };
+      }
       maps.sort(function (a, b) { return Object.keys(a.counts).length - Object.keys(b.counts).length; });
       var bound = {}, pieces = {};
       Object.keys(maps[0].counts).forEach(function (e) {

@@ -6,7 +6,7 @@ file, on one site of some 10,000 entries of real text, served by a static
 server on a free loopback port and searched in headless Chromium with the
 browser cache off.
 
-For each query, in a freshly loaded page: the bytes the browser fetched for
+For each query, in a freshly loaded page, the engines in alternating rounds: the bytes the browser fetched for
 the first query (after the page itself), and the time from the query to
 its first five results with their excerpts (the engines' own calls:
 Talemo.search, details and excerpt; pagefind.search and data), the median of
@@ -40,6 +40,9 @@ from browser_check import Browser, start_browser  # noqa: E402
 PAGEFIND = "pagefind@1.6.0"
 QUERIES = ["warranty", "software", "the", "ation", '"free software"', "xyzzyq"]
 LOADS = 3
+# The index beside the manifest: trigrams, words, longer parts' first
+# results, pairs of words side by side.
+INDEX_FILES = ("talemo-s-", "talemo-w-", "talemo-h-", "talemo-b-")
 
 
 class Served:
@@ -184,7 +187,7 @@ def main():
     # The same index in one file, loaded by the page before its search.
     with open("site/talemo-all.js", "w", encoding="utf-8") as out:
         for name in ["talemo-search.js"] + sorted(n for n in os.listdir("site")
-                                                  if n.startswith(("talemo-s-", "talemo-w-"))):
+                                                  if n.startswith(INDEX_FILES)):
             out.write(open(os.path.join("site", name), encoding="utf-8").read())
     index = open("site/index.html", encoding="utf-8").read()
     open("site/bench-unsharded.html", "w", encoding="utf-8").write(
@@ -219,8 +222,14 @@ def main():
               "| bytes to 5 results | ms to 5 results | ms to the whole answer |")
         print("|---|---|---:|---:|---:|---:|---:|---:|")
         for query in QUERIES:
+            # The engines in alternating rounds, so that a change in the
+            # machine's load falls on all of them.
+            by_engine = {name: [] for name, _, _ in engines}
+            for _ in range(LOADS):
+                for name, url, script in engines:
+                    by_engine[name].append(measure(browser, url, script % json.dumps(query)))
             for name, url, script in engines:
-                rounds = [measure(browser, url, script % json.dumps(query)) for _ in range(LOADS)]
+                rounds = by_engine[name]
                 ms = statistics.median(r[0] for r in rounds)
                 whole = statistics.median(r[4] for r in rounds)
                 first = "-" if rounds[0][5] is None else f"{rounds[0][5]:,}"
@@ -232,14 +241,14 @@ def main():
             process.wait()
         httpd.shutdown()
     index_bytes = files_bytes("site", lambda r: r == "talemo-search.js"
-                              or r.startswith(("talemo-s-", "talemo-w-")))
+                              or r.startswith(INDEX_FILES))
     chunk_bytes = files_bytes("site", lambda r: r.startswith(("talemo-t-", "talemo-p-")))
     pf_bytes = files_bytes("site", lambda r: r.startswith("pagefind" + os.sep)
                            and "pagefind-ui" not in r and "pagefind-modular-ui" not in r)
     pf_index = files_bytes("site", lambda r: r.startswith("pagefind" + os.sep)
                            and ("pf_index" in r or "pf_meta" in r or r.endswith(".pf_index")))
     print("\n| whole index | bytes | files | gzip bytes |\n|---|---:|---:|---:|")
-    print(f"| TAL_WEB index (manifest, trigrams, words) | {index_bytes[0]:,} | {index_bytes[1]} | "
+    print(f"| TAL_WEB index (manifest, trigrams, words, parts' first results, pairs) | {index_bytes[0]:,} | {index_bytes[1]} | "
           f"{index_bytes[2]:,} |")
     print(f"| TAL_WEB text for the search (entries, pieces) | {chunk_bytes[0]:,} | {chunk_bytes[1]} | "
           f"{chunk_bytes[2]:,} |")

@@ -268,10 +268,20 @@ TEST_F(SearchTest, APhrasesFirstResultsComeEarlyAndStayFirst) {
                                             Json("\"banana harbour\""),
                                             Json("harbour \"light lighthouse\" banana")};
   const std::vector<Answer> answers = Search("site", queries);
-  for (std::size_t i = 0; i < queries.size(); ++i) EXPECT_TRUE(answers[i].early) << queries[i];
+  for (std::size_t i = 0; i < queries.size(); ++i) {
+    // No other two words end and begin as "banana harbour" does: the pair
+    // counts it, and no entry's text is read (at most its file of pairs).
+    if (i == 2) {
+      EXPECT_LE(answers[i].files, 1) << queries[i];
+    } else {
+      EXPECT_TRUE(answers[i].early) << queries[i];
+    }
+  }
   // Phrases that begin or end inside words, and one with no part of three
   // characters (every entry read).
-  ExpectViewersHits("GEN", "site", {"harbour light", "our ligh", "aaaa aaa", "ber caf", "e.g. .."});
+  ExpectViewersHits(
+      "GEN", "site",
+      {"harbour light", "our ligh", "aaaa aaa", "ber caf", "e.g. ..", "banana harbour"});
 }
 
 // A part of a word in thousands of words, across many files of words: its
@@ -662,6 +672,7 @@ TEST_F(SearchTest, APhraseReadsOnlyTheEntriesWhereItsWordsStandSideBySide) {
     std::vector<std::string> lines = {"alpha gamma beta", "beta, alpha"};
     if (k % 50 == 0) lines.emplace_back("the alpha beta and Alpha Beta");
     if (k % 50 == 1) lines.emplace_back("grapha betty alpha  beta");
+    if (k == 20) lines.emplace_back("beta beta beta");
     if (k == 175) {
       lines.assign(300, "alpha gamma beta delta");
       lines[7] = lines[250] = "zalpha betamax";
@@ -670,15 +681,23 @@ TEST_F(SearchTest, APhraseReadsOnlyTheEntriesWhereItsWordsStandSideBySide) {
   }
   WriteDatabase("PAIRS", titles, docs);
   ASSERT_EQ(Web({"PAIRS", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
-  const std::vector<Answer> answers = Search("site", {Json("\"alpha beta\"")});
+  const std::vector<Answer> answers =
+      Search("site", {Json("\"alpha beta\""), Json("\"gamma beta\""), Json("\"beta beta\"")});
   ASSERT_EQ(answers[0].results.size(), 7U);
   EXPECT_EQ(answers[0].total, 14);
   // The manifest, a file of pairs, the texts of 13 entries and the two
   // pieces of the long one.
   EXPECT_LE(answers[0].files, 20);
+  // Only GAMMA BETA stands for its pair's key: counted there, no text read.
+  EXPECT_EQ(answers[1].results.size(), 300U);
+  EXPECT_LE(answers[1].files, 1);
+  // BETA BETA alone stands for its key too, but its hits can overlap
+  // (BETA BETA BETA holds one): its text is read and counts.
+  ASSERT_EQ(answers[2].results.size(), 1U);
+  EXPECT_EQ(answers[2].results[0].hits, 1);
   ExpectViewersHits("PAIRS", "site",
                     {"alpha beta", "pha bet", "ha be", "alpha  beta", "a betty", "gamma beta delta",
-                     "beta, alpha"});
+                     "beta, alpha", "gamma beta", "amma bet", "xmma beta", "beta beta", "eta bet"});
 }
 
 }  // namespace
