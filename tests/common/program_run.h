@@ -28,7 +28,6 @@
 #include <string>
 #include <vector>
 
-
 namespace talemo::testing_support {
 
 struct ProgramRun {
@@ -101,8 +100,7 @@ inline int MemoryFile(const char* name, const std::string& bytes) {
 
 // Waits for `pid` until `deadline`; true when it ended (its wait status in
 // `wait_status`), false at the deadline.
-inline bool WaitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline,
-                      int* wait_status) {
+inline bool WaitUntil(pid_t pid, std::chrono::steady_clock::time_point deadline, int* wait_status) {
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   for (;;) {
     const pid_t done = ::waitpid(pid, wait_status, WNOHANG);
