@@ -48,6 +48,13 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
                               std::to_string(msg::kHelpWidth) +
                               " characters, the help boxes' width"));
   }
+  // The help screen's free line shows what fits its box.
+  if (v.run.messages[msg::kReaderKeys].size() > msg::kReaderKeysWidth) {
+    pc.Report(LineWarning(messages, msg::kReaderKeys,
+                          "message " + std::to_string(msg::kReaderKeys) + " is shown cut to " +
+                              std::to_string(msg::kReaderKeysWidth) +
+                              " characters, the help screen's free line"));
+  }
   HideCursor(pc);
   if (PickAtStart(v.pc, v.run, v.windows)) return 0;
   OpenTopic(v);

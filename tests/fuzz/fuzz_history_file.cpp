@@ -6,6 +6,7 @@
 // file as it was or such a history.
 #include <cstdlib>
 
+#include "database/records.h"
 #include "platform/keyboard.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "viewer/history.h"

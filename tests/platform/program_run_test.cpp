@@ -65,22 +65,34 @@ TEST(ProgramRunTest, WhatGoesInReachesTheProgramAndWhatItDidComesBack) {
   }
 }
 
+// Polls `holds` until it is true, ten seconds at most.
+template <typename Holds>
+bool Eventually(Holds holds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 TEST(ProgramRunTest, ARunPastItsDeadlineEndsWithWhatItStarted) {
   ScratchDirectory dir;
-  ProgramRun run = Shell("sleep 30 & echo $! > child; printf started; wait");
+  ProgramRun run = Shell("printf started; sleep 30 & echo $! > child; wait");
   run.deadline = std::chrono::milliseconds(300);
-  const auto start = std::chrono::steady_clock::now();
-  const ProgramResult r = RunProgram(run);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  StartedProgram program(run);
+  // However slow the machine, the child is there before the deadline is
+  // looked at (only Finish does).
+  ASSERT_TRUE(
+      Eventually([] { return ScratchDirectory::Read("child").find('\n') != std::string::npos; }));
+  const pid_t child = std::atoi(ScratchDirectory::Read("child").c_str());
+  ASSERT_GT(child, 0);
+  const ProgramResult r = program.Finish();
   EXPECT_TRUE(r.timed_out);
   EXPECT_EQ(r.status, 128 + SIGKILL);
   EXPECT_EQ(r.output, "started");
-  const pid_t child = std::atoi(ScratchDirectory::Read("child").c_str());
-  ASSERT_GT(child, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Running(child) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(Running(child)) << "the program's own child outlived the deadline";
+  EXPECT_TRUE(Eventually([&] { return !Running(child); }))
+      << "the program's own child outlived the deadline";
 }
 
 TEST(ProgramRunTest, AStartedProgramCanBeSignalledAndThenCollected) {

@@ -196,6 +196,9 @@ TEST_F(ListTest, TheKeysOfLessAndManFillTheHelpScreensFreeLine) {
   pc.Keys("x\x1b\x1b");
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(with, without) << "nothing else on the help screen changes";
+  EXPECT_EQ(pc.Reports(), std::vector<std::string>{"TAL_OVL.MSG:29: warning: message 29 is shown "
+                                                   "cut to 50 characters, the help screen's free "
+                                                   "line"});
 }
 
 TEST_F(ListTest, LongHelpLinesAreCutTo68) {
