@@ -275,6 +275,24 @@ TEST_F(MarkdownImportTest, LinksInAHeadingAreNamedSinceTheAnchorKeepsTheirTextOn
       << AllReports();
 }
 
+// A SUMMARY.md names its files as links do: "%20" for a blank; a file it
+// cannot import is named, not passed over.
+TEST_F(MarkdownImportTest, SummaryReadsEscapedNamesAndNamesWhatItLeavesOut) {
+  WriteHostFile("s/SUMMARY.md",
+                "# Summary\n\n- [Two words](two%20words.md)\n- [Notes](notes.txt)\n"
+                "- [One](one.md)\n- [Site](https://example.org)\n");
+  WriteHostFile("s/one.md", "# One\n");
+  WriteHostFile("s/two words.md", "# Two words\n");
+  WriteHostFile("s/notes.txt", "plain text\n");
+  ASSERT_EQ(Import({"s", "s"}), 0) << AllReports();
+  const std::vector<std::string> lines = LinesOf(ReadHostFile("S.UPD"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Two words");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"s/SUMMARY.md:4: warning: names \"notes.txt\", "
+                                                 "which is no Markdown file: it is left out"})
+      << AllReports();
+}
+
 TEST_F(MarkdownImportTest, NameWithAnExtensionOfItsFilesIsTheDatabaseAndMessagesShowItAsTyped) {
   WriteHostFile("a.md", "# A\n");
   std::filesystem::create_directories("My Docs");
