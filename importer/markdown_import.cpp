@@ -542,11 +542,16 @@ bool ImportMarkdown(Platform& pc, const std::vector<std::string>& files, AnchorN
     for (const MdBlock& block : f.blocks) {
       if (block.kind != MdBlock::Kind::kHeading) continue;
       std::string heading = PlainText(block.inlines);
-      if (LookupTextOf(heading).empty()) heading = StemOf(path);
+      const bool blank = LookupTextOf(heading).empty();
+      if (blank) heading = StemOf(path);
       std::string slug = HeadingSlug(PlainText(block.inlines));
       const int uses = slug_uses[slug]++;
       if (uses > 0) slug += "-" + std::to_string(uses);
       f.anchors.push_back(names.Claim(heading));
+      if (blank)
+        report.Warn({path, block.line},
+                    "a heading without text: its anchor is named by the file's name, \"" +
+                        f.anchors.back() + "\"");
       f.slugs.emplace(slug, f.anchors.back());
       if (f.title.empty()) {
         f.title = heading;

@@ -293,6 +293,22 @@ TEST_F(MarkdownImportTest, SummaryReadsEscapedNamesAndNamesWhatItLeavesOut) {
       << AllReports();
 }
 
+// A heading of no text at all has no text to give its line: the file is named.
+TEST_F(MarkdownImportTest, HeadingWithoutTextIsNamedByTheFileAndSaysSo) {
+  WriteHostFile("notes.md", "#\n\nText.\n\n## `  `\n");
+  ASSERT_EQ(Import({"notes.md", "n"}), 0) << AllReports();
+  const std::vector<std::string> lines = LinesOf(ReadHostFile("N.UPD"));
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "notes");
+  EXPECT_EQ(lines[1], "\xE2\x96\xBAnotes\xE2\x97\x84");
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                            "notes.md: warning: a heading without text: its anchor is named by "
+                            "the file's name, \"notes\"",
+                            "notes.md:5: warning: a heading without text: its anchor is named by "
+                            "the file's name, \"notes 2\""}))
+      << AllReports();
+}
+
 TEST_F(MarkdownImportTest, NameWithAnExtensionOfItsFilesIsTheDatabaseAndMessagesShowItAsTyped) {
   WriteHostFile("a.md", "# A\n");
   std::filesystem::create_directories("My Docs");
