@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "database/record_files.h"
+#include "dialog/file_notice.h"
 #include "platform/dos_files.h"
 #include "viewer/help.h"
 
@@ -43,19 +44,23 @@ std::string HistoryFileName(Platform& pc, const RunSettings& run) {
   return directory + file.substr(0, file.size() - 4) + ".HIS";
 }
 
-std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count) {
+std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count,
+                                       int* damaged_line) {
   std::vector<HistoryEntry> history;
+  if (damaged_line != nullptr) *damaged_line = 0;
   int lines = 0;
   while (!content.empty()) {
     const std::size_t end = content.find('\n');
     std::string_view line = content.substr(0, end);
     content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ++lines;
     const std::size_t blank = line.find(' ');
     HistoryEntry h;
-    if (blank == std::string_view::npos || ++lines > kHistorySize ||
+    if (lines > kHistorySize || blank == std::string_view::npos ||
         !ParseCount(line.substr(0, blank), entry_count, h.entry) ||
         !ParseCount(line.substr(blank + 1), kMaxEntryLines, h.line)) {
+      if (damaged_line != nullptr) *damaged_line = lines;
       return {};
     }
     // A file written by hand may name an entry twice: the newest counts.
@@ -79,11 +84,27 @@ void LoadHistory(Platform& pc, const RunSettings& run, int entry_count, FindingW
   // No more than a whole history can be: a longer file, or a device that
   // gives bytes without end, is no history.
   constexpr std::size_t kMostBytes = kHistorySize * std::string_view("32767 32767\r\n").size();
+  const std::string name = HistoryFileName(pc, run);
   std::string content;
   bool cut = false;
-  if (ReadSmallFile(pc.files(), HistoryFileName(pc, run), kMostBytes, &content, &cut) != 0 || cut)
-    content.clear();
-  finding.history = ParseHistory(content, entry_count);
+  const int error = ReadSmallFile(pc.files(), name, kMostBytes, &content, &cut);
+  int damaged = 0;
+  finding.history = error != 0 || cut ? std::vector<HistoryEntry>{}
+                                      : ParseHistory(content, entry_count, &damaged);
+  if (error != 0 || (!cut && damaged == 0)) return;
+  // The next document read writes the history anew: the reader is told
+  // which file, and where, lost what it held.
+  std::string shown;
+  if (pc.files().HostPath(name, &shown) != 0) shown = name;
+  const std::string too_long =
+      "more than " + std::to_string(kHistorySize) + " lines; the history starts anew";
+  const std::string what = damaged > kHistorySize
+                               ? too_long
+                               : "no history line (an entry from 1 to " +
+                                     std::to_string(entry_count) + " and a line from 1 to " +
+                                     std::to_string(kMaxEntryLines) + "); the history starts anew";
+  pc.Report(cut ? ReportText(shown) + ": warning: " + too_long
+                : LineWarning(ReportText(shown), damaged, what));
 }
 
 void RememberDocument(Platform& pc, const RunSettings& run, WindowStack& windows,

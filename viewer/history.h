@@ -25,12 +25,15 @@ namespace talemo {
 
 std::string HistoryFileName(Platform& pc, const RunSettings& run);
 // The history that `content` holds for a database of `entry_count`
-// entries; empty when the content is damaged.
-std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count);
+// entries; empty when the content is damaged, and then `damaged_line` (when
+// given) is the number of the first line that is no history line.
+std::vector<HistoryEntry> ParseHistory(std::string_view content, int entry_count,
+                                       int* damaged_line = nullptr);
 std::string FormatHistory(const std::vector<HistoryEntry>& history);
 
 // Reads NAME.HIS into finding.history (after the database of `entry_count`
-// entries is open).
+// entries is open); a damaged one is named in a report line, as the history
+// it held is started anew.
 void LoadHistory(Platform& pc, const RunSettings& run, int entry_count, FindingWindows& finding);
 // Puts `entry`, left at `line`, first in the history and writes NAME.HIS;
 // a write that fails is said in a notice, once a run.

@@ -43,7 +43,7 @@ std::string Capability(const char* name) {
   // terminfo marks a capability that is not a string with (char*)-1.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
+  return WithoutPadding(s);
 }
 
 // The terminal reports the mouse when terminfo names a mouse key or it is

@@ -27,7 +27,7 @@ std::string String(const char* name) {
   // terminfo marks a capability that is not a string with (char*)-1.
   // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
+  return WithoutPadding(s);
 }
 
 bool Flag(const char* name) { return tigetflag(const_cast<char*>(name)) > 0; }
@@ -84,6 +84,26 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 }  // namespace
+
+std::string WithoutPadding(std::string capability) {
+  std::size_t at = 0;
+  while ((at = capability.find("$<", at)) != std::string::npos) {
+    // Digits with at most one decimal, then * (per line) and / (forced).
+    std::size_t end = at + 2;
+    const std::size_t digits = end;
+    while (end < capability.size() &&
+           ((capability[end] >= '0' && capability[end] <= '9') || capability[end] == '.'))
+      ++end;
+    const bool number = end > digits;
+    while (end < capability.size() && (capability[end] == '*' || capability[end] == '/')) ++end;
+    if (number && end < capability.size() && capability[end] == '>') {
+      capability.erase(at, end + 1 - at);
+    } else {
+      at += 2;
+    }
+  }
+  return capability;
+}
 
 TerminalStrings TerminalStrings::OfTerminal() {
   TerminalStrings t;

@@ -31,6 +31,12 @@ struct TerminalStrings {
   static TerminalStrings OfTerminal();
 };
 
+// `capability` without its padding ("$<5>", "$<2*/>"): the delays that
+// slow terminals once needed between bytes. The bytes go straight out,
+// never through tputs, so padding left in would show as text; today's
+// terminals and the lines to them keep up without it.
+std::string WithoutPadding(std::string capability);
+
 class TerminalWriter {
  public:
   // A terminal of `rows` x `columns` whose picture is unknown; `colours`

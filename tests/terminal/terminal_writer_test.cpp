@@ -403,5 +403,27 @@ TEST(TerminalWriterTest, AOneLineScrollWritesTheMoveAndTheNewRowOnly) {
   EXPECT_EQ(writer.Take(), "\x1b[1;1H\x1b[M\r\x1b[25d│line 25 of the text\x1b[80G│");
 }
 
+TEST(TerminalWriterTest, PaddingIsTakenOutOfTheCapabilitiesAndNothingElse) {
+  const struct {
+    const char* capability;
+    const char* sent;
+  } kCases[] = {
+      {"\x1b[%i%p1%d;%p2%dH$<5>", "\x1b[%i%p1%d;%p2%dH"},
+      {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+      {"\x1b[0m\017$<2>", "\x1b[0m\017"},
+      {"$<2.5*/>\x1b[L$<1*>", "\x1b[L"},
+      {"\x1b[K$<3/>", "\x1b[K"},
+      // Not padding: kept byte for byte.
+      {"$<>", "$<>"},
+      {"$<*>", "$<*>"},
+      {"a$b", "a$b"},
+      {"\x1b[m$<2", "\x1b[m$<2"},
+      {"$$<5>", "$"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(WithoutPadding(c.capability), c.sent) << c.capability;
+  }
+}
+
 }  // namespace
 }  // namespace talemo

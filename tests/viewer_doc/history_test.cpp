@@ -186,5 +186,52 @@ TEST_F(HistoryTest, AWriteThatFailsIsSaidOnce) {
   EXPECT_EQ(RunViewer("NODIR\\DOC"), 0);
 }
 
+// A damaged history is started anew at the next document read: the reader
+// is told which file and which line, as the file's entries are lost.
+TEST_F(HistoryTest, ADamagedFileIsNamedWithItsLine) {
+  std::string too_long;
+  for (int i = 0; i < 101; ++i) too_long += "1 1\r\n";
+  const struct {
+    const char* what;
+    std::string content;
+    std::string report;  // after the file's name and ':'
+  } kCases[] = {
+      {"a bad second line", "2 3\r\nx y\r\n1 1\r\n",
+       "2: warning: no history line (an entry from 1 to 3 and a line from 1 to 32767); the "
+       "history starts anew"},
+      {"an entry beyond the index", "4 1\r\n",
+       "1: warning: no history line (an entry from 1 to 3 and a line from 1 to 32767); the "
+       "history starts anew"},
+      {"more than 100 lines", too_long,
+       "101: warning: more than 100 lines; the history starts anew"},
+      {"more bytes than a history can have", std::string(2000, '1'),
+       " warning: more than 100 lines; the history starts anew"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::FILE* f = std::fopen("DOC.HIS", "wb");
+    std::fwrite(c.content.data(), 1, c.content.size(), f);
+    std::fclose(f);
+    HeadlessPc run;
+    run.Keys("\x1b");
+    EXPECT_EQ(RunViewerOn(run), 0);
+    ASSERT_EQ(run.Reports().size(), 1u);
+    EXPECT_TRUE(run.Reports()[0].ends_with("DOC.HIS:" + c.report)) << run.Reports()[0];
+  }
+  // A sound history, or none, is read without a word.
+  for (const char* content : {"2 3\r\n1 1\r\n", ""}) {
+    std::remove("DOC.HIS");
+    if (*content != 0) {
+      std::FILE* f = std::fopen("DOC.HIS", "wb");
+      std::fputs(content, f);
+      std::fclose(f);
+    }
+    HeadlessPc run;
+    run.Keys("\x1b");
+    EXPECT_EQ(RunViewerOn(run), 0);
+    EXPECT_TRUE(run.Reports().empty()) << run.Reports()[0];
+  }
+}
+
 }  // namespace
 }  // namespace talemo::testing_viewer
