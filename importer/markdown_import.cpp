@@ -146,8 +146,8 @@ class Layout {
   std::vector<std::vector<SourceLine>> TableCells(const MdBlock& block, const FileData& file,
                                                   std::vector<std::size_t>* widths);
   void AddTable(const MdBlock& block, const FileData& file, std::vector<SourceLine>& lines);
-  static void AddHeading(const MdBlock& block, const std::string& anchor, const Origin& origin,
-                         std::vector<SourceLine>& lines);
+  void AddHeading(const MdBlock& block, const std::string& anchor, const Origin& origin,
+                  std::vector<SourceLine>& lines);
   void AddParagraph(const MdBlock& block, const FileData& file, const Origin& origin,
                     std::vector<SourceLine>& lines);
 
@@ -333,6 +333,17 @@ void Layout::AddTable(const MdBlock& block, const FileData& file, std::vector<So
 void Layout::AddHeading(const MdBlock& block, const std::string& anchor, const Origin& origin,
                         std::vector<SourceLine>& lines) {
   const std::string text = PlainText(block.inlines);
+  // A heading becomes an anchor, which holds no link: only the link's text
+  // stays, so an address that the text does not show is lost.
+  for (const MdInline& i : block.inlines) {
+    if (i.kind == MdInline::Kind::kWiki)
+      report_.Warn({origin.file, i.line},
+                   "[[" + i.target + "]] in a heading is no link: a heading is an anchor");
+    if (i.kind == MdInline::Kind::kLink && i.text != i.target && i.target != "mailto:" + i.text)
+      report_.Warn({origin.file, i.line}, "link to \"" + i.target +
+                                              "\" in a heading is dropped: a heading is an "
+                                              "anchor, and keeps the link's text only");
+  }
   SourceLine line;
   line.origin = origin;
   line.pieces.push_back({PieceKind::kAnchor, anchor});

@@ -241,6 +241,40 @@ TEST_F(MarkdownImportTest, LinesTheBuilderWouldMisreadAreMendedAndNamed) {
   EXPECT_EQ(CheckWarnings("M"), std::vector<std::string>{});
 }
 
+// A wide table's rules and a code line broken at 999 characters: no piece
+// after a break may begin a line the builder ends a window or an entry at.
+TEST_F(MarkdownImportTest, PiecesOfABrokenLineNeverEndAWindowOrTheEntry) {
+  WriteHostFile("w.md", "# W\n\n| " + std::string(1200, 'z') + " |\n|---|\n| z |\n\n```\n" +
+                            std::string(995, 'x') + "@#$ after the break\n```\n\n## After\n");
+  ASSERT_EQ(Import({"w.md", "w"}), 0) << AllReports();
+  const std::string source = ReadHostFile("W.UPD");
+  EXPECT_TRUE(HasLine(source, "\xC2\xA0@#$ after the break")) << source;
+  EXPECT_TRUE(HasLine(source, "\xC2\xA0" + Repeated("\xE2\x94\x80", 204) + "\xE2\x94\x90"))
+      << source;
+  const std::string pieces =
+      "warning: a piece of the broken line would begin with @#$ or the window-end text and end "
+      "the entry or a window: a no-break space is put before it";
+  std::size_t guarded = 0;
+  for (const std::string& w : Warnings()) guarded += w == "w.md:3: " + pieces ? 1 : 0;
+  EXPECT_EQ(guarded, 3U) << AllReports();  // the table's three rules
+  EXPECT_TRUE(Reported("w.md:8: " + pieces)) << AllReports();
+  EXPECT_EQ(CheckWarnings("W"), std::vector<std::string>{});
+}
+
+TEST_F(MarkdownImportTest, LinksInAHeadingAreNamedSinceTheAnchorKeepsTheirTextOnly) {
+  WriteHostFile("h.md",
+                "# Start\n\n## See [the guide](guide.md) or [[Start]]\n\n"
+                "## Mail <me@example.org> and <https://example.org>\n");
+  ASSERT_EQ(Import({"h.md", "h"}), 0) << AllReports();
+  EXPECT_TRUE(HasLine(ReadHostFile("H.UPD"), "\xE2\x96\xBASee the guide or Start\xE2\x97\x84"));
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "h.md:3: warning: link to \"guide.md\" in a heading is dropped: a heading is an "
+                "anchor, and keeps the link's text only",
+                "h.md:3: warning: [[Start]] in a heading is no link: a heading is an anchor"}))
+      << AllReports();
+}
+
 TEST_F(MarkdownImportTest, NameWithAnExtensionOfItsFilesIsTheDatabaseAndMessagesShowItAsTyped) {
   WriteHostFile("a.md", "# A\n");
   std::filesystem::create_directories("My Docs");

@@ -472,6 +472,28 @@ TEST_F(TextHitsTest, EntriesThatDoNotFollowOneAnotherCountOverTheirOwnLines) {
   Compare(dir_ + "/shelf", "ODD", "1 HIT");
 }
 
+// A text file shorter than its index says (a copy cut off) is named, and
+// the lines it holds are still searched.
+TEST_F(TextHitsTest, ATextFileCutShortIsNamedAndWhatItHoldsIsSearched) {
+  fs::create_directories("shelf");
+  testing_support::TestDatabase db;
+  db.AddRecord({"Whole", 1, 2, 1, 0}).AddRecord({"Cut", 3, 3, 1, 0});
+  ASSERT_TRUE(db.AddText({"a hit", "no", "a hit", "b"})
+                  .Width(20)
+                  .Description("Cut")
+                  .Write(pc_.files(), "shelf/CUT")
+                  .ok());
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/shelf";
+  EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"-K", "hit"}); }), 0);
+  EXPECT_EQ(pc_.Outputs(), (std::vector<std::string>{"CUT:1:1: a hit", "CUT:2:1: a hit"}));
+  // After the line that no TALEMO.CFG is there.
+  ASSERT_EQ(pc_.Reports().size(), 2u);
+  EXPECT_EQ(pc_.Reports()[1], dir_ +
+                                  "/shelf/CUT.DB: warning: entry 2 \"Cut\": lines 3 to 5 "
+                                  "lie outside the text file's 4 lines; lines past the end "
+                                  "show as blanks");
+}
+
 TEST_F(ShelfTest, TextHitsNameTheEntryAndLineAndOpenThere) {
   MakeShelfDatabase("one/FIRST", {"Alpha", "Beta"});
   pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one";
