@@ -275,6 +275,40 @@ TEST_F(MarkdownImportTest, LinksInAHeadingAreNamedSinceTheAnchorKeepsTheirTextOn
       << AllReports();
 }
 
+// A SUMMARY.md names its files as links do: "%20" for a blank; a file it
+// cannot import is named, not passed over.
+TEST_F(MarkdownImportTest, SummaryReadsEscapedNamesAndNamesWhatItLeavesOut) {
+  WriteHostFile("s/SUMMARY.md",
+                "# Summary\n\n- [Two words](two%20words.md)\n- [Notes](notes.txt)\n"
+                "- [One](one.md)\n- [Site](https://example.org)\n");
+  WriteHostFile("s/one.md", "# One\n");
+  WriteHostFile("s/two words.md", "# Two words\n");
+  WriteHostFile("s/notes.txt", "plain text\n");
+  ASSERT_EQ(Import({"s", "s"}), 0) << AllReports();
+  const std::vector<std::string> lines = LinesOf(ReadHostFile("S.UPD"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Two words");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"s/SUMMARY.md:4: warning: names \"notes.txt\", "
+                                                 "which is no Markdown file: it is left out"})
+      << AllReports();
+}
+
+// A heading of no text at all has no text to give its line: the file is named.
+TEST_F(MarkdownImportTest, HeadingWithoutTextIsNamedByTheFileAndSaysSo) {
+  WriteHostFile("notes.md", "#\n\nText.\n\n## `  `\n");
+  ASSERT_EQ(Import({"notes.md", "n"}), 0) << AllReports();
+  const std::vector<std::string> lines = LinesOf(ReadHostFile("N.UPD"));
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "notes");
+  EXPECT_EQ(lines[1], "\xE2\x96\xBAnotes\xE2\x97\x84");
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                            "notes.md: warning: a heading without text: its anchor is named by "
+                            "the file's name, \"notes\"",
+                            "notes.md:5: warning: a heading without text: its anchor is named by "
+                            "the file's name, \"notes 2\""}))
+      << AllReports();
+}
+
 TEST_F(MarkdownImportTest, NameWithAnExtensionOfItsFilesIsTheDatabaseAndMessagesShowItAsTyped) {
   WriteHostFile("a.md", "# A\n");
   std::filesystem::create_directories("My Docs");

@@ -513,6 +513,43 @@ TEST_F(ShelfTest, TextHitsNameTheEntryAndLineAndOpenThere) {
   EXPECT_EQ(tmp.find("TOPIC="), std::string::npos);
 }
 
+// An entry or a line that the database does not have is said; the viewer
+// is started all the same (it opens the list, or the entry's last page).
+TEST_F(ShelfTest, AnEntryOrLineThatIsNotThereIsSaid) {
+  MakeShelfDatabase("one/FIRST", {"Alpha", "Beta"});
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one";
+  const struct {
+    const char* typed;
+    const char* report;  // empty: none
+  } kCases[] = {
+      {"FIRST:2:2", ""},
+      {"FIRST:2", ""},
+      {"FIRST:3:1",
+       "TALEMO: warning: FIRST has 2 entries, none numbered 3; the list opens instead"},
+      {"FIRST:2:3:",
+       "TALEMO: warning: entry 2 of FIRST has 2 lines, none numbered 3; its last page opens "
+       "instead"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    pc_.ClearReports();
+    int viewers = 0;
+    EXPECT_EQ(RunStarter({c.typed},
+                         [&](const std::string&, const std::string&) {
+                           ++viewers;
+                           return 0;
+                         }),
+              0);
+    EXPECT_EQ(viewers, 1);
+    std::vector<std::string> warnings;
+    for (const std::string& r : pc_.Reports()) {
+      if (r.find("warning") != std::string::npos) warnings.push_back(r);
+    }
+    EXPECT_EQ(warnings,
+              *c.report == 0 ? std::vector<std::string>{} : std::vector<std::string>{c.report});
+  }
+}
+
 TEST_F(ShelfTest, ATopicOpensTheOneMatchOffersSeveralAndSaysWhenNone) {
   MakeShelfDatabase("one/FIRST", {"Chmod", "Chown"});
   MakeShelfDatabase("two/SECOND", {"Intro", "Modes"}, "chmod");
