@@ -315,7 +315,7 @@ TEST_F(SourceCheckTest, Utf8SourcesAreReadAsTheirGlyphs) {
   std::vector<std::string> got = Warnings();
   ASSERT_EQ(got.size(), 1u) << AllReports();
   EXPECT_EQ(got[0], "DB.UPD:2: warning: U+2026 shown as '?' (1 time; kept in DB.CHR)");
-  testing_support::BuiltIndex index = ReadIndex();
+  testing_support::StoredIndex index = ReadIndex();
   ASSERT_EQ(index.entries.size(), 1u);
   EXPECT_EQ(index.entries[0].Title, "Caf\x82");
   // Width and columns count characters; the tab stops at column 9.

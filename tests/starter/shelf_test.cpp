@@ -19,6 +19,7 @@
 #include "platform/capitals.h"
 #include "starter/shelf_find.h"
 #include "starter/starter.h"
+#include "tests/common/stored_database.h"
 #include "tests/starter/starter_fixture.h"
 #include "viewer/all_hits.h"
 #include "viewer/startup.h"
@@ -423,7 +424,8 @@ class TextHitsTest : public ShelfTest {
     const std::optional<int> viewed = viewer_pc.Run([&](Platform&) {
       OpenDatabase(v.pc, v.run, v.db);
       // Every entry of the index, whatever the database holds.
-      EXPECT_EQ(v.db.EntryCount, static_cast<int>(fs::file_size(name + ".NDX") / 88) - 1);
+      EXPECT_EQ(v.db.EntryCount,
+                static_cast<int>(testing_support::ReadStoredIndex(name + ".NDX").entries.size()));
       expected = CountAllHits(v.pc, v.run, v.windows, v.db, Capitals(text));
       EXPECT_FALSE(expected.stopped);
       return 0;

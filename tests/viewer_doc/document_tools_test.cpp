@@ -168,10 +168,7 @@ TEST_F(BookmarkTest, TheBookmarkSurvivesARestartAndChangesOnlyItsRecord) {
   const std::string after = ReadFile("DOC.NDX");
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(StoredBookmark("DOC.NDX", 2), 31);
-  std::string expected = before;
-  expected[88 + 84] = after[88 + 84];
-  expected[88 + 85] = after[88 + 85];
-  EXPECT_EQ(after, expected);
+  EXPECT_EQ(after, testing_support::WithBookmark(before, 2, 31));
 
   talemo::HeadlessPc again;
   again.Ext(kDown).Wait(kSettle).Keys("\r").Ext(kAltJ).Wait(kSettle).Then(
@@ -190,7 +187,7 @@ TEST_F(BookmarkTest, TheSecondIndexFileIsWrittenOnlyWhenItHoldsTheRecord) {
   const Case cases[] = {
       {"holds the record", index, true},
       {"missing", "", false},
-      {"too short", index.substr(0, 88 + 40), false},
+      {"too short", index.substr(0, index_layout::kRecordSize + 40), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,12 +239,7 @@ TEST_F(BookmarkTest, ABookmarkAfterARebuildWritesNothingIntoTheNewIndex) {
   EXPECT_EQ(RunViewer("HOME"), std::nullopt);
   EXPECT_EQ(pc.recording_speaker().Tones(), kNotFound);
   EXPECT_EQ(ReadFile("HOME.NDX"), after_rebuild);
-  std::string expected = index;
-  const std::string own = ReadFile("DOC.NDX");
-  expected[88 + 84] = own[88 + 84];
-  expected[88 + 85] = own[88 + 85];
-  EXPECT_EQ(own, expected);
-  EXPECT_EQ(StoredBookmark("DOC.NDX", 2), 31);
+  EXPECT_EQ(ReadFile("DOC.NDX"), testing_support::WithBookmark(index, 2, 31));
 }
 
 // The names in the command tail are host paths: a database in proj/ beside
