@@ -514,7 +514,9 @@ bool MarkdownFiles(Platform& pc, const std::vector<std::string>& inputs, ImportR
     const bool has_summary = std::find(all.begin(), all.end(), summary) != all.end();
     if (has_summary) SummaryOrder(pc, input, report, &ordered);
     for (const std::string& file : all) {
-      if (file == summary || std::find(ordered.begin(), ordered.end(), file) != ordered.end())
+      // The SUMMARY's names are normal paths; the folder's are as typed.
+      if (file == summary ||
+          std::find(ordered.begin(), ordered.end(), NormalPath(file)) != ordered.end())
         continue;
       if (has_summary)
         report.Warn({file, 0}, "is not named in " + summary + "; its entry follows those it names");
@@ -522,6 +524,20 @@ bool MarkdownFiles(Platform& pc, const std::vector<std::string>& inputs, ImportR
     }
     files->insert(files->end(), ordered.begin(), ordered.end());
   }
+  // A file given twice (by itself and in its folder, or as ./a.md and
+  // a.md) is one entry, not two of the same text.
+  std::vector<std::string> seen;
+  std::vector<std::string> once;
+  for (const std::string& file : *files) {
+    const std::string key = NormalPath(file);
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+      report.Warn({file, 0}, "is given more than once: its entry is made once");
+      continue;
+    }
+    seen.push_back(key);
+    once.push_back(file);
+  }
+  *files = std::move(once);
   return true;
 }
 

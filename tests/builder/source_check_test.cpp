@@ -348,6 +348,22 @@ TEST_F(SourceCheckTest, ASourceThatIsNoUtf8LeavesTheOldDatabaseWhole) {
     EXPECT_EQ(ReadHostFile(name), before[i++]) << name;
 }
 
+TEST_F(SourceCheckTest, ADescriptionLongerThanTheIndexHoldsIsCutAndSaysSo) {
+  WriteConfig("END");
+  WriteHostFile("DB.UPD", "Title\r\ntext\r\n");
+  const std::string exact(32, 'd');
+  ASSERT_EQ(Build({"db", "--description", "  " + exact + "  "}), cre_status::kBuilt);
+  EXPECT_FALSE(Reported("description")) << AllReports();
+  pc.ClearReports();
+  ASSERT_EQ(Build({"db", "--description", "A description of the whole user guide"}),
+            cre_status::kBuilt);
+  EXPECT_EQ(ReadIndex().trailer.Description, "A description of the whole user ");
+  EXPECT_TRUE(
+      Reported("TAL_CRE: DB.NDX: warning: the description is cut to the 32 bytes the index "
+               "holds: \"A description of the whole user \""))
+      << AllReports();
+}
+
 TEST_F(SourceCheckTest, AUtf8SourceReadAsCodePage437GetsOneHint) {
   WriteConfig("END");
   const std::string source = "T\r\nplain\r\ncaf\xC3\xA9\r\n\xC2\xAE again\r\n";

@@ -309,6 +309,21 @@ TEST_F(MarkdownImportTest, HeadingWithoutTextIsNamedByTheFileAndSaysSo) {
       << AllReports();
 }
 
+// The folder typed as ./book, and one of its files given once more: each
+// file is still one entry, in the SUMMARY's order.
+TEST_F(MarkdownImportTest, FileGivenTwiceIsOneEntryAndTheRepeatIsNamed) {
+  WriteBook();
+  ASSERT_EQ(Import({"./book", "book/setup.md", "twice"}), 0) << AllReports();
+  std::vector<std::string> titles;
+  const std::vector<std::string> lines = LinesOf(ReadHostFile("TWICE.UPD"));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (i == 0 || lines[i - 1] == "@#$") titles.push_back(lines[i]);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Setup guide", "Getting started", "Extra"}));
+  EXPECT_TRUE(Reported("book/setup.md: warning: is given more than once: its entry is made once"))
+      << AllReports();
+  EXPECT_FALSE(Reported("intro.md: warning: is not named in")) << AllReports();
+}
+
 TEST_F(MarkdownImportTest, NameWithAnExtensionOfItsFilesIsTheDatabaseAndMessagesShowItAsTyped) {
   WriteHostFile("a.md", "# A\n");
   std::filesystem::create_directories("My Docs");
