@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "authoring/database_name.h"
 #include "database/full_text_scan.h"
 #include "database/record_files.h"
 #include "database/topic_rule.h"
@@ -222,7 +223,7 @@ bool FindTextIn(Platform& pc, const ShelfDatabase& db, const std::string& wanted
   if (const DbResult r = CheckEntriesInText(records, text_lines); !r.ok()) {
     std::string shown;
     if (pc.files().RealPath(text_file, &shown) != 0) shown = text_file;
-    pc.Report(ReportText(shown) + ": warning: " + ReportText(r.problem));
+    pc.Report(ShownPath(shown) + ": warning: " + ReportText(r.problem));
   }
   const FullTextScan scan(wanted, static_cast<std::size_t>(db.width));
   LineBlocks blocks(pc, h, scan.width());

@@ -241,7 +241,7 @@ constexpr const char* kPickAnswer = "/PICK.ANS";
 void WarnEntryNotThere(Platform& pc, const DatabaseFiles& db, const Database& info,
                        const Opening& opening) {
   if (opening.entry < 1) return;
-  const std::string& name = db.base;
+  const std::string name = ShownPath(db.base);
   if (opening.entry > info.entries) {
     pc.Report("TALEMO: warning: " + name + " has " + std::to_string(info.entries) +
               (info.entries == 1 ? " entry" : " entries") + ", none numbered " +

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "authoring/database_name.h"
 #include "database/database_opening.h"
 #include "database/record_files.h"
 #include "dialog/file_notice.h"
@@ -115,7 +116,7 @@ void OpenDatabase(Platform& pc, const RunSettings& run, ViewerDatabase& db) {
     std::string shown;
     // Where the bytes really are: the starter gives the text by a link.
     if (pc.files().RealPath(work.text, &shown) != 0) shown = work.text;
-    pc.Report(ReportText(shown) + ": warning: " + ReportText(r.problem));
+    pc.Report(ShownPath(shown) + ": warning: " + ReportText(r.problem));
   }
 }
 

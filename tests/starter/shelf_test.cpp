@@ -477,21 +477,22 @@ TEST_F(TextHitsTest, EntriesThatDoNotFollowOneAnotherCountOverTheirOwnLines) {
 // A text file shorter than its index says (a copy cut off) is named, and
 // the lines it holds are still searched.
 TEST_F(TextHitsTest, ATextFileCutShortIsNamedAndWhatItHoldsIsSearched) {
-  fs::create_directories("shelf");
+  // In a folder whose name is UTF-8, which the line keeps as it is.
+  fs::create_directories("sh\u00e9lf");
   testing_support::TestDatabase db;
   db.AddRecord({"Whole", 1, 2, 1, 0}).AddRecord({"Cut", 3, 3, 1, 0});
   ASSERT_TRUE(db.AddText({"a hit", "no", "a hit", "b"})
                   .Width(20)
                   .Description("Cut")
-                  .Write(pc_.files(), "shelf/CUT")
+                  .Write(pc_.files(), "sh\u00e9lf/CUT")
                   .ok());
-  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/shelf";
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/sh\u00e9lf";
   EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"-K", "hit"}); }), 0);
   EXPECT_EQ(pc_.Outputs(), (std::vector<std::string>{"CUT:1:1: a hit", "CUT:2:1: a hit"}));
   // After the line that no TALEMO.CFG is there.
   ASSERT_EQ(pc_.Reports().size(), 2u);
   EXPECT_EQ(pc_.Reports()[1], dir_ +
-                                  "/shelf/CUT.DB: warning: entry 2 \"Cut\": lines 3 to 5 "
+                                  "/sh\u00e9lf/CUT.DB: warning: entry 2 \"Cut\": lines 3 to 5 "
                                   "lie outside the text file's 4 lines; lines past the end "
                                   "show as blanks");
 }

@@ -106,7 +106,8 @@ TEST_F(DocumentToolsTest, WideLinesKeepLinksAndMarksInsideTheWindow) {
   entry.lines[0] = std::string(86, 'a') + link("Far");      // row 3, shown column 89
   entry.lines[2] = std::string(74, 'b') + link("Partial");  // row 5, shown column 77
   entry.lines[8] = std::string(89, 'c') + "zz";             // document line 10, column 90
-  WriteDatabase({entry}, {{"FAR", 2, 1}, {"PARTIAL", 2, 1}}, 100);
+  LayOut({entry});
+  WriteDatabase({entry}, {{"FAR", TextLine(1, 2), 1}, {"PARTIAL", TextLine(1, 2), 1}}, 100);
   pc.Keys("\r").Wait(kSettle).Then([&] {
     EXPECT_EQ(Cells(3, 2, 79), std::string(78, 'a'));
     EXPECT_EQ(Cells(4, 2, 13), "Line 03 of T");
