@@ -271,6 +271,13 @@ void SourceCheck::NoWindowEnd(int64_t first_anchor_line, std::string_view window
                       : ""));
 }
 
+void SourceCheck::EmptyWindowEnd(int64_t first_anchor_line) {
+  Warn(first_anchor_line, FindingKind::kNoWindowEnd,
+       "WDW_END is empty although the source has anchors (the first here): each window closes "
+       "at its own anchor line, so a link opens no text; give WDW_END in TALEMO.CFG the text "
+       "that begins a window-end line");
+}
+
 void SourceCheck::End() {
   // The keys in the order of the key file: by KeyText, equal ones in the
   // order of the source, as the build sorts them.

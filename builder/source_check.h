@@ -132,6 +132,9 @@ class SourceCheck {
   // the next anchor or the source's end. `utf8_as_read`: the bytes of
   // TALEMO.CFG were UTF-8 for a code-page-437 build.
   void NoWindowEnd(int64_t first_anchor_line, std::string_view window_end, bool utf8_as_read);
+  // A source with anchors while WDW_END is empty: every window closes at
+  // its own anchor line, so no link opens any text.
+  void EmptyWindowEnd(int64_t first_anchor_line);
   // An entry's title (its title line without leading blanks): a marker
   // character in it is shown as it is in the list, and acts as a marker
   // in the document.

@@ -294,6 +294,8 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   if (pass.anchors() > 1 && pass.window_end_lines() == 0 && !run.config.WDW_END.empty() &&
       run.config.WDW_END != kEntryMarker)
     check.NoWindowEnd(pass.first_anchor_line(), run.config.WDW_END, utf8_window_end);
+  if (pass.anchors() > 0 && run.config.WDW_END.empty())
+    check.EmptyWindowEnd(pass.first_anchor_line());
   check.End();
   if (run.check_only) {
     ReportFindings(run, check);

@@ -348,6 +348,23 @@ TEST_F(SourceCheckTest, ASourceThatIsNoUtf8LeavesTheOldDatabaseWhole) {
     EXPECT_EQ(ReadHostFile(name), before[i++]) << name;
 }
 
+// Without a WDW_END every key gets a window of 0 lines: the build goes on
+// as ever, and says so once.
+TEST_F(SourceCheckTest, AnEmptyWindowEndWithAnchorsIsNamedOnce) {
+  WriteConfig(nullptr);
+  WriteHostFile("DB.UPD", "T\r\n[a] {b}\r\nx\r\n[b] {a}\r\ny\r\n");
+  EXPECT_EQ(Build({"db", "--check"}), 1);
+  EXPECT_EQ(Warnings(),
+            std::vector<std::string>{
+                "DB.UPD:2: warning: WDW_END is empty although the source has anchors "
+                "(the first here): each window closes at its own anchor line, so a "
+                "link opens no text; give WDW_END in TALEMO.CFG the text that begins "
+                "a window-end line"})
+      << AllReports();
+  WriteHostFile("DB.UPD", "T\r\nno anchor, no link\r\n");
+  EXPECT_EQ(Build({"db", "--check"}), 0) << AllReports();
+}
+
 TEST_F(SourceCheckTest, ADescriptionLongerThanTheIndexHoldsIsCutAndSaysSo) {
   WriteConfig("END");
   WriteHostFile("DB.UPD", "Title\r\ntext\r\n");
