@@ -18,6 +18,7 @@
 #include "builder/source_pass.h"
 #include "builder/source_reader.h"
 #include "database/file_primitives.h"
+#include "database/records.h"
 #include "database/source_charset.h"
 #include "database/staged_build.h"
 #include "dialog/border_colour.h"
@@ -307,10 +308,16 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
 
   // The description.
   std::string description;
-  if (options.description)
+  if (options.description) {
     description = Trimmed(*options.description);
-  else if (!run.scripted)
+    // The index keeps the first 32 bytes; the rest would vanish unseen.
+    if (description.size() > index_layout::kDescriptionWidth)
+      run.pc.Report("TAL_CRE: " + run.Shown(".NDX") + ": warning: the description is cut to the " +
+                    std::to_string(index_layout::kDescriptionWidth) + " bytes the index holds: \"" +
+                    description.substr(0, index_layout::kDescriptionWidth) + "\"");
+  } else if (!run.scripted) {
     description = AskDescription(run);
+  }
 
   // The trailer, and the old file goes.
   if (!out.Finish(MakeTrailer(measure.width, description)) ||

@@ -194,6 +194,29 @@ DbResult CheckLineChain(DosFiles& files, DosHandle handle, int32_t entries) {
   return {};
 }
 
+DbResult CheckEntriesInText(const std::vector<IndexRecord>& records, int64_t text_lines) {
+  std::size_t beyond = 0;
+  std::string first_problem;
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const IndexRecord& record = records[k];
+    // An empty entry, or one whose numbers make no line at all, names no
+    // line to miss.
+    if (record.FirstLine < 1 || record.LineCount < 1) continue;
+    if (int64_t{record.FirstLine} + record.LineCount - 1 <= text_lines) continue;
+    if (++beyond == 1) {
+      first_problem = "entry " + std::to_string(k + 1) + " \"" +
+                      std::string(TrimFill(record.Title)) +
+                      "\": " + CheckEntry(record, text_lines).problem;
+    }
+  }
+  if (beyond == 0) return {};
+  return Fault(first_problem +
+               (beyond > 1 ? " (and " + std::to_string(beyond - 1) +
+                                 (beyond == 2 ? " entry" : " entries") + " after it)"
+                           : "") +
+               "; lines past the end show as blanks");
+}
+
 DbResult CountTextLines(DosFiles& files, DosHandle handle, int width, int64_t* lines) {
   *lines = 0;
   if (width < 1 || width > text_layout::kMaxWidth)

@@ -71,6 +71,13 @@ inline constexpr int32_t kIndexBatch = 1024;
 // would have a reader copy lines again and again, so such an index is
 // damaged; the problem names the first record that breaks the chain.
 [[nodiscard]] DbResult CheckLineChain(DosFiles& files, DosHandle handle, int32_t entries);
+// Whether `records` (1 to N) name only lines that a text file of
+// `text_lines` lines holds: readers show lines past its end as blanks, so a
+// text file cut short (a copy or an unpack broken off) would look like
+// empty documents. The problem names the first entry that reaches past the
+// end, with its title, and how many do.
+[[nodiscard]] DbResult CheckEntriesInText(const std::vector<IndexRecord>& records,
+                                          int64_t text_lines);
 
 // --- Text file. ---
 // The number of whole lines of width W; a size that is not a multiple of

@@ -81,6 +81,38 @@ void CollectLinks(const std::vector<MdInline>& inlines, std::vector<MdInline>* l
   }
 }
 
+bool HasScheme(const std::string& target) {
+  const std::size_t colon = target.find(':');
+  if (colon == std::string::npos || colon == 0) return target.rfind("//", 0) == 0;
+  for (std::size_t i = 0; i < colon; ++i) {
+    const char c = target[i];
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                    (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// "%20" and the like in a relative link's path.
+std::string Unescaped(const std::string& path) {
+  std::string out;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    auto hex = [](char c) {
+      return c >= '0' && c <= '9'   ? c - '0'
+             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                    : -1;
+    };
+    if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 && hex(path[i + 2]) >= 0) {
+      out += static_cast<char>(hex(path[i + 1]) * 16 + hex(path[i + 2]));
+      i += 2;
+    } else {
+      out += path[i];
+    }
+  }
+  return out;
+}
+
 // The files a SUMMARY.md names, in its order.
 void SummaryOrder(Platform& pc, const std::string& folder, ImportReport& report,
                   std::vector<std::string>* files) {
@@ -95,10 +127,15 @@ void SummaryOrder(Platform& pc, const std::string& folder, ImportReport& report,
   std::vector<MdInline> links;
   for (const MdBlock& block : blocks) CollectLinks(block.inlines, &links);
   for (const MdInline& link : links) {
-    std::string target = link.target.substr(0, link.target.find('#'));
-    if (target.empty() || target.find("://") != std::string::npos) continue;
+    // As a link in a document is read: "%20" stands for a blank.
+    std::string target = Unescaped(link.target.substr(0, link.target.find('#')));
+    if (target.empty() || HasScheme(link.target)) continue;
     const std::string path = NormalPath(Joined(folder, target));
-    if (!IsMarkdownName(path)) continue;
+    if (!IsMarkdownName(path)) {
+      report.Warn({summary, link.line},
+                  "names \"" + link.target + "\", which is no Markdown file: it is left out");
+      continue;
+    }
     int attributes = 0;
     if (pc.files().GetAttributes(path, &attributes) != dos::kOk) {
       report.Warn({summary, link.line}, "names \"" + link.target + "\", which is not there");
@@ -146,8 +183,8 @@ class Layout {
   std::vector<std::vector<SourceLine>> TableCells(const MdBlock& block, const FileData& file,
                                                   std::vector<std::size_t>* widths);
   void AddTable(const MdBlock& block, const FileData& file, std::vector<SourceLine>& lines);
-  static void AddHeading(const MdBlock& block, const std::string& anchor, const Origin& origin,
-                         std::vector<SourceLine>& lines);
+  void AddHeading(const MdBlock& block, const std::string& anchor, const Origin& origin,
+                  std::vector<SourceLine>& lines);
   void AddParagraph(const MdBlock& block, const FileData& file, const Origin& origin,
                     std::vector<SourceLine>& lines);
 
@@ -156,38 +193,6 @@ class Layout {
   std::map<std::string, std::size_t> by_key_;
   std::map<std::string, std::string> wiki_;
 };
-
-bool HasScheme(const std::string& target) {
-  const std::size_t colon = target.find(':');
-  if (colon == std::string::npos || colon == 0) return target.rfind("//", 0) == 0;
-  for (std::size_t i = 0; i < colon; ++i) {
-    const char c = target[i];
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                    (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
-    if (!ok) return false;
-  }
-  return true;
-}
-
-// "%20" and the like in a relative link's path.
-std::string Unescaped(const std::string& path) {
-  std::string out;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    auto hex = [](char c) {
-      return c >= '0' && c <= '9'   ? c - '0'
-             : c >= 'a' && c <= 'f' ? c - 'a' + 10
-             : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                    : -1;
-    };
-    if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 && hex(path[i + 2]) >= 0) {
-      out += static_cast<char>(hex(path[i + 1]) * 16 + hex(path[i + 2]));
-      i += 2;
-    } else {
-      out += path[i];
-    }
-  }
-  return out;
-}
 
 // The anchor text a link opens, empty when it names none (said when it
 // names an imported file or heading that is not there).
@@ -333,6 +338,17 @@ void Layout::AddTable(const MdBlock& block, const FileData& file, std::vector<So
 void Layout::AddHeading(const MdBlock& block, const std::string& anchor, const Origin& origin,
                         std::vector<SourceLine>& lines) {
   const std::string text = PlainText(block.inlines);
+  // A heading becomes an anchor, which holds no link: only the link's text
+  // stays, so an address that the text does not show is lost.
+  for (const MdInline& i : block.inlines) {
+    if (i.kind == MdInline::Kind::kWiki)
+      report_.Warn({origin.file, i.line},
+                   "[[" + i.target + "]] in a heading is no link: a heading is an anchor");
+    if (i.kind == MdInline::Kind::kLink && i.text != i.target && i.target != "mailto:" + i.text)
+      report_.Warn({origin.file, i.line}, "link to \"" + i.target +
+                                              "\" in a heading is dropped: a heading is an "
+                                              "anchor, and keeps the link's text only");
+  }
   SourceLine line;
   line.origin = origin;
   line.pieces.push_back({PieceKind::kAnchor, anchor});
@@ -498,7 +514,9 @@ bool MarkdownFiles(Platform& pc, const std::vector<std::string>& inputs, ImportR
     const bool has_summary = std::find(all.begin(), all.end(), summary) != all.end();
     if (has_summary) SummaryOrder(pc, input, report, &ordered);
     for (const std::string& file : all) {
-      if (file == summary || std::find(ordered.begin(), ordered.end(), file) != ordered.end())
+      // The SUMMARY's names are normal paths; the folder's are as typed.
+      if (file == summary ||
+          std::find(ordered.begin(), ordered.end(), NormalPath(file)) != ordered.end())
         continue;
       if (has_summary)
         report.Warn({file, 0}, "is not named in " + summary + "; its entry follows those it names");
@@ -506,6 +524,20 @@ bool MarkdownFiles(Platform& pc, const std::vector<std::string>& inputs, ImportR
     }
     files->insert(files->end(), ordered.begin(), ordered.end());
   }
+  // A file given twice (by itself and in its folder, or as ./a.md and
+  // a.md) is one entry, not two of the same text.
+  std::vector<std::string> seen;
+  std::vector<std::string> once;
+  for (const std::string& file : *files) {
+    const std::string key = NormalPath(file);
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+      report.Warn({file, 0}, "is given more than once: its entry is made once");
+      continue;
+    }
+    seen.push_back(key);
+    once.push_back(file);
+  }
+  *files = std::move(once);
   return true;
 }
 
@@ -526,11 +558,16 @@ bool ImportMarkdown(Platform& pc, const std::vector<std::string>& files, AnchorN
     for (const MdBlock& block : f.blocks) {
       if (block.kind != MdBlock::Kind::kHeading) continue;
       std::string heading = PlainText(block.inlines);
-      if (LookupTextOf(heading).empty()) heading = StemOf(path);
+      const bool blank = LookupTextOf(heading).empty();
+      if (blank) heading = StemOf(path);
       std::string slug = HeadingSlug(PlainText(block.inlines));
       const int uses = slug_uses[slug]++;
       if (uses > 0) slug += "-" + std::to_string(uses);
       f.anchors.push_back(names.Claim(heading));
+      if (blank)
+        report.Warn({path, block.line},
+                    "a heading without text: its anchor is named by the file's name, \"" +
+                        f.anchors.back() + "\"");
       f.slugs.emplace(slug, f.anchors.back());
       if (f.title.empty()) {
         f.title = heading;

@@ -118,9 +118,17 @@ void Warn(Platform& pc, const Origin& origin, const std::string& what) {
   pc.Report(ShownPath(PlaceOf(origin)) + ": warning: " + what);
 }
 
+// Whether the builder would take `line` for the end of an entry or of a
+// window, which a no-break space before it prevents.
+bool EndsSomething(std::string_view line, const Markers& markers) {
+  const std::string glyphs = Glyphs(line);
+  return BeginsWith(glyphs, kEntryMarker) ||
+         (!markers.window_end.empty() && BeginsWith(glyphs, markers.window_end));
+}
+
 // Appends a written line, mended where the builder would misread it.
-void AppendLine(Platform& pc, std::string line, const Origin& origin, bool title, std::string& out,
-                int* warnings) {
+void AppendLine(Platform& pc, std::string line, const Origin& origin, bool title,
+                const Markers& markers, std::string& out, int* warnings) {
   const std::size_t first = line.find_first_not_of(' ');
   if (first != std::string::npos && line.compare(first, 3, kEntryMarker) == 0 && !title) {
     line.insert(first, kNoBreakSpace);
@@ -128,20 +136,33 @@ void AppendLine(Platform& pc, std::string line, const Origin& origin, bool title
          "a line that begins with @#$ would end the entry: a no-break space is put before it");
     ++*warnings;
   }
-  if (TextWidth(line) > kLongestLine) {
-    Warn(pc, origin,
-         "a line of " + std::to_string(TextWidth(line)) +
-             " characters is broken into lines of 999, the most a database line holds");
-    ++*warnings;
-    while (TextWidth(line) > kLongestLine) {
-      const std::size_t cut = BytesOf(line, kLongestLine);
-      out.append(line, 0, cut);
-      out += '\n';
-      line.erase(0, cut);
-    }
+  if (TextWidth(line) <= kLongestLine) {
+    out += line;
+    out += '\n';
+    return;
   }
-  out += line;
-  out += '\n';
+  Warn(pc, origin,
+       "a line of " + std::to_string(TextWidth(line)) +
+           " characters is broken into lines of 999, the most a database line holds");
+  ++*warnings;
+  // A piece after a break starts a line of its own: one that begins with
+  // a rule of a wide table, or with @#$, would end a window or the entry.
+  bool guarded = false;
+  for (bool rest = false; !line.empty(); rest = true) {
+    const bool guard = rest && EndsSomething(line, markers);
+    if (guard) out += kNoBreakSpace;
+    guarded = guarded || guard;
+    const std::size_t cut = BytesOf(line, kLongestLine - (guard ? 1 : 0));
+    out.append(line, 0, cut);
+    out += '\n';
+    line.erase(0, cut);
+  }
+  if (guarded) {
+    Warn(pc, origin,
+         "a piece of the broken line would begin with @#$ or the window-end text and end the "
+         "entry or a window: a no-break space is put before it");
+    ++*warnings;
+  }
 }
 
 std::string MarkerName(int code) {
@@ -219,9 +240,10 @@ std::string SourceText(Platform& pc, const std::vector<SourceEntry>& entries,
   for (const SourceEntry& entry : entries) {
     if (!first) out += "@#$\n";
     first = false;
-    AppendLine(pc, entry.title, entry.origin, /*title=*/true, out, warnings);
+    AppendLine(pc, entry.title, entry.origin, /*title=*/true, markers, out, warnings);
     for (const SourceLine& line : entry.lines)
-      AppendLine(pc, RenderLine(line, markers), line.origin, /*title=*/false, out, warnings);
+      AppendLine(pc, RenderLine(line, markers), line.origin, /*title=*/false, markers, out,
+                 warnings);
   }
   return out;
 }

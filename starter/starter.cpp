@@ -235,6 +235,30 @@ struct Opening {
 constexpr const char* kPickRows = "/PICK.LST";
 constexpr const char* kPickAnswer = "/PICK.ANS";
 
+// NAME:ENTRY:LINE past the database's entries, or past the entry's lines:
+// the viewer then opens the list, or the entry's last page, so the user is
+// told what was not there.
+void WarnEntryNotThere(Platform& pc, const DatabaseFiles& db, const Database& info,
+                       const Opening& opening) {
+  if (opening.entry < 1) return;
+  const std::string name = ShownPath(db.base);
+  if (opening.entry > info.entries) {
+    pc.Report("TALEMO: warning: " + name + " has " + std::to_string(info.entries) +
+              (info.entries == 1 ? " entry" : " entries") + ", none numbered " +
+              std::to_string(opening.entry) + "; the list opens instead");
+    return;
+  }
+  DosHandle h = kNoHandle;
+  IndexRecord record;
+  if (pc.files().Open(db.stem + ".NDX", OpenMode::kRead, &h) != dos::kOk) return;
+  const bool read = ReadIndexRecord(pc.files(), h, opening.entry, &record).ok();
+  (void)pc.files().Close(h);
+  if (!read || opening.line <= record.LineCount) return;
+  pc.Report("TALEMO: warning: entry " + std::to_string(opening.entry) + " of " + name + " has " +
+            std::to_string(record.LineCount) + (record.LineCount == 1 ? " line" : " lines") +
+            ", none numbered " + std::to_string(opening.line) + "; its last page opens instead");
+}
+
 // Fills the work directory with the working set and the start-up file and
 // runs the viewer there; the viewer's status, or 1 when it could not run.
 // With pick rows, *picked receives the row chosen (0 for none).
@@ -248,6 +272,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
   values.topic = TopicInPcCharacters(opening.topic);
   values.entry = opening.entry;
   values.line = opening.line;
+  WarnEntryNotThere(pc, db, info, opening);
   if (!opening.pick_rows.empty()) {
     std::string rows;
     for (const std::string& row : opening.pick_rows) rows += row + "\r\n";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "authoring/database_name.h"
 #include "database/record_files.h"
 #include "dialog/file_notice.h"
 #include "platform/dos_files.h"
@@ -103,8 +104,8 @@ void LoadHistory(Platform& pc, const RunSettings& run, int entry_count, FindingW
                                : "no history line (an entry from 1 to " +
                                      std::to_string(entry_count) + " and a line from 1 to " +
                                      std::to_string(kMaxEntryLines) + "); the history starts anew";
-  pc.Report(cut ? ReportText(shown) + ": warning: " + too_long
-                : LineWarning(ReportText(shown), damaged, what));
+  pc.Report(cut ? ShownPath(shown) + ": warning: " + too_long
+                : LineWarning(ShownPath(shown), damaged, what));
 }
 
 void RememberDocument(Platform& pc, const RunSettings& run, WindowStack& windows,

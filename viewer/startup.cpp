@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "authoring/database_name.h"
 #include "database/database_opening.h"
 #include "database/record_files.h"
 #include "dialog/file_notice.h"
@@ -104,6 +105,19 @@ void OpenDatabase(Platform& pc, const RunSettings& run, ViewerDatabase& db) {
 
   int64_t text_size = 0;
   db.text_file = OpenOrEnd(pc, work.text, text_size);
+  int64_t text_lines = 0;
+  std::vector<IndexRecord> records;
+  (void)CountTextLines(pc.files(), db.text_file, db.W, &text_lines);
+  if (const DbResult r =
+          ReadIndexRecords(pc.files(), db.index_file, 1, db.EntryCount, &records).ok()
+              ? CheckEntriesInText(records, text_lines)
+              : DbResult{};
+      !r.ok()) {
+    std::string shown;
+    // Where the bytes really are: the starter gives the text by a link.
+    if (pc.files().RealPath(work.text, &shown) != 0) shown = work.text;
+    pc.Report(ShownPath(shown) + ": warning: " + ReportText(r.problem));
+  }
 }
 
 }  // namespace talemo

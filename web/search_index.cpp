@@ -148,11 +148,8 @@ void CountIn(Places& places, const std::string& key, uint32_t piece) {
 }
 
 // The words of a line of piece `piece` (capitals), and the pairs of words
-// that stand side by side after a single blank; `spelled` keeps the two
-// words of each pair's key, or nothing once other words have stood for
-// it too.
-void CountWords(std::string_view line, uint32_t piece, Places& words, Places& pairs,
-                std::unordered_map<std::string, std::string>& spelled) {
+// that stand side by side after a single blank ("FIRST NEXT").
+void CountWords(std::string_view line, uint32_t piece, Places& words, Places& pairs) {
   std::string word;
   std::string last;     // the word before it
   int gap = 2;          // since that: 0 nothing, 1 a single blank, 2 more or no word
@@ -163,13 +160,7 @@ void CountWords(std::string_view line, uint32_t piece, Places& words, Places& pa
     // through them: phrases are confirmed in the text itself.
     if (word.size() >= 3) {
       CountIn(words, word, piece);
-      if (joined) {
-        const std::string key = last.substr(last.size() - 3) + word.substr(0, 3);
-        CountIn(pairs, key, piece);
-        const std::string both = last + ' ' + word;
-        auto [known, fresh] = spelled.try_emplace(key, both);
-        if (!fresh && known->second != both) known->second.clear();
-      }
+      if (joined) CountIn(pairs, last + ' ' + word, piece);
     }
     last = word;
     gap = 0;
@@ -187,6 +178,30 @@ void CountWords(std::string_view line, uint32_t piece, Places& words, Places& pa
     }
   }
   end_word();
+}
+
+// Adds the pieces and counts of `more` to those of `into` (both in order).
+void Merge(std::vector<std::pair<uint32_t, uint32_t>>& into,
+           const std::vector<std::pair<uint32_t, uint32_t>>& more) {
+  std::vector<std::pair<uint32_t, uint32_t>> out;
+  std::size_t i = 0, j = 0;
+  while (i < into.size() || j < more.size()) {
+    if (j == more.size() || (i < into.size() && into[i].first < more[j].first)) {
+      out.push_back(into[i++]);
+    } else if (i == into.size() || more[j].first < into[i].first) {
+      out.push_back(more[j++]);
+    } else {
+      out.emplace_back(into[i].first, into[i].second + more[j].second);
+      ++i;
+      ++j;
+    }
+  }
+  into.swap(out);
+}
+
+std::string PairKey(const std::string& both) {
+  const std::size_t blank = both.find(' ');
+  return both.substr(blank - 3, 3) + both.substr(blank + 1, 3);
 }
 
 std::string DataCall(std::string_view name, std::string_view value) {
@@ -242,13 +257,13 @@ void SearchIndex::AddEntry(std::string_view title, std::string_view page,
     text_bytes_ += static_cast<int64_t>(line.size());
     piece_text += line.size() + 1;
     for (char c : line) text += SearchGlyph(static_cast<unsigned char>(c));
-    CountWords(line, piece, entry_words_, entry_pairs_, pair_spelled_);
+    CountWords(line, piece, entry_words_, entry_pairs_);
     // A piece ends at a line's end, so no hit spans two pieces.
     if (pieced && piece_text >= kPieceBytes && i + 1 < lines.size()) close_piece();
   }
   if (pieced) close_piece();
   AddEntries(entry, pieced, entry_words_, words_);
-  AddEntries(entry, pieced, entry_pairs_, pairs_);
+  AddPairEntries(entry, pieced);
   const std::string name = "t" + std::to_string(entry);
   Hand("talemo-t-" + name.substr(1) + ".js",
        DataCall(name, head + (pieced ? std::to_string(piece) : JsString(text)) + "]"), false);
@@ -277,6 +292,34 @@ void SearchIndex::AddEntries(int entry, bool pieced, const Places& in_entry,
     }
     known.last = entry;
   }
+}
+
+// The entry's pairs of words under their keys; and each pair on its own
+// while no more than kKeyPairs pairs have stood for its key.
+void SearchIndex::AddPairEntries(int entry, bool pieced) {
+  Places by_key;
+  for (const auto& [both, places] : entry_pairs_) {
+    const std::string key = PairKey(both);
+    Merge(by_key[key], places);
+    KeyPairs& known = key_pairs_[key];
+    if (known.crowded ||
+        std::find(known.pairs.begin(), known.pairs.end(), both) != known.pairs.end()) {
+      continue;
+    }
+    if (known.pairs.size() < kKeyPairs) {
+      known.pairs.push_back(both);
+      continue;
+    }
+    known.crowded = true;
+    for (const std::string& gone : known.pairs) full_pairs_.erase(gone);
+    known.pairs.clear();
+  }
+  Places alone;
+  for (const auto& [both, places] : entry_pairs_) {
+    if (!key_pairs_[PairKey(both)].crowded) alone.emplace(both, places);
+  }
+  AddEntries(entry, pieced, by_key, pairs_);
+  AddEntries(entry, pieced, alone, full_pairs_);
 }
 
 void SearchIndex::Finish() {
@@ -526,34 +569,38 @@ std::size_t SearchIndex::WritePairs() {
     Hand("talemo-b-" + std::to_string(f) + ".js", DataCall("b" + std::to_string(f), file), true);
   }
   pairs_.clear();
-  pair_spelled_.clear();
+  full_pairs_.clear();
+  key_pairs_.clear();
   return files;
 }
 
-// A pair's entries (or 0 where they take a file of their own); and where
-// one pair of words alone stands for its key, the first word before its
-// last three bytes and the next after its first three.
+// A key's entries; or where no more than kKeyPairs pairs of words have
+// stood for it, each pair's entries with the first word before its last
+// three bytes and the next after its first three. Where that is long, 0,
+// and the value goes into a file of its own.
 std::string SearchIndex::PairValue(const std::string& key) {
-  const std::string& code = pairs_[key].code;
+  const KeyPairs& known = key_pairs_[key];
   std::string value;
-  if (code.size() > kOwnFileChars) {
-    uint64_t bytes = 0;
-    for (char c : key) bytes = (bytes << 8) | static_cast<unsigned char>(c);
-    char own[16];
-    std::snprintf(own, sizeof own, "%012llx", static_cast<unsigned long long>(bytes));
-    Hand("talemo-b-" + std::string(own) + ".js", DataCall("b" + std::string(own), JsString(code)),
-         true);
-    value = "0";
+  if (known.crowded) {
+    value = JsString(pairs_[key].code);
   } else {
-    value = JsString(code);
+    for (const std::string& both : known.pairs) {
+      const std::size_t blank = both.find(' ');
+      std::string first, next;
+      for (char c : both.substr(0, blank - 3)) first += SearchGlyph(static_cast<unsigned char>(c));
+      for (char c : both.substr(blank + 4)) next += SearchGlyph(static_cast<unsigned char>(c));
+      value += (value.empty() ? "[[" : ",[") + JsString(full_pairs_[both].code) + "," +
+               JsString(first) + "," + JsString(next) + "]";
+    }
+    value += "]";
   }
-  const std::string& both = pair_spelled_[key];
-  if (both.empty()) return value;
-  const std::size_t blank = both.find(' ');
-  std::string first, next;
-  for (char c : both.substr(0, blank - 3)) first += SearchGlyph(static_cast<unsigned char>(c));
-  for (char c : both.substr(blank + 4)) next += SearchGlyph(static_cast<unsigned char>(c));
-  return "[" + value + "," + JsString(first) + "," + JsString(next) + "]";
+  if (value.size() <= kOwnFileChars) return value;
+  uint64_t bytes = 0;
+  for (char c : key) bytes = (bytes << 8) | static_cast<unsigned char>(c);
+  char own[16];
+  std::snprintf(own, sizeof own, "%012llx", static_cast<unsigned long long>(bytes));
+  Hand("talemo-b-" + std::string(own) + ".js", DataCall("b" + std::string(own), value), true);
+  return "0";
 }
 
 void SearchIndex::WriteManifest(const std::string& prefix_list, const std::string& word_starts,

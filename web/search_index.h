@@ -44,9 +44,10 @@
 //                      by the last three bytes of the first and the first
 //                      three of the next ("REE SOF"), with their entries
 //                      and counts as a word's, in files by a hash of those
-//                      six; where one pair of words alone stands for a
-//                      key, with the rest of its words ("F", "TWARE"), so
-//                      that a phrase of two words is counted there;
+//                      six; where few pairs of words stand for a key,
+//                      each pair apart with the rest of its words ("F",
+//                      "TWARE"), so that a phrase of two words is counted
+//                      there;
 //                      talemo-b-HHHHHHHHHHHH.js a pair too common to stay
 //                      in its file;
 //   talemo-t-E.js      the title, page and text of entry E, which a phrase
@@ -117,6 +118,10 @@ class SearchIndex {
   // Nor longer parts than this: a rule of one sign in every length (a
   // line of box characters) would else fill its file with each length's.
   static constexpr std::size_t kLongestHead = 16;
+  // A pair's key that no more than this many pairs of words stand for
+  // keeps each pair's entries apart, with its words: a phrase of two
+  // words is counted by the pairs it fits, without the entries' text.
+  static constexpr std::size_t kKeyPairs = 4;
 
  private:
   struct Word {
@@ -130,6 +135,7 @@ class SearchIndex {
   using Places = std::unordered_map<std::string, std::vector<std::pair<uint32_t, uint32_t>>>;
   static void AddEntries(int entry, bool pieced, const Places& in_entry,
                          std::unordered_map<std::string, Word>& into);
+  void AddPairEntries(int entry, bool pieced);
   std::size_t WritePairs();
   std::string PairValue(const std::string& key);
   Trigrams WriteWords(std::string* starts);
@@ -150,8 +156,14 @@ class SearchIndex {
   // Words side by side, by the last three bytes of the first and the
   // first three of the next -> entries, as a word's.
   std::unordered_map<std::string, Word> pairs_;
-  // Key -> its two words with a blank between, if no other two stand for it.
-  std::unordered_map<std::string, std::string> pair_spelled_;
+  // Key -> the pairs of words that stood for it ("FIRST NEXT"), until
+  // there were more than kKeyPairs.
+  struct KeyPairs {
+    bool crowded = false;
+    std::vector<std::string> pairs;
+  };
+  std::unordered_map<std::string, KeyPairs> key_pairs_;
+  std::unordered_map<std::string, Word> full_pairs_;  // each of those pairs -> entries
   // One entry's words and pairs, each with the pieces it lies in and its
   // count in each (a short entry is one piece).
   Places entry_words_;

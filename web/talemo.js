@@ -137,28 +137,25 @@
   }
 
   // The entries of the words side by side that a pair's key (three
-  // glyphs, a blank, three glyphs) stands for: a promise of {code, as a
-  // word's ('' for none), and where one pair of words alone stands for
-  // the key, first and next, those two words}.
+  // glyphs, a blank, three glyphs) stands for: a promise of {codes, each
+  // as a word's, and where few pairs of words stand for the key, pairs:
+  // [{code, first, next}, ...], each pair's own with its two words}.
   function pairCode(key) {
     var g = Array.from(key), hash = 2166136261;
-    if (!manifest.pairs) return Promise.resolve({ code: '' });
+    if (!manifest.pairs) return Promise.resolve({ codes: [] });
     g.forEach(function (h, i) { if (i !== 3) hash = Math.imul(hash ^ code[h], 16777619) >>> 0; });
-    var name = 'b' + (hash % manifest.pairs), pair = { code: '' };
+    var name = 'b' + (hash % manifest.pairs);
     return need('talemo-b-' + name.slice(1) + '.js', name).then(function (file) {
-      if (!(key in file)) return '';
-      var value = file[key];
-      if (Array.isArray(value)) {
-        pair.first = value[1] + g.slice(0, 3).join('');
-        pair.next = g.slice(4).join('') + value[2];
-        value = value[0];
-      }
-      if (value !== 0) return value;
+      if (!(key in file)) return [];
+      if (file[key] !== 0) return file[key];
       var own = 'b' + hex(g.slice(0, 3).concat(g.slice(4)));
       return need('talemo-b-' + own.slice(1) + '.js', own);
-    }).then(function (text) {
-      pair.code = text;
-      return pair;
+    }).then(function (value) {
+      if (!Array.isArray(value)) return { codes: [value] };
+      var pairs = value.map(function (p) {
+        return { code: p[0], first: p[1] + g.slice(0, 3).join(''), next: g.slice(4).join('') + p[2] };
+      });
+      return { codes: pairs.map(function (p) { return p.code; }), pairs: pairs };
     });
   }
 
@@ -364,8 +361,8 @@
     });
     var sources = pairs.length ? pairs.map(function (key) {
       return pairCode(key).then(function (p) {
-        var into = add({ counts: {}, pieces: {} }, ['', p.code]);
-        into.pair = p;
+        var into = { counts: {}, pieces: {}, pairs: p.pairs };
+        p.codes.forEach(function (c) { add(into, ['', c]); });
         return into;
       });
     }) : long.map(function (r) {
@@ -381,18 +378,25 @@
         return into;
       });
     });
-    // Two words' parts with a blank between, whose key one pair of words
-    // alone stands for, are counted by the pair: each hit is one of its
-    // pairs, and no two hits overlap unless the term's start is its end
-    // and the two words are one. The entries' text is not read.
+    // Two words' parts with a blank between, whose key few pairs of words
+    // stand for, are counted by the pairs they fit: each hit is one of
+    // those, and no two hits overlap unless the term's start is its end
+    // and a word is the next of one such pair and the first of another.
+    // The entries' text is not read.
     var two = pairs.length === 1 && runs.length === 2 &&
       glyphs.length === runs[0].glyphs.length + runs[1].glyphs.length + 1;
     return Promise.all(sources).then(function (maps) {
-      var pair = maps[0].pair || {};
-      if (two && pair.first !== undefined && (pair.first !== pair.next || !bordered(glyphs))) {
-        var fits = pair.first.endsWith(runs[0].glyphs.join('')) &&
-          pair.next.startsWith(runs[1].glyphs.join(''));
-        return fits ? { exact: maps[0].counts, pieces: maps[0].pieces } : { exact: {}, pieces: {} };
+      if (two && maps[0].pairs) {
+        var a = runs[0].glyphs.join(''), b = runs[1].glyphs.join('');
+        var fit = maps[0].pairs.filter(function (p) { return p.first.endsWith(a) && p.next.startsWith(b); });
+        var chained = bordered(glyphs) && fit.some(function (p) {
+          return fit.some(function (q) { return p.next === q.first; });
+        });
+        if (!chained) {
+          var counted = { counts: {}, pieces: {} };
+          fit.forEach(function (p) { add(counted, ['', p.code]); });
+          return { exact: counted.counts, pieces: counted.pieces };
+        }
       }
       maps.sort(function (a, b) { return Object.keys(a.counts).length - Object.keys(b.counts).length; });
       var bound = {}, pieces = {};

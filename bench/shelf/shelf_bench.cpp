@@ -34,12 +34,17 @@ void Die(const std::string& why) {
 
 // A database `stem` of `entries` entries of `lines` lines each, the
 // titles and text taken in turn from `real` from line `from` on; with
-// `plain`, the text also as a file of lines with line ends.
+// `plain`, the text also as a file of lines with line ends. The database
+// goes through the product's record writers, so the bench reads what a
+// build leaves.
 void WriteDatabase(talemo::Platform& pc, const std::string& stem, int entries, int lines,
                    const std::vector<std::string>& real, std::size_t* from,
                    const std::string& plain = "") {
   std::vector<talemo::IndexRecord> records;
-  std::ofstream text(stem + ".DB", std::ios::binary);
+  talemo::DosHandle handle = talemo::kNoHandle;
+  if (pc.files().Create(stem + ".DB", talemo::attr::kArchive, &handle) != 0)
+    Die("cannot create " + stem + ".DB");
+  talemo::RecordWriter text(pc.files(), handle);
   std::ofstream lined;
   if (!plain.empty()) lined.open(plain, std::ios::binary);
   std::string line;
@@ -51,14 +56,16 @@ void WriteDatabase(talemo::Platform& pc, const std::string& stem, int entries, i
     records.push_back(r);
     for (int n = 0; n < lines; ++n) {
       line = real[(*from)++ % real.size()];
-      line.resize(kWidth, ' ');
-      text.write(line.data(), kWidth);
+      text.AppendFixed(line, kWidth);
       if (!plain.empty()) {
+        line.resize(kWidth, ' ');
         lined.write(line.data(), kWidth);
         lined.put('\n');
       }
     }
   }
+  const bool written = text.Flush().ok();
+  if (pc.files().Close(handle) != 0 || !written) Die("cannot write " + stem + ".DB");
   if (!talemo::WriteIndexFile(pc.files(), stem + ".NDX", records,
                               talemo::MakeTrailer(kWidth, "Bench " + stem))
            .ok()) {

@@ -42,15 +42,27 @@ void WriteDatabase(talemo::Platform& pc, int64_t lines) {
     std::fprintf(stderr, "no real text under /usr/share/doc\n");
     std::exit(1);
   }
-  std::ofstream text("BENCH", std::ios::binary);
+  // The text file through the product's record writer, as a build writes
+  // it; the copy for grep with a line end after every line.
+  talemo::DosHandle handle = talemo::kNoHandle;
+  if (pc.files().Create("BENCH", talemo::attr::kArchive, &handle) != 0) {
+    std::fprintf(stderr, "cannot create BENCH\n");
+    std::exit(1);
+  }
+  talemo::RecordWriter text(pc.files(), handle);
   std::ofstream lined("BENCH.TXT", std::ios::binary);
   std::string line;
   for (int64_t n = 0; n < lines; ++n) {
     line = real[static_cast<std::size_t>(n) % real.size()];
+    text.AppendFixed(line, kWidth);
     line.resize(kWidth, ' ');
-    text.write(line.data(), kWidth);
     lined.write(line.data(), kWidth);
     lined.put('\n');
+  }
+  const bool written = text.Flush().ok();
+  if (pc.files().Close(handle) != 0 || !written) {
+    std::fprintf(stderr, "cannot write BENCH\n");
+    std::exit(1);
   }
   std::vector<talemo::IndexRecord> entries;
   for (int64_t first = 1; first <= lines; first += kLinesPerEntry) {

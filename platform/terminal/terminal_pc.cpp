@@ -49,6 +49,10 @@ bool TerminalPc::Start() {
 void TerminalPc::Finish() {
   if (!started_) return;
   started_ = false;
+  // The last screen is the program's last words (FAKEDOS clears it as its
+  // exit word ends it): a terminal without a screen of its own for the
+  // program keeps what was last drawn, so that must be the last screen.
+  if (screen_.LeavesLastScreen()) DrawIfChanged();
   screen_.Close();
   if (screen_.LeavesLastScreen()) WriteAll(1, LastScreenText(video(), screen_.HasColour()));
   for (const std::string& line : reports_) WriteAll(2, line + "\n");

@@ -42,8 +42,8 @@ TEST_F(BuildFailuresTest, Accepts999Characters) {
 TEST_F(BuildFailuresTest, AnEmptySourceBuildsAnEmptyDatabase) {
   WriteHostFile("DB.UPD", "");
   EXPECT_EQ(Build(), 0) << AllReports();
-  testing_support::BuiltIndex index = ReadIndex();
-  EXPECT_TRUE(index.ok);
+  testing_support::StoredIndex index = ReadIndex();
+  EXPECT_TRUE(index.ok()) << index.problem;
   EXPECT_TRUE(index.entries.empty());
   EXPECT_EQ(index.trailer.TextWidth, "  0");
   EXPECT_EQ(ReadHostFile("DB.DB"), "");

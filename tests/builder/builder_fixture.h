@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "builder/tal_cre.h"
-#include "database/record_files.h"
 #include "database/records.h"
+#include "tests/common/stored_database.h"
 #include "tests/database/work_dir.h"
 
 namespace talemo::testing_support {
-
-struct BuiltIndex {
-  std::vector<IndexRecord> entries;  // titles without their filling spaces
-  TrailerRecord trailer;
-  bool ok = false;
-};
 
 class BuilderTest : public WorkDirTest {
  protected:
@@ -53,36 +47,17 @@ class BuilderTest : public WorkDirTest {
     return status.value_or(-1);
   }
 
-  BuiltIndex ReadIndex(const std::string& name = "DB.NDX") {
-    BuiltIndex index;
-    std::string bytes = ReadHostFile(name);
-    if (bytes.size() % 88 != 0 || bytes.empty()) return index;
-    std::size_t n = bytes.size() / 88 - 1;
-    for (std::size_t k = 0; k <= n; ++k) {
-      IndexBytes record;
-      std::copy_n(bytes.data() + k * 88, 88, record.data());
-      if (k < n) {
-        IndexRecord r = DecodeIndexRecord(record);
-        r.Title = std::string(TrimFill(r.Title));
-        index.entries.push_back(r);
-      } else {
-        index.trailer = DecodeTrailerRecord(record);
-      }
-    }
-    index.ok = bytes.substr(n * 88, 43) == std::string(43, '\x7F');
+  // What the build left, through the readers every program uses; a file
+  // they refuse fails the test that reads it.
+  StoredIndex ReadIndex(const std::string& name = "DB.NDX") {
+    StoredIndex index = ReadStoredIndex(pc.host_files(), name);
+    EXPECT_TRUE(index.ok()) << index.problem;
     return index;
   }
-
   std::vector<KeyRecord> ReadKeys(const std::string& name = "DB.KEY") {
-    std::vector<KeyRecord> keys;
-    std::string bytes = ReadHostFile(name);
-    EXPECT_EQ(bytes.size() % 46, 0u);
-    for (std::size_t k = 0; k + 46 <= bytes.size(); k += 46) {
-      KeyBytes record;
-      std::copy_n(bytes.data() + k, 46, record.data());
-      keys.push_back(DecodeKeyRecord(record));
-    }
-    return keys;
+    StoredKeys found = ReadStoredKeys(pc.host_files(), name);
+    EXPECT_TRUE(found.ok()) << found.problem;
+    return found.keys;
   }
 
   bool Reported(const std::string& part) const { return AnyReportHas(pc, part); }

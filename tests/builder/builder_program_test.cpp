@@ -123,7 +123,7 @@ TEST_F(BuilderProgramTest, TheProgramBuildsFromAScript) {
       {.program = TAL_CRE_PATH, .args = {"guide", "--description", "From a script"}});
   EXPECT_EQ(run.status, 0) << run.error;
   EXPECT_NE(run.error.find("GUIDE.KEY: 1 keys"), std::string::npos) << run.error;
-  testing_support::BuiltIndex index = ReadIndex("GUIDE.NDX");
+  testing_support::StoredIndex index = ReadIndex("GUIDE.NDX");
   ASSERT_EQ(index.entries.size(), 2u);
   EXPECT_EQ(index.entries[1].Title, "More");
   EXPECT_EQ(index.entries[1].FirstLine, 3);

@@ -315,7 +315,7 @@ TEST_F(SourceCheckTest, Utf8SourcesAreReadAsTheirGlyphs) {
   std::vector<std::string> got = Warnings();
   ASSERT_EQ(got.size(), 1u) << AllReports();
   EXPECT_EQ(got[0], "DB.UPD:2: warning: U+2026 shown as '?' (1 time; kept in DB.CHR)");
-  testing_support::BuiltIndex index = ReadIndex();
+  testing_support::StoredIndex index = ReadIndex();
   ASSERT_EQ(index.entries.size(), 1u);
   EXPECT_EQ(index.entries[0].Title, "Caf\x82");
   // Width and columns count characters; the tab stops at column 9.
@@ -346,6 +346,22 @@ TEST_F(SourceCheckTest, ASourceThatIsNoUtf8LeavesTheOldDatabaseWhole) {
   std::size_t i = 0;
   for (const char* name : {"DB.NDX", "DB.DB", "DB.KEY"})
     EXPECT_EQ(ReadHostFile(name), before[i++]) << name;
+}
+
+TEST_F(SourceCheckTest, ADescriptionLongerThanTheIndexHoldsIsCutAndSaysSo) {
+  WriteConfig("END");
+  WriteHostFile("DB.UPD", "Title\r\ntext\r\n");
+  const std::string exact(32, 'd');
+  ASSERT_EQ(Build({"db", "--description", "  " + exact + "  "}), cre_status::kBuilt);
+  EXPECT_FALSE(Reported("description")) << AllReports();
+  pc.ClearReports();
+  ASSERT_EQ(Build({"db", "--description", "A description of the whole user guide"}),
+            cre_status::kBuilt);
+  EXPECT_EQ(ReadIndex().trailer.Description, "A description of the whole user ");
+  EXPECT_TRUE(
+      Reported("TAL_CRE: DB.NDX: warning: the description is cut to the 32 bytes the index "
+               "holds: \"A description of the whole user \""))
+      << AllReports();
 }
 
 TEST_F(SourceCheckTest, AUtf8SourceReadAsCodePage437GetsOneHint) {

@@ -103,8 +103,8 @@ TEST_P(SourceRulesTest, BuildsTheExpectedRecords) {
   WriteHostFile("DB.UPD", c.source);
   ASSERT_EQ(Build(), 0) << AllReports();
 
-  testing_support::BuiltIndex index = ReadIndex();
-  ASSERT_TRUE(index.ok);
+  testing_support::StoredIndex index = ReadIndex();
+  ASSERT_TRUE(index.ok()) << index.problem;
   EXPECT_EQ(index.trailer.TextWidth, FormatTextWidth(c.width));
   EXPECT_EQ(TrimFill(index.trailer.Description), "Test");
   ASSERT_EQ(index.entries.size(), c.entries.size());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "database/database_opening.h"
+#include "tests/common/stored_database.h"
 #include "tests/database/work_dir.h"
 
 namespace talemo {
@@ -110,6 +111,42 @@ TEST_F(TestDatabaseTest, SpoilersChangeOnlyWhatTheyName) {
   WriteHostFile("HOST.NDX", index);
   testing_support::spoil::HostFile("HOST.NDX", testing_support::spoil::CutTrailer);
   EXPECT_EQ(ReadHostFile("HOST.NDX"), cut);
+}
+
+// The reader tests check what programs leave with: it gives back what the
+// writer wrote, and refuses what no reader of a database takes.
+TEST_F(TestDatabaseTest, TheStoredReaderGivesBackWhatWasWrittenAndRefusesTheRest) {
+  ASSERT_TRUE(Small().Write(pc.files(), "DOC").ok());
+  const testing_support::StoredIndex index =
+      testing_support::ReadStoredIndex(pc.files(), "DOC.NDX");
+  ASSERT_TRUE(index.ok()) << index.problem;
+  EXPECT_EQ(index.entries, Small().entries());
+  EXPECT_EQ(index.trailer, Small().Trailer());
+  const testing_support::StoredKeys keys = testing_support::ReadStoredKeys(pc.files(), "DOC.KEY");
+  ASSERT_TRUE(keys.ok()) << keys.problem;
+  EXPECT_EQ(keys.keys, Small().Keys());
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+  };
+  const std::string index_bytes = Small().IndexFile();
+  const Case cases[] = {
+      {"CUT.NDX", testing_support::spoil::CutTrailer(index_bytes), "CUT.NDX: "},
+      {"ODD.NDX", index_bytes + "x", "ODD.NDX: "},
+      {"ODD.KEY", Small().KeyFile() + "x", "ODD.KEY: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteHostFile(c.name, c.bytes);
+    const std::string problem = std::string(c.name).ends_with(".KEY")
+                                    ? testing_support::ReadStoredKeys(pc.files(), c.name).problem
+                                    : testing_support::ReadStoredIndex(pc.files(), c.name).problem;
+    EXPECT_TRUE(problem.starts_with(c.problem)) << problem;
+  }
+  EXPECT_EQ(testing_support::ReadStoredIndex(pc.files(), "NONE.NDX").problem,
+            "NONE.NDX: cannot be opened");
 }
 
 }  // namespace

@@ -241,6 +241,89 @@ TEST_F(MarkdownImportTest, LinesTheBuilderWouldMisreadAreMendedAndNamed) {
   EXPECT_EQ(CheckWarnings("M"), std::vector<std::string>{});
 }
 
+// A wide table's rules and a code line broken at 999 characters: no piece
+// after a break may begin a line the builder ends a window or an entry at.
+TEST_F(MarkdownImportTest, PiecesOfABrokenLineNeverEndAWindowOrTheEntry) {
+  WriteHostFile("w.md", "# W\n\n| " + std::string(1200, 'z') + " |\n|---|\n| z |\n\n```\n" +
+                            std::string(995, 'x') + "@#$ after the break\n```\n\n## After\n");
+  ASSERT_EQ(Import({"w.md", "w"}), 0) << AllReports();
+  const std::string source = ReadHostFile("W.UPD");
+  EXPECT_TRUE(HasLine(source, "\xC2\xA0@#$ after the break")) << source;
+  EXPECT_TRUE(HasLine(source, "\xC2\xA0" + Repeated("\xE2\x94\x80", 204) + "\xE2\x94\x90"))
+      << source;
+  const std::string pieces =
+      "warning: a piece of the broken line would begin with @#$ or the window-end text and end "
+      "the entry or a window: a no-break space is put before it";
+  std::size_t guarded = 0;
+  for (const std::string& w : Warnings()) guarded += w == "w.md:3: " + pieces ? 1 : 0;
+  EXPECT_EQ(guarded, 3U) << AllReports();  // the table's three rules
+  EXPECT_TRUE(Reported("w.md:8: " + pieces)) << AllReports();
+  EXPECT_EQ(CheckWarnings("W"), std::vector<std::string>{});
+}
+
+TEST_F(MarkdownImportTest, LinksInAHeadingAreNamedSinceTheAnchorKeepsTheirTextOnly) {
+  WriteHostFile("h.md",
+                "# Start\n\n## See [the guide](guide.md) or [[Start]]\n\n"
+                "## Mail <me@example.org> and <https://example.org>\n");
+  ASSERT_EQ(Import({"h.md", "h"}), 0) << AllReports();
+  EXPECT_TRUE(HasLine(ReadHostFile("H.UPD"), "\xE2\x96\xBASee the guide or Start\xE2\x97\x84"));
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "h.md:3: warning: link to \"guide.md\" in a heading is dropped: a heading is an "
+                "anchor, and keeps the link's text only",
+                "h.md:3: warning: [[Start]] in a heading is no link: a heading is an anchor"}))
+      << AllReports();
+}
+
+// A SUMMARY.md names its files as links do: "%20" for a blank; a file it
+// cannot import is named, not passed over.
+TEST_F(MarkdownImportTest, SummaryReadsEscapedNamesAndNamesWhatItLeavesOut) {
+  WriteHostFile("s/SUMMARY.md",
+                "# Summary\n\n- [Two words](two%20words.md)\n- [Notes](notes.txt)\n"
+                "- [One](one.md)\n- [Site](https://example.org)\n");
+  WriteHostFile("s/one.md", "# One\n");
+  WriteHostFile("s/two words.md", "# Two words\n");
+  WriteHostFile("s/notes.txt", "plain text\n");
+  ASSERT_EQ(Import({"s", "s"}), 0) << AllReports();
+  const std::vector<std::string> lines = LinesOf(ReadHostFile("S.UPD"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Two words");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"s/SUMMARY.md:4: warning: names \"notes.txt\", "
+                                                 "which is no Markdown file: it is left out"})
+      << AllReports();
+}
+
+// A heading of no text at all has no text to give its line: the file is named.
+TEST_F(MarkdownImportTest, HeadingWithoutTextIsNamedByTheFileAndSaysSo) {
+  WriteHostFile("notes.md", "#\n\nText.\n\n## `  `\n");
+  ASSERT_EQ(Import({"notes.md", "n"}), 0) << AllReports();
+  const std::vector<std::string> lines = LinesOf(ReadHostFile("N.UPD"));
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "notes");
+  EXPECT_EQ(lines[1], "\xE2\x96\xBAnotes\xE2\x97\x84");
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                            "notes.md: warning: a heading without text: its anchor is named by "
+                            "the file's name, \"notes\"",
+                            "notes.md:5: warning: a heading without text: its anchor is named by "
+                            "the file's name, \"notes 2\""}))
+      << AllReports();
+}
+
+// The folder typed as ./book, and one of its files given once more: each
+// file is still one entry, in the SUMMARY's order.
+TEST_F(MarkdownImportTest, FileGivenTwiceIsOneEntryAndTheRepeatIsNamed) {
+  WriteBook();
+  ASSERT_EQ(Import({"./book", "book/setup.md", "twice"}), 0) << AllReports();
+  std::vector<std::string> titles;
+  const std::vector<std::string> lines = LinesOf(ReadHostFile("TWICE.UPD"));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (i == 0 || lines[i - 1] == "@#$") titles.push_back(lines[i]);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Setup guide", "Getting started", "Extra"}));
+  EXPECT_TRUE(Reported("book/setup.md: warning: is given more than once: its entry is made once"))
+      << AllReports();
+  EXPECT_FALSE(Reported("intro.md: warning: is not named in")) << AllReports();
+}
+
 TEST_F(MarkdownImportTest, NameWithAnExtensionOfItsFilesIsTheDatabaseAndMessagesShowItAsTyped) {
   WriteHostFile("a.md", "# A\n");
   std::filesystem::create_directories("My Docs");

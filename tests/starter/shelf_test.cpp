@@ -19,6 +19,7 @@
 #include "platform/capitals.h"
 #include "starter/shelf_find.h"
 #include "starter/starter.h"
+#include "tests/common/stored_database.h"
 #include "tests/starter/starter_fixture.h"
 #include "viewer/all_hits.h"
 #include "viewer/startup.h"
@@ -423,7 +424,8 @@ class TextHitsTest : public ShelfTest {
     const std::optional<int> viewed = viewer_pc.Run([&](Platform&) {
       OpenDatabase(v.pc, v.run, v.db);
       // Every entry of the index, whatever the database holds.
-      EXPECT_EQ(v.db.EntryCount, static_cast<int>(fs::file_size(name + ".NDX") / 88) - 1);
+      EXPECT_EQ(v.db.EntryCount,
+                static_cast<int>(testing_support::ReadStoredIndex(name + ".NDX").entries.size()));
       expected = CountAllHits(v.pc, v.run, v.windows, v.db, Capitals(text));
       EXPECT_FALSE(expected.stopped);
       return 0;
@@ -472,6 +474,29 @@ TEST_F(TextHitsTest, EntriesThatDoNotFollowOneAnotherCountOverTheirOwnLines) {
   Compare(dir_ + "/shelf", "ODD", "1 HIT");
 }
 
+// A text file shorter than its index says (a copy cut off) is named, and
+// the lines it holds are still searched.
+TEST_F(TextHitsTest, ATextFileCutShortIsNamedAndWhatItHoldsIsSearched) {
+  // In a folder whose name is UTF-8, which the line keeps as it is.
+  fs::create_directories("sh\u00e9lf");
+  testing_support::TestDatabase db;
+  db.AddRecord({"Whole", 1, 2, 1, 0}).AddRecord({"Cut", 3, 3, 1, 0});
+  ASSERT_TRUE(db.AddText({"a hit", "no", "a hit", "b"})
+                  .Width(20)
+                  .Description("Cut")
+                  .Write(pc_.files(), "sh\u00e9lf/CUT")
+                  .ok());
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/sh\u00e9lf";
+  EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"-K", "hit"}); }), 0);
+  EXPECT_EQ(pc_.Outputs(), (std::vector<std::string>{"CUT:1:1: a hit", "CUT:2:1: a hit"}));
+  // After the line that no TALEMO.CFG is there.
+  ASSERT_EQ(pc_.Reports().size(), 2u);
+  EXPECT_EQ(pc_.Reports()[1], dir_ +
+                                  "/sh\u00e9lf/CUT.DB: warning: entry 2 \"Cut\": lines 3 to 5 "
+                                  "lie outside the text file's 4 lines; lines past the end "
+                                  "show as blanks");
+}
+
 TEST_F(ShelfTest, TextHitsNameTheEntryAndLineAndOpenThere) {
   MakeShelfDatabase("one/FIRST", {"Alpha", "Beta"});
   pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one";
@@ -487,6 +512,43 @@ TEST_F(ShelfTest, TextHitsNameTheEntryAndLineAndOpenThere) {
             0);
   EXPECT_NE(tmp.find("\r\nENTRY=2\r\nLINE=2\r\n"), std::string::npos) << tmp;
   EXPECT_EQ(tmp.find("TOPIC="), std::string::npos);
+}
+
+// An entry or a line that the database does not have is said; the viewer
+// is started all the same (it opens the list, or the entry's last page).
+TEST_F(ShelfTest, AnEntryOrLineThatIsNotThereIsSaid) {
+  MakeShelfDatabase("one/FIRST", {"Alpha", "Beta"});
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one";
+  const struct {
+    const char* typed;
+    const char* report;  // empty: none
+  } kCases[] = {
+      {"FIRST:2:2", ""},
+      {"FIRST:2", ""},
+      {"FIRST:3:1",
+       "TALEMO: warning: FIRST has 2 entries, none numbered 3; the list opens instead"},
+      {"FIRST:2:3:",
+       "TALEMO: warning: entry 2 of FIRST has 2 lines, none numbered 3; its last page opens "
+       "instead"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    pc_.ClearReports();
+    int viewers = 0;
+    EXPECT_EQ(RunStarter({c.typed},
+                         [&](const std::string&, const std::string&) {
+                           ++viewers;
+                           return 0;
+                         }),
+              0);
+    EXPECT_EQ(viewers, 1);
+    std::vector<std::string> warnings;
+    for (const std::string& r : pc_.Reports()) {
+      if (r.find("warning") != std::string::npos) warnings.push_back(r);
+    }
+    EXPECT_EQ(warnings,
+              *c.report == 0 ? std::vector<std::string>{} : std::vector<std::string>{c.report});
+  }
 }
 
 TEST_F(ShelfTest, ATopicOpensTheOneMatchOffersSeveralAndSaysWhenNone) {

@@ -488,23 +488,26 @@ TEST_F(StarterRunTest, ABookmarkInTheWorkingSetsIndexReachesAWritableDatabaseOnl
     std::string before;
     ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &before), 0);
     int16_t in_run = 0;
-    EXPECT_EQ(RunStarter({"MANUAL"},
-                         [&](const ViewerStart& s) {
-                           // In place, as the viewer writes it.
-                           DosHandle h = kNoHandle;
-                           int64_t at = 0;
-                           std::size_t done = 0;
-                           const char mark[2] = {9, 0};
-                           ASSERT_EQ(
-                               pc_.files().Open(s.fields[0] + ".NDX", OpenMode::kReadWrite, &h), 0);
-                           EXPECT_EQ(pc_.files().Seek(h, 88 + 84, SeekFrom::kStart, &at), 0);
-                           EXPECT_EQ(pc_.files().Write(h, mark, 2, &done), 0);
-                           EXPECT_EQ(pc_.files().Close(h), 0);
-                           std::string index;
-                           ASSERT_EQ(ReadWholeFile(pc_.files(), s.fields[0] + ".NDX", &index), 0);
-                           in_run = BookmarkOf(index, 2);
-                         }),
-              0);
+    EXPECT_EQ(
+        RunStarter({"MANUAL"},
+                   [&](const ViewerStart& s) {
+                     // In place, as the viewer writes it: the two
+                     // bytes of entry 2's Bookmark field and no more.
+                     constexpr int64_t kSecondBookmark =
+                         index_layout::kRecordSize + index_layout::kBookmarkOffset;
+                     DosHandle h = kNoHandle;
+                     int64_t at = 0;
+                     std::size_t done = 0;
+                     const char mark[2] = {9, 0};
+                     ASSERT_EQ(pc_.files().Open(s.fields[0] + ".NDX", OpenMode::kReadWrite, &h), 0);
+                     EXPECT_EQ(pc_.files().Seek(h, kSecondBookmark, SeekFrom::kStart, &at), 0);
+                     EXPECT_EQ(pc_.files().Write(h, mark, 2, &done), 0);
+                     EXPECT_EQ(pc_.files().Close(h), 0);
+                     std::string index;
+                     ASSERT_EQ(ReadWholeFile(pc_.files(), s.fields[0] + ".NDX", &index), 0);
+                     in_run = BookmarkOf(index, 2);
+                   }),
+        0);
     EXPECT_EQ(in_run, 9);
     std::string after;
     ASSERT_EQ(ReadWholeFile(pc_.files(), "MANUAL.NDX", &after), 0);

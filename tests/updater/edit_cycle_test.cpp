@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "tests/common/file_bytes.h"
 #include "tests/common/program_run.h"
+#include "tests/common/stored_database.h"
 #include "tests/common/temporary_directory.h"
 #include "tests/common/test_database.h"
 
@@ -188,7 +189,10 @@ TEST_P(EditCycle, RebuildingTheUpdatedSourceGivesTheSameDatabase) {
          at = source.find("\n@#$", at + 1)) {
       ++entries;
     }
-    EXPECT_EQ(index.size(), (entries + 1) * index_layout::kRecordSize);
+    const testing_support::StoredIndex built =
+        testing_support::ReadStoredIndex(work_ / (name + ".NDX"));
+    EXPECT_TRUE(built.ok()) << built.problem;
+    EXPECT_EQ(built.entries.size(), entries);
   }
 
   // The viewer has set a bookmark; the updater leaves it behind.
@@ -396,28 +400,31 @@ TEST_F(EditCycle, ALargeSourceComesBackByteForByte) {
 // The corners of the format where the cycle cannot give the same database.
 class EditCycleCorner : public EditCycle {};
 
-IndexRecord EntryOf(const std::string& index, int k) {
-  IndexBytes bytes{};
-  const std::size_t at = static_cast<std::size_t>(k - 1) * index_layout::kRecordSize;
-  std::copy_n(index.data() + at, bytes.size(), bytes.begin());
-  return DecodeIndexRecord(bytes);
+// Entry k (from 1) of the index file at `path`, as the readers take it.
+IndexRecord EntryOf(const fs::path& path, int k) {
+  const testing_support::StoredIndex index = testing_support::ReadStoredIndex(path);
+  EXPECT_TRUE(index.ok()) << index.problem;
+  EXPECT_LE(static_cast<std::size_t>(k), index.entries.size()) << path;
+  return static_cast<std::size_t>(k) <= index.entries.size()
+             ? index.entries[static_cast<std::size_t>(k - 1)]
+             : IndexRecord{};
 }
 
 TEST_F(EditCycleCorner, AnEmptyFirstEntryComesBackTitledByTheMarker) {
   Configure(false);
   Write(work_ / "CORNER.UPD", "@#$ Preface\r\nBody\r\n");
   ASSERT_NO_FATAL_FAILURE(Build("CORNER"));
-  IndexRecord first = EntryOf(Read(work_ / "CORNER.NDX"), 1);
-  EXPECT_EQ(std::string(TrimFill(first.Title)), "@#$ Preface");
+  IndexRecord first = EntryOf(work_ / "CORNER.NDX", 1);
+  EXPECT_EQ(first.Title, "@#$ Preface");
   EXPECT_EQ(first.LineCount, 0);
 
   ASSERT_NO_FATAL_FAILURE(Update("CORNER"));
   EXPECT_EQ(Read(work_ / "CORNER.UPD"), "@#$\r\nBody\r\n");
   ASSERT_NO_FATAL_FAILURE(Build("CORNER"));
-  const std::string index = Read(work_ / "CORNER.NDX");
-  EXPECT_EQ(std::string(TrimFill(EntryOf(index, 1).Title)), "@#$");
+  const fs::path index = work_ / "CORNER.NDX";
+  EXPECT_EQ(EntryOf(index, 1).Title, "@#$");
   EXPECT_EQ(EntryOf(index, 1).LineCount, 0);
-  EXPECT_EQ(std::string(TrimFill(EntryOf(index, 2).Title)), "Body");
+  EXPECT_EQ(EntryOf(index, 2).Title, "Body");
 }
 
 // The edit cycle with BOOKMARKS=KEEP: a bookmark the viewer set survives
@@ -433,7 +440,7 @@ TEST_F(EditCycleCorner, BookmarksKeptOverTheCycleWhenAsked) {
   Outcome o = RunProgram(work_, {TAL_CRE_PATH, "--description", "Edit cycle", "SMALL"});
   ASSERT_EQ(o.status, 0) << o.output;
   EXPECT_NE(o.output.find("SMALL.NDX: 1 bookmark carried over"), std::string::npos) << o.output;
-  EXPECT_EQ(EntryOf(Read(work_ / "SMALL.NDX"), 1).Bookmark, 3);
+  EXPECT_EQ(EntryOf(work_ / "SMALL.NDX", 1).Bookmark, 3);
 }
 
 // Only empty lines: W = 0 and a text file of no bytes, which the updater
@@ -461,11 +468,10 @@ TEST_F(EditCycleCorner, AWindowEndTextEndingInBlanksStopsMatching) {
         "\xae"
         "first\xaf \xaesecond\xaf\r\n");
   ASSERT_NO_FATAL_FAILURE(Build("CORNER"));
-  const std::string keys = Read(work_ / "CORNER.KEY");
-  ASSERT_EQ(keys.size(), 2 * key_layout::kRecordSize);
-  KeyBytes bytes{};
-  std::copy_n(keys.begin(), bytes.size(), bytes.begin());
-  KeyRecord first = DecodeKeyRecord(bytes);
+  const testing_support::StoredKeys keys = testing_support::ReadStoredKeys(work_ / "CORNER.KEY");
+  ASSERT_TRUE(keys.ok()) << keys.problem;
+  ASSERT_EQ(keys.keys.size(), 2u);
+  const KeyRecord& first = keys.keys[0];
   EXPECT_EQ(std::string(TrimFill(first.KeyText)), "FIRST");
   EXPECT_EQ(first.WindowLines, 2);
 
@@ -473,9 +479,10 @@ TEST_F(EditCycleCorner, AWindowEndTextEndingInBlanksStopsMatching) {
   EXPECT_NE(Read(work_ / "CORNER.UPD").find("\r\nEND\r\n"), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(Build("CORNER"));
   // "END" no longer ends the first window, so the second anchor drops it.
-  const std::string rebuilt = Read(work_ / "CORNER.KEY");
-  ASSERT_EQ(rebuilt.size(), key_layout::kRecordSize);
-  EXPECT_EQ(rebuilt, keys.substr(key_layout::kRecordSize));
+  const testing_support::StoredKeys rebuilt = testing_support::ReadStoredKeys(work_ / "CORNER.KEY");
+  ASSERT_TRUE(rebuilt.ok()) << rebuilt.problem;
+  ASSERT_EQ(rebuilt.keys.size(), 1u);
+  EXPECT_EQ(rebuilt.keys[0], keys.keys[1]);
 }
 
 // A UTF-8 source full of characters that code page 437 lacks, as manual

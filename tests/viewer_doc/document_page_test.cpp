@@ -131,6 +131,45 @@ TEST_F(DocumentPageTest, LinesBeyondTheTextFileShowAsBlankRows) {
   EXPECT_EQ(RunViewer(), std::nullopt);
 }
 
+// A text file cut short shows its missing lines as blank rows: the reader
+// is told which file misses which entries, and a whole one is opened
+// without a word.
+TEST_F(DocumentPageTest, ATextFileCutShortIsNamedWithItsFirstEntryBeyondTheEnd) {
+  const struct {
+    int keep_lines;
+    std::string report;  // after the file's name
+  } kCases[] = {
+      {13, ""},
+      {11,
+       ": warning: entry 2 \"U\": lines 11 to 13 lie outside the text file's 11 lines; "
+       "lines past the end show as blanks"},
+      {6,
+       ": warning: entry 1 \"T\": lines 1 to 10 lie outside the text file's 6 lines (and 1 "
+       "entry after it); lines past the end show as blanks"},
+      {0,
+       ": warning: entry 1 \"T\": lines 1 to 10 lie outside the text file's 0 lines (and 1 "
+       "entry after it); lines past the end show as blanks"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.keep_lines);
+    WriteDatabase({NumberedEntry("T", 10), NumberedEntry("U", 3)});
+    const std::string text = ReadFile("DOC");
+    const std::size_t width = text.size() / 13;
+    std::FILE* f = std::fopen("DOC", "wb");
+    std::fwrite(text.data(), 1, width * static_cast<std::size_t>(c.keep_lines), f);
+    std::fclose(f);
+    HeadlessPc run;
+    run.Keys("\x1b");
+    EXPECT_EQ(RunViewerOn(run), 0);
+    if (c.report.empty()) {
+      EXPECT_TRUE(run.Reports().empty()) << run.Reports()[0];
+    } else {
+      ASSERT_EQ(run.Reports().size(), 1u);
+      EXPECT_TRUE(run.Reports()[0].ends_with("/DOC" + c.report)) << run.Reports()[0];
+    }
+  }
+}
+
 TEST_F(DocumentPageTest, BottomBarClicksBecomeKeys) {
   WriteDatabase({NumberedEntry("T", 45), NumberedEntry("U", 3)});
   struct Case {

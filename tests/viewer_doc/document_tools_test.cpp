@@ -106,7 +106,8 @@ TEST_F(DocumentToolsTest, WideLinesKeepLinksAndMarksInsideTheWindow) {
   entry.lines[0] = std::string(86, 'a') + link("Far");      // row 3, shown column 89
   entry.lines[2] = std::string(74, 'b') + link("Partial");  // row 5, shown column 77
   entry.lines[8] = std::string(89, 'c') + "zz";             // document line 10, column 90
-  WriteDatabase({entry}, {{"FAR", 2, 1}, {"PARTIAL", 2, 1}}, 100);
+  LayOut({entry});
+  WriteDatabase({entry}, {{"FAR", TextLine(1, 2), 1}, {"PARTIAL", TextLine(1, 2), 1}}, 100);
   pc.Keys("\r").Wait(kSettle).Then([&] {
     EXPECT_EQ(Cells(3, 2, 79), std::string(78, 'a'));
     EXPECT_EQ(Cells(4, 2, 13), "Line 03 of T");
@@ -168,10 +169,7 @@ TEST_F(BookmarkTest, TheBookmarkSurvivesARestartAndChangesOnlyItsRecord) {
   const std::string after = ReadFile("DOC.NDX");
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(StoredBookmark("DOC.NDX", 2), 31);
-  std::string expected = before;
-  expected[88 + 84] = after[88 + 84];
-  expected[88 + 85] = after[88 + 85];
-  EXPECT_EQ(after, expected);
+  EXPECT_EQ(after, testing_support::WithBookmark(before, 2, 31));
 
   talemo::HeadlessPc again;
   again.Ext(kDown).Wait(kSettle).Keys("\r").Ext(kAltJ).Wait(kSettle).Then(
@@ -190,7 +188,7 @@ TEST_F(BookmarkTest, TheSecondIndexFileIsWrittenOnlyWhenItHoldsTheRecord) {
   const Case cases[] = {
       {"holds the record", index, true},
       {"missing", "", false},
-      {"too short", index.substr(0, 88 + 40), false},
+      {"too short", index.substr(0, index_layout::kRecordSize + 40), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,12 +240,7 @@ TEST_F(BookmarkTest, ABookmarkAfterARebuildWritesNothingIntoTheNewIndex) {
   EXPECT_EQ(RunViewer("HOME"), std::nullopt);
   EXPECT_EQ(pc.recording_speaker().Tones(), kNotFound);
   EXPECT_EQ(ReadFile("HOME.NDX"), after_rebuild);
-  std::string expected = index;
-  const std::string own = ReadFile("DOC.NDX");
-  expected[88 + 84] = own[88 + 84];
-  expected[88 + 85] = own[88 + 85];
-  EXPECT_EQ(own, expected);
-  EXPECT_EQ(StoredBookmark("DOC.NDX", 2), 31);
+  EXPECT_EQ(ReadFile("DOC.NDX"), testing_support::WithBookmark(index, 2, 31));
 }
 
 // The names in the command tail are host paths: a database in proj/ beside

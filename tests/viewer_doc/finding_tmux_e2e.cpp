@@ -28,7 +28,7 @@ void WriteDatabase() {
     if (e == 5) third = "a lighthouse, and the " + open + "keeper" + close + " again";
     db.AddTitled(title, {second, third});
   }
-  db.Key("Keeper", 5, 2).Width(40);
+  db.Key("Keeper", db.TextLine(2, 2), 2).Width(40);
   WriteFile("DB.NDX", db.IndexFile());
   WriteFile("DB", db.TextFile());
   WriteFile("DB.KEY", db.KeyFile());

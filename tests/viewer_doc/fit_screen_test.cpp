@@ -37,8 +37,7 @@ class FitScreenTest : public ViewerTest {
     for (std::string& line : doc.lines) line += " " + std::string(260 - line.size() - 1, '.');
     doc.lines[10 - 2] = L("Near") + " first";
     doc.lines[11 - 2] = std::string(150, '-') + L("Far") + std::string(20, '-');
-    entries_ = {keys, doc};
-    first_lines_ = {1, 121};
+    LayOut({keys, doc});
     WriteDatabase({keys, doc}, {{"Far", TextLine(1, 2), 100}, {"Near", TextLine(1, 10), 4}});
     WriteParams(2, {"SCREEN=FIT"});
   }

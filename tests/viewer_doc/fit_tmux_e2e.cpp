@@ -30,8 +30,8 @@ void WriteDatabase(bool fit) {
   for (int n = 2; n <= 60; ++n) second.push_back("window line " + std::to_string(n));
   talemo::testing_support::TestDatabase db;
   db.Add("Guide", guide).Add("Second", second).Width(60);
-  // The window starts after the anchor line, "window line 2" (line 62).
-  db.Key("WINDOW", 62, 50);
+  // The window starts after the anchor line, "window line 2".
+  db.Key("WINDOW", db.TextLine(2, 2), 50);
   WriteFile("DOC", db.TextFile());
   WriteFile("DOC.NDX", db.IndexFile());
   WriteFile("DOC.KEY", db.KeyFile());

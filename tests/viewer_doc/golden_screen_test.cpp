@@ -45,15 +45,14 @@ class GoldenDocumentTest : public ViewerTest, public ::testing::WithParamInterfa
     keys.lines[10 - 2] = "The sea map: the harbour from above";
     Entry boats = NumberedEntry("Boats", 8);
     boats.lines[5 - 2] = "Boats leave the harbour at dawn";
-    WriteDatabase({harbour, keys, boats, NumberedEntry("Weather", 3)},
-                  {{"Sea Map", TextLine(2, 10), 5}, {"Tides", TextLine(2, 20), 30}});
+    const std::vector<Entry> entries = {harbour, keys, boats, NumberedEntry("Weather", 3)};
+    LayOut(entries);
+    WriteDatabase(entries, {{"Sea Map", TextLine(2, 10), 5}, {"Tides", TextLine(2, 20), 30}});
   }
 };
 
 TEST_P(GoldenDocumentTest, TheScreenIsTheGoldenOne) {
   const GoldenCase& c = GetParam();
-  entries_.clear();
-  first_lines_ = {1, 46, 106, 114};
   WriteHarbour();
   if (!c.settings.empty()) WriteParams(2, c.settings);
   if (c.rows != 0) pc.SetHostScreenSize({c.rows, c.columns});

@@ -39,8 +39,9 @@ TEST_F(LinksHereTest, ListsEveryLinkIntoTheEntryAndOpensTheOneChosen) {
   from.lines[25 - 2] = L("Seamap") + " once more, and " + L("Nowhere");
   Entry other = NumberedEntry("Other", 5);
   other.lines[3 - 2] = L("Sea Map");
-  WriteDatabase({target, from, other, NumberedEntry("Lonely", 3)},
-                {{"Sea Map", 3, 4}, {"Other", 25 + 30 + 2, 3}});
+  const std::vector<Entry> entries = {target, from, other, NumberedEntry("Lonely", 3)};
+  LayOut(entries);
+  WriteDatabase(entries, {{"Sea Map", TextLine(1, 3), 4}, {"Other", TextLine(3, 2), 3}});
   pc.Keys("\r").Ext(scan::kF5).Wait(kSettle).Then([&] {
     ASSERT_TRUE(PickShown());
     EXPECT_EQ(PickTitle(), "Links to Target");

@@ -29,8 +29,7 @@ class NestedWindowTest : public ViewerTest {
     k.lines[37 - 2] = "Window C";
     k.lines[39 - 2] = L("Loop") + " again";
     k.lines[32 - 2] = "Setup window";
-    entries_ = {t, k};
-    first_lines_ = {1, 26};
+    LayOut({t, k});
     WriteDatabase({t, k}, {{"Sea Map", TextLine(2, 2), 30},
                            {"SETUP.BAT", TextLine(2, 32), 3},
                            {"A", TextLine(2, 33), 5},

@@ -34,8 +34,7 @@ class PageLinksTest : public FindingTest {
     c.lines[10 - 2] = "anchor Cee";
     c.lines[12 - 2] = L("Loop");
     c.lines[20 - 2] = L("Loop") + " again";
-    entries_ = {a, b, c};
-    first_lines_ = {1, 31, 111};  // for TextLine before WriteDatabase
+    LayOut({a, b, c});
     WriteDatabase({a, b, c}, {{"Aye", TextLine(1, 5), 3},
                               {"Bee", TextLine(2, 30), 51},
                               {"Cee", TextLine(3, 10), 5},

@@ -244,8 +244,8 @@ TEST_F(PrintDocumentTest, AnExportIsNeverWrittenThroughALinkInASharedDirectory) 
 TEST_F(PrintDocumentTest, ANestedWindowPrintsItsWholeWindowOfLines) {
   Entry t = NumberedEntry("T", 70);
   t.lines[0] = "See " + std::string(1, kOpen) + "part" + kClose;
-  first_lines_ = {1};
-  WriteDatabase({t}, {{"part", 31, 35}});
+  LayOut({t});
+  WriteDatabase({t}, {{"part", TextLine(1, 31), 35}});
   pc.Keys("\r\r").Ext(talemo::scan::kPgDn).Ext(kAltP).Wait(kSettle).Then([&] {
     EXPECT_EQ(Trim(Cells(2, 2, 79)), "Line 46 of T");  // the window scrolled
   });

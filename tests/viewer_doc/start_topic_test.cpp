@@ -21,10 +21,10 @@ class StartTopicTest : public ViewerTest {
     Entry sort = NumberedEntry("sort", 30);
     sort.lines[20] = "Line 22: the anchor Keys here";
     // A title that starts with "sort" comes before the one that is "sort".
-    WriteDatabase(
-        {NumberedEntry("chmod", 5), NumberedEntry("sortkeys", 3), NumberedEntry("sort", 4), sort},
-        // Entry 4 starts on text-file line 5 + 3 + 4 + 1 = 13.
-        {{"Sort keys", 13 + 21, 6}});
+    const std::vector<Entry> entries = {NumberedEntry("chmod", 5), NumberedEntry("sortkeys", 3),
+                                        NumberedEntry("sort", 4), sort};
+    LayOut(entries);
+    WriteDatabase(entries, {{"Sort keys", TextLine(4, 22), 6}});
   }
   // The list window's title row shows the current entry's number.
   std::string EntryField() const { return Cells(1, 4, 7); }

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "tests/common/screen_mode.h"
-#include "tests/common/test_database.h"
 #include "viewer/viewer.h"
 
 namespace talemo::testing_viewer {
@@ -84,23 +83,23 @@ void ViewerTest::WriteParams(int auto_scroll_seconds, const std::vector<std::str
   WriteBytes("TALEMO.TMP", p.str());
 }
 
+void ViewerTest::LayOut(const std::vector<Entry>& entries) {
+  laid_out_ = testing_support::TestDatabase();
+  for (const Entry& e : entries) laid_out_.AddTitled(e.title, e.lines);
+}
+
 void ViewerTest::WriteDatabase(const std::vector<Entry>& entries, const std::vector<Key>& keys,
                                int width) {
-  entries_ = entries;
-  testing_support::TestDatabase db;
-  for (const Entry& e : entries) db.AddTitled(e.title, e.lines);
+  LayOut(entries);
+  testing_support::TestDatabase db = laid_out_;
   for (const Key& k : keys)
     db.Key(k.anchor_text, k.anchor_line, static_cast<int16_t>(k.window_lines));
   if (width != 0) db.Width(width);
-  first_lines_.clear();
-  for (const IndexRecord& r : db.entries()) first_lines_.push_back(r.FirstLine);
   // The host's files, whatever a test puts in front of the program's.
   ASSERT_TRUE(db.Write(pc.host_files(), "DOC", testing_support::TextFileName::kStem).ok());
 }
 
-int32_t ViewerTest::TextLine(int e, int k) const {
-  return first_lines_.at(static_cast<std::size_t>(e - 1)) + k - 1;
-}
+int32_t ViewerTest::TextLine(int e, int k) const { return laid_out_.TextLine(e, k); }
 
 std::optional<int> ViewerTest::RunViewer(const std::string& home) { return RunViewerOn(pc, home); }
 

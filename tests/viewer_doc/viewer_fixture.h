@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "tests/common/scratch_directory.h"
+#include "tests/common/test_database.h"
 #include "viewer/viewer_state.h"
 
 namespace talemo::testing_viewer {
@@ -62,7 +63,11 @@ class ViewerTest : public ::testing::Test {
   // with lines of width `width` (0 = the longest line).
   void WriteDatabase(const std::vector<Entry>& entries, const std::vector<Key>& keys = {},
                      int width = 0);
-  // 1-based text-file line of line `k` (1-based) of entry `e` (1-based).
+  // The entries laid out as WriteDatabase lays them, for a test whose
+  // keys name text lines (TextLine) before the database is written.
+  void LayOut(const std::vector<Entry>& entries);
+  // 1-based text-file line of line `k` (1-based) of entry `e` (1-based)
+  // of the entries laid out last.
   int32_t TextLine(int e, int k) const;
   // `settings`: NAME=VALUE lines after the three texts.
   void WriteParams(int auto_scroll_seconds = 2, const std::vector<std::string>& settings = {});
@@ -89,8 +94,8 @@ class ViewerTest : public ::testing::Test {
   mutable talemo::HeadlessPc pc;
   // The PC whose screen the checks read: `pc` unless a test runs another.
   talemo::HeadlessPc* screen_ = &pc;
-  std::vector<Entry> entries_;
-  std::vector<int32_t> first_lines_;
+  // The entries written or laid out last, without their keys.
+  testing_support::TestDatabase laid_out_;
 };
 
 std::string Trim(const std::string& text);

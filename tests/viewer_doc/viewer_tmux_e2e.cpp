@@ -21,7 +21,10 @@ void WriteDatabase() {
   db.Add("Guide", {"Guide", "Start here: " + Link("First"), "plain line", "last line"});
   db.Add("Second entry",
          {"First window " + Link("Second"), "Second window " + Link("Third"), "Third window"});
-  db.Key("FIRST", 5, 1).Key("SECOND", 6, 1).Key("THIRD", 7, 1).Width(40);
+  db.Key("FIRST", db.TextLine(2, 1), 1)
+      .Key("SECOND", db.TextLine(2, 2), 1)
+      .Key("THIRD", db.TextLine(2, 3), 1)
+      .Width(40);
   WriteFile("DOC", db.TextFile());
   WriteFile("DOC.NDX", db.IndexFile());
   WriteFile("DOC.KEY", db.KeyFile());

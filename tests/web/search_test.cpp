@@ -263,25 +263,29 @@ TEST_F(SearchTest, APhrasesFirstResultsComeEarlyAndStayFirst) {
   GeneratedDocs(titles, docs);
   WriteDatabase("GEN", titles, docs);
   ASSERT_EQ(Web({"GEN", "site"}), web_status::kWritten) << testing_support::AllReportsOf(pc);
-  // Phrases in many entries; then one with another term beside it.
-  const std::vector<std::string> queries = {Json("\"harbour light\""), Json("\"light lighthouse\""),
-                                            Json("\"banana harbour\""),
-                                            Json("harbour \"light lighthouse\" banana")};
+  // Phrases of two words in many entries, which few pairs of words stand
+  // for: each is counted by its pairs, and no entry's text is read (the
+  // first reads the manifest too, each a file of pairs). Then phrases whose
+  // hits can overlap (in AAAA AAAA AAAA), alone and with other terms beside
+  // them: confirmed in the text, best first, their first results early.
+  const std::vector<std::string> queries = {
+      Json("\"harbour light\""),  Json("\"light lighthouse\""),
+      Json("\"banana harbour\""), Json("\"aaaa aaaa\""),
+      Json("\"aaaa aaa\""),       Json("harbour \"aaaa aaaa\" banana")};
   const std::vector<Answer> answers = Search("site", queries);
   for (std::size_t i = 0; i < queries.size(); ++i) {
-    // No other two words end and begin as "banana harbour" does: the pair
-    // counts it, and no entry's text is read (at most its file of pairs).
-    if (i == 2) {
-      EXPECT_LE(answers[i].files, 1) << queries[i];
+    if (i < 3) {
+      EXPECT_LE(answers[i].files, i == 0 ? 2 : 1) << queries[i];
+      EXPECT_FALSE(answers[i].results.empty()) << queries[i];
     } else {
       EXPECT_TRUE(answers[i].early) << queries[i];
     }
   }
   // Phrases that begin or end inside words, and one with no part of three
   // characters (every entry read).
-  ExpectViewersHits(
-      "GEN", "site",
-      {"harbour light", "our ligh", "aaaa aaa", "ber caf", "e.g. ..", "banana harbour"});
+  ExpectViewersHits("GEN", "site",
+                    {"harbour light", "our ligh", "aaaa aaa", "ber caf", "e.g. ..",
+                     "banana harbour", "light lighthouse", "light harbour light", "aaaa aaaa"});
 }
 
 // A part of a word in thousands of words, across many files of words: its
@@ -672,6 +676,8 @@ TEST_F(SearchTest, APhraseReadsOnlyTheEntriesWhereItsWordsStandSideBySide) {
     std::vector<std::string> lines = {"alpha gamma beta", "beta, alpha"};
     if (k % 50 == 0) lines.emplace_back("the alpha beta and Alpha Beta");
     if (k % 50 == 1) lines.emplace_back("grapha betty alpha  beta");
+    if (k % 50 == 2) lines.emplace_back("morpha betel delpha betwixt sulpha better");
+    if (k % 50 == 3) lines.emplace_back("digamma betatron");
     if (k == 20) lines.emplace_back("beta beta beta");
     if (k == 175) {
       lines.assign(300, "alpha gamma beta delta");
@@ -685,10 +691,12 @@ TEST_F(SearchTest, APhraseReadsOnlyTheEntriesWhereItsWordsStandSideBySide) {
       Search("site", {Json("\"alpha beta\""), Json("\"gamma beta\""), Json("\"beta beta\"")});
   ASSERT_EQ(answers[0].results.size(), 7U);
   EXPECT_EQ(answers[0].total, 14);
-  // The manifest, a file of pairs, the texts of 13 entries and the two
-  // pieces of the long one.
-  EXPECT_LE(answers[0].files, 20);
-  // Only GAMMA BETA stands for its pair's key: counted there, no text read.
+  // Six pairs of words stand for its key, too many to keep apart: the
+  // manifest, a file of pairs, the texts of the 19 entries that hold the
+  // key and the two pieces of the long one.
+  EXPECT_LE(answers[0].files, 30);
+  // GAMMA BETA and DIGAMMA BETATRON alone stand for theirs: counted there,
+  // no text read.
   EXPECT_EQ(answers[1].results.size(), 300U);
   EXPECT_LE(answers[1].files, 1);
   // BETA BETA alone stands for its key too, but its hits can overlap
@@ -697,7 +705,8 @@ TEST_F(SearchTest, APhraseReadsOnlyTheEntriesWhereItsWordsStandSideBySide) {
   EXPECT_EQ(answers[2].results[0].hits, 1);
   ExpectViewersHits("PAIRS", "site",
                     {"alpha beta", "pha bet", "ha be", "alpha  beta", "a betty", "gamma beta delta",
-                     "beta, alpha", "gamma beta", "amma bet", "xmma beta", "beta beta", "eta bet"});
+                     "beta, alpha", "gamma beta", "amma bet", "xmma beta", "beta beta", "eta bet",
+                     "amma betat", "pha bett"});
 }
 
 }  // namespace
