@@ -238,9 +238,11 @@ std::string SourceText(Platform& pc, const std::vector<SourceEntry>& entries,
   std::string out;
   bool first = true;
   for (const SourceEntry& entry : entries) {
+    // The line after a marker begins an entry whatever it holds; the
+    // source's first line is read as a marker all the same.
     if (!first) out += "@#$\n";
+    AppendLine(pc, entry.title, entry.origin, /*title=*/!first, markers, out, warnings);
     first = false;
-    AppendLine(pc, entry.title, entry.origin, /*title=*/true, markers, out, warnings);
     for (const SourceLine& line : entry.lines)
       AppendLine(pc, RenderLine(line, markers), line.origin, /*title=*/false, markers, out,
                  warnings);

@@ -324,6 +324,24 @@ TEST_F(MarkdownImportTest, FileGivenTwiceIsOneEntryAndTheRepeatIsNamed) {
   EXPECT_FALSE(Reported("intro.md: warning: is not named in")) << AllReports();
 }
 
+// Only the first line of the source is read as a marker when it begins
+// with @#$: the title of any later entry follows a marker and stays.
+TEST_F(MarkdownImportTest, FirstTitleThatBeginsWithTheEntryMarkerIsMended) {
+  WriteHostFile("t/a.md", "# @#$ first\n\ntext\n");
+  WriteHostFile("t/b.md", "# @#$ second\n\ntext\n");
+  ASSERT_EQ(Import({"t", "t"}), 0) << AllReports();
+  const std::vector<std::string> lines = LinesOf(ReadHostFile("T.UPD"));
+  ASSERT_GE(lines.size(), 8U);
+  EXPECT_EQ(lines[0], "\xC2\xA0@#$ first");
+  EXPECT_EQ(lines[6], "@#$ second");
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"t/a.md: warning: a line that begins with @#$ "
+                                                 "would end the entry: a no-break space is put "
+                                                 "before it"})
+      << AllReports();
+  ASSERT_EQ(Build({"t", "--charset", "UTF-8", "--description", "x"}), cre_status::kBuilt);
+  EXPECT_EQ(ReadIndex("T.NDX").entries.size(), 2U);
+}
+
 TEST_F(MarkdownImportTest, NameWithAnExtensionOfItsFilesIsTheDatabaseAndMessagesShowItAsTyped) {
   WriteHostFile("a.md", "# A\n");
   std::filesystem::create_directories("My Docs");
