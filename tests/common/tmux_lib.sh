@@ -1,6 +1,8 @@
 # The harness of the end-to-end scripts that run programs in detached tmux
 # sessions (sourced, not run; the C++ runs have its twin in
-# tests/common/tmux_session.h). Exits 77 (skipped) when tmux is missing;
+# tests/common/tmux_session.h; a bash script that steps many times adds
+# one tmux client for all its commands with tests/common/tmux_control.sh).
+# Exits 77 (skipped) when tmux is missing;
 # sets WORK (a temporary folder, removed at the end) and a private tmux
 # server, so that runs side by side never see each other's sessions.
 # Every wait is on a condition, checked every 20 ms up to a deadline of

@@ -345,7 +345,9 @@ cache_campaign
 # document opened (the history written), Alt-M (the bookmark written into
 # the index) and out again, killed at any moment; the index stays whole,
 # and after the next start neither a work directory nor a work file is
-# left.
+# left. Each key waits for the screen it goes to (the viewer's screen
+# record, TALEMO_SCREEN_LOG): a key typed before the viewer reads the
+# terminal is lost or taken otherwise.
 viewer_campaign() {
   campaign="TALEMO viewer"
   local dir=$WORK/viewer span expected rounds=$((kills * 3 / 8))
@@ -357,16 +359,34 @@ viewer_campaign() {
   make_source 300 20 VIEW >"$refs/VIEW.UPD"
   cp "$refs/VIEW.UPD" "$dir/V.UPD"
   run_whole "$dir" "$bin"/TAL_CRE --description View V || return
-  view_session() {
-    (sleep 0.15; printf '\r'; sleep 0.1; printf '\033m'; sleep 0.1; printf 'qqq') |
-      script -qfec "$bin/TALEMO V" /dev/null
+  # Until the viewer's screen record holds COUNT screens (10 s); a session
+  # that never gets there is ended by its time limit, and run_whole names
+  # it.
+  screens() {
+    local tries=0 shown
+    while shown=$(grep -c '^screen ' "$WORK/screens" 2>/dev/null); [ "${shown:-0}" -lt "$1" ]; do
+      [ $tries -lt 1000 ] || { echo "no screen $1 in the viewer's record" >&2; return 1; }
+      sleep 0.01
+      tries=$((tries + 1))
+    done
   }
-  quit_session() { (sleep 0.15; printf 'q') | script -qfec "$bin/TALEMO V" /dev/null; }
+  # The list, Enter, the document, Alt-M and q (Alt-M draws nothing, but
+  # the keys are read in turn), the list again, q.
+  view_session() {
+    rm -f "$WORK/screens"
+    { screens 1 && printf '\r' && screens 2 && printf '\033mq' && screens 3 && printf 'q'; } |
+      TALEMO_SCREEN_LOG=$WORK/screens timeout --foreground 30 script -qfec "$bin/TALEMO V" /dev/null
+  }
+  quit_session() {
+    rm -f "$WORK/screens"
+    { screens 1 && printf 'q'; } |
+      TALEMO_SCREEN_LOG=$WORK/screens timeout --foreground 30 script -qfec "$bin/TALEMO V" /dev/null
+  }
   run_whole "$dir" view_session || return
   span=$took_ms expected=$(listing "$dir")
   killed=0
   for round in $(seq 1 "$rounds"); do
-    run_killed "$dir" "$span" bash -c "$(declare -f view_session); bin='$bin'; view_session"
+    run_killed "$dir" "$span" bash -c "$(declare -f screens view_session); bin='$bin' WORK='$WORK'; view_session"
     cmp -s "$dir/V.UPD" "$refs/VIEW.UPD" || fail "the source V.UPD changed"
     database_is "$dir" V "$refs/VIEW.UPD"
     run_whole "$dir" quit_session || continue

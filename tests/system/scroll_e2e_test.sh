@@ -17,6 +17,7 @@ cp "$data"/TALEMO.CFG "$data"/TALEMO.MSG "$data"/TAL_OVL.MSG "$db"/
 # among its text, so that rows equal to their neighbours meet the scroll;
 # every third title longer than the list is wide, so that the bar and the
 # rows it leaves have text to their edge next to short ones.
+xs=xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx
 {
   for e in $(seq 60); do
     if [ $((e % 3)) = 0 ]; then
@@ -30,7 +31,7 @@ cp "$data"/TALEMO.CFG "$data"/TALEMO.MSG "$data"/TAL_OVL.MSG "$db"/
       case $((l % 7)) in
         0) printf '\r\n' ;;
         3) printf 'the same line again\r\n' ;;
-        *) printf 'Line %d of entry %d: %s\r\n' "$l" "$e" "$(printf '%*s' $((l % 40)) '' | tr ' ' 'x')" ;;
+        *) printf 'Line %d of entry %d: %s\r\n' "$l" "$e" "${xs:0:l % 40}" ;;
       esac
     done
     printf '@#$\r\n'
@@ -39,77 +40,127 @@ cp "$data"/TALEMO.CFG "$data"/TALEMO.MSG "$data"/TAL_OVL.MSG "$db"/
 (cd "$db" && "$bin"/TAL_CRE SCROLL --description "Scroll test" </dev/null 2>"$WORK/build.log") ||
   { echo "TAL_CRE failed: $(cat "$WORK/build.log")"; exit 1; }
 
-records() { grep -c '^screen ' "$log" 2>/dev/null || echo 0; }
-# Waits until more than $1 records were written (5 s).
-wait_record() {
-  for _ in $(seq 500); do
-    [ "$(records)" -gt "$1" ] && return 0
-    sleep 0.01
-  done
+# The screen record is read as it grows, through a descriptor kept open on
+# it, and the pane comes through the control client: a step starts no
+# process, so that a loaded machine slows it no more than the drawing.
+. "$(dirname "$0")/../common/tmux_control.sh"
+control_start || { echo "the tmux control client did not start"; exit 1; }
+
+# The next whole line of the record into LOG_LINE; false while the viewer
+# has not written all of it (what there is of it waits in log_part).
+log_part=
+log_line() {
+  local part=
+  if IFS= read -r -u "$record_fd" part; then
+    LOG_LINE=$log_part$part log_part=
+    return 0
+  fi
+  log_part+=$part
   return 1
 }
-# The last record's text, and the pane's, both without trailing blanks (a
-# command substitution leaves out the blank rows at the end).
-last_record() {
-  awk '/^screen /{n=$4; text=""; next} n>0{sub(/[ \t]+$/, ""); text=text $0 "\n"; n--} END{printf "%s", text}' "$log"
+# Takes the next whole record into RECORD (its text), VIEWER (the pid that
+# drew it); RECORDS counts them. False while there is none (a record begun
+# is kept in record_header and record_text).
+RECORDS=0 record_header= record_text= record_rows=0
+take_record() {
+  local fields
+  if [ -z "$record_header" ]; then
+    log_line || return 1
+    record_header=$LOG_LINE record_text= record_rows=0
+  fi
+  fields=($record_header)
+  [ "${fields[0]}" = screen ] || { echo "not a screen record: $record_header"; exit 1; }
+  while [ "$record_rows" -lt "${fields[3]}" ]; do
+    log_line || return 1
+    record_text+=$LOG_LINE$'\n'
+    record_rows=$((record_rows + 1))
+  done
+  while [[ $record_text == *$'\n' ]]; do record_text=${record_text%$'\n'}; done
+  RECORD=$record_text VIEWER=${fields[1]} record_header=
+  RECORDS=$((RECORDS + 1))
 }
-# The pane's screen part: the margin of a larger terminal cut off.
+# Waits for the next record (the deadline); with "once", looks once more
+# after one pause.
+next_record() {  # [once]
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  until take_record; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    tc_pause
+    if [ "${1:-}" = once ]; then
+      take_record
+      return
+    fi
+  done
+}
+# Takes the records written so far, so that the next one waited for is
+# the next key's.
+drain_records() {
+  while take_record; do :; done
+}
+# The pane's screen part into PANE: the margin of a larger terminal cut
+# off, trailing blanks and blank rows at the end left out, as in a record.
 pane() {
-  capture main && awk -v top="$top" -v left="$left" 'NR > top && NR <= top + 25 {
-    if (substr($0, 1, left) ~ /^ *$/) $0 = substr($0, left + 1)
-    sub(/[ \t]+$/, ""); print }' "$WORK/pane"
-}
-# Waits until the pane holds the last record's text (5 s).
-wait_pane() {
-  local record
-  record=$(last_record)
-  for _ in $(seq 250); do
-    [ "$(pane)" = "$record" ] && return 0
-    sleep 0.02
+  local i row text=
+  tc_capture main || return 1
+  for ((i = top; i < top + 25; i++)); do
+    row=${TC_PANE[i]-}
+    [[ ${row:0:left} == *[!\ ]* ]] || row=${row:left}
+    while [[ $row == *[' '$'\t'] ]]; do row=${row%?}; done
+    text+=$row$'\n'
   done
-  return 1
+  while [[ $text == *$'\n' ]]; do text=${text%$'\n'}; done
+  PANE=$text
 }
-viewer_pid() { awk '/^screen /{p=$2} END{print p}' "$log"; }
+# Waits until the pane holds the last record's text, or a later record's
+# that came meanwhile (the deadline).
+wait_pane() {
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  while :; do
+    pane && [ "$PANE" = "$RECORD" ] && return 0
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    next_record once
+  done
+}
 
 # A record is written once its drawing is in the terminal's input, and
 # tmux reads a pane's output before it serves a command sent later: once
 # the pane holds a record's text, its colours are there too (a step that
 # moves only a highlight changes no text).
 check_step() {  # label
-  local before
+  local before after
   if ! wait_pane; then
     fail "$1: the pane differs from the cell grid"
-    diff <(last_record) <(pane) | head -20
+    diff <(printf '%s\n' "$RECORD") <(printf '%s\n' "$PANE") | head -20
     return
   fi
-  t capture-pane -e -p -t main >"$WORK/colours.before"
-  before=$(records)
-  kill -WINCH "$pid"
-  wait_record "$before" || { fail "$1: no drawing after SIGWINCH"; return; }
-  t capture-pane -e -p -t main >"$WORK/colours.after"
-  cmp -s "$WORK/colours.before" "$WORK/colours.after" ||
-    fail "$1: the colours differ from a full drawing"
+  tc_capture main -e || { fail "$1: no capture"; return; }
+  printf -v before '%s\n' "${TC_PANE[@]}"
+  drain_records
+  kill -WINCH "$VIEWER"
+  next_record || { fail "$1: no drawing after SIGWINCH"; return; }
+  tc_capture main -e || { fail "$1: no capture"; return; }
+  printf -v after '%s\n' "${TC_PANE[@]}"
+  [ "$after" = "$before" ] || fail "$1: the colours differ from a full drawing"
 }
 
 step() {  # key label
-  local before
-  before=$(records)
-  t send-keys -t main "$1"
-  wait_record "$before" || { fail "$2: nothing drawn"; return; }
+  drain_records
+  tc send-keys -t main "$1"
+  next_record || { fail "$2: nothing drawn"; return; }
   check_step "$2"
 }
 
-# Sends KEY COUNT times at once and waits until the last record shows
-# TEXT; the moves between are of the kind the single steps check.
+# Sends KEY COUNT times at once and waits until a record drawn after them
+# shows TEXT; the moves between are of the kind the single steps check.
 jump() {  # key count text label
   local keys=() i
-  for i in $(seq "$2"); do keys+=("$1"); done
-  t send-keys -t main "${keys[@]}"
-  for _ in $(seq 500); do
-    last_record | grep -qF -- "$3" && break
-    sleep 0.01
+  for ((i = 0; i < $2; i++)); do keys+=("$1"); done
+  drain_records
+  RECORD=
+  tc send-keys -t main "${keys[@]}"
+  until [[ $RECORD == *"$3"* ]]; do
+    next_record || { fail "$4: the screen never showed $3"; return; }
   done
-  last_record | grep -qF -- "$3" || { fail "$4: the screen never showed $3"; return; }
   check_step "$4"
 }
 # The list's header field of the current entry.
@@ -122,14 +173,16 @@ current() { printf '[%4d of 60' "$1"; }
 # lines down and some back up, past its blank and repeated lines.
 session() {  # columns rows list doc
   local label="$1 x $2"
-  log=$WORK/screens.$1
   top=$((($2 - 25) / 2))
   left=$((($1 - 80) / 2))
+  : >"$WORK/screens.$1"
+  exec {record_fd}<"$WORK/screens.$1"
+  RECORD=
   start main "$1" "$2" \
-    "cd '$db' && TALEMO_SCREEN_LOG='$log' '$bin'/TALEMO SCROLL; sleep 60"
-  for _ in $(seq 500); do grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null && break; sleep 0.01; done
-  grep -qF "Title 1 of the scroll test" "$log" 2>/dev/null || { fail "$label: the list did not appear"; return; }
-  pid=$(viewer_pid)
+    "cd '$db' && TALEMO_SCREEN_LOG='$WORK/screens.$1' '$bin'/TALEMO SCROLL; sleep 60"
+  until [[ $RECORD == *"Title 1 of the scroll test"* ]]; do
+    next_record || { fail "$label: the list did not appear"; return; }
+  done
   check_step "$label: list at start"
   # The list's 20 rows: entry 20 on the last one, then the scroll.
   for i in 1 2 3; do step Down "$label: list, Down $i"; done
@@ -142,7 +195,8 @@ session() {  # columns rows list doc
   step Enter "$label: document open"
   for i in $(seq "$4"); do step Down "$label: document, Down $i"; done
   for i in $(seq $(($4 * 2 / 3))); do step Up "$label: document, Up $i"; done
-  t kill-session -t main
+  tc kill-session -t main
+  exec {record_fd}<&-
 }
 
 session 80 25 8 15
