@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "extractor.h"
+#include "host_files.h"
 #include "packer.h"
 
 namespace lha {
@@ -56,9 +57,17 @@ int RunArchiver(const std::vector<std::string>& args, std::string& error,
     return 2;
   }
   const std::vector<std::string> members(request.names.begin() + 1, request.names.end());
+  // A move makes a new archive: whatever an old one of that name held is
+  // gone, which the user who packs by hand must hear of.
+  const bool replacing = request.command == ArchiverCommand::kMove &&
+                         FindExisting(HostPath(request.names[0])).has_value();
   const Status done = request.command == ArchiverCommand::kMove
                           ? PackFile(request.names[0], request.names[1])
                           : ExtractArchive(request.names[0], members, warnings);
+  if (done.ok() && replacing)
+    warnings.push_back(request.names[0] +
+                       ": warning: the archive that was there is replaced; none of its members "
+                       "is kept");
   if (done.ok()) return 0;
   error = done.message();
   return 1;

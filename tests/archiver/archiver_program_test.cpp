@@ -231,6 +231,21 @@ TEST_F(ArchiverProgram, StoresTheMemberUnderItsOwnNameWithoutDirectory) {
   EXPECT_FALSE(fs::exists(dir / "data" / "talemo.db"));
 }
 
+TEST_F(ArchiverProgram, MovingIntoAnArchiveThatIsThereReplacesItAndSaysSo) {
+  const fs::path dir = Dir("again");
+  WriteBytes(dir / "A.DB", TestText(300, 1));
+  const Outcome first = Run(dir, {"m", "/n2", "/m", "X.DBC", "A.DB"});
+  ASSERT_EQ(first.code, 0) << first.error;
+  EXPECT_EQ(first.output, "");
+  WriteBytes(dir / "B.DB", TestText(300, 2));
+  const Outcome second = Run(dir, {"m", "/n2", "/m", "X.DBC", "B.DB"});
+  ASSERT_EQ(second.code, 0) << second.error;
+  EXPECT_EQ(second.output,
+            "LHA.EXE: X.DBC: warning: the archive that was there is replaced; none of its "
+            "members is kept\n");
+  EXPECT_EQ(Run(dir, {"e", "/n2", "/m", "/w", "X.DBC", "A.DB"}).code, 1);
+}
+
 TEST_F(ArchiverProgram, ExtractsJlhaArchivesOfEveryMethod) {
   if (!testing_support::ProgramInstalled("jlha")) GTEST_SKIP() << "Debian's jlha is not installed";
   const Bytes text = TestText(200000, 5);
