@@ -140,7 +140,7 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     return imp_status::kBadInput;
 
   const std::string text = SourceText(pc, entries, markers, &report.warnings);
-  const int e = ReplaceWholeFile(pc.files(), source, text);
+  const int e = ReplaceWholeFile(pc.files(), source, text, NewFile::kUsersDefault);
   const std::string shown_source = ShownFileName(pc.files(), db, ".UPD");
   if (e != 0) {
     pc.Report("TAL_IMP: " + shown_source + ": cannot be written (DOS error " + std::to_string(e) +
@@ -155,7 +155,8 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
                           : directory + (directory.back() == '/' ? "" : "/") + kConfigName;
     const std::string shown = ShownPath(
         typed.empty() ? kConfigName : typed + (typed.back() == '/' ? "" : "/") + kConfigName);
-    if (int w = ReplaceWholeFile(pc.files(), written, ConfigurationText(markers, shown_source))) {
+    if (int w = ReplaceWholeFile(pc.files(), written, ConfigurationText(markers, shown_source),
+                                 NewFile::kUsersDefault)) {
       pc.Report("TAL_IMP: " + shown + ": cannot be written (DOS error " + std::to_string(w) + ")");
       return imp_status::kWriteFailed;
     }

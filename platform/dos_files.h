@@ -316,11 +316,19 @@ class ForwardingDosFiles : public DosFiles {
 // and a longer file gives its first `most` bytes with `cut` set.
 [[nodiscard]] int ReadSmallFile(DosFiles& files, std::string_view name, std::size_t most,
                                 std::string* content, bool* cut);
+// Who may read a file that ReplaceWholeFile makes where none was: only
+// this user (a cache, a history), or as the user's umask lets every new
+// file be read (a source the user asked for).
+enum class NewFile { kPrivate, kUsersDefault };
 // Writes `content` as the whole of `name` through a new work file beside
 // it that takes the name only once it is complete: a crash leaves the old
 // file or the new one, and a link at the name is replaced, not followed.
-[[nodiscard]] int ReplaceWholeFile(DosFiles& files, std::string_view name,
-                                   std::string_view content);
+// A plain file it replaces keeps its permissions (without set-id bits).
+[[nodiscard]] int ReplaceWholeFile(DosFiles& files, std::string_view name, std::string_view content,
+                                   NewFile new_file = NewFile::kPrivate);
+// The permissions a new file gets under this process's umask (0666 less
+// the mask).
+[[nodiscard]] int UsersDefaultPermissions();
 
 // A work file of a fixed name (NAME.UP$), made new: a file of that name
 // that a killed run left (a plain file of this user's, last changed before

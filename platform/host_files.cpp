@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/capitals.h"
@@ -923,7 +926,31 @@ int CreateWorkFile(DosFiles& files, std::string_view name, DosHandle* handle, st
   return files.CreateTemporary(std::string(name.substr(0, at)) + own, attr::kArchive, handle, work);
 }
 
-int ReplaceWholeFile(DosFiles& files, std::string_view name, std::string_view content) {
+int UsersDefaultPermissions() {
+  // Read, not set and put back: umask(2) alone would change it for every
+  // thread for a moment.
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) {
+      try {
+        return 0666 & ~std::stoi(line.substr(6), nullptr, 8);
+      } catch (const std::exception&) {
+        break;
+      }
+    }
+  }
+  return 0644;
+}
+
+int ReplaceWholeFile(DosFiles& files, std::string_view name, std::string_view content,
+                     NewFile new_file) {
+  // The work file is made for this user alone; a file that others were
+  // meant to read (a shelf's bookmarks, a group's source) must stay so.
+  int permissions = new_file == NewFile::kUsersDefault ? UsersDefaultPermissions() : -1;
+  FileFacts old;
+  if (files.Inspect(name, &old) == dos::kOk && old.kind == FileFacts::Kind::kFile)
+    permissions = old.permissions & 0777;
   DosHandle h = kNoHandle;
   std::string work;
   if (int e = CreateWorkFile(files, name, &h, &work)) return e;
@@ -932,6 +959,7 @@ int ReplaceWholeFile(DosFiles& files, std::string_view name, std::string_view co
   if (!error && put < content.size()) error = dos::kDiskFull;
   const int close_error = files.Close(h);
   if (!error) error = close_error;
+  if (!error && permissions >= 0) (void)files.SetPermissions(work, permissions);
   if (!error) error = files.Rename(work, name);
   if (error) (void)files.Delete(work);
   return error;
