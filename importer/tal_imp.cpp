@@ -14,6 +14,7 @@
 #include "importer/source_writer.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
+#include "platform/dos_files.h"
 
 namespace talemo {
 namespace {
@@ -140,8 +141,26 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     return imp_status::kBadInput;
 
   const std::string text = SourceText(pc, entries, markers, &report.warnings);
-  const int e = ReplaceWholeFile(pc.files(), source, text, NewFile::kUsersDefault);
   const std::string shown_source = ShownFileName(pc.files(), db, ".UPD");
+  // A source that differs from what the import makes may hold the user's
+  // edits: it is kept as NAME.BAK, as the updater keeps the one it replaces.
+  std::string before;
+  const int r = ReadWholeFile(pc.files(), source, &before);
+  if (r != dos::kOk && r != dos::kFileNotFound) {
+    pc.Report("TAL_IMP: " + shown_source + ": cannot be read (DOS error " + std::to_string(r) +
+              "), so it is left as it was");
+    return imp_status::kWriteFailed;
+  }
+  if (r == dos::kOk && before != text) {
+    const std::string shown_backup = ShownFileName(pc.files(), db, ".BAK");
+    if (int b = ReplaceWholeFile(pc.files(), db.dos + ".BAK", before, NewFile::kUsersDefault)) {
+      pc.Report("TAL_IMP: " + shown_backup + ": cannot be written (DOS error " + std::to_string(b) +
+                "); " + shown_source + " is left as it was");
+      return imp_status::kWriteFailed;
+    }
+    pc.Report("TAL_IMP: " + shown_source + ": the source it replaces is kept as " + shown_backup);
+  }
+  const int e = ReplaceWholeFile(pc.files(), source, text, NewFile::kUsersDefault);
   if (e != 0) {
     pc.Report("TAL_IMP: " + shown_source + ": cannot be written (DOS error " + std::to_string(e) +
               ")");

@@ -151,6 +151,27 @@ TEST_F(MarkdownImportTest, SameInputGivesTheSameBytes) {
   EXPECT_EQ(ReadHostFile("TALEMO.CFG"), config);
 }
 
+// A source that the import would replace by something else may hold the
+// user's edits: it is kept as NAME.BAK, and said; the same source made
+// again keeps nothing.
+TEST_F(MarkdownImportTest, ASourceEditedSinceTheImportIsKeptAsBak) {
+  WriteBook();
+  ASSERT_EQ(Import({"book", "one"}), 0);
+  const std::string made = ReadHostFile("ONE.UPD");
+  ASSERT_EQ(Import({"book", "one"}), 0);
+  EXPECT_FALSE(std::filesystem::exists("ONE.BAK")) << AllReports();
+  const std::string edited = made + "A line of the user's own.\r\n";
+  WriteHostFile("ONE.UPD", edited);
+  pc.ClearReports();
+  ASSERT_EQ(Import({"book", "one"}), 0);
+  EXPECT_EQ(ReadHostFile("ONE.UPD"), made);
+  EXPECT_EQ(ReadHostFile("ONE.BAK"), edited);
+  bool said = false;
+  for (const std::string& line : pc.Reports())
+    said = said || line == "TAL_IMP: ONE.UPD: the source it replaces is kept as ONE.BAK";
+  EXPECT_TRUE(said) << AllReports();
+}
+
 // An editor's byte-order mark at the start of a Markdown file (and of the
 // summary) is no text: the book imports as it does without one.
 TEST_F(MarkdownImportTest, AByteOrderMarkIsNoTextOfTheFirstLine) {
