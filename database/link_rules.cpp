@@ -38,8 +38,16 @@ std::vector<MarkedRun> FindLinks(std::string_view line, char open, char close, s
   return links;
 }
 
+bool IsMarkCode(int code) { return code >= 0 && code <= 255; }
+
+std::vector<MarkedRun> FindLinksOfCodes(std::string_view line, int open_code, int close_code,
+                                        std::size_t limit) {
+  if (!IsMarkCode(open_code) || !IsMarkCode(close_code)) return {};
+  return FindLinks(line, static_cast<char>(open_code), static_cast<char>(close_code), limit);
+}
+
 std::optional<MarkedRun> FindAnchor(std::string_view line, int open_code, int close_code) {
-  if (open_code < 0 || open_code > 255 || close_code < 0 || close_code > 255) return std::nullopt;
+  if (!IsMarkCode(open_code) || !IsMarkCode(close_code)) return std::nullopt;
   const auto s = line.find(static_cast<char>(open_code));
   if (s == std::string_view::npos) return std::nullopt;
   const auto e = line.find(static_cast<char>(close_code), s + 1);

@@ -32,6 +32,12 @@ struct MarkedRun {
 // scan of the line.
 std::vector<MarkedRun> FindLinks(std::string_view line, char open, char close,
                                  std::size_t limit = std::string_view::npos);
+// The same with the characters given as the settings' codes: a code
+// outside 0 to 255 is no byte of a line, so it marks no link, as it marks
+// no anchor for the builder.
+[[nodiscard]] bool IsMarkCode(int code);
+std::vector<MarkedRun> FindLinksOfCodes(std::string_view line, int open_code, int close_code,
+                                        std::size_t limit = std::string_view::npos);
 
 // The anchor of a line as the builder takes it: the first opening
 // character and the first closing character after it; a line holds one at

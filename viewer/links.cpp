@@ -62,13 +62,12 @@ void ScanLinks(Platform& pc, const RunSettings& run, const WindowStack& windows,
   LevelTable& table = nested.LevelTables[windows.Level()];
   for (int i = 1; i <= table.LinkCount; ++i) table.Links[i].LinkText.clear();
   table.LinkCount = 0;
-  const char open = static_cast<char>(run.params.LinkOpenChar);
-  const char close = static_cast<char>(run.params.LinkCloseChar);
   for (int r = 2; r <= rows + 1; ++r) {
     const std::string& line = lines[r - 2];
     const int first_on_row = table.LinkCount + 1;
     const std::size_t room = static_cast<std::size_t>(kLinksPerLevel - table.LinkCount);
-    for (const MarkedRun& marked : FindLinks(line, open, close, room)) {
+    for (const MarkedRun& marked :
+         FindLinksOfCodes(line, run.params.LinkOpenChar, run.params.LinkCloseChar, room)) {
       Link& link = table.Links[++table.LinkCount];
       link.LinkText = std::string(marked.TextIn(line));
       link.LinkRow = r - 1;

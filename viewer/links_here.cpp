@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "database/link_rules.h"
 #include "database/records.h"
 #include "primitives/text_fields.h"
 #include "viewer/links.h"
@@ -87,7 +88,8 @@ std::vector<LinkPlace> LinksHere(Platform& pc, const RunSettings& run, const Vie
                                  int32_t first_line, int line_count) {
   std::vector<LinkPlace> places;
   const std::unordered_set<std::string> keys = KeysInto(pc, db, first_line, line_count);
-  if (keys.empty()) return places;
+  if (keys.empty() || !IsMarkCode(run.params.LinkOpenChar) || !IsMarkCode(run.params.LinkCloseChar))
+    return places;
   const EntryOfLine entries(pc, db);
   const char open = static_cast<char>(run.params.LinkOpenChar);
   const char close = static_cast<char>(run.params.LinkCloseChar);

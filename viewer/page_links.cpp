@@ -17,9 +17,7 @@ namespace talemo {
 namespace {
 
 bool HoldsLink(const RunSettings& run, const std::string& line) {
-  return !FindLinks(line, static_cast<char>(run.params.LinkOpenChar),
-                    static_cast<char>(run.params.LinkCloseChar), 1)
-              .empty();
+  return !FindLinksOfCodes(line, run.params.LinkOpenChar, run.params.LinkCloseChar, 1).empty();
 }
 
 // The lines of the current level's window as one run: the top-level

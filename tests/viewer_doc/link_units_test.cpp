@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <tuple>
 
 #include "tests/common/test_database.h"
 #include "viewer/link_commands.h"
@@ -53,6 +54,20 @@ TEST_F(LinkUnitTest, ScanFindsLinksRestartingAfterEachOpenCharacter) {
   }
   // The key form of a link: capitals, blanks outside quotes removed.
   EXPECT_EQ(FormLookupText("Sea Map"), "SEAMAP");
+}
+
+// A code beyond a byte (TALEMO.CFG warns of it) marks no link, as it marks
+// no anchor for the builder: 300 is not taken as the byte 300 - 256 (",").
+TEST_F(LinkUnitTest, ACodeBeyondAByteMarksNoLink) {
+  const std::string line = "a,b" + std::string(1, kClose) + " " + kOpen + "Sea" + kClose;
+  for (const auto& [open, close, links] :
+       {std::tuple{300, 175, 0}, std::tuple{174, 431, 0}, std::tuple{174, 175, 1}}) {
+    SCOPED_TRACE(std::to_string(open) + " " + std::to_string(close));
+    v.run.params.LinkOpenChar = open;
+    v.run.params.LinkCloseChar = close;
+    ScanLinks(v.pc, v.run, v.windows, v.doc, v.nested, &line, 1);
+    EXPECT_EQ(v.nested.LevelTables[kDocumentLevel].LinkCount, links);
+  }
 }
 
 TEST_F(LinkUnitTest, APageKeepsItsFirstHundredLinks) {
