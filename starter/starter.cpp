@@ -385,6 +385,10 @@ Found FindDatabase(Platform& pc, const std::string& name, DatabaseFiles* db, std
   }
   *message = "database " + name + " not found (no " + name +
              ".NDX here, and none of that name on the shelf)";
+  // Someone who wrote or imported a source and went straight to reading
+  // it needs the step between.
+  if (HostFileExists(pc, name + ".UPD"))
+    *message += "; " + name + ".UPD is its source: TAL_CRE " + name + " builds it";
   return Found::kNo;
 }
 

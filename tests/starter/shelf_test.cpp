@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -597,6 +598,14 @@ TEST_F(ShelfTest, ATopicOpensTheOneMatchOffersSeveralAndSaysWhenNone) {
   EXPECT_EQ(opened, (std::vector<std::string>{"SECOND TOPIC=chmod\r"}));
   EXPECT_EQ(RunStarter({"nosuch:chmod"}, viewer(0)), 1);
   EXPECT_NE(pc_.Reports().back().find("database nosuch not found"), std::string::npos);
+  EXPECT_EQ(pc_.Reports().back().find("TAL_CRE"), std::string::npos) << pc_.Reports().back();
+
+  // A source not built yet is named with the step that builds it.
+  std::ofstream("nosuch.UPD") << "@#$ Title\r\n";
+  EXPECT_EQ(RunStarter({"nosuch:chmod"}, viewer(0)), 1);
+  EXPECT_NE(pc_.Reports().back().find("nosuch.UPD is its source: TAL_CRE nosuch builds it"),
+            std::string::npos)
+      << pc_.Reports().back();
 }
 
 }  // namespace
