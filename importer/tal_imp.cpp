@@ -108,6 +108,30 @@ int Build(Platform& pc, const std::string& name, bool install) {
   return imp_status::kBuildFailed;
 }
 
+// A source that differs from what the import makes may hold the user's
+// edits: it is kept as NAME.BAK, as the updater keeps the one it replaces.
+// False, with the reason said, when it can be neither read nor kept.
+bool KeepEditedSource(Platform& pc, const DatabaseName& db, const std::string& text) {
+  const std::string source = db.dos + ".UPD";
+  const std::string shown_source = ShownFileName(pc.files(), db, ".UPD");
+  std::string before;
+  const int r = ReadWholeFile(pc.files(), source, &before);
+  if (r != dos::kOk && r != dos::kFileNotFound) {
+    pc.Report("TAL_IMP: " + shown_source + ": cannot be read (DOS error " + std::to_string(r) +
+              "), so it is left as it was");
+    return false;
+  }
+  if (r != dos::kOk || before == text) return true;
+  const std::string shown_backup = ShownFileName(pc.files(), db, ".BAK");
+  if (int b = ReplaceWholeFile(pc.files(), db.dos + ".BAK", before, NewFile::kUsersDefault)) {
+    pc.Report("TAL_IMP: " + shown_backup + ": cannot be written (DOS error " + std::to_string(b) +
+              "); " + shown_source + " is left as it was");
+    return false;
+  }
+  pc.Report("TAL_IMP: " + shown_source + ": the source it replaces is kept as " + shown_backup);
+  return true;
+}
+
 }  // namespace
 
 int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
@@ -142,24 +166,7 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
 
   const std::string text = SourceText(pc, entries, markers, &report.warnings);
   const std::string shown_source = ShownFileName(pc.files(), db, ".UPD");
-  // A source that differs from what the import makes may hold the user's
-  // edits: it is kept as NAME.BAK, as the updater keeps the one it replaces.
-  std::string before;
-  const int r = ReadWholeFile(pc.files(), source, &before);
-  if (r != dos::kOk && r != dos::kFileNotFound) {
-    pc.Report("TAL_IMP: " + shown_source + ": cannot be read (DOS error " + std::to_string(r) +
-              "), so it is left as it was");
-    return imp_status::kWriteFailed;
-  }
-  if (r == dos::kOk && before != text) {
-    const std::string shown_backup = ShownFileName(pc.files(), db, ".BAK");
-    if (int b = ReplaceWholeFile(pc.files(), db.dos + ".BAK", before, NewFile::kUsersDefault)) {
-      pc.Report("TAL_IMP: " + shown_backup + ": cannot be written (DOS error " + std::to_string(b) +
-                "); " + shown_source + " is left as it was");
-      return imp_status::kWriteFailed;
-    }
-    pc.Report("TAL_IMP: " + shown_source + ": the source it replaces is kept as " + shown_backup);
-  }
+  if (!KeepEditedSource(pc, db, text)) return imp_status::kWriteFailed;
   const int e = ReplaceWholeFile(pc.files(), source, text, NewFile::kUsersDefault);
   if (e != 0) {
     pc.Report("TAL_IMP: " + shown_source + ": cannot be written (DOS error " + std::to_string(e) +
