@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::size_t kDocumentColumns = 78;
 
-bool IsByte(int code) { return code >= 0 && code <= 255; }
-
 // Whether `text` holds any of the four bytes, eight bytes at a time: a
 // byte equal to c turns into 0 in word ^ (c in every byte), and the
 // classic test finds a 0 byte in a word.
@@ -72,7 +70,7 @@ SourceCheck::SourceCheck(int anchor_open, int anchor_close, int link_open, int l
   // costs the closer look).
   int codes[] = {anchor_open, anchor_close, link_open, link_close};
   for (std::size_t i = 0; i < 4; ++i)
-    marks_[i] = static_cast<uint8_t>(IsByte(codes[i]) ? codes[i] : 0);
+    marks_[i] = static_cast<uint8_t>(IsMarkCode(codes[i]) ? codes[i] : 0);
 }
 
 void SourceCheck::Warn(int64_t line, FindingKind kind, std::string text, std::string tail) {
@@ -110,9 +108,9 @@ void SourceCheck::TextLine(int64_t line, std::string_view text, bool marked) {
   if (text.size() > kDocumentColumns) Note(FindingKind::kWideLine);
   // Most lines hold none of the four characters: one pass tells.
   if (!marked || !HoldsAnyOf(text, marks_)) return;
-  const bool links = IsByte(link_open_) && IsByte(link_close_) && link_open_ != link_close_;
+  const bool links = IsMarkCode(link_open_) && IsMarkCode(link_close_) && link_open_ != link_close_;
   const bool anchors =
-      IsByte(anchor_open_) && IsByte(anchor_close_) && anchor_open_ != anchor_close_;
+      IsMarkCode(anchor_open_) && IsMarkCode(anchor_close_) && anchor_open_ != anchor_close_;
   if (anchors)
     CheckBalance(line, text, static_cast<char>(anchor_open_), static_cast<char>(anchor_close_),
                  "anchor");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos_error.h"
 
@@ -194,19 +195,25 @@ DbResult CheckLineChain(DosFiles& files, DosHandle handle, int32_t entries) {
   return {};
 }
 
-DbResult CheckEntriesInText(const std::vector<IndexRecord>& records, int64_t text_lines) {
+namespace {
+// Over entries 1 to `count`, `lines(k)` giving entry k+1's first line and
+// line count and `record(k)` the whole record, taken only for the first
+// entry that reaches past the end.
+template <class Lines, class Record>
+DbResult EntriesInText(std::size_t count, int64_t text_lines, Lines lines, Record record) {
   std::size_t beyond = 0;
   std::string first_problem;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    const IndexRecord& record = records[k];
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto [first_line, line_count] = lines(k);
     // An empty entry, or one whose numbers make no line at all, names no
     // line to miss.
-    if (record.FirstLine < 1 || record.LineCount < 1) continue;
-    if (int64_t{record.FirstLine} + record.LineCount - 1 <= text_lines) continue;
+    if (first_line < 1 || line_count < 1) continue;
+    if (int64_t{first_line} + line_count - 1 <= text_lines) continue;
     if (++beyond == 1) {
+      const IndexRecord whole = record(k);
       first_problem = "entry " + std::to_string(k + 1) + " \"" +
-                      std::string(TrimFill(record.Title)) +
-                      "\": " + CheckEntry(record, text_lines).problem;
+                      std::string(TrimFill(whole.Title)) +
+                      "\": " + CheckEntry(whole, text_lines).problem;
     }
   }
   if (beyond == 0) return {};
@@ -215,6 +222,40 @@ DbResult CheckEntriesInText(const std::vector<IndexRecord>& records, int64_t tex
                                  (beyond == 2 ? " entry" : " entries") + " after it)"
                            : "") +
                "; lines past the end show as blanks");
+}
+}  // namespace
+
+DbResult CheckEntriesInText(const std::vector<IndexRecord>& records, int64_t text_lines) {
+  return EntriesInText(
+      records.size(), text_lines,
+      [&records](std::size_t k) {
+        return std::pair{records[k].FirstLine, records[k].LineCount};
+      },
+      [&records](std::size_t k) { return records[k]; });
+}
+
+DbResult CheckEntriesInText(DosFiles& files, DosHandle index, int32_t entries, int64_t text_lines) {
+  if (entries <= 0) return {};
+  // Only the line numbers are read out of each record: the viewer makes
+  // this check at every start, and a title each would cost more than the
+  // rest of a large database's start-up.
+  constexpr auto kSize = static_cast<std::size_t>(index_layout::kRecordSize);
+  std::string bytes(static_cast<std::size_t>(entries) * kSize, '\0');
+  std::size_t done = 0;
+  if (DbResult r = ReadAt(files, index, 0, bytes.data(), bytes.size(), &done); !r.ok()) return r;
+  const char* at = bytes.data();
+  return EntriesInText(
+      done / kSize, text_lines,
+      [at](std::size_t k) {
+        const char* record = at + k * kSize;
+        return std::pair{GetInt32(record + index_layout::kFirstLineOffset),
+                         GetInt16(record + index_layout::kLineCountOffset)};
+      },
+      [at](std::size_t k) {
+        IndexBytes one{};
+        std::memcpy(one.data(), at + k * kSize, kSize);
+        return DecodeIndexRecord(one);
+      });
 }
 
 DbResult CountTextLines(DosFiles& files, DosHandle handle, int width, int64_t* lines) {

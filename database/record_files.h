@@ -78,6 +78,10 @@ inline constexpr int32_t kIndexBatch = 1024;
 // end, with its title, and how many do.
 [[nodiscard]] DbResult CheckEntriesInText(const std::vector<IndexRecord>& records,
                                           int64_t text_lines);
+// The same over records 1 to `entries` of the open index file `index`,
+// reading only their line numbers.
+[[nodiscard]] DbResult CheckEntriesInText(DosFiles& files, DosHandle index, int32_t entries,
+                                          int64_t text_lines);
 
 // --- Text file. ---
 // The number of whole lines of width W; a size that is not a multiple of

@@ -106,13 +106,9 @@ void OpenDatabase(Platform& pc, const RunSettings& run, ViewerDatabase& db) {
   int64_t text_size = 0;
   db.text_file = OpenOrEnd(pc, work.text, text_size);
   int64_t text_lines = 0;
-  std::vector<IndexRecord> records;
   (void)CountTextLines(pc.files(), db.text_file, db.W, &text_lines);
-  if (const DbResult r =
-          ReadIndexRecords(pc.files(), db.index_file, 1, db.EntryCount, &records).ok()
-              ? CheckEntriesInText(records, text_lines)
-              : DbResult{};
-      !r.ok()) {
+  if (const DbResult r = CheckEntriesInText(pc.files(), db.index_file, db.EntryCount, text_lines);
+      !r.ok() && r.error == 0) {
     std::string shown;
     // Where the bytes really are: the starter gives the text by a link.
     if (pc.files().RealPath(work.text, &shown) != 0) shown = work.text;
