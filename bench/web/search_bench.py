@@ -35,7 +35,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
                                 "web"))
-from browser_check import Browser, start_browser  # noqa: E402
+from browser_check import Browser, start_browser, stop_browser  # noqa: E402
 
 PAGEFIND = "pagefind@1.6.0"
 QUERIES = ["warranty", "software", "the", "ation", '"free software"', "xyzzyq"]
@@ -237,8 +237,7 @@ def main():
                       f"| {first} | {ms:.0f} | {whole:.0f} |")
     finally:
         if process is not None:
-            process.kill()
-            process.wait()
+            stop_browser(process)
         httpd.shutdown()
     index_bytes = files_bytes("site", lambda r: r == "talemo-search.js"
                               or r.startswith(INDEX_FILES))

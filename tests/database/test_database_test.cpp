@@ -47,7 +47,7 @@ TEST_F(TestDatabaseTest, LaysEntriesOutAsTheBuilderDoes) {
 // itself are those of the writers.
 TEST_F(TestDatabaseTest, WritesADatabaseEveryReaderTakes) {
   const TestDatabase db = Small();
-  ASSERT_TRUE(db.Write(pc.files(), "DB").ok());
+  ASSERT_EQ(db.Write(pc.files(), "DB").problem, "");
   for (IndexCheck check : {IndexCheck::kTrailer, IndexCheck::kLineChain, IndexCheck::kWholeShape}) {
     DosHandle h = kNoHandle;
     IndexTrailer found;
@@ -78,13 +78,13 @@ TEST_F(TestDatabaseTest, WritesADatabaseEveryReaderTakes) {
 }
 
 TEST_F(TestDatabaseTest, NamesTheTextFileAsAskedAndLeavesNoOldKeys) {
-  ASSERT_TRUE(Small().Write(pc.files(), "DOC", testing_support::TextFileName::kStem).ok());
+  ASSERT_EQ(Small().Write(pc.files(), "DOC", testing_support::TextFileName::kStem).problem, "");
   EXPECT_TRUE(HostFileExists("DOC"));
   EXPECT_FALSE(HostFileExists("DOC.DB"));
   ASSERT_TRUE(HostFileExists("DOC.KEY"));
   TestDatabase plain;
   plain.AddTitled("No anchors");
-  ASSERT_TRUE(plain.Write(pc.files(), "DOC", testing_support::TextFileName::kStem).ok());
+  ASSERT_EQ(plain.Write(pc.files(), "DOC", testing_support::TextFileName::kStem).problem, "");
   EXPECT_FALSE(HostFileExists("DOC.KEY")) << "the keys of the database before stayed";
   EXPECT_EQ(ReadHostFile("DOC"), "No anchors");
 }
@@ -116,7 +116,7 @@ TEST_F(TestDatabaseTest, SpoilersChangeOnlyWhatTheyName) {
 // The reader tests check what programs leave with: it gives back what the
 // writer wrote, and refuses what no reader of a database takes.
 TEST_F(TestDatabaseTest, TheStoredReaderGivesBackWhatWasWrittenAndRefusesTheRest) {
-  ASSERT_TRUE(Small().Write(pc.files(), "DOC").ok());
+  ASSERT_EQ(Small().Write(pc.files(), "DOC").problem, "");
   const testing_support::StoredIndex index =
       testing_support::ReadStoredIndex(pc.files(), "DOC.NDX");
   ASSERT_TRUE(index.ok()) << index.problem;

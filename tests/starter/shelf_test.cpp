@@ -55,7 +55,7 @@ class ShelfTest : public StarterTest {
     // The anchor on the last entry's first line, its window the line after.
     if (!anchor.empty()) db.Key(anchor, static_cast<int32_t>(db.lines().size()) - 1, 1);
     db.Width(40).Description(description.empty() ? "About " + stem : description);
-    ASSERT_TRUE(db.Write(pc_.files(), stem).ok());
+    ASSERT_EQ(db.Write(pc_.files(), stem).problem, "");
   }
 
   std::vector<std::string> Names(const std::vector<ShelfDatabase>& shelf) {
@@ -470,7 +470,8 @@ TEST_F(TextHitsTest, EntriesThatDoNotFollowOneAnotherCountOverTheirOwnLines) {
   for (const Range& r : {Range{1, 4}, Range{3, 4}, Range{9, 2}, Range{2, 1}, Range{11, 2},
                          Range{5, 0}, Range{12, 5}})
     db.AddRecord({"Range " + std::to_string(r.first), r.first, r.count, 1, 0});
-  ASSERT_TRUE(db.AddText(lines).Width(20).Description("Odd").Write(pc_.files(), "shelf/ODD").ok());
+  ASSERT_EQ(db.AddText(lines).Width(20).Description("Odd").Write(pc_.files(), "shelf/ODD").problem,
+            "");
   Compare(dir_ + "/shelf", "ODD", "HIT");
   Compare(dir_ + "/shelf", "ODD", "1 HIT");
 }
@@ -482,11 +483,12 @@ TEST_F(TextHitsTest, ATextFileCutShortIsNamedAndWhatItHoldsIsSearched) {
   fs::create_directories("sh\u00e9lf");
   testing_support::TestDatabase db;
   db.AddRecord({"Whole", 1, 2, 1, 0}).AddRecord({"Cut", 3, 3, 1, 0});
-  ASSERT_TRUE(db.AddText({"a hit", "no", "a hit", "b"})
-                  .Width(20)
-                  .Description("Cut")
-                  .Write(pc_.files(), "sh\u00e9lf/CUT")
-                  .ok());
+  ASSERT_EQ(db.AddText({"a hit", "no", "a hit", "b"})
+                .Width(20)
+                .Description("Cut")
+                .Write(pc_.files(), "sh\u00e9lf/CUT")
+                .problem,
+            "");
   pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/sh\u00e9lf";
   EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"-K", "hit"}); }), 0);
   EXPECT_EQ(pc_.Outputs(), (std::vector<std::string>{"CUT:1:1: a hit", "CUT:2:1: a hit"}));

@@ -363,7 +363,7 @@ TEST_F(StarterRunTest, TitlesAreListedOneALineForGrep) {
   // A title with an escape byte: shown as its glyph, never as a control.
   testing_support::TestDatabase db;
   db.AddTitled("Entry 1").Add("\x1b[31mX", {"Entry 2"}).AddTitled("Entry 3");
-  ASSERT_TRUE(db.Width(10).Description("A small test").Write(pc_.files(), "MANUAL").ok());
+  ASSERT_EQ(db.Width(10).Description("A small test").Write(pc_.files(), "MANUAL").problem, "");
   EXPECT_EQ(RunStarter({"--titles", "MANUAL"}), 0);
   EXPECT_EQ(pc_.Outputs(),
             (std::vector<std::string>{"1\tEntry 1", "2\t\xe2\x86\x90[31mX", "3\tEntry 3"}));

@@ -52,7 +52,7 @@ TEST_F(UpdaterTest, ATextWidthOfZeroReadsAs78) {
   // The trailer says "  0"; the text file's lines are 78 bytes wide.
   testing_support::TestDatabase db;
   db.Add("Wide", {"Wide", std::string(77, 'x') + "y"}).Width(78).TextWidthField("  0");
-  ASSERT_TRUE(db.Write(pc.files(), "DB").ok());
+  ASSERT_EQ(db.Write(pc.files(), "DB").problem, "");
   EXPECT_EQ(Update(), upd_status::kUpdated);
   EXPECT_EQ(ScratchDirectory::Read("DB.UPD"), "Wide\r\n" + std::string(77, 'x') + "y\r\n");
 }

@@ -103,7 +103,7 @@ TEST_F(UpdaterTest, IndexRecordsWhoseLinesDoNotFollowOneAnotherAreRefused) {
 // every line comes back, and nothing is reported short.
 TEST_F(UpdaterTest, AnEmptyTextFileHoldsTheLinesOfWidthZero) {
   testing_support::TestDatabase db;
-  ASSERT_TRUE(db.Add("", {"", ""}).Add("", {""}).Write(pc.files(), "DB").ok());
+  ASSERT_EQ(db.Add("", {"", ""}).Add("", {""}).Write(pc.files(), "DB").problem, "");
   ASSERT_EQ(db.width(), 0);
   ASSERT_EQ(ScratchDirectory::Read("DB.DB"), "");
   EXPECT_EQ(Update(), upd_status::kUpdated) << AllReports();

@@ -42,7 +42,7 @@ class UpdaterTest : public ::testing::Test {
       lines.insert(lines.end(), e.lines.begin(), e.lines.end());
       db.Add(text == std::string::npos ? "" : e.title_line.substr(text), lines);
     }
-    ASSERT_TRUE(db.Description("test").Write(pc.files(), stem).ok());
+    ASSERT_EQ(db.Description("test").Write(pc.files(), stem).problem, "");
   }
 
   std::optional<int> Update(const std::vector<std::string>& args = {"db"}) {

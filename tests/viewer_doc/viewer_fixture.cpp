@@ -96,7 +96,7 @@ void ViewerTest::WriteDatabase(const std::vector<Entry>& entries, const std::vec
     db.Key(k.anchor_text, k.anchor_line, static_cast<int16_t>(k.window_lines));
   if (width != 0) db.Width(width);
   // The host's files, whatever a test puts in front of the program's.
-  ASSERT_TRUE(db.Write(pc.host_files(), "DOC", testing_support::TextFileName::kStem).ok());
+  ASSERT_EQ(db.Write(pc.host_files(), "DOC", testing_support::TextFileName::kStem).problem, "");
 }
 
 int32_t ViewerTest::TextLine(int e, int k) const { return laid_out_.TextLine(e, k); }

@@ -78,7 +78,7 @@ void ListTest::WriteDatabase(const std::vector<std::string>& titles,
   for (std::size_t k = 0; k < titles.size(); ++k)
     db.AddTitled(titles[k], k < docs.size() ? docs[k] : std::vector<std::string>{});
   db.Width(78).Description("test").TextWidthField(text_width);
-  ASSERT_TRUE(db.Write(pc.files(), stem, testing_support::TextFileName::kStem).ok());
+  ASSERT_EQ(db.Write(pc.files(), stem, testing_support::TextFileName::kStem).problem, "");
 }
 
 void ListTest::WriteNumbered(int count, int lines) {

@@ -20,7 +20,7 @@ import tempfile
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_check import Browser, file_url, skip, start_browser  # noqa: E402
+from browser_check import Browser, file_url, skip, start_browser, stop_browser  # noqa: E402
 
 AXE_VERSION = "4.14.1"
 
@@ -104,8 +104,7 @@ def main():
         return 1 if failures else 0
     finally:
         if process is not None:
-            process.kill()
-            process.wait()
+            stop_browser(process)
         shutil.rmtree(work, ignore_errors=True)
 
 

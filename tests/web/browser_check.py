@@ -248,8 +248,13 @@ def start_browser(profile):
     port_file = os.path.join(profile, "DevToolsActivePort")
     if os.path.exists(port_file):
         os.remove(port_file)
+    # Chromium leaves files of its own in TMPDIR, and a browser killed
+    # leaves them there for good: they go under the profile, which the
+    # caller removes.
+    scratch = os.path.join(profile, "tmp")
+    os.makedirs(scratch, exist_ok=True)
     process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+                               stderr=subprocess.DEVNULL, env=dict(os.environ, TMPDIR=scratch))
     deadline = time.time() + 30
     while time.time() < deadline and process.poll() is None:
         if os.path.exists(port_file):
@@ -257,9 +262,19 @@ def start_browser(profile):
             if len(lines) >= 2:
                 return process, int(lines[0])
         time.sleep(0.1)
-    process.kill()
-    process.wait()
+    stop_browser(process)
     skip("chromium does not start here (exit status %s)" % process.poll())
+
+
+def stop_browser(process):
+    """Asks the browser to end, so that it ends its own helper processes,
+    and kills it only when it does not."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def main():
@@ -341,8 +356,7 @@ def main():
         return 1 if failures else 0
     finally:
         if process is not None:
-            process.kill()
-            process.wait()
+            stop_browser(process)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -89,7 +89,7 @@ class SearchTest : public ::testing::Test {
     testing_support::TestDatabase db;
     for (std::size_t k = 0; k < docs.size(); ++k) db.Add(titles[k], docs[k]);
     for (const auto& [text, line] : keys) db.Key(text, line, 1);
-    ASSERT_TRUE(db.Width(78).Description("Search test").Write(pc.files(), stem).ok());
+    ASSERT_EQ(db.Width(78).Description("Search test").Write(pc.files(), stem).problem, "");
   }
 
   // The viewer's all hits of `text` (as typed) in the database `stem`.

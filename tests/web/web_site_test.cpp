@@ -73,7 +73,7 @@ class WebSiteTest : public ::testing::Test {
     db.Add("Harbours", {lines.begin(), lines.begin() + 4});
     db.Add("Links & <tags>", {lines.begin() + 4, lines.end()});
     db.Key("Sea map", 2, 2).Width(130).Description("Small <test>");
-    ASSERT_TRUE(db.Write(pc.files(), "SMALL").ok());
+    ASSERT_EQ(db.Write(pc.files(), "SMALL").problem, "");
     ScratchDirectory::Write("LOGO.GIF", "GIF89a picture bytes");
   }
 
@@ -281,11 +281,12 @@ TEST_F(WebSiteTest, KeysThatLeadNowhereAreNamedAndTheirLinksShownPlain) {
 TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
   MakeSmallDatabase();
   std::string lines = "Pictures " + Link("..\\SECRET.GIF") + " " + Link("MISSING.PIC");
-  ASSERT_TRUE(testing_support::TestDatabase()
-                  .Add("Pictures", {lines})
-                  .Width(60)
-                  .Write(pc.files(), "PICS")
-                  .ok());
+  ASSERT_EQ(testing_support::TestDatabase()
+                .Add("Pictures", {lines})
+                .Width(60)
+                .Write(pc.files(), "PICS")
+                .problem,
+            "");
   EXPECT_EQ(Web({"pics", "site"}), web_status::kWritten);
   EXPECT_TRUE(
       Reported("pics:1:1: warning: picture \"..\\SECRET.GIF\" lies outside the "
@@ -317,11 +318,12 @@ TEST_F(WebSiteTest, APictureThatALinkLeadsOutOfTheDirectoryIsNotCopied) {
       {"SL.GIF", false}, {"PICS\\X.GIF", false}, {"IN.GIF", true}, {"REAL\\IN.GIF", true}};
   std::string line = "Pictures";
   for (const Case& c : cases) line += " " + Link(c.link);
-  ASSERT_TRUE(testing_support::TestDatabase()
-                  .Add("Pictures", {line})
-                  .Width(90)
-                  .Write(pc.files(), "db/PICS")
-                  .ok());
+  ASSERT_EQ(testing_support::TestDatabase()
+                .Add("Pictures", {line})
+                .Width(90)
+                .Write(pc.files(), "db/PICS")
+                .problem,
+            "");
   EXPECT_EQ(Web({"db/pics", "site"}), web_status::kWritten) << Reports();
   for (const Case& c : cases) {
     const bool warned =
