@@ -115,7 +115,7 @@ std::size_t BytesOf(std::string_view text, std::size_t characters) {
 }
 
 void Warn(Platform& pc, const Origin& origin, const std::string& what) {
-  pc.Report(ShownPath(PlaceOf(origin)) + ": warning: " + what);
+  pc.Report(ShownPath(PlaceOf(origin) + ": warning: " + what));
 }
 
 // Whether the builder would take `line` for the end of an entry or of a
