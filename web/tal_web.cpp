@@ -49,8 +49,21 @@ std::string Megabytes(int64_t bytes) {
   return text;
 }
 
+// The site's own files (style sheet, script, index) are named talemo...,
+// in any case.
+bool NamedAsSiteFile(std::string_view name) {
+  constexpr std::string_view kStart = "talemo";
+  if (name.size() < kStart.size()) return false;
+  for (std::size_t i = 0; i < kStart.size(); ++i) {
+    const char c = name[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kStart[i]) return false;
+  }
+  return true;
+}
+
 // The name a picture gets in the site: its file name without directory,
-// in plain ASCII letters, digits, ".", "-" and "_".
+// in plain ASCII letters, digits, ".", "-" and "_". A name of the site's
+// own files gets another start, as no number added after it makes it free.
 std::string SiteNameOf(std::string_view dos_name) {
   const std::size_t cut = dos_name.find_last_of("\\/");
   std::string name(cut == std::string_view::npos ? dos_name : dos_name.substr(cut + 1));
@@ -61,6 +74,7 @@ std::string SiteNameOf(std::string_view dos_name) {
     if (!plain) c = '_';
   }
   if (name.empty() || name[0] == '.') name.insert(0, "picture");
+  if (NamedAsSiteFile(name)) name.insert(0, "picture-");
   return name;
 }
 
@@ -229,10 +243,10 @@ bool Run::NameTaken(const std::string& name) const {
   if (picture_sources_.count(name) || page_entries_.count(name) || name == kIndexPage ||
       name == kAllEntriesPage)
     return true;
+  if (NamedAsSiteFile(name)) return true;
   std::string lower = name;
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (lower.rfind("talemo", 0) == 0) return true;
   return options_.numbered_pages && lower.size() == 11 && lower[0] == 'e' &&
          lower.ends_with(".html") && lower.find_first_not_of("0123456789", 1) == 6;
 }

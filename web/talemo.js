@@ -428,8 +428,11 @@
 
   // The terms of a query: "a phrase in quotes" or a word; each is sought
   // as it stands, also inside longer words. Terms shorter than three
-  // characters are left out and named.
+  // characters are left out and named. A letter may come with its accent
+  // as a mark of its own (text pasted from some systems): the two are
+  // joined into the one character that the text holds.
   engine.terms = function (query) {
+    query = query.normalize('NFC');
     var terms = [], short = [], re = /"([^"]*)"?|(\S+)/g, m;
     while ((m = re.exec(query)) !== null) {
       var t = m[1] !== undefined ? m[1] : m[2];
@@ -460,7 +463,7 @@
     var parsed = Array.isArray(query) ? { terms: query, short: [] } : engine.terms(query);
     return ready().then(function () {
       var terms = parsed.terms.map(function (t) {
-        return Array.from(fold(t)).map(function (g) { return g in code ? g : '\uFFFF'; }).join('');
+        return Array.from(fold(t.normalize('NFC'))).map(function (g) { return g in code ? g : '\uFFFF'; }).join('');
       });
       // A part of a word sought alone: its first results may stand in the
       // index, before its words are read. Those words are read once the

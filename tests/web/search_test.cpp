@@ -521,6 +521,57 @@ TEST_F(SearchTest, ResultsAreRankedAndPhrasesAndPartsOfWordsConfirmed) {
   EXPECT_EQ(a[7].results.at(0).page, "five.html");
 }
 
+// A letter with its accent may come as one character or as the letter and
+// a combining mark (as text pasted from some systems does): both are the
+// same text and find the same, and a term's length is its letters'.
+TEST_F(SearchTest, AnAccentedLetterTypedAsLetterAndMarkFindsWhatTheLetterFinds) {
+  SkipWithoutNode();
+  WriteDatabase("MARKS",
+                {"Caf\x82",
+                 "\x9a"
+                 "ber"},
+                {{"caf\x82 au lait"},
+                 {"\x9a"
+                  "ber alles",
+                  "na\x8bve"}});
+  ASSERT_EQ(Web({"MARKS", "site"}), web_status::kWritten);
+  // Each pair: the letters as one character each, then with marks.
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"caf\xC3\xA9", "cafe\xCC\x81"},
+      {"\"caf\xC3\xA9 au\"", "\"cafe\xCC\x81 au\""},
+      {"\xC3\x9C"
+       "ber",
+       "U\xCC\x88"
+       "ber"},
+      {"na\xC3\xAFve", "nai\xCC\x88ve"},
+      {"\xC3\xA9"
+       "a",
+       "e\xCC\x81"
+       "a"}};
+  std::vector<std::string> queries;
+  for (const auto& [letters, marks] : pairs) {
+    queries.push_back(Json(letters));
+    queries.push_back(Json(marks));
+  }
+  const std::vector<Answer> a = Search("site", queries);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    const Answer& letters = a[2 * i];
+    const Answer& marks = a[2 * i + 1];
+    EXPECT_EQ(marks.total, letters.total) << pairs[i].second;
+    EXPECT_EQ(marks.results.size(), letters.results.size()) << pairs[i].second;
+    if (marks.results.size() != letters.results.size()) continue;
+    for (std::size_t k = 0; k < letters.results.size(); ++k)
+      EXPECT_EQ(marks.results[k].entry, letters.results[k].entry) << pairs[i].second;
+    EXPECT_EQ(marks.excerpt, letters.excerpt) << pairs[i].second;
+    EXPECT_EQ(marks.short_terms.empty(), letters.short_terms.empty()) << pairs[i].second;
+  }
+  EXPECT_EQ(a[0].total, 1);
+  EXPECT_EQ(a[2].total, 1);
+  EXPECT_EQ(a[4].total, 1);
+  EXPECT_EQ(a[6].total, 1);
+  EXPECT_FALSE(a[9].short_terms.empty());  // two letters
+}
+
 TEST(PageNameTest, SlugsAreLowerCaseAsciiWithOneDashForEachRunOfSigns) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"chmod(1)", "chmod-1"},

@@ -278,6 +278,27 @@ TEST_F(WebSiteTest, KeysThatLeadNowhereAreNamedAndTheirLinksShownPlain) {
       std::string::npos);
 }
 
+// The site's own files are named talemo...; a picture named so too takes
+// another name, which a number after it could never give.
+TEST_F(WebSiteTest, APictureNamedAsTheSitesOwnFilesIsCopiedUnderAnotherName) {
+  ScratchDirectory::Write("TALEMO.GIF", "first picture");
+  ScratchDirectory::Write("ART/TALEMO-SEARCH.JS.GIF", "second picture");
+  const std::string line =
+      "Pictures " + Link("TALEMO.GIF") + " " + Link("ART\\TALEMO-SEARCH.JS.GIF");
+  ASSERT_EQ(testing_support::TestDatabase()
+                .Add("Pictures", {line})
+                .Width(60)
+                .Write(pc.files(), "PICS")
+                .problem,
+            "");
+  EXPECT_EQ(Web({"PICS", "site"}), web_status::kWritten) << Reports();
+  EXPECT_EQ(ScratchDirectory::Read("site/picture-TALEMO.GIF"), "first picture");
+  EXPECT_EQ(ScratchDirectory::Read("site/picture-TALEMO-SEARCH.JS.GIF"), "second picture");
+  const std::string page = ScratchDirectory::Read("site/pictures.html");
+  EXPECT_NE(page.find("href=\"picture-TALEMO.GIF\""), std::string::npos) << page;
+  EXPECT_TRUE(Reported(" 2 pictures;")) << Reports();
+}
+
 TEST_F(WebSiteTest, APictureOutsideTheDatabaseDirectoryIsNotCopied) {
   MakeSmallDatabase();
   std::string lines = "Pictures " + Link("..\\SECRET.GIF") + " " + Link("MISSING.PIC");
