@@ -3,6 +3,8 @@
 // the trailer, the sorted key file and packing.
 #include "builder/tal_cre.h"
 
+#include <algorithm>
+
 #include "authoring/database_name.h"
 #include "authoring/shelf.h"
 #include "authoring/window_end.h"
@@ -152,6 +154,43 @@ void ReportKeptBookmarks(BuildRun& run, const KeptBookmarks& kept) {
     run.pc.Report("TAL_CRE: " + index + ": warning: " + line);
   run.pc.Report("TAL_CRE: " + index + ": " + std::to_string(kept.carried()) +
                 (kept.carried() == 1 ? " bookmark" : " bookmarks") + " carried over");
+}
+
+// A description from the command line as the index stores it: in code
+// page 437, which every reader of the field takes it for, so a UTF-8 one
+// is converted as the source's lines are. What it loses is said: a
+// character without a glyph, bytes that are no UTF-8 (kept as they are),
+// and what the field has no room for.
+std::string DescriptionAsStored(const BuildRun& run, std::string given) {
+  const std::string warning = "TAL_CRE: " + run.Shown(".NDX") + ": warning: the description";
+  std::string description = std::move(given);
+  if (run.charset == Charset::kUtf8) {
+    std::string decoded;
+    std::vector<UnmappedCharacter> unmapped;
+    DecodeFault fault;
+    if (DecodeSourceLine(description, &decoded, &unmapped, &fault)) {
+      description = std::move(decoded);
+      std::vector<char32_t> said;
+      for (const UnmappedCharacter& u : unmapped) {
+        if (std::find(said.begin(), said.end(), u.cp) != said.end()) continue;
+        said.push_back(u.cp);
+        run.pc.Report(warning + "'s " + CodePointName(u.cp) +
+                      " has no code-page-437 glyph: it is stored as '" +
+                      std::string(1, static_cast<char>(u.shown)) + "'");
+      }
+    } else {
+      run.pc.Report(warning + " is read as UTF-8, but its bytes " + fault.bytes + " at column " +
+                    std::to_string(fault.column) +
+                    " are no UTF-8: it is stored byte for byte, as code page 437");
+    }
+  }
+  // The index keeps the first 32 bytes; the rest would vanish unseen.
+  if (description.size() > index_layout::kDescriptionWidth) {
+    description.resize(index_layout::kDescriptionWidth);
+    run.pc.Report(warning + " is cut to the " + std::to_string(index_layout::kDescriptionWidth) +
+                  " bytes the index holds: \"" + ReportText(description) + "\"");
+  }
+  return description;
 }
 
 // --install: the database just built onto the user's shelf; false after
@@ -311,12 +350,7 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   // The description.
   std::string description;
   if (options.description) {
-    description = Trimmed(*options.description);
-    // The index keeps the first 32 bytes; the rest would vanish unseen.
-    if (description.size() > index_layout::kDescriptionWidth)
-      run.pc.Report("TAL_CRE: " + run.Shown(".NDX") + ": warning: the description is cut to the " +
-                    std::to_string(index_layout::kDescriptionWidth) + " bytes the index holds: \"" +
-                    description.substr(0, index_layout::kDescriptionWidth) + "\"");
+    description = DescriptionAsStored(run, Trimmed(*options.description));
   } else if (!run.scripted) {
     description = AskDescription(run);
   }

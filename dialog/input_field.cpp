@@ -83,11 +83,16 @@ class Field {
     }
   }
 
+  // A character the field has no place for is dropped, as the field's
+  // width demands, with the bell, so that what was typed or pasted is not
+  // cut short without a sound (a file name cut so names another file).
   void Type(char ch) {
-    if (pos_ == width_ + 1) return;
+    if (pos_ == width_ + 1 || (insert_ && len_ == width_)) {
+      pc_.speaker().Bell();
+      return;
+    }
     const auto at = static_cast<std::size_t>(pos_ - 1);
     if (insert_) {
-      if (len_ == width_) return;
       buffer_.insert(at, 1, ch);
       buffer_.pop_back();
       ++len_;

@@ -282,6 +282,14 @@ std::string Repeated(const char* glyph, std::size_t n) {
   return out;
 }
 
+// The source line of a table row: that of its first text, 0 for none.
+int64_t RowLine(const std::vector<std::vector<MdInline>>& row) {
+  for (const std::vector<MdInline>& cell : row)
+    for (const MdInline& i : cell)
+      if (i.line > 0) return i.line;
+  return 0;
+}
+
 std::vector<std::vector<SourceLine>> Layout::TableCells(const MdBlock& block, const FileData& file,
                                                         std::vector<std::size_t>* widths) {
   std::vector<std::vector<SourceLine>> cells;
@@ -317,9 +325,14 @@ void Layout::AddTable(const MdBlock& block, const FileData& file, std::vector<So
   };
   const SourceLine empty;
   border("\xE2\x94\x8C", "\xE2\x94\xAC", "\xE2\x94\x90");  // top
+  // The rules are the table's, at its first line; a row is at its own
+  // line, or the line after the row before when none of its cells holds
+  // text.
+  int64_t row_line = block.line - 1;
   for (std::size_t r = 0; r < cells.size(); ++r) {
     SourceLine line;
-    line.origin = origin;
+    row_line = std::max(RowLine(block.rows[r]), row_line + 1);
+    line.origin = {file.path, row_line};
     std::string gap = block.indent + "\xE2\x94\x82 ";
     for (std::size_t c = 0; c < widths.size(); ++c) {
       line.pieces.push_back({PieceKind::kText, gap});

@@ -126,25 +126,74 @@ bool EndsSomething(std::string_view line, const Markers& markers) {
          (!markers.window_end.empty() && BeginsWith(glyphs, markers.window_end));
 }
 
+// The mends of the written lines, told once for each input line and kind
+// of mend: one input line can give many written ones (a wide table's
+// rules, a paragraph's filled lines), each mended alike.
+class Mends {
+ public:
+  enum Kind { kEntryMarker, kBroken, kGuarded };
+
+  void Add(const Origin& origin, Kind kind, std::size_t width = 0) {
+    const std::string place = ShownPath(PlaceOf(origin));
+    for (Mend& m : mends_) {
+      if (m.place == place && m.kind == kind) {
+        ++m.lines;
+        m.widest = std::max(m.widest, width);
+        return;
+      }
+    }
+    mends_.push_back({place, kind, 1, width});
+  }
+
+  // One warning for each, in the order they were first met.
+  void Tell(Platform& pc, int* warnings) const {
+    for (const Mend& m : mends_) {
+      pc.Report(m.place + ": warning: " + What(m));
+      ++*warnings;
+    }
+  }
+
+ private:
+  struct Mend {
+    std::string place;
+    Kind kind;
+    std::size_t lines, widest;
+  };
+
+  static std::string What(const Mend& m) {
+    switch (m.kind) {
+      case kEntryMarker:
+        return "a line that begins with @#$ would end the entry: a no-break space is put "
+               "before it";
+      case kBroken:
+        return (m.lines == 1 ? "a line of " + std::to_string(m.widest) + " characters is"
+                             : std::to_string(m.lines) + " lines made from it, of up to " +
+                                   std::to_string(m.widest) + " characters, are") +
+               " broken into lines of 999, the most a database line holds";
+      case kGuarded:
+        return "a piece of the broken line would begin with @#$ or the window-end text and end "
+               "the entry or a window: a no-break space is put before it";
+    }
+    return {};
+  }
+
+  std::vector<Mend> mends_;
+};
+
 // Appends a written line, mended where the builder would misread it.
-void AppendLine(Platform& pc, std::string line, const Origin& origin, bool title,
-                const Markers& markers, std::string& out, int* warnings) {
+void AppendLine(std::string line, const Origin& origin, bool title, const Markers& markers,
+                std::string& out, Mends& mends) {
   const std::size_t first = line.find_first_not_of(' ');
   if (first != std::string::npos && line.compare(first, 3, kEntryMarker) == 0 && !title) {
     line.insert(first, kNoBreakSpace);
-    Warn(pc, origin,
-         "a line that begins with @#$ would end the entry: a no-break space is put before it");
-    ++*warnings;
+    mends.Add(origin, Mends::kEntryMarker);
   }
   if (TextWidth(line) <= kLongestLine) {
     out += line;
     out += '\n';
     return;
   }
-  Warn(pc, origin,
-       "a line of " + std::to_string(TextWidth(line)) +
-           " characters is broken into lines of 999, the most a database line holds");
-  ++*warnings;
+  mends.Add(origin, Mends::kBroken, TextWidth(line));
   // A piece after a break starts a line of its own: one that begins with
   // a rule of a wide table, or with @#$, would end a window or the entry.
   bool guarded = false;
@@ -157,12 +206,7 @@ void AppendLine(Platform& pc, std::string line, const Origin& origin, bool title
     out += '\n';
     line.erase(0, cut);
   }
-  if (guarded) {
-    Warn(pc, origin,
-         "a piece of the broken line would begin with @#$ or the window-end text and end the "
-         "entry or a window: a no-break space is put before it");
-    ++*warnings;
-  }
+  if (guarded) mends.Add(origin, Mends::kGuarded);
 }
 
 std::string MarkerName(int code) {
@@ -236,17 +280,18 @@ int ReportCollisions(Platform& pc, const std::vector<SourceEntry>& entries, cons
 std::string SourceText(Platform& pc, const std::vector<SourceEntry>& entries,
                        const Markers& markers, int* warnings) {
   std::string out;
+  Mends mends;
   bool first = true;
   for (const SourceEntry& entry : entries) {
     // The line after a marker begins an entry whatever it holds; the
     // source's first line is read as a marker all the same.
     if (!first) out += "@#$\n";
-    AppendLine(pc, entry.title, entry.origin, /*title=*/!first, markers, out, warnings);
+    AppendLine(entry.title, entry.origin, /*title=*/!first, markers, out, mends);
     first = false;
     for (const SourceLine& line : entry.lines)
-      AppendLine(pc, RenderLine(line, markers), line.origin, /*title=*/false, markers, out,
-                 warnings);
+      AppendLine(RenderLine(line, markers), line.origin, /*title=*/false, markers, out, mends);
   }
+  mends.Tell(pc, warnings);
   return out;
 }
 

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "authoring/database_name.h"
+#include "authoring/text_cut_short.h"
 #include "database/full_text_scan.h"
 #include "database/record_files.h"
 #include "database/topic_rule.h"
 #include "dialog/config_file.h"
 #include "dialog/default_settings.h"
-#include "dialog/file_notice.h"
 #include "dialog/window.h"
 #include "platform/capitals.h"
 #include "platform/cp437.h"
@@ -220,11 +219,7 @@ bool FindTextIn(Platform& pc, const ShelfDatabase& db, const std::string& wanted
   const std::vector<IndexRecord> records = ReadTitles(pc, db);
   int64_t text_lines = 0;
   (void)CountTextLines(pc.files(), h, db.width, &text_lines);
-  if (const DbResult r = CheckEntriesInText(records, text_lines); !r.ok()) {
-    std::string shown;
-    if (pc.files().RealPath(text_file, &shown) != 0) shown = text_file;
-    pc.Report(ShownPath(shown) + ": warning: " + ReportText(r.problem));
-  }
+  ReportTextCutShort(pc, text_file, CheckEntriesInText(records, text_lines));
   const FullTextScan scan(wanted, static_cast<std::size_t>(db.width));
   LineBlocks blocks(pc, h, scan.width());
   TextHits hits(pc, db, records, count);

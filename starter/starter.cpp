@@ -466,9 +466,29 @@ int TopicAcrossShelf(Platform& pc, const std::string& topic, const std::string& 
   }
 }
 
+// A text for -k or -K holding a character that code page 437 lacks could
+// only be looked for as "?", which finds what was never typed: it is
+// named, and the run ends as one that found nothing.
+bool LooksForNothing(Platform& pc, const std::string& option,
+                     const std::vector<std::string>& words) {
+  for (const std::string& w : words) {
+    if (const std::string lacking = CharacterWithoutPcForm(w); !lacking.empty()) {
+      pc.Report("TALEMO: " + option + ": " + lacking +
+                " has no form in code page 437, the databases' character set, so no line or "
+                "title holds it; nothing is looked for");
+      return true;
+    }
+  }
+  return false;
+}
+
 // --shelf, -k and -K, which read the shelf and open nothing.
 std::optional<int> ShelfCommand(Platform& pc, const Request& request) {
   if (request.shelf) return ListShelf(pc);
+  if ((request.find_titles || request.find_text) &&
+      LooksForNothing(pc, request.find_titles ? "-k" : "-K", request.words)) {
+    return 1;
+  }
   if (request.find_titles) {
     std::vector<std::string> words;
     for (const std::string& w : request.words) words.push_back(TopicInPcCharacters(w));

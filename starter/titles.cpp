@@ -2,6 +2,7 @@
 #include "starter/titles.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "database/database_opening.h"
 #include "database/record_files.h"
@@ -45,28 +46,58 @@ int ListTitles(Platform& pc, const std::string& index_name) {
   return 0;
 }
 
+namespace {
+
+// The character of `utf8` that starts at byte `at`: its code-page-437 code
+// (0 when the PC lacks it or the sequence is broken), its bytes, and
+// whether they are one whole UTF-8 character.
+struct TypedCharacter {
+  uint8_t code = 0;
+  std::size_t length = 1;
+  bool whole = true;
+  // A byte below 128 stands for itself, NUL too.
+  bool Known() const { return code != 0 || (length == 1 && whole); }
+};
+
+TypedCharacter CharacterAt(std::string_view utf8, std::size_t at) {
+  const auto lead = static_cast<uint8_t>(utf8[at]);
+  if (lead < 0x80) return {lead, 1, true};
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+  char32_t cp = lead & (0x3F >> (length - 1));
+  std::size_t k = 1;
+  for (; k < length && at + k < utf8.size(); ++k) {
+    const auto c = static_cast<uint8_t>(utf8[at + k]);
+    if ((c & 0xC0) != 0x80) break;
+    cp = cp << 6 | (c & 0x3F);
+  }
+  const bool whole = length > 1 && k == length;
+  return {whole ? UnicodeToCp437(cp) : uint8_t{0}, k, whole};
+}
+
+}  // namespace
+
 std::string TopicInPcCharacters(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
-      ++i;
-      continue;
-    }
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-    char32_t cp = lead & (0x3F >> (length - 1));
-    std::size_t k = 1;
-    for (; k < length && i + k < utf8.size(); ++k) {
-      const auto c = static_cast<uint8_t>(utf8[i + k]);
-      if ((c & 0xC0) != 0x80) break;
-      cp = cp << 6 | (c & 0x3F);
-    }
-    const uint8_t code = length > 1 && k == length ? UnicodeToCp437(cp) : 0;
-    out.push_back(code != 0 ? static_cast<char>(code) : '?');
-    i += k;
+    const TypedCharacter c = CharacterAt(utf8, i);
+    out.push_back(c.Known() ? static_cast<char>(c.code) : '?');
+    i += c.length;
   }
   return out;
+}
+
+std::string CharacterWithoutPcForm(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const TypedCharacter c = CharacterAt(utf8, i);
+    if (!c.Known()) {
+      if (c.whole) return "\"" + std::string(utf8.substr(i, c.length)) + "\"";
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", static_cast<uint8_t>(utf8[i]));
+      return std::string("the byte ") + hex + " (no UTF-8)";
+    }
+    i += c.length;
+  }
+  return {};
 }
 
 }  // namespace talemo

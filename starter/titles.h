@@ -20,4 +20,10 @@ int ListTitles(Platform& pc, const std::string& index_name);
 // UTF-8 sequence, becomes "?".
 std::string TopicInPcCharacters(std::string_view utf8);
 
+// The first character of `utf8` that TopicInPcCharacters turns into "?",
+// as a report names it (in quotes, or the byte of a broken sequence as a
+// number, so that no stray byte reaches the terminal); empty when every
+// character has its code.
+std::string CharacterWithoutPcForm(std::string_view utf8);
+
 }  // namespace talemo

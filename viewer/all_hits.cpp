@@ -12,6 +12,7 @@
 #include "viewer/help.h"
 #include "viewer/index_list.h"
 #include "viewer/pick_window.h"
+#include "viewer/redraw_stack.h"
 #include "viewer/text_scan.h"
 #include "viewer/viewer_files.h"
 #include "viewer/window_text.h"
@@ -144,7 +145,9 @@ void ShowAllHits(Viewer& v) {
       OpenHitsWindow(v.pc, v.run, v.windows, v.db, v.search, v.finding);
   if (!hits) return;
   for (;;) {
-    const int chosen = RunPickWindow(v.pc, v.run, v.windows, hits->w, v.run.params.ListBorder);
+    const int chosen = RunPickWindow(v.pc, v.run, v.windows, hits->w, v.run.params.ListBorder, [&] {
+      RedrawStack(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+    });
     ClosePickWindow(v.pc, v.windows);
     if (chosen == 0) return;
     OpenAtFirstHit(v, hits->found.entries[static_cast<std::size_t>(chosen - 1)].entry, hits->text);

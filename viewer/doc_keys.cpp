@@ -148,7 +148,7 @@ void SearchBackwards(Platform& pc, const RunSettings& run, WindowStack& windows,
 
 void DocKey(Platform& pc, RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
             ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
-            int scan_code) {
+            int scan_code, const std::function<void()>& redraw_stack) {
   const bool top_level = windows.Level() == kDocumentLevel;
   switch (scan_code) {
     case scan::kDown:
@@ -186,8 +186,8 @@ void DocKey(Platform& pc, RunSettings& run, WindowStack& windows, const ViewerDa
     case scan::kAltP: PrintDocument(pc, run, windows, db, list, nested, PrintTo::kPrinter); break;
     case scan::kAltF: PrintDocument(pc, run, windows, db, list, nested, PrintTo::kFile); break;
     case scan::kAltH:
-      if (const int command = ShowHelp(pc, run, windows); command != 0)
-        DocKey(pc, run, windows, db, list, doc, nested, search, command);
+      if (const int command = ShowHelp(pc, run, windows, redraw_stack); command != 0)
+        DocKey(pc, run, windows, db, list, doc, nested, search, command, redraw_stack);
       break;
     default: break;
   }

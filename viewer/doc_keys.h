@@ -2,6 +2,8 @@
 // added keys that move or search its page.
 #pragma once
 
+#include <functional>
+
 #include "platform/platform.h"
 #include "viewer/document_state.h"
 #include "viewer/list_state.h"
@@ -19,10 +21,12 @@ namespace talemo {
 // and the search texts.
 
 // One extended key of a document window, at any level (also the command
-// chosen with the mouse on the help screen).
+// chosen with the mouse on the help screen). `redraw_stack`, from the
+// window that can draw the whole stack anew, keeps a fitted screen drawn
+// while the help screen is up (ShowHelp).
 void DocKey(Platform& pc, RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
             ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
-            int scan_code);
+            int scan_code, const std::function<void()>& redraw_stack = nullptr);
 // The wheel in a document window: as many Down or Up keys as its notches
 // stand for (WheelPresses).
 void DocumentWheel(Platform& pc, RunSettings& run, WindowStack& windows, const ViewerDatabase& db,

@@ -4,6 +4,7 @@
 #include "viewer/document_window.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "dialog/border_colour.h"
@@ -213,8 +214,10 @@ namespace {
 // that holds its anchor.
 std::optional<LinkPlace> LinksHereOfLevel(Platform& pc, const RunSettings& run,
                                           WindowStack& windows, const ViewerDatabase& db,
-                                          const ListState& list, const NestedLevels& nested) {
-  if (windows.Level() == kDocumentLevel) return ShowLinksHere(pc, run, windows, db, list.record);
+                                          const ListState& list, const NestedLevels& nested,
+                                          const std::function<void()>& redraw_stack) {
+  if (windows.Level() == kDocumentLevel)
+    return ShowLinksHere(pc, run, windows, db, list.record, redraw_stack);
   const LevelTable& t = nested.LevelTables[windows.Level()];
   int doc_line = 0;
   // The window's first line is its anchor line.
@@ -223,14 +226,15 @@ std::optional<LinkPlace> LinksHereOfLevel(Platform& pc, const RunSettings& run,
     NotFoundSignal(pc, run.params);
     return std::nullopt;
   }
-  return ShowLinksHere(pc, run, windows, db, ReadIndexRecords(pc, db, entry, 1)[0]);
+  return ShowLinksHere(pc, run, windows, db, ReadIndexRecords(pc, db, entry, 1)[0], redraw_stack);
 }
 
 // The added keys of the document windows that do more than stand for one
 // of their own; a page to open next is a way out.
 std::optional<WayOut> ReaderAct(Platform& pc, const RunSettings& run, WindowStack& windows,
                                 const ViewerDatabase& db, const ListState& list, DocumentState& doc,
-                                NestedLevels& nested, Searches& search, ReaderAction action) {
+                                NestedLevels& nested, Searches& search, ReaderAction action,
+                                const std::function<void()>& redraw_stack) {
   switch (action) {
     case ReaderAction::kHalfPageDown:
       HalfPage(pc, run, windows, db, list, doc, nested, search, +1);
@@ -245,7 +249,7 @@ std::optional<WayOut> ReaderAct(Platform& pc, const RunSettings& run, WindowStac
       SearchBackwards(pc, run, windows, db, list, doc, nested, search, /*ask=*/false);
       break;
     case ReaderAction::kKeysPage:
-      ShowKeysPage(pc, run, windows, DocumentReaderWindow(windows));
+      ShowKeysPage(pc, run, windows, DocumentReaderWindow(windows), redraw_stack);
       break;
     case ReaderAction::kNextLinkAnywhere:
       NextLinkAnywhere(pc, run, windows, db, list, doc, nested, search);
@@ -278,12 +282,13 @@ std::optional<WayOut> ReaderAct(Platform& pc, const RunSettings& run, WindowStac
 std::optional<WayOut> DocumentKey(Platform& pc, RunSettings& run, WindowStack& windows,
                                   const ViewerDatabase& db, ListState& list, DocumentState& doc,
                                   NestedLevels& nested, Searches& search, const std::string& key,
-                                  bool can_go_back) {
+                                  bool can_go_back, const std::function<void()>& redraw_stack) {
   if (key.size() == 2) {
     if (static_cast<unsigned char>(key[1]) != finding_key::kLinksHere) {
-      DocKey(pc, run, windows, db, list, doc, nested, search, static_cast<unsigned char>(key[1]));
+      DocKey(pc, run, windows, db, list, doc, nested, search, static_cast<unsigned char>(key[1]),
+             redraw_stack);
     } else if (const std::optional<LinkPlace> place =
-                   LinksHereOfLevel(pc, run, windows, db, list, nested)) {
+                   LinksHereOfLevel(pc, run, windows, db, list, nested, redraw_stack)) {
       return WayOut{DocExit::Kind::kOpen,
                     PagePlace{place->entry, place->doc_line, 0, place->column}};
     }
@@ -331,11 +336,15 @@ DocExit DocumentWindowFrom(Viewer& v, const DocStart& start) {
     v.windows.IdleCountdown = 60 * v.run.params.IdleMinutes;
     const ReaderWindow window = DocumentReaderWindow(v.windows);
     const ReaderAction action = ReaderActionOf(typed, window);
+    const auto redraw_stack = [&] {
+      RedrawStack(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+    };
     const std::optional<WayOut> way =
         action != ReaderAction::kNone && action != ReaderAction::kAlias
-            ? ReaderAct(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, action)
+            ? ReaderAct(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search, action,
+                        redraw_stack)
             : DocumentKey(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search,
-                          ReaderKey(typed, window), start.can_go_back);
+                          ReaderKey(typed, window), start.can_go_back, redraw_stack);
     if (way) return Leave(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.finding, *way);
   }
 }

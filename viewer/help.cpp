@@ -13,6 +13,7 @@
 #include "primitives/adapter_cursor.h"
 #include "primitives/text_fields.h"
 #include "primitives/video_output.h"
+#include "viewer/screen_fit.h"
 
 namespace talemo {
 namespace {
@@ -71,14 +72,10 @@ int CommandAt(int row, int column) {
   }
 }
 
-// The help screen until a key or a click; the command chosen with the mouse
-// (0 for none).
-int HelpScreen(Platform& pc, const RunSettings& run, WindowStack& windows) {
+// The help screen of level `w`, drawn over the saved screen.
+void DrawHelp(Platform& pc, const RunSettings& run, WindowStack& windows, int w,
+              const std::string& date) {
   const StartupParams& p = run.params;
-  MouseCursorOff(pc);
-  const std::string date = DateText(pc);
-  const WindowStack::Scope window(windows, pc);
-  const int w = windows.Level();
   // The help screen keeps the PC's size, centred on a larger screen.
   const int down = windows.screen.BoxRowShift(), right = windows.screen.BoxColumnShift();
 
@@ -121,10 +118,31 @@ int HelpScreen(Platform& pc, const RunSettings& run, WindowStack& windows) {
     PrintAt(pc, run.messages[msg::kFreeMemory] + " " + std::to_string(pc.memory().Available()),
             17 + down, 8 + right, p.BarTextColour);
   }
+}
 
+// The help screen until a key or a click; the command chosen with the mouse
+// (0 for none). With `redraw_below`, a change of the screen's size closes
+// it, draws the windows under it anew and opens it again over them.
+int HelpScreen(Platform& pc, const RunSettings& run, WindowStack& windows,
+               const std::function<void()>& redraw_below) {
+  const StartupParams& p = run.params;
+  MouseCursorOff(pc);
+  const std::string date = DateText(pc);
+  const WindowStack::Scope window(windows, pc);
+  const int w = windows.Level();
+  DrawHelp(pc, run, windows, w, date);
   MouseCursorOn(pc);
   int command = 0;
   for (;;) {
+    if (redraw_below && ScreenResized(pc, p, windows)) {
+      MouseCursorOff(pc);
+      windows.Close(pc);
+      redraw_below();
+      windows.Open(pc);
+      DrawHelp(pc, run, windows, w, date);
+      MouseCursorOn(pc);
+    }
+    const int down = windows.screen.BoxRowShift(), right = windows.screen.BoxColumnShift();
     const std::string key = pc.PollKey();
     PrintAt(pc, TimeText(pc), 4 + down, 60 + right, p.InfoColour);
     if (!key.empty()) break;
@@ -150,8 +168,9 @@ int HelpScreen(Platform& pc, const RunSettings& run, WindowStack& windows) {
 
 }  // namespace
 
-int ShowHelp(Platform& pc, const RunSettings& run, WindowStack& windows) {
-  const int command = HelpScreen(pc, run, windows);
+int ShowHelp(Platform& pc, const RunSettings& run, WindowStack& windows,
+             const std::function<void()>& redraw_below) {
+  const int command = HelpScreen(pc, run, windows, redraw_below);
   return windows.mouse != 0 ? command : 0;
 }
 

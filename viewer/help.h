@@ -2,6 +2,7 @@
 // viewer window uses.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -15,8 +16,11 @@ namespace talemo {
 // a key or a click. At level 4 (top-level document) a click on one of the
 // command lines chooses that command: its scan code is returned, for the
 // document window to run through DocKey once the help screen is closed
-// (0: none).
-[[nodiscard]] int ShowHelp(Platform& pc, const RunSettings& run, WindowStack& windows);
+// (0: none). With `redraw_below` (which draws the windows under the help
+// screen anew from their state), a change of the screen's size draws them
+// at once, with the help screen over them again.
+[[nodiscard]] int ShowHelp(Platform& pc, const RunSettings& run, WindowStack& windows,
+                           const std::function<void()>& redraw_below = nullptr);
 
 // Asks for one line of text in a box of `PromptWidth` columns titled
 // `PromptText`; returns it without leading and trailing blanks (empty

@@ -8,6 +8,7 @@
 #include "viewer/document_window.h"
 #include "viewer/index_list.h"
 #include "viewer/pick_window.h"
+#include "viewer/redraw_stack.h"
 #include "viewer/viewer_files.h"
 #include "viewer/window_text.h"
 
@@ -35,7 +36,9 @@ void ShowHistory(Viewer& v) {
   PickWindow w = HistoryWindow(v.pc, v.db, v.finding);
   for (;;) {
     OpenPickWindow(v.pc, v.run, v.windows, w);
-    const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.ListBorder);
+    const int chosen = RunPickWindow(v.pc, v.run, v.windows, w, v.run.params.ListBorder, [&] {
+      RedrawStack(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+    });
     ClosePickWindow(v.pc, v.windows);
     if (chosen == 0) return;
     const HistoryEntry h = v.finding.history[static_cast<std::size_t>(chosen - 1)];

@@ -176,7 +176,8 @@ void DrawListFrom(Platform& pc, const RunSettings& run, const WindowStack& windo
 }
 
 void ListKey(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
-             ListState& list, Searches& search, int scan_code) {
+             ListState& list, Searches& search, int scan_code,
+             const std::function<void()>& redraw_stack) {
   const int top = Top(list);
   const int page = windows.screen.PageRows();
   switch (scan_code) {
@@ -216,7 +217,9 @@ void ListKey(Platform& pc, const RunSettings& run, WindowStack& windows, const V
       if (!search.FullTextSearchText.empty() && db.EntryCount > 0)
         SearchAllText(pc, run, windows, db, list, search);
       break;
-    case scan::kAltH: (void)ShowHelp(pc, run, windows); break;  // the list's help has no commands
+    case scan::kAltH:  // the list's help has no commands
+      (void)ShowHelp(pc, run, windows, redraw_stack);
+      break;
     default: break;
   }
 }

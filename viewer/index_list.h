@@ -2,6 +2,8 @@
 // the title and full-text searches started from it.
 #pragma once
 
+#include <functional>
+
 #include "platform/platform.h"
 #include "viewer/list_state.h"
 #include "viewer/run_settings.h"
@@ -32,9 +34,12 @@ void DrawListFrom(Platform& pc, const RunSettings& run, const WindowStack& windo
 // puts it lower, and redraws the list.
 void ShowEntry(Platform& pc, const RunSettings& run, const WindowStack& windows,
                const ViewerDatabase& db, ListState& list, const Searches& search, int entry);
-// One extended key of the list.
+// One extended key of the list. `redraw_stack`, from the loop that can
+// draw the whole stack anew, keeps a fitted screen drawn while the help
+// screen is up (ShowHelp).
 void ListKey(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
-             ListState& list, Searches& search, int scan_code);
+             ListState& list, Searches& search, int scan_code,
+             const std::function<void()>& redraw_stack = nullptr);
 // Next entry after the current one whose title holds TitleSearchText.
 void SearchTitles(Platform& pc, const RunSettings& run, WindowStack& windows,
                   const ViewerDatabase& db, ListState& list, Searches& search);

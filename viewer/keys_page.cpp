@@ -51,7 +51,8 @@ KeysPage MakeKeysPage(const RunSettings& run, ReaderWindow window) {
   return page;
 }
 
-void ShowKeysPage(Platform& pc, const RunSettings& run, WindowStack& windows, ReaderWindow window) {
+void ShowKeysPage(Platform& pc, const RunSettings& run, WindowStack& windows, ReaderWindow window,
+                  const std::function<void()>& redraw_below) {
   PickWindow w;
   w.title = AddedMessage(run.messages, msg::kKeysPageTitle);
   KeysPage page = MakeKeysPage(run, window);
@@ -60,7 +61,8 @@ void ShowKeysPage(Platform& pc, const RunSettings& run, WindowStack& windows, Re
   w.list.Show(page.section_row);
   OpenPickWindow(pc, run, windows, w);
   (void)RunPickWindow(pc, run, windows, w,
-                      window == ReaderWindow::kList ? run.params.ListBorder : run.params.DocBorder);
+                      window == ReaderWindow::kList ? run.params.ListBorder : run.params.DocBorder,
+                      redraw_below);
   ClosePickWindow(pc, windows);
 }
 

@@ -4,6 +4,7 @@
 // scrolls as the choosing windows do; Esc, Enter or a right click closes it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct KeysPage {
 // The page's rows, with `window`'s heading marked.
 KeysPage MakeKeysPage(const RunSettings& run, ReaderWindow window);
 
-void ShowKeysPage(Platform& pc, const RunSettings& run, WindowStack& windows, ReaderWindow window);
+// The page over `window`; `redraw_below` draws the windows under it anew
+// when the screen's size changes meanwhile (RunPickWindow).
+void ShowKeysPage(Platform& pc, const RunSettings& run, WindowStack& windows, ReaderWindow window,
+                  const std::function<void()>& redraw_below = nullptr);
 
 }  // namespace talemo

@@ -144,7 +144,8 @@ int EntryOfTextLine(Platform& pc, const ViewerDatabase& db, int32_t line, int& d
 }
 
 std::optional<LinkPlace> ShowLinksHere(Platform& pc, const RunSettings& run, WindowStack& windows,
-                                       const ViewerDatabase& db, const IndexRecord& target) {
+                                       const ViewerDatabase& db, const IndexRecord& target,
+                                       const std::function<void()>& redraw_below) {
   const std::vector<LinkPlace> places = LinksHere(pc, run, db, target.FirstLine, target.LineCount);
   PickWindow w;
   w.title = "Links to " + std::string(TrimFill(target.Title));
@@ -157,7 +158,7 @@ std::optional<LinkPlace> ShowLinksHere(Platform& pc, const RunSettings& run, Win
                  : std::to_string(places.size()) + (places.size() == 1 ? " link" : " links");
   w.list.count = static_cast<int>(w.rows.size());
   OpenPickWindow(pc, run, windows, w);
-  const int chosen = RunPickWindow(pc, run, windows, w, run.params.DocBorder);
+  const int chosen = RunPickWindow(pc, run, windows, w, run.params.DocBorder, redraw_below);
   ClosePickWindow(pc, windows);
   if (chosen == 0) return std::nullopt;
   return places[static_cast<std::size_t>(chosen - 1)];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,10 @@ int EntryOfTextLine(Platform& pc, const ViewerDatabase& db, int32_t line, int& d
 // The window of the places that link to `target`'s lines (the current
 // entry's record in the document window, the entry holding a nested
 // window's anchor there); the place chosen with Enter, or nothing after Esc.
+// `redraw_below` draws the windows under it anew when the screen's size
+// changes meanwhile (RunPickWindow).
 std::optional<LinkPlace> ShowLinksHere(Platform& pc, const RunSettings& run, WindowStack& windows,
-                                       const ViewerDatabase& db, const IndexRecord& target);
+                                       const ViewerDatabase& db, const IndexRecord& target,
+                                       const std::function<void()>& redraw_below = nullptr);
 
 }  // namespace talemo

@@ -42,7 +42,16 @@ void PrintRow(Platform& pc, WindowStack& windows, const PickWindow& w, int n, in
 }
 
 std::string WaitForPickKey(Platform& pc, const RunSettings& run, WindowStack& windows,
-                           PickWindow& w, int border) {
+                           PickWindow& w, int border, const std::function<void()>& redraw_below) {
+  std::function<void()> redraw_stack;
+  if (redraw_below) {
+    redraw_stack = [&] {
+      ClosePickWindow(pc, windows);
+      redraw_below();
+      OpenPickWindow(pc, run, windows, w);
+      MouseCursorOn(pc);
+    };
+  }
   return WaitForWindowKey(pc, run, windows, border,
                           {[&](int row, int column) {
                              MouseCursorOff(pc);
@@ -50,7 +59,8 @@ std::string WaitForPickKey(Platform& pc, const RunSettings& run, WindowStack& wi
                                StuffKeys(pc, std::string(1, kEnter));
                              MouseCursorOn(pc);
                            },
-                           [&](int notches) { PickWheel(pc, run, windows, w, notches); }});
+                           [&](int notches) { PickWheel(pc, run, windows, w, notches); }},
+                          redraw_stack);
 }
 
 }  // namespace
@@ -184,10 +194,10 @@ bool PickClick(Platform& pc, const RunSettings& run, WindowStack& windows, PickW
 }
 
 int RunPickWindow(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w,
-                  int border) {
+                  int border, const std::function<void()>& redraw_below) {
   for (;;) {
     MouseCursorOn(pc);
-    const std::string key = WaitForPickKey(pc, run, windows, w, border);
+    const std::string key = WaitForPickKey(pc, run, windows, w, border, redraw_below);
     windows.IdleCountdown = 60 * run.params.IdleMinutes;
     if (key.size() == 2) {
       PickKey(pc, run, windows, w, static_cast<unsigned char>(key[1]));

@@ -6,6 +6,7 @@
 // larger one has it centred).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,12 @@ void ShowPickFooter(Platform& pc, const RunSettings& run, WindowStack& windows,
                     const std::string& footer);
 // Runs the window's keys until Enter on a row (returns its number, from 1)
 // or Esc or a right click (returns 0); the wheel scrolls it. `border` is the border colour of
-// the window below, for the screen saver.
+// the window below, for the screen saver. With `redraw_below` (which draws
+// the windows under this one anew from their state), a change of the
+// screen's size closes the window, calls it and opens the window again
+// over them, at the same rows.
 int RunPickWindow(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w,
-                  int border);
+                  int border, const std::function<void()>& redraw_below = nullptr);
 // An extended key of the window; keys other than the moves do nothing.
 void PickKey(Platform& pc, const RunSettings& run, WindowStack& windows, PickWindow& w,
              int scan_code);

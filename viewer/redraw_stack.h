@@ -18,8 +18,9 @@ namespace talemo {
 // current entry stays, and its highlight row as far as the rows allow;
 // each window keeps its top line and its selected link. Every saved screen
 // is made again at the new size, so that Esc finds the windows below as
-// they are now. Called only while the window on top is one of these (a
-// help screen, prompt or notice keeps its screen until it closes).
+// they are now. Called only while the window on top is one of these: a
+// help screen or pick window over them closes first and opens again over
+// what this draws (a prompt or notice keeps its screen until it closes).
 void RedrawStack(Platform& pc, const RunSettings& run, WindowStack& windows,
                  const ViewerDatabase& db, ListState& list, DocumentState& doc,
                  NestedLevels& nested, Searches& search);

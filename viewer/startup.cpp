@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "authoring/database_name.h"
+#include "authoring/text_cut_short.h"
 #include "database/database_opening.h"
 #include "database/record_files.h"
 #include "dialog/file_notice.h"
@@ -107,13 +107,8 @@ void OpenDatabase(Platform& pc, const RunSettings& run, ViewerDatabase& db) {
   db.text_file = OpenOrEnd(pc, work.text, text_size);
   int64_t text_lines = 0;
   (void)CountTextLines(pc.files(), db.text_file, db.W, &text_lines);
-  if (const DbResult r = CheckEntriesInText(pc.files(), db.index_file, db.EntryCount, text_lines);
-      !r.ok() && r.error == 0) {
-    std::string shown;
-    // Where the bytes really are: the starter gives the text by a link.
-    if (pc.files().RealPath(work.text, &shown) != 0) shown = work.text;
-    pc.Report(ShownPath(shown) + ": warning: " + ReportText(r.problem));
-  }
+  ReportTextCutShort(pc, work.text,
+                     CheckEntriesInText(pc.files(), db.index_file, db.EntryCount, text_lines));
 }
 
 }  // namespace talemo

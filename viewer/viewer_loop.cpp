@@ -1,6 +1,7 @@
 // The index list's main loop: keys, clicks, idle time-out, and the exit.
 #include "viewer/viewer_loop.h"
 
+#include <functional>
 #include <string>
 
 #include "dialog/mouse_services.h"
@@ -43,8 +44,8 @@ std::span<const BarField> ListBar() {
 // The added keys of the list that do more than stand for one of its own;
 // false for every other key.
 bool ListReaderAct(Platform& pc, const RunSettings& run, WindowStack& windows,
-                   const ViewerDatabase& db, ListState& list, Searches& search,
-                   ReaderAction action) {
+                   const ViewerDatabase& db, ListState& list, Searches& search, ReaderAction action,
+                   const std::function<void()>& redraw_stack) {
   switch (action) {
     case ReaderAction::kHalfPageDown: ListHalfPage(pc, run, windows, db, list, search, +1); break;
     case ReaderAction::kHalfPageUp: ListHalfPage(pc, run, windows, db, list, search, -1); break;
@@ -55,7 +56,9 @@ bool ListReaderAct(Platform& pc, const RunSettings& run, WindowStack& windows,
     case ReaderAction::kPreviousHit:
       SearchAllTextBackwardsAgain(pc, run, windows, db, list, search);
       break;
-    case ReaderAction::kKeysPage: ShowKeysPage(pc, run, windows, ReaderWindow::kList); break;
+    case ReaderAction::kKeysPage:
+      ShowKeysPage(pc, run, windows, ReaderWindow::kList, redraw_stack);
+      break;
     default: return false;
   }
   ShowListStatus(pc, run, windows, db, list);
@@ -68,7 +71,11 @@ void ListExtendedKey(Viewer& v, int scan_code) {
   switch (scan_code) {
     case finding_key::kAllHits: ShowAllHits(v); break;
     case finding_key::kHistory: ShowHistory(v); break;
-    default: ListKey(v.pc, v.run, v.windows, v.db, v.list, v.search, scan_code); break;
+    default:
+      ListKey(v.pc, v.run, v.windows, v.db, v.list, v.search, scan_code, [&] {
+        RedrawStack(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+      });
+      break;
   }
 }
 
@@ -101,6 +108,9 @@ void ViewerLoop(Viewer& v) {
       MouseTextCursor(pc, p.MouseScreenMask, p.MouseCursorMask);
       MouseCursorOn(pc);
     }
+    const auto redraw_stack = [&] {
+      RedrawStack(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+    };
     const std::string typed = WaitForWindowKey(
         v.pc, v.run, v.windows, p.ListBorder,
         {[&](int row, int column) {
@@ -109,10 +119,10 @@ void ViewerLoop(Viewer& v) {
            MouseCursorOn(pc);
          },
          [&](int notches) { ListWheel(v.pc, v.run, v.windows, v.db, v.list, v.search, notches); }},
-        [&] { RedrawStack(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search); });
+        redraw_stack);
     v.windows.IdleCountdown = 60 * p.IdleMinutes;
     if (ListReaderAct(v.pc, v.run, v.windows, v.db, v.list, v.search,
-                      ReaderActionOf(typed, ReaderWindow::kList)))
+                      ReaderActionOf(typed, ReaderWindow::kList), redraw_stack))
       continue;
     const std::string key = ReaderKey(typed, ReaderWindow::kList);
     if (key.size() == 1) {

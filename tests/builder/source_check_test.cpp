@@ -381,6 +381,56 @@ TEST_F(SourceCheckTest, ADescriptionLongerThanTheIndexHoldsIsCutAndSaysSo) {
       << AllReports();
 }
 
+// The index holds code page 437, which the shelf and the site read it as:
+// a description given in UTF-8 is converted as the source is, and what
+// it cannot keep is said.
+TEST_F(SourceCheckTest, AUtf8DescriptionIsStoredInCodePage437) {
+  WriteConfig("END");
+  WriteHostFile("DB.UPD", "Title\r\ntext\r\n");
+  const std::string e_acute = "\xC3\xA9";
+  std::string e_acutes;
+  for (int i = 0; i < 32; ++i) e_acutes += e_acute;
+  struct Case {
+    const char* charset;
+    std::string given, stored;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"UTF-8", "Caf" + e_acute + " guide", "Caf\x82 guide", {}},
+      // 32 characters of two bytes each fit.
+      {"UTF-8", e_acutes, std::string(32, '\x82'), {}},
+      {"UTF-8",
+       "Snow \xE2\x98\x83 and \xE2\x98\x83 \xE2\x80\x94 x",
+       "Snow ? and ? - x",
+       {"TAL_CRE: DB.NDX: warning: the description's U+2603 has no code-page-437 glyph: it is "
+        "stored as '?'",
+        "TAL_CRE: DB.NDX: warning: the description's U+2014 has no code-page-437 glyph: it is "
+        "stored as '-'"}},
+      {"UTF-8",
+       "ab\xE2\x94x",
+       "ab\xE2\x94x",
+       {"TAL_CRE: DB.NDX: warning: the description is read as UTF-8, but its bytes E2 94 at "
+        "column 3 are no UTF-8: it is stored byte for byte, as code page 437"}},
+      {"UTF-8",
+       e_acutes + "!",
+       std::string(32, '\x82'),
+       {"TAL_CRE: DB.NDX: warning: the description is cut to the 32 bytes the index holds: \"" +
+        e_acutes + "\""}},
+      {"CP437", "Caf\x82", "Caf\x82", {}},
+  };
+  for (const Case& c : cases) {
+    pc.ClearReports();
+    ASSERT_EQ(Build({"db", "--charset", c.charset, "--description", c.given}), cre_status::kBuilt)
+        << AllReports();
+    std::string stored = c.stored;
+    stored.resize(32, ' ');
+    EXPECT_EQ(ReadIndex().trailer.Description, stored) << c.given;
+    std::vector<std::string> said;
+    for (const std::string& line : pc.Reports())
+      if (line.find("description") != std::string::npos) said.push_back(line);
+    EXPECT_EQ(said, c.warnings) << c.given;
+  }
+}
+
 TEST_F(SourceCheckTest, AUtf8SourceReadAsCodePage437GetsOneHint) {
   WriteConfig("END");
   const std::string source = "T\r\nplain\r\ncaf\xC3\xA9\r\n\xC2\xAE again\r\n";

@@ -17,9 +17,15 @@
 
 namespace talemo::testing_support {
 
+// A scratch directory's name begins so unless a test names it: not
+// "talemo-" and six characters, the name of the starter's work directories,
+// which a starting TALEMO removes from the temporary directory when no
+// program holds them, another test's scratch directory with them.
+inline constexpr const char* kScratchPrefix = "talemo-test";
+
 class ScratchDirectory : public TemporaryDirectory {
  public:
-  explicit ScratchDirectory(const std::string& prefix = "talemo")
+  explicit ScratchDirectory(const std::string& prefix = kScratchPrefix)
       : TemporaryDirectory(prefix, Enter::kYes) {
     EXPECT_TRUE(ok()) << "cannot make a temporary directory";
   }

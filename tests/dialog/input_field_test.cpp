@@ -104,6 +104,38 @@ TEST(InputFieldTest, KeyScripts) {
   }
 }
 
+// A character the field cannot take is still dropped, but the bell says
+// so: a name pasted into a field too short for it must not become a
+// shorter name without a sound.
+TEST(InputFieldTest, ARefusedCharacterRingsTheBell) {
+  struct BellCase {
+    const char* label;
+    int width;
+    int column;
+    std::string keys;
+    std::string text;
+    int bells;
+  };
+  const std::vector<BellCase> cases = {
+      {"room left", 5, kColumn, "ABC", "ABC", 0},
+      {"exactly full", 5, kColumn, "ABCDE", "ABCDE", 0},
+      {"past the end", 5, kColumn, "ABCDEFG", "ABCDE", 2},
+      {"insert into a full field", 5, kColumn, "ABCDE" + kIns + kHome + "XY", "ABCDE", 2},
+      {"overwrite in a full field", 5, kColumn, "ABCDE" + kHome + "X", "XBCDE", 0},
+      {"cut at the row's end", 10, 78, "ABCDEF", "ABC", 3},
+      {"width 0", 0, kColumn, "AB", "", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    HeadlessPc pc;
+    pc.Keys(c.keys + kEnter);
+    Result r = RunField(pc, c.width, '.', 0, c.column);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(pc.recording_speaker().Bells(), c.bells);
+  }
+}
+
 TEST(InputFieldTest, FillCharacterOutsideRangeBecomesBlank) {
   for (int fill : {0, 256, -1}) {
     HeadlessPc pc;

@@ -45,6 +45,12 @@ class ImporterTest : public BuilderTest {
     kept.reports.clear();
     return RunProgram(kept, [&](Platform& p) { return TalImpMain(p, args); });
   }
+  // The lines that run said, for a failure's message.
+  std::string KeptReports() const {
+    std::string lines;
+    for (const std::string& line : kept.reports) lines += line + "\n";
+    return lines;
+  }
   // TAL_CRE --check of `name`: its warning lines (none when clean).
   std::vector<std::string> CheckWarnings(const std::string& name) {
     pc.ClearReports();

@@ -32,7 +32,7 @@ class WholeSectionTest : public ManSectionsTest,
                          public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(WholeSectionTest, AWholeSectionGivesADatabaseTheBuilderFindsWhole) {
-  ASSERT_EQ(ImportWithMan({"--man", GetParam(), "section" + GetParam()}), 0);
+  ASSERT_EQ(ImportWithMan({"--man", GetParam(), "section" + GetParam()}), 0) << KeptReports();
   ExpectWhole("SECTION" + GetParam());
 }
 
@@ -68,7 +68,7 @@ TEST_F(ManSectionsTest, PagesOfThreeSectionsTogetherLinkAcrossThem) {
     args.insert(args.end(), files.begin(), files.end());
   }
   args.emplace_back("across");
-  ASSERT_EQ(ImportWithMan(args), 0);
+  ASSERT_EQ(ImportWithMan(args), 0) << KeptReports();
   // A page of section 2 links into section 7 (signal(7) and its like).
   const std::string source = ReadHostFile("ACROSS.UPD");
   EXPECT_NE(source.find("(7)\xC2\xBB"), std::string::npos)

@@ -277,9 +277,35 @@ TEST_F(MarkdownImportTest, PiecesOfABrokenLineNeverEndAWindowOrTheEntry) {
       "the entry or a window: a no-break space is put before it";
   std::size_t guarded = 0;
   for (const std::string& w : Warnings()) guarded += w == "w.md:3: " + pieces ? 1 : 0;
-  EXPECT_EQ(guarded, 3U) << AllReports();  // the table's three rules
+  EXPECT_EQ(guarded, 1U) << AllReports();  // once for the table's three rules
   EXPECT_TRUE(Reported("w.md:8: " + pieces)) << AllReports();
   EXPECT_EQ(CheckWarnings("W"), std::vector<std::string>{});
+}
+
+// A wide table gives many lines from few of its own: each of its lines is
+// named once for each mend, rows at their own lines, the rules at the
+// table's first.
+TEST_F(MarkdownImportTest, AWideTableNamesEachOfItsLinesOncePerMend) {
+  const std::string wide(600, 'w');
+  WriteHostFile("t.md", "# T\n\n| " + wide + " | " + wide + " |\n|---|---|\n| a | b |\n| | |\n| " +
+                            wide + " | " + wide + " |\n");
+  ASSERT_EQ(Import({"t.md", "t"}), 0) << AllReports();
+  const std::string broken = " broken into lines of 999, the most a database line holds";
+  const std::string guarded =
+      "warning: a piece of the broken line would begin with @#$ or the window-end text and end "
+      "the entry or a window: a no-break space is put before it";
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "t.md:3: warning: 4 lines made from it, of up to 1207 characters, are" + broken,
+                "t.md:3: " + guarded,
+                "t.md:5: warning: a line of 1207 characters is" + broken,
+                "t.md:6: warning: a line of 1207 characters is" + broken,
+                "t.md:7: warning: a line of 1207 characters is" + broken,
+            }))
+      << AllReports();
+  EXPECT_TRUE(Reported("T.UPD: 1 entry, 0 links; TALEMO.CFG written for it; 5 warnings"))
+      << AllReports();
+  EXPECT_EQ(CheckWarnings("T"), std::vector<std::string>{});
 }
 
 TEST_F(MarkdownImportTest, LinksInAHeadingAreNamedSinceTheAnchorKeepsTheirTextOnly) {

@@ -407,6 +407,39 @@ TEST_F(ShelfTest, TitlesAreFoundAcrossTheShelfBestMatchesFirstThenInShelfOrder) 
   EXPECT_EQ(pc_.Outputs().size(), 5u);
 }
 
+// The databases hold code page 437: a character typed for -k or -K that
+// it lacks cannot be in any of them. It is named, and nothing is looked
+// for, rather than looked for as the "?" it would become (which found
+// every title and line with a question mark).
+TEST_F(ShelfTest, ACharacterNoDatabaseCanHoldIsSaidAndNothingIsFound) {
+  MakeShelfDatabase("one/FIRST", {"What?", "Caf\x82"});
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/one";
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // what the report names
+  };
+  const std::vector<Case> cases = {
+      {{"-K", "\xE6\x97\xA5"}, "\"\xE6\x97\xA5\""},
+      {{"-K", "--count", "What", "\xE2\x82\xAC?"}, "\"\xE2\x82\xAC\""},
+      {{"-k", "what", "\xE6\x97\xA5"}, "\"\xE6\x97\xA5\""},
+      {{"-K", "caf\xE9"}, "the byte 0xE9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    pc_.ClearOutputs();
+    pc_.ClearReports();
+    EXPECT_EQ(pc_.Run([&](Platform& p) { return TalemoMain(p, c.args); }), 1);
+    EXPECT_TRUE(pc_.Outputs().empty()) << pc_.Outputs().front();
+    ASSERT_EQ(pc_.Reports().size(), 1u);
+    EXPECT_NE(pc_.Reports()[0].find(c.named), std::string::npos) << pc_.Reports()[0];
+  }
+  // A letter the code page has is looked for as its byte.
+  pc_.ClearOutputs();
+  EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"-K", "caf\xC3\xA9"}); }), 0);
+  EXPECT_EQ(pc_.Outputs(), (std::vector<std::string>{"FIRST:2:1: Line 1 of Caf\xC3\xA9",
+                                                     "FIRST:2:2: Line 2 of Caf\xC3\xA9"}));
+}
+
 // Counts of `text` by TALEMO -K --count and by the viewer's all-hits scan
 // over the database TALEMO_PATH/NAME (copied here as the viewer's files).
 class TextHitsTest : public ShelfTest {

@@ -182,7 +182,7 @@ TEST_F(StarterTest, AWorkDirectoryThatAKilledStarterLeftGoesAtTheNextStart) {
   MakeDatabase("Manual", 3, false);
   struct Case {
     const char* what;
-    const char* name;
+    std::string name;
     bool old, held;
     bool removed;
   };
@@ -191,6 +191,9 @@ TEST_F(StarterTest, AWorkDirectoryThatAKilledStarterLeftGoesAtTheNextStart) {
       {"a viewer still running", "talemo-Live01", true, true, false},
       {"a starter just starting", "talemo-New001", false, false, false},
       {"not a work directory's name", "talemo-keep", true, false, false},
+      // Tests share the temporary directory with the programs they run.
+      {"a test's scratch directory", std::string(testing_support::kScratchPrefix) + "-Ab12Cd", true,
+       false, false},
   };
   FixedEnvironment environment;
   HostDosFiles other_starter{environment};

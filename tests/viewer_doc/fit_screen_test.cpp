@@ -219,5 +219,51 @@ TEST_F(FitScreenTest, AResizeDrawsTheWholeStackAnewKeepingEachWindowsPlace) {
   EXPECT_EQ(RunViewer(), std::nullopt);
 }
 
+// A help screen or pick window open while the window changes size: the
+// windows under it are drawn at the new size at once, and it stays open
+// over them, centred anew, with what it showed.
+TEST_F(FitScreenTest, AResizeUnderHelpOrAPickWindowDrawsTheStackAtOnce) {
+  Fit({43, 132});
+  // Help over the list, then 50 x 200: shifts 12 and 60.
+  pc.Ext(talemo::scan::kAltH).Wait(kSettle).Resize(50, 200).Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 200);
+    ExpectFrame(1, 47);
+    EXPECT_EQ(At(13, 61), kTopLeft) << "the help screen centred anew";
+    EXPECT_EQ(At(34, 140), kBottomRight);
+  });
+  // The keys page over a document, then 43 x 132: shifts 9 and 26.
+  pc.Keys("\x1b\r").Wait(kSettle).Keys("h").Wait(kSettle).Resize(43, 132).Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 132);
+    ExpectFrame(1, 40);
+    EXPECT_EQ(Cells(3, 2, 15), "Line 02 of Key") << "the document under it";
+    EXPECT_EQ(At(11, 30), kTopLeft) << "the page centred anew";
+    EXPECT_EQ(At(30, 103), kBottomRight);
+  });
+  // The links here, with their rows, then 50 x 200.
+  pc.Keys("\x1b").Ext(talemo::scan::kF5).Wait(kSettle).Resize(50, 200).Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 200);
+    ExpectFrame(1, 47);
+    EXPECT_EQ(At(14, 64), kTopLeft);
+    EXPECT_NE(Cells(15, 65, 135).find("Long"), std::string::npos) << Cells(15, 1, 200);
+  });
+  // The document's help, then 43 x 132.
+  pc.Keys("\x1b").Ext(talemo::scan::kAltH).Wait(kSettle).Resize(43, 132).Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 132);
+    ExpectFrame(1, 40);
+    EXPECT_EQ(At(10, 27), kTopLeft);
+  });
+  // The history over the list, then 50 x 200; Esc finds the list drawn.
+  pc.Keys("\x1b\x1b").Ext(talemo::scan::kF4).Wait(kSettle).Resize(50, 200).Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 200);
+    EXPECT_EQ(At(14, 64), kTopLeft);
+    EXPECT_NE(Cells(15, 65, 135).find("Keys"), std::string::npos) << Cells(15, 1, 200);
+  });
+  pc.Keys("\x1b").Wait(kSettle).Then([&] {
+    ExpectFrame(1, 47);
+    EXPECT_EQ(Cells(2, 2, 5), "Keys");
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace talemo::testing_viewer

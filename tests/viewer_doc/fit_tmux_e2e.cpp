@@ -1,6 +1,7 @@
 // End-to-end runs of TAL_OVL in a real terminal (a detached tmux server of
 // its own): with SCREEN=FIT at 132 x 43, a nested window open while the
-// window is resized to 200 x 50 and back to 80 x 25; and how the terminal
+// window is resized to 200 x 50 and back to 80 x 25, and with the help
+// screen over it; and how the terminal
 // is left, after Esc and after SIGTERM: every byte the viewer wrote after
 // leaving its screen, the shell's lines and cursor, the modes. Exits 77
 // (skipped) when tmux is not installed.
@@ -84,6 +85,20 @@ bool ResizeWithANestedWindow(const std::string& dir) {
          return RowOf(pane, "window line 22") >= 0 && RowOf(pane, "window line 23") < 0 &&
                 RowOf(pane, "Level 1") == 21;
        });
+  // Help over the nested window while the size changes: the window under
+  // it at once at 132x43, the help still over it; back to 80x25 after.
+  ok = ok && tmux.SendThenWait("M-h", "message 16");
+  tmux.Resize(132, 43);
+  ok = ok && tmux.WaitUntil("the window at 132x43 under the help", [](const std::string& pane) {
+    return RowOf(pane, "Level 1") == 39 && RowOf(pane, "message 16") == 32 &&
+           RowOf(pane, "window line 3 ") == 1;
+  });
+  tmux.Send("Escape");
+  ok = ok && tmux.WaitForGone("message 16");
+  tmux.Resize(80, 25);
+  ok = ok && tmux.WaitUntil("the window at 80x25 again", [](const std::string& pane) {
+    return RowOf(pane, "Level 1") == 21 && RowOf(pane, "window line 23") < 0;
+  });
   // Esc: the document below at the new size, from line 2 as it was left.
   tmux.Send("Escape");
   ok = ok && tmux.WaitUntil("the document from line 2 at 80x25", [](const std::string& pane) {
