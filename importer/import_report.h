@@ -12,8 +12,9 @@ namespace talemo {
 
 struct ImportReport {
   explicit ImportReport(Platform& platform) : pc(platform) {}
+  // What a warning quotes of the input is shown as safely as its place.
   void Warn(const Origin& origin, const std::string& what) {
-    pc.Report(ShownPath(PlaceOf(origin)) + ": warning: " + what);
+    pc.Report(ShownPath(PlaceOf(origin) + ": warning: " + what));
     ++warnings;
   }
   Platform& pc;

@@ -4,6 +4,7 @@
 #include "importer/man_import.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -173,6 +174,31 @@ struct Page {
   std::string anchor;
   std::vector<std::string> aliases;  // anchor texts
 };
+
+// man renders in UTF-8, and shows a byte of the page that is none as
+// U+FFFD; a formatter that lets one through would leave a source that the
+// builder refuses as a whole, so such a byte is shown the same way. The
+// first such byte in hexadecimal, empty when the line is all UTF-8.
+std::string MendUtf8(std::string* line) {
+  std::string mended, first;
+  for (std::size_t at = 0; at < line->size();) {
+    const Utf8Char c = NextUtf8(std::string_view(*line).substr(at));
+    if (c.length > 0) {
+      mended.append(*line, at, c.length);
+      at += c.length;
+      continue;
+    }
+    if (first.empty()) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>((*line)[at]));
+      first = hex;
+    }
+    mended += "\xEF\xBF\xBD";
+    ++at;
+  }
+  if (!first.empty()) *line = std::move(mended);
+  return first;
+}
 
 bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -396,7 +422,13 @@ void PageSet::Group(std::vector<std::string>& outputs, const std::vector<Origin>
     std::vector<std::string> lines = Lines(it->first);
     while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
-    for (std::string& line : lines) line = ExpandTabs(line);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      const std::string bad = MendUtf8(&lines[n]);
+      if (!bad.empty())
+        report_.Warn({origins[i].file, static_cast<int64_t>(n) + 1, /*rendered=*/true},
+                     "man gives byte " + bad + ", which is no UTF-8: shown as U+FFFD");
+      lines[n] = ExpandTabs(lines[n]);
+    }
     page.lines = std::move(lines);
     pages_.push_back(std::move(page));
   }

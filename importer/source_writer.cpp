@@ -115,7 +115,7 @@ std::size_t BytesOf(std::string_view text, std::size_t characters) {
 }
 
 void Warn(Platform& pc, const Origin& origin, const std::string& what) {
-  pc.Report(ShownPath(PlaceOf(origin)) + ": warning: " + what);
+  pc.Report(ShownPath(PlaceOf(origin) + ": warning: " + what));
 }
 
 // Whether the builder would take `line` for the end of an entry or of a
@@ -131,7 +131,7 @@ bool EndsSomething(std::string_view line, const Markers& markers) {
 // rules, a paragraph's filled lines), each mended alike.
 class Mends {
  public:
-  enum Kind { kEntryMarker, kBroken, kGuarded };
+  enum Kind { kEntryMarkerLine, kBroken, kGuarded };
 
   void Add(const Origin& origin, Kind kind, std::size_t width = 0) {
     const std::string place = ShownPath(PlaceOf(origin));
@@ -162,7 +162,7 @@ class Mends {
 
   static std::string What(const Mend& m) {
     switch (m.kind) {
-      case kEntryMarker:
+      case kEntryMarkerLine:
         return "a line that begins with @#$ would end the entry: a no-break space is put "
                "before it";
       case kBroken:
@@ -186,7 +186,7 @@ void AppendLine(std::string line, const Origin& origin, bool title, const Marker
   const std::size_t first = line.find_first_not_of(' ');
   if (first != std::string::npos && line.compare(first, 3, kEntryMarker) == 0 && !title) {
     line.insert(first, kNoBreakSpace);
-    mends.Add(origin, Mends::kEntryMarker);
+    mends.Add(origin, Mends::kEntryMarkerLine);
   }
   if (TextWidth(line) <= kLongestLine) {
     out += line;

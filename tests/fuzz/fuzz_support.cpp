@@ -3,11 +3,16 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "builder/tal_cre.h"
+#include "importer/tal_imp.h"
+#include "platform/dos_files.h"
 #include "platform/keyboard.h"
 #include "tests/common/built_database.h"
 #include "tests/common/temporary_directory.h"
@@ -74,6 +79,7 @@ void RunViewer() {
   pc.Keys("\x1b").Wait(0.3).Ext(kEnd).Keys("\r").Wait(0.3).Ext(kEnd).Ext(kPgDn);
   const std::vector<std::string> args = {"DB/X//LIST/DB"};
   (void)pc.Run([&](Platform& p) { return TalOvlMain(p, args); });
+  RequirePlainReports(pc, "TAL_OVL");
 }
 
 void RunUpdater() {
@@ -81,6 +87,7 @@ void RunUpdater() {
   pc.SetInteractive(false);
   const std::vector<std::string> args = {"DB"};
   (void)pc.Run([&](Platform& p) { return TalUpdMain(p, args); });
+  RequirePlainReports(pc, "TAL_UPD");
 }
 
 void RunUpdaterAndViewer(const std::string& name, const uint8_t* data, size_t size) {
@@ -89,6 +96,53 @@ void RunUpdaterAndViewer(const std::string& name, const uint8_t* data, size_t si
   RunUpdater();
   LayDatabase(name, bytes);
   RunViewer();
+}
+
+void RequirePlainReports(const HeadlessPc& pc, const char* program) {
+  for (const std::string& line : pc.Reports()) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto c = static_cast<unsigned char>(line[i]);
+      const bool c1 = c == 0xC2 && i + 1 < line.size() &&
+                      static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+                      static_cast<unsigned char>(line[i + 1]) <= 0x9F;
+      if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || c1) {
+        std::fprintf(stderr, "%s reported a control byte 0x%02X at %zu of: %s\n", program, c, i,
+                     line.c_str());
+        std::abort();
+      }
+    }
+  }
+}
+
+void ImportAndBuild(std::vector<std::string> import_args,
+                    const std::map<std::string, std::string>& renderings) {
+  std::error_code ignored;
+  for (const char* name :
+       {"OUT.UPD", "OUT.BAK", "OUT.NDX", "OUT.DB", "OUT.KEY", "OUT.CHR", "OUT.DBC", "TALEMO.CFG"})
+    std::filesystem::remove(name, ignored);
+  WriteFile("TALEMO.MSG", Pristine().at("TALEMO.MSG"));  // the builder's messages
+  for (const auto& [name, rendering] : renderings) WriteFile(name, "");
+  HeadlessPc pc;
+  pc.SetInteractive(false);
+  pc.recording_shell().SetHandler([&](const CommandLine& call, int* exit_code) {
+    *exit_code = 0;
+    const auto page = renderings.find(call.arguments.empty() ? "" : call.arguments.back());
+    if (call.program != "man" || page == renderings.end()) return 2;  // no such program
+    return WriteWholeFile(pc.files(), call.output, page->second);
+  });
+  import_args.emplace_back("OUT");
+  const std::optional<int> imported =
+      pc.Run([&](Platform& p) { return TalImpMain(p, import_args); });
+  RequirePlainReports(pc, "TAL_IMP");
+  if (imported != 0) return;
+  pc.ClearReports();
+  const std::vector<std::string> build = {"--charset", "UTF-8", "OUT"};
+  const std::optional<int> built = pc.Run([&](Platform& p) { return TalCreMain(p, build); });
+  RequirePlainReports(pc, "TAL_CRE");
+  if (built == 0) return;
+  for (const std::string& line : pc.Reports()) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(stderr, "TAL_CRE refused the source that TAL_IMP wrote\n");
+  std::abort();
 }
 
 }  // namespace talemo::fuzzing

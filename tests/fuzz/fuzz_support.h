@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/headless.h"
 
@@ -36,5 +37,18 @@ void RunUpdater();
 // The database with `name` replaced by the fuzzer's bytes, through the
 // updater and then (laid afresh) through the viewer.
 void RunUpdaterAndViewer(const std::string& name, const uint8_t* data, size_t size);
+
+// Aborts, naming the line, when a report of `program` holds a byte that a
+// terminal takes for a control (C0 but tab and line feed, DEL, C1 in
+// UTF-8): reports go to standard error as they are.
+void RequirePlainReports(const HeadlessPc& pc, const char* program);
+
+// TAL_IMP with `import_args` and the database name OUT, from a directory
+// without its last run's source or settings; man, when asked, renders the
+// page file NAME as `renderings[NAME]` (each such file is made, empty).
+// A source it writes is then built by TAL_CRE, which must accept it: the
+// process aborts, naming what the builder said, when it does not.
+void ImportAndBuild(std::vector<std::string> import_args,
+                    const std::map<std::string, std::string>& renderings);
 
 }  // namespace talemo::fuzzing

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "platform/dos_files.h"
 #include "tests/importer/importer_fixture.h"
 
 namespace talemo::testing_support {
@@ -103,6 +104,29 @@ TEST_F(ManImportTest, AnUnknownPageStopsTheImport) {
   ASSERT_FALSE(kept.reports.empty());
   EXPECT_EQ(kept.reports.back(), "TAL_IMP: no-such-page-anywhere: no manual page of that name");
   EXPECT_FALSE(HostFileExists("NONE.UPD"));
+}
+
+// A formatter other than man's own may let a byte through that is no
+// UTF-8: it is shown as man shows one (U+FFFD) and named, so that the
+// source still builds.
+TEST_F(ManImportTest, AByteOfTheRenderingThatIsNoUtf8IsNamedAndTheSourceStillBuilds) {
+  WriteHostFile("odd.1", "");
+  pc.recording_shell().SetHandler([&](const CommandLine& call, int* exit_code) {
+    *exit_code = 0;
+    return WriteWholeFile(
+        pc.files(), call.output,
+        "ODD(1)\n\nNAME\n       odd - a \xFF page\n\nTEXT\n       bad \xC3( byte\n");
+  });
+  ASSERT_EQ(Import({"--man", "--jobs", "1", "./odd.1", "odd"}), 0) << AllReports();
+  EXPECT_EQ(Warnings(), (std::vector<std::string>{
+                            "./odd.1 (line 4 of its rendering): warning: man gives byte FF, which "
+                            "is no UTF-8: shown as U+FFFD",
+                            "./odd.1 (line 7 of its rendering): warning: man gives byte C3, which "
+                            "is no UTF-8: shown as U+FFFD"}));
+  const std::string source = ReadHostFile("ODD.UPD");
+  EXPECT_EQ(LinesOf(source)[0], "odd(1) - a \xEF\xBF\xBD page");
+  EXPECT_TRUE(HasLine(source, "       bad \xEF\xBF\xBD( byte")) << source;
+  EXPECT_EQ(Build({"--charset", "UTF-8", "odd"}), 0) << AllReports();
 }
 
 TEST(PageNameTest, NameAndSectionComeFromTheFileName) {

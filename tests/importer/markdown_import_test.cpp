@@ -282,6 +282,22 @@ TEST_F(MarkdownImportTest, PiecesOfABrokenLineNeverEndAWindowOrTheEntry) {
   EXPECT_EQ(CheckWarnings("W"), std::vector<std::string>{});
 }
 
+// Warnings go to the terminal as they are: what they quote of the input
+// shows control codes (C0, DEL, C1 in UTF-8) as their glyphs.
+TEST_F(MarkdownImportTest, WarningsShowTheControlCodesTheyQuoteAsGlyphs) {
+  WriteHostFile("c.md",
+                "# C\n\nSee [[x\x1B"
+                "c\x07\x7F]] and [the guide](g\xC2\x9B.md#top).\n");
+  ASSERT_EQ(Import({"c.md", "c"}), 0) << AllReports();
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{"c.md:3: warning: [[x\xE2\x86\x90"
+                                      "c\xE2\x80\xA2\xE2\x8C\x82]] names no "
+                                      "entry, heading or file of the import",
+                                      "c.md:3: warning: link to \"g\xE2\x94\xAC\xC2\xA2.md#top\" "
+                                      "names no file of the import"}))
+      << AllReports();
+}
+
 // A wide table gives many lines from few of its own: each of its lines is
 // named once for each mend, rows at their own lines, the rules at the
 // table's first.

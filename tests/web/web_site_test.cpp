@@ -159,6 +159,20 @@ TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
       std::string::npos);
 }
 
+// The page of all entries heads each entry with a link to its page: in
+// the DOS look it takes the colours of the titles in the viewer's list
+// (F_TDX on B_TDX), not the browser's own blue, unreadable on B_IDX.
+TEST_F(WebSiteTest, TheDosLookShowsTheTitlesOnThePageOfAllEntriesInTheListsColours) {
+  MakeSmallDatabase();
+  ASSERT_EQ(Web({"small", "dos", "--theme", "dos"}), web_status::kWritten) << Reports();
+  EXPECT_NE(ScratchDirectory::Read("dos/all-entries.html").find("<h2><a href=\"sea-map.html\">"),
+            std::string::npos);
+  const std::string css = ScratchDirectory::Read("dos/talemo.css");
+  EXPECT_NE(css.find("h2 a { color: #55ffff; background-color: #0000aa; }"), std::string::npos)
+      << css;
+  EXPECT_NE(css.find("h2 a:hover, h2 a:focus { color: "), std::string::npos) << css;
+}
+
 TEST_F(WebSiteTest, TheSiteHoldsNoHostPathAndOnlyPlainAsciiNames) {
   MakeSmallDatabase();
   ASSERT_EQ(Web({dir.path() + "/small", dir.path() + "/out/site"}), web_status::kWritten)
