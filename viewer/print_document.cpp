@@ -60,9 +60,10 @@ void PrintToPrinter(Platform& pc, const ViewerDatabase& db, const LineRange& ran
       ok = printer.Write(kPageBreak);
     }
   }
-  // What was printed stays printed; a printer that stopped gets the bell.
-  if (!ok) pc.speaker().Bell();
-  printer.EndJob();
+  // What was printed stays printed; a printer that stopped, or a job that
+  // never reached it, gets the bell.
+  const bool delivered = printer.EndJob();
+  if (!ok || !delivered) pc.speaker().Bell();
 }
 
 // The database's own files must never be replaced by an export.

@@ -76,6 +76,18 @@ TEST_F(PrintDocumentTest, APrinterThatRunsOutOfPaperEndsThePrintThere) {
   EXPECT_EQ(pc.memory_printer().Jobs(), 1);
 }
 
+// A job the printer took but did not deliver (a spooler that could not be
+// run or failed) is lost: the bell says so, once, as for a printer that
+// stopped.
+TEST_F(PrintDocumentTest, AJobThatWasNotDeliveredGetsTheBell) {
+  WriteDatabase({NumberedEntry("T", 30)});
+  pc.memory_printer().LoseJobs();
+  pc.Keys("\r").Ext(kAltP);
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(pc.memory_printer().Jobs(), 1);
+  EXPECT_EQ(pc.recording_speaker().Tones(), (std::vector<Tone>{{0, 0}}));
+}
+
 TEST_F(PrintDocumentTest, ExportWritesTheLinesWithoutTrailingBlanksThenAltPPrints) {
   Entry e = NumberedEntry("T", 25);
   e.lines[0] += "   ";
