@@ -9,6 +9,7 @@
 #include "dialog/mouse_services.h"
 #include "dialog/screen_stack.h"
 #include "dialog/window.h"
+#include "platform/cp437.h"
 #include "primitives/keyboard_mouse_printer.h"
 #include "primitives/video_output.h"
 #include "viewer/help.h"
@@ -128,8 +129,11 @@ bool WriteExport(Platform& pc, const RunSettings& run, const ViewerDatabase& db,
 
 // The viewer runs in the database's directory (so that links find their
 // batch files and pictures); a relative name the user types means the
-// directory in which the user started TALEMO.
-std::string ExportName(const RunSettings& run, const std::string& typed) {
+// directory in which the user started TALEMO. The name is typed in the
+// PC's characters and the host names its files in UTF-8: "café" must not
+// become a name holding the byte 0x82.
+std::string ExportName(const RunSettings& run, const std::string& typed_pc) {
+  const std::string typed = Cp437ToUtf8(typed_pc);
   const std::string& start = run.params.start_directory;
   const bool relative = !typed.empty() && typed[0] != '\\' && typed[0] != '/' &&
                         !(typed.size() >= 2 && typed[1] == ':');

@@ -165,6 +165,15 @@ TEST_F(PrintDocumentTest, AUtf8ExportPutsTheReplacedCharactersBack) {
   }
 }
 
+// The name is typed in the PC's characters; the file is named in the host's
+// UTF-8, so that "café" is café on disk, not a name with the byte 0x82.
+TEST_F(PrintDocumentTest, AnExportIsNamedAsTyped) {
+  WriteDatabase({NumberedEntry("T", 3)});
+  pc.Keys("\r").Ext(kAltF).Keys("CAF\x90 \x82t\xE9.TXT\r");
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(ReadFile("CAF\xC3\x89 \xC3\xA9t\xCE\x98.TXT"), "T\r\nLine 02 of T\r\nLine 03 of T\r\n");
+}
+
 TEST_F(PrintDocumentTest, AnExistingFileIsReplaced) {
   WriteDatabase({NumberedEntry("T", 3)});
   {
