@@ -108,7 +108,8 @@ std::string LookupTextOf(std::string_view text) {
 
 std::string AnchorNames::Claim(std::string_view wanted) {
   std::string text(wanted);
-  for (int n = 1;; ++n) {
+  int& n = tried_.try_emplace(text, 1).first->second;
+  for (;; ++n) {
     const std::string suffix = n == 1 ? std::string() : " " + std::to_string(n);
     std::string candidate = Shortened(text, suffix);
     std::string key = LookupTextOf(candidate);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -73,6 +74,10 @@ class AnchorNames {
 
  private:
   std::set<std::string> keys_;
+  // For each text claimed, the number its last claim ended at: the ones
+  // before are taken for good, so a thousand equal headings are not a
+  // million tries.
+  std::map<std::string, int, std::less<>> tried_;
 };
 
 }  // namespace talemo

@@ -1,11 +1,13 @@
 // Markers, collisions and the written files of an import.
 #include "importer/source_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <map>
 
 #include "authoring/database_name.h"
+#include "database/records.h"
 #include "database/source_charset.h"
 #include "dialog/settings_table.h"
 #include "platform/cp437.h"
@@ -281,17 +283,31 @@ std::string SourceText(Platform& pc, const std::vector<SourceEntry>& entries,
                        const Markers& markers, int* warnings) {
   std::string out;
   Mends mends;
+  std::vector<std::pair<const Origin*, std::ptrdiff_t>> too_long;
   bool first = true;
   for (const SourceEntry& entry : entries) {
     // The line after a marker begins an entry whatever it holds; the
     // source's first line is read as a marker all the same.
     if (!first) out += "@#$\n";
+    const std::size_t start = out.size();
     AppendLine(entry.title, entry.origin, /*title=*/!first, markers, out, mends);
     first = false;
     for (const SourceLine& line : entry.lines)
       AppendLine(RenderLine(line, markers), line.origin, /*title=*/false, markers, out, mends);
+    // The builder refuses the whole source for one such entry.
+    const auto lines =
+        std::count(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\n');
+    if (lines > kMaxEntryLines) too_long.emplace_back(&entry.origin, lines);
   }
   mends.Tell(pc, warnings);
+  for (const auto& [origin, lines] : too_long) {
+    Warn(pc, *origin,
+         "its entry has " + std::to_string(lines) + " lines, more than the " +
+             std::to_string(kMaxEntryLines) +
+             " an entry can hold: TAL_CRE refuses to build the source (split the input into "
+             "smaller files)");
+    ++*warnings;
+  }
   return out;
 }
 

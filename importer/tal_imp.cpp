@@ -3,8 +3,11 @@
 // TAL_CRE run when asked.
 #include "importer/tal_imp.h"
 
+#include <algorithm>
+
 #include "authoring/database_name.h"
 #include "authoring/window_end.h"
+#include "database/records.h"
 #include "dialog/config_file.h"
 #include "dialog/window.h"
 #include "importer/import_options.h"
@@ -108,6 +111,26 @@ int Build(Platform& pc, const std::string& name, bool install) {
   return imp_status::kBuildFailed;
 }
 
+// More entries or anchors than a database holds: the builder refuses the
+// whole source, so the import says so while it still has the inputs.
+void WarnOfBuildLimits(Platform& pc, const std::vector<SourceEntry>& entries,
+                       const std::string& shown_source, int* warnings) {
+  int64_t anchors = 0;
+  for (const SourceEntry& entry : entries)
+    for (const SourceLine& line : entry.lines)
+      anchors += std::count_if(line.pieces.begin(), line.pieces.end(),
+                               [](const Piece& p) { return p.kind == PieceKind::kAnchor; });
+  const auto warn = [&](int64_t count, int32_t most, const char* what) {
+    if (count <= most) return;
+    pc.Report("TAL_IMP: " + shown_source + ": warning: " + std::to_string(count) + " " + what +
+              ", more than the " + std::to_string(most) +
+              " a database holds: TAL_CRE refuses to build it (import fewer files at once)");
+    ++*warnings;
+  };
+  warn(static_cast<int64_t>(entries.size()), kMaxEntries, "entries");
+  warn(anchors, kMaxKeyRecords, "anchors");
+}
+
 // A source that differs from what the import makes may hold the user's
 // edits: it is kept as NAME.BAK, as the updater keeps the one it replaces.
 // False, with the reason said, when it can be neither read nor kept.
@@ -166,6 +189,7 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
 
   const std::string text = SourceText(pc, entries, markers, &report.warnings);
   const std::string shown_source = ShownFileName(pc.files(), db, ".UPD");
+  WarnOfBuildLimits(pc, entries, shown_source, &report.warnings);
   if (!KeepEditedSource(pc, db, text)) return imp_status::kWriteFailed;
   const int e = ReplaceWholeFile(pc.files(), source, text, NewFile::kUsersDefault);
   if (e != 0) {

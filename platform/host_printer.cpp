@@ -33,7 +33,7 @@ std::vector<std::string> SplitBlanks(std::string_view s) {
 
 }  // namespace
 
-HostPrinter::~HostPrinter() { EndJob(); }
+HostPrinter::~HostPrinter() { (void)EndJob(); }
 
 uint8_t HostPrinter::Status() {
   if (failed_) return printer_status::kOutOfPaper;
@@ -118,16 +118,21 @@ bool HostPrinter::Write(std::string_view bytes) {
   return !failed_;
 }
 
-void HostPrinter::EndJob() {
-  if (fd_ >= 0) ::close(fd_);
+bool HostPrinter::EndJob() {
+  bool delivered = !failed_;
+  if (fd_ >= 0 && ::close(fd_) != 0) delivered = false;
   fd_ = -1;
+  // A spooler that could not be run (127) or failed has lost the job,
+  // however well the pipe took the bytes.
   if (child_ > 0) {
     int status = 0;
     while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) delivered = false;
   }
   child_ = -1;
   failed_ = false;
+  return delivered;
 }
 
 }  // namespace talemo

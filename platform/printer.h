@@ -23,7 +23,10 @@ class Printer {
   // False when the bytes could not be delivered; the printer then reports
   // not ready until the job ends.
   virtual bool Write(std::string_view bytes) = 0;
-  virtual void EndJob() = 0;
+  // Ends the job; false when what it was given did not all reach the
+  // printer (a write failed, or a spooler could not be run or ended with a
+  // failure), so the job is lost. A job without a write is no job: true.
+  [[nodiscard]] virtual bool EndJob() = 0;
 };
 
 // The host's printer, named by TALEMO_PRINTER: a file or device path,
@@ -36,7 +39,7 @@ class HostPrinter : public Printer {
   ~HostPrinter() override;
   uint8_t Status() override;
   bool Write(std::string_view bytes) override;
-  void EndJob() override;
+  bool EndJob() override;
 
  private:
   bool StartJob();
@@ -52,9 +55,14 @@ class MemoryPrinter : public Printer {
  public:
   uint8_t Status() override;
   bool Write(std::string_view bytes) override;
-  void EndJob() override { ++jobs_; }
+  bool EndJob() override {
+    ++jobs_;
+    return !lose_jobs_;
+  }
 
   void SetReady(bool ready) { ready_ = ready; }
+  // Every job ends undelivered, as with a spooler that fails.
+  void LoseJobs() { lose_jobs_ = true; }
   void RunOutAfterWrites(int writes) { writes_left_ = writes; }
   const std::string& Output() const { return output_; }
   int Jobs() const { return jobs_; }
@@ -63,6 +71,7 @@ class MemoryPrinter : public Printer {
   bool ready_ = true;
   int writes_left_ = -1;
   int jobs_ = 0;
+  bool lose_jobs_ = false;
   std::string output_;
 };
 

@@ -9,6 +9,7 @@
 #include "dialog/mouse_services.h"
 #include "dialog/screen_stack.h"
 #include "dialog/window.h"
+#include "platform/cp437.h"
 #include "primitives/keyboard_mouse_printer.h"
 #include "primitives/video_output.h"
 #include "viewer/help.h"
@@ -60,9 +61,10 @@ void PrintToPrinter(Platform& pc, const ViewerDatabase& db, const LineRange& ran
       ok = printer.Write(kPageBreak);
     }
   }
-  // What was printed stays printed; a printer that stopped gets the bell.
-  if (!ok) pc.speaker().Bell();
-  printer.EndJob();
+  // What was printed stays printed; a printer that stopped, or a job that
+  // never reached it, gets the bell.
+  const bool delivered = printer.EndJob();
+  if (!ok || !delivered) pc.speaker().Bell();
 }
 
 // The database's own files must never be replaced by an export.
@@ -127,8 +129,11 @@ bool WriteExport(Platform& pc, const RunSettings& run, const ViewerDatabase& db,
 
 // The viewer runs in the database's directory (so that links find their
 // batch files and pictures); a relative name the user types means the
-// directory in which the user started TALEMO.
-std::string ExportName(const RunSettings& run, const std::string& typed) {
+// directory in which the user started TALEMO. The name is typed in the
+// PC's characters and the host names its files in UTF-8: "café" must not
+// become a name holding the byte 0x82.
+std::string ExportName(const RunSettings& run, const std::string& typed_pc) {
+  const std::string typed = Cp437ToUtf8(typed_pc);
   const std::string& start = run.params.start_directory;
   const bool relative = !typed.empty() && typed[0] != '\\' && typed[0] != '/' &&
                         !(typed.size() >= 2 && typed[1] == ':');

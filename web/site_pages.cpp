@@ -151,6 +151,9 @@ std::string DosStyleSheet(const ConfigSettings& s) {
       "h1 { font-size: 1.2em; }\n"
       "@media print { header.bar, nav, #results, #keys { display: none; } }\n";
   out += Rule("body.all, h2, header.bar, form.search", s.F_IDX, s.B_IDX);
+  // The page of all entries heads each entry with a link to its page.
+  out += Rule("h2 a", s.F_TDX, s.B_TDX);
+  out += Rule("h2 a:hover, h2 a:focus", s.F_REV, s.B_REV);
   out += Rule("input#q, #results, #results a, #keys, button", s.F_ASK, s.B_ASK);
   out += Rule("mark", s.F_FND, s.B_DOC);
   return out;

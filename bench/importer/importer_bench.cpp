@@ -6,7 +6,8 @@
 //   there are processors, as TAL_IMP renders them);
 // - a Markdown tree of real text (default 2,000 files in folders of 100,
 //   each with headings, paragraphs, a list, a table, a code block and
-//   links to other files; pandoc -f gfm on all of them in one run).
+//   links to other files; pandoc -f gfm on all of them in one run);
+// - a file of 7,000 headings of one text, each anchor numbered apart.
 // Each command runs once (a run over all manual pages takes minutes); the
 // figures are wall seconds.
 //
@@ -158,6 +159,19 @@ int main(int argc, char** argv) {
       pandoc
           ? "{ find tree -name '*.md' | sort | xargs pandoc -f gfm -t plain -o /dev/null; }" + quiet
           : "");
+
+  // Headings of one text, each claiming an anchor of its own ("Notes 2",
+  // "Notes 3" ...): the naming must stay linear in their number.
+  {
+    std::ofstream out("same.md", std::ios::binary);
+    for (int k = 0; k < 7000; ++k) out << "## Notes\n\nline " << k << "\n\n";
+  }
+  fs::remove_all("same");
+  fs::create_directories("same");
+  Compare("7,000 headings of one text",
+          "cd same && " + std::string(TAL_IMP_PATH) + " ../same.md SAME" + quiet,
+          "cd same && " + std::string(TAL_CRE_PATH) + " --description bench SAME" + quiet,
+          pandoc ? "pandoc -f gfm -t plain -o /dev/null same.md" + quiet : "");
 
   if (man) {
     fs::remove_all("man");

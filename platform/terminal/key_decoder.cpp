@@ -349,8 +349,9 @@ std::size_t KeyDecoder::DecodeUtf8(std::string_view s, std::vector<TerminalInput
     if ((c & 0xC0) != 0x80) return k;  // broken: drop what came so far
     cp = cp << 6 | (c & 0x3F);
   }
-  if (uint8_t code = UnicodeToCp437(cp))
-    out.push_back(TerminalInput::Key(CharacterKeystroke(code)));
+  const uint8_t code = UnicodeToCp437(cp);
+  out.push_back(code != 0 ? TerminalInput::Key(CharacterKeystroke(code))
+                          : TerminalInput::Untypable());
   return length;
 }
 

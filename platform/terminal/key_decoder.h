@@ -18,7 +18,9 @@
 namespace talemo {
 
 struct TerminalInput {
-  enum class Kind { kKey, kMouse, kWheel };
+  // kUntypable: a whole character that the PC keyboard has no key for (no
+  // code-page-437 form), so that it is refused aloud rather than lost.
+  enum class Kind { kKey, kMouse, kWheel, kUntypable };
   Kind kind = Kind::kKey;
   uint16_t key = 0;
   // For a mouse report: the buttons held after it (MouseDriver bits) and the
@@ -36,6 +38,7 @@ struct TerminalInput {
   static TerminalInput Wheel(int notches, int column, int row) {
     return {Kind::kWheel, 0, 0, column, row, notches};
   }
+  static TerminalInput Untypable() { return {Kind::kUntypable, 0, 0, 0, 0, 0}; }
   bool operator==(const TerminalInput&) const = default;
 };
 

@@ -137,7 +137,9 @@ void TerminalPc::Deliver(const std::vector<TerminalInput>& inputs) {
 void TerminalPc::DeliverBacklog() {
   while (!backlog_.empty()) {
     const TerminalInput& input = backlog_.front();
-    if (input.kind == TerminalInput::Kind::kKey) {
+    if (input.kind == TerminalInput::Kind::kUntypable) {
+      speaker().Bell();
+    } else if (input.kind == TerminalInput::Kind::kKey) {
       // A key that does not fit waits, and so does everything after it.
       if (!keyboard().Push(input.key)) return;
       if (input.key == keystroke::Extended(scan::kIns)) keyboard().ToggleInsert();

@@ -28,8 +28,11 @@ TEST_F(TextCutShortTest, NamesTheTextWhereItsBytesAreAndOnlyAFaultItSaw) {
       {"all well", {}, {}},
       {"the index could not be read", {5, "cannot be read"}, {}},
       {"cut short",
-       {0, "entry 2 \"\x1B" "End\": lines 3 to 5 lie outside"},
-       {real + ": warning: entry 2 \"\xE2\x86\x90" "End\": lines 3 to 5 lie outside"}},
+       {0,
+        "entry 2 \"\x1B"
+        "End\": lines 3 to 5 lie outside"},
+       {real + ": warning: entry 2 \"\xE2\x86\x90"
+               "End\": lines 3 to 5 lie outside"}},
   };
   for (const auto& c : cases) {
     pc.ClearReports();

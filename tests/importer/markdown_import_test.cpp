@@ -324,6 +324,66 @@ TEST_F(MarkdownImportTest, AWideTableNamesEachOfItsLinesOncePerMend) {
   EXPECT_EQ(CheckWarnings("T"), std::vector<std::string>{});
 }
 
+// The builder refuses a whole source for one entry of more than 32767
+// lines or for more than 32767 anchors: the import says so, naming the
+// input, while it still knows which. (More than 32767 entries, told by the
+// same routine as the anchors, would take as many files.)
+TEST_F(MarkdownImportTest, AnInputBeyondWhatADatabaseHoldsIsNamed) {
+  // The title, the heading, a blank line, the code and the closing rule:
+  // the builder's count, which refuses the second.
+  for (const int code_lines : {32763, 32764}) {
+    std::string code = "# Long\n\n```\n";
+    for (int i = 0; i < code_lines; ++i) code += "x\n";
+    WriteHostFile("long.md", code + "```\n");
+    pc.ClearReports();
+    ASSERT_EQ(Import({"long.md", "long"}), 0) << AllReports();
+    const bool over = code_lines + 4 > 32767;
+    EXPECT_EQ(Warnings(), over ? std::vector<std::string>{"long.md: warning: its entry has 32768 "
+                                                          "lines, more than the 32767 an entry "
+                                                          "can hold: TAL_CRE refuses to build "
+                                                          "the source (split the input into "
+                                                          "smaller files)"}
+                               : std::vector<std::string>{})
+        << AllReports();
+    EXPECT_EQ(Build({"--check", "long"}), over ? cre_status::kBuildFailed : 0) << AllReports();
+  }
+
+  // Equal headings, each its own anchor, in entries short enough.
+  std::string headings;
+  for (int i = 0; i < 8192; ++i) headings += "## Notes\n\n";
+  std::vector<std::string> args;
+  for (const char* name : {"a.md", "b.md", "c.md", "d.md"}) {
+    WriteHostFile(name, "# " + std::string(name) + "\n\n" + headings);
+    args.emplace_back(name);
+  }
+  args.emplace_back("many");
+  pc.ClearReports();
+  ASSERT_EQ(Import(args), 0) << AllReports();
+  EXPECT_EQ(
+      Warnings(),
+      std::vector<std::string>{"TAL_IMP: MANY.UPD: warning: 32772 anchors, more than the 32767 a "
+                               "database holds: TAL_CRE refuses to build it (import fewer files at "
+                               "once)"})
+      << AllReports();
+  EXPECT_TRUE(HasLine(ReadHostFile("MANY.UPD"), "\xE2\x96\xBANotes 8192\xE2\x97\x84"));
+  EXPECT_EQ(Build({"--check", "many"}), cre_status::kBuildFailed) << AllReports();
+}
+
+// A symbolic link to a folder above makes a circle: each folder is read
+// once, and the link is named; a link to a folder outside is read.
+TEST_F(MarkdownImportTest, AFolderReachedAgainByALinkIsReadOnce) {
+  WriteHostFile("tree/a.md", "# A\n");
+  WriteHostFile("tree/sub/b.md", "# B\n");
+  WriteHostFile("outside/c.md", "# C\n");
+  std::filesystem::create_symlink("..", "tree/sub/up");
+  std::filesystem::create_symlink("../outside", "tree/out");
+  ASSERT_EQ(Import({"tree", "t"}), 0) << AllReports();
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"tree/sub/up: warning: is the folder tree again "
+                                                 "(by a symbolic link): it is read once"})
+      << AllReports();
+  EXPECT_TRUE(Reported("T.UPD: 3 entries")) << AllReports();
+}
+
 TEST_F(MarkdownImportTest, LinksInAHeadingAreNamedSinceTheAnchorKeepsTheirTextOnly) {
   WriteHostFile("h.md",
                 "# Start\n\n## See [the guide](guide.md) or [[Start]]\n\n"

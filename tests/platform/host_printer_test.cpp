@@ -53,10 +53,48 @@ TEST(HostPrinterTest, APrinterFileIsNeverWrittenThroughALinkInASharedDirectory) 
       HostPrinter printer(environment);
       EXPECT_EQ(printer.Status() == printer_status::kReady, c.written);
       EXPECT_EQ(printer.Write(" page"), c.written);
-      printer.EndJob();
+      EXPECT_EQ(printer.EndJob(), c.written);
     }
     EXPECT_EQ(ReadFile(c.link ? target : name), c.written ? "precious page" : "precious");
   }
+}
+
+// A spooler's job is delivered only when the command ran and ended well:
+// one that cannot be started, fails or is killed loses the job, and
+// EndJob says so (the viewer rings the bell).
+TEST(HostPrinterTest, ASpoolerThatDoesNotRunOrFailsLosesTheJob) {
+  const testing_support::TemporaryDirectory scratch("host_spooler");
+  ASSERT_TRUE(scratch.ok());
+  const std::string out = scratch.path() + "/spooled.txt";
+  const std::string killed = scratch.path() + "/killed.sh";
+  std::ofstream(killed) << "kill -9 $$\n";
+  struct Case {
+    std::string command;
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"|tee " + out, true},
+      {"|false", false},
+      {"|no-such-spooler-of-talemo", false},
+      {"|sh " + killed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    FixedEnvironment environment;
+    environment.variables["TALEMO_PRINTER"] = c.command;
+    HostPrinter printer(environment);
+    EXPECT_EQ(printer.Status(), printer_status::kReady);
+    (void)printer.Write("page\r\n");
+    EXPECT_EQ(printer.EndJob(), c.delivered);
+    // The next job starts afresh.
+    EXPECT_EQ(printer.Status(), printer_status::kReady);
+  }
+  EXPECT_EQ(ReadFile(out), "page\r\n");
+  // A job with nothing written was never started: nothing was lost.
+  FixedEnvironment environment;
+  environment.variables["TALEMO_PRINTER"] = "|false";
+  HostPrinter printer(environment);
+  EXPECT_TRUE(printer.EndJob());
 }
 
 }  // namespace

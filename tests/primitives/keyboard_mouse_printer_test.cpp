@@ -107,7 +107,7 @@ class FixedStatusPrinter : public Printer {
   uint8_t status = 0;
   uint8_t Status() override { return status; }
   bool Write(std::string_view) override { return true; }
-  void EndJob() override {}
+  bool EndJob() override { return true; }
 };
 
 class PrinterPc : public HeadlessPc {

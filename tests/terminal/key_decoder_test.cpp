@@ -267,6 +267,19 @@ TEST(KeyDecoderTest, Utf8SplitAcrossReadsAndBrokenUtf8) {
   EXPECT_EQ(Keys(d.Feed("x", 3000 + kLater)), std::vector<uint16_t>{0x2D78});
 }
 
+// A whole character that code page 437 lacks has no keystroke, but it is
+// not lost without a trace: it comes as untypable, in its place, for the
+// terminal to ring the bell.
+TEST(KeyDecoderTest, ACharacterThePcLacksComesAsUntypable) {
+  KeyDecoder d;
+  EXPECT_EQ(d.Feed("a\xe2\x82\xac\xe6\x97\xa5"
+                   "b",
+                   0),
+            (std::vector{TerminalInput::Key(0x1E61), TerminalInput::Untypable(),
+                         TerminalInput::Untypable(), TerminalInput::Key(0x3062)}));
+  EXPECT_EQ(d.Feed("\xc3\xa9", 0), (std::vector{TerminalInput::Key(0x0082)}));
+}
+
 TEST(KeyDecoderTest, SgrMouseReportsGiveButtonsAndCells) {
   KeyDecoder d;
   auto press = d.Feed("\x1b[<0;11;4M", 0);

@@ -87,6 +87,13 @@ wait_for exact "1E61 1372" || fail "exact: r"
 [ -s "$WORK/CHILD.TXT" ] || fail "exact: the child program did not run"
 grep -qE "(^| )icanon( |$)" "$WORK/CHILD.TXT" || fail "exact: the child got the raw terminal"
 wait_line exact 1 "$(glyph_row 1)        PROBE READY" || fail "exact: screen not back after the child"
+# A character that code page 437 lacks has no key: the bell says so, and
+# the key after it still comes.
+t pipe-pane -o -t exact "cat >> '$WORK/raw.exact'"
+keys exact -l "$(printf '\342\202\254')b"
+wait_for exact "1372 3062" || fail "exact: the key after the euro sign"
+wait_until grep -q "$(printf '\007')" "$WORK/raw.exact" || fail "exact: no bell for the euro sign"
+t pipe-pane -t exact
 keys exact q
 check_restored exact 0
 capture exact

@@ -76,6 +76,18 @@ TEST_F(PrintDocumentTest, APrinterThatRunsOutOfPaperEndsThePrintThere) {
   EXPECT_EQ(pc.memory_printer().Jobs(), 1);
 }
 
+// A job the printer took but did not deliver (a spooler that could not be
+// run or failed) is lost: the bell says so, once, as for a printer that
+// stopped.
+TEST_F(PrintDocumentTest, AJobThatWasNotDeliveredGetsTheBell) {
+  WriteDatabase({NumberedEntry("T", 30)});
+  pc.memory_printer().LoseJobs();
+  pc.Keys("\r").Ext(kAltP);
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(pc.memory_printer().Jobs(), 1);
+  EXPECT_EQ(pc.recording_speaker().Tones(), (std::vector<Tone>{{0, 0}}));
+}
+
 TEST_F(PrintDocumentTest, ExportWritesTheLinesWithoutTrailingBlanksThenAltPPrints) {
   Entry e = NumberedEntry("T", 25);
   e.lines[0] += "   ";
@@ -151,6 +163,15 @@ TEST_F(PrintDocumentTest, AUtf8ExportPutsTheReplacedCharactersBack) {
     EXPECT_EQ(RunViewer(), std::nullopt);
     EXPECT_EQ(ReadFile("OUT.TXT"), c.expected);
   }
+}
+
+// The name is typed in the PC's characters; the file is named in the host's
+// UTF-8, so that "café" is café on disk, not a name with the byte 0x82.
+TEST_F(PrintDocumentTest, AnExportIsNamedAsTyped) {
+  WriteDatabase({NumberedEntry("T", 3)});
+  pc.Keys("\r").Ext(kAltF).Keys("CAF\x90 \x82t\xE9.TXT\r");
+  EXPECT_EQ(RunViewer(), std::nullopt);
+  EXPECT_EQ(ReadFile("CAF\xC3\x89 \xC3\xA9t\xCE\x98.TXT"), "T\r\nLine 02 of T\r\nLine 03 of T\r\n");
 }
 
 TEST_F(PrintDocumentTest, AnExistingFileIsReplaced) {

@@ -159,6 +159,20 @@ TEST_F(WebSiteTest, PagesShowLinksAnchorsAndGlyphsOfTheDatabase) {
       std::string::npos);
 }
 
+// The page of all entries heads each entry with a link to its page: in
+// the DOS look it takes the colours of the titles in the viewer's list
+// (F_TDX on B_TDX), not the browser's own blue, unreadable on B_IDX.
+TEST_F(WebSiteTest, TheDosLookShowsTheTitlesOnThePageOfAllEntriesInTheListsColours) {
+  MakeSmallDatabase();
+  ASSERT_EQ(Web({"small", "dos", "--theme", "dos"}), web_status::kWritten) << Reports();
+  EXPECT_NE(ScratchDirectory::Read("dos/all-entries.html").find("<h2><a href=\"sea-map.html\">"),
+            std::string::npos);
+  const std::string css = ScratchDirectory::Read("dos/talemo.css");
+  EXPECT_NE(css.find("h2 a { color: #55ffff; background-color: #0000aa; }"), std::string::npos)
+      << css;
+  EXPECT_NE(css.find("h2 a:hover, h2 a:focus { color: "), std::string::npos) << css;
+}
+
 TEST_F(WebSiteTest, TheSiteHoldsNoHostPathAndOnlyPlainAsciiNames) {
   MakeSmallDatabase();
   ASSERT_EQ(Web({dir.path() + "/small", dir.path() + "/out/site"}), web_status::kWritten)
@@ -198,6 +212,35 @@ TEST_F(WebSiteTest, AFileWithOtherContentIsReplacedOnlyWithForce) {
   EXPECT_EQ(ScratchDirectory::Read("site/sea-map.html"), page);
   EXPECT_EQ(ScratchDirectory::Read("site/notes.txt"), "not ours");
   EXPECT_FALSE(std::filesystem::exists("site/sea-map.html.new"));
+}
+
+// A rebuild into the same directory after an entry is gone and another
+// renamed: their old pages and the index files no longer used are named,
+// left as they are; the publisher's own files are not named.
+TEST_F(WebSiteTest, PagesAndIndexFilesThatTheSiteNoLongerHasAreNamed) {
+  testing_support::TestDatabase three;
+  three.Add("Harbours", {"Harbours", "north"}).Add("Lights", {"Lights", "south"});
+  three.Add("Tides", {"Tides", "quickly"});
+  ASSERT_EQ(three.Width(40).Write(pc.files(), "SEA").problem, "");
+  ASSERT_EQ(Web({"SEA", "site", "--numbered-pages"}), web_status::kWritten) << Reports();
+  EXPECT_FALSE(Reported("left as")) << Reports();
+  ScratchDirectory::Write("site/robots.txt", "the publisher's own");
+
+  testing_support::TestDatabase two;
+  two.Add("Harbours", {"Harbours", "north"}).Add("Beacons", {"Beacons", "south"});
+  ASSERT_EQ(two.Width(40).Write(pc.files(), "SEA").problem, "");
+  EXPECT_EQ(Web({"--force", "SEA", "site"}), web_status::kWritten) << Reports();
+  for (const char* page : {"lights.html", "tides.html", "e00001.html", "e00003.html"})
+    EXPECT_TRUE(
+        Reported(std::string("site/") + page + ": warning: no page of this site; left as it is"))
+        << page << "\n"
+        << Reports();
+  EXPECT_FALSE(Reported("harbours.html: warning")) << Reports();
+  EXPECT_FALSE(Reported("robots.txt")) << Reports();
+  // The words of the entries gone ("quickly") had index files of their own.
+  EXPECT_TRUE(Reported(" talemo... that this site does not use; left as they are")) << Reports();
+  EXPECT_TRUE(std::filesystem::exists("site/tides.html"));
+  EXPECT_TRUE(std::filesystem::exists("site/beacons.html"));
 }
 
 TEST_F(WebSiteTest, IdsStayAcrossARebuildOfAnEditedSource) {
