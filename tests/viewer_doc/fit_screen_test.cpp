@@ -3,6 +3,7 @@
 // size), and the whole stack drawn anew when the window changes size.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/common/screen_mode.h"
@@ -261,6 +262,20 @@ TEST_F(FitScreenTest, AResizeUnderHelpOrAPickWindowDrawsTheStackAtOnce) {
   pc.Keys("\x1b").Wait(kSettle).Then([&] {
     ExpectFrame(1, 47);
     EXPECT_EQ(Cells(2, 2, 5), "Keys");
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+}
+
+// The window of choices that TALEMO TOPIC asks for, over the list.
+TEST_F(FitScreenTest, AResizeUnderTheStartsPickWindowDrawsTheListAtOnce) {
+  WriteParams(2, {"SCREEN=FIT", "PICK=chmod"});
+  std::ofstream("PICK.LST", std::ios::binary) << "ONE: chmod\r\nTWO: chmod bits\r\n";
+  Fit({43, 132});
+  pc.Wait(kSettle).Resize(50, 200).Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 200);
+    ExpectFrame(1, 47);
+    EXPECT_EQ(At(14, 64), kTopLeft);
+    EXPECT_NE(Cells(15, 65, 135).find("ONE: chmod"), std::string::npos) << Cells(15, 1, 200);
   });
   EXPECT_EQ(RunViewer(), std::nullopt);
 }
