@@ -59,8 +59,20 @@ bool IsDirectory(Platform& pc, const std::string& name) {
 }
 
 // Every Markdown file below `directory`, by path; names that begin with
-// "." (a version control's folder) are no part of a document tree.
-void CollectFiles(Platform& pc, const std::string& directory, std::vector<std::string>* files) {
+// "." (a version control's folder) are no part of a document tree. A
+// folder reached again by a symbolic link (one to a folder above makes a
+// circle) is read once: `read` holds where the folders read really are.
+void CollectFiles(Platform& pc, const std::string& directory, ImportReport& report,
+                  std::map<std::string, std::string>& read, std::vector<std::string>* files) {
+  std::string real;
+  if (pc.files().RealPath(directory, &real) == dos::kOk) {
+    const auto [it, first] = read.try_emplace(real, directory);
+    if (!first) {
+      report.Warn({directory, 0},
+                  "is the folder " + it->second + " again (by a symbolic link): it is read once");
+      return;
+    }
+  }
   std::vector<std::string> names;
   if (pc.files().ListDirectory(directory, &names) != dos::kOk) return;
   std::sort(names.begin(), names.end());
@@ -68,7 +80,7 @@ void CollectFiles(Platform& pc, const std::string& directory, std::vector<std::s
     if (name.empty() || name[0] == '.') continue;
     const std::string path = Joined(directory, name);
     if (IsDirectory(pc, path)) {
-      CollectFiles(pc, path, files);
+      CollectFiles(pc, path, report, read, files);
     } else if (IsMarkdownName(name)) {
       files->push_back(path);
     }
@@ -521,7 +533,8 @@ bool MarkdownFiles(Platform& pc, const std::vector<std::string>& inputs, ImportR
       continue;
     }
     std::vector<std::string> all;
-    CollectFiles(pc, input, &all);
+    std::map<std::string, std::string> read;
+    CollectFiles(pc, input, report, read, &all);
     std::vector<std::string> ordered;
     const std::string summary = Joined(input, kSummary);
     const bool has_summary = std::find(all.begin(), all.end(), summary) != all.end();

@@ -63,12 +63,22 @@ bool SiteFiles::MakeDirectory() {
 bool SiteFiles::Write(std::string name, std::string content) {
   std::unique_lock<std::mutex> hold(lock_);
   if (!problem_.empty()) return false;
+  handed_.insert(name);
   if (!writer_.joinable()) writer_ = std::thread([this] { WriteOut(); });
   changed_.wait(hold, [&] { return queue_.empty() || queued_bytes_ < kQueueBytes; });
   queued_bytes_ += content.size();
   queue_.emplace_back(std::move(name), std::move(content));
   changed_.notify_all();
   return true;
+}
+
+std::vector<std::string> SiteFiles::NotHandedOver() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<std::string> names;
+  for (const std::string& name : present_)
+    if (!handed_.count(name)) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void SiteFiles::Finish() {

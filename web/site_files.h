@@ -48,6 +48,9 @@ class SiteFiles {
   [[nodiscard]] int written() const { return written_; }
   [[nodiscard]] int unchanged() const { return unchanged_; }
   [[nodiscard]] const std::vector<std::string>& refused() const { return refused_; }
+  // The names the directory held at the start that were not handed over,
+  // in byte order: no part of this site, and left as they were.
+  [[nodiscard]] std::vector<std::string> NotHandedOver() const;
   [[nodiscard]] std::string problem() const;
 
  private:
@@ -65,6 +68,7 @@ class SiteFiles {
   // The names the directory held at the start; only these can hold an
   // older file (one that appears meanwhile is found when it is created).
   std::unordered_set<std::string> present_;
+  std::unordered_set<std::string> handed_;  // every name given to Write
 
   mutable std::mutex lock_;
   std::condition_variable changed_;

@@ -120,6 +120,7 @@ class Run {
   bool RealPathInside(const std::string& name);
   bool WritePage(int entry);
   void WriteIndexPages();
+  void ReportLeftOver();
   int Finish();
 
   Platform& pc_;
@@ -456,6 +457,26 @@ int Run::Publish() {
   return Finish();
 }
 
+// Pages and files of the site's own kind that the directory held and this
+// run did not write: an earlier run's, of entries gone or renamed, or of
+// an index made of other files then. A publisher who copies the directory
+// as it is would publish them with the site, so they are named; files of
+// other kinds (the publisher's own) are not.
+void Run::ReportLeftOver() {
+  int index_files = 0;
+  for (const std::string& name : site_.NotHandedOver()) {
+    if (name.ends_with(".html")) {
+      Warn("TAL_WEB: " + site_.directory() + "/" + name, "no page of this site; left as it is");
+    } else if (NamedAsSiteFile(name)) {
+      ++index_files;
+    }
+  }
+  if (index_files > 0)
+    Warn("TAL_WEB: " + site_.directory(),
+         Plural(index_files, "file", "files") +
+             " talemo... that this site does not use; left as they are");
+}
+
 int Run::Finish() {
   if (!site_.problem().empty()) {
     pc_.Report("TAL_WEB: " + site_.problem());
@@ -463,6 +484,7 @@ int Run::Finish() {
   }
   for (const std::string& name : site_.refused())
     pc_.Report("TAL_WEB: " + name + ": holds other content; not replaced (use --force)");
+  ReportLeftOver();
   const int pictures = static_cast<int>(picture_sources_.size());
   pc_.Report("TAL_WEB: " + Plural(static_cast<int>(db_.entries().size()), "page", "pages") + ", " +
              Plural(links_, "link", "links") + ", " + Plural(dead_, "dead link", "dead links") +

@@ -369,6 +369,21 @@ TEST_F(MarkdownImportTest, AnInputBeyondWhatADatabaseHoldsIsNamed) {
   EXPECT_EQ(Build({"--check", "many"}), cre_status::kBuildFailed) << AllReports();
 }
 
+// A symbolic link to a folder above makes a circle: each folder is read
+// once, and the link is named; a link to a folder outside is read.
+TEST_F(MarkdownImportTest, AFolderReachedAgainByALinkIsReadOnce) {
+  WriteHostFile("tree/a.md", "# A\n");
+  WriteHostFile("tree/sub/b.md", "# B\n");
+  WriteHostFile("outside/c.md", "# C\n");
+  std::filesystem::create_symlink("..", "tree/sub/up");
+  std::filesystem::create_symlink("../outside", "tree/out");
+  ASSERT_EQ(Import({"tree", "t"}), 0) << AllReports();
+  EXPECT_EQ(Warnings(), std::vector<std::string>{"tree/sub/up: warning: is the folder tree again "
+                                                 "(by a symbolic link): it is read once"})
+      << AllReports();
+  EXPECT_TRUE(Reported("T.UPD: 3 entries")) << AllReports();
+}
+
 TEST_F(MarkdownImportTest, LinksInAHeadingAreNamedSinceTheAnchorKeepsTheirTextOnly) {
   WriteHostFile("h.md",
                 "# Start\n\n## See [the guide](guide.md) or [[Start]]\n\n"

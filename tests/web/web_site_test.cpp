@@ -214,6 +214,35 @@ TEST_F(WebSiteTest, AFileWithOtherContentIsReplacedOnlyWithForce) {
   EXPECT_FALSE(std::filesystem::exists("site/sea-map.html.new"));
 }
 
+// A rebuild into the same directory after an entry is gone and another
+// renamed: their old pages and the index files no longer used are named,
+// left as they are; the publisher's own files are not named.
+TEST_F(WebSiteTest, PagesAndIndexFilesThatTheSiteNoLongerHasAreNamed) {
+  testing_support::TestDatabase three;
+  three.Add("Harbours", {"Harbours", "north"}).Add("Lights", {"Lights", "south"});
+  three.Add("Tides", {"Tides", "quickly"});
+  ASSERT_EQ(three.Width(40).Write(pc.files(), "SEA").problem, "");
+  ASSERT_EQ(Web({"SEA", "site", "--numbered-pages"}), web_status::kWritten) << Reports();
+  EXPECT_FALSE(Reported("left as")) << Reports();
+  ScratchDirectory::Write("site/robots.txt", "the publisher's own");
+
+  testing_support::TestDatabase two;
+  two.Add("Harbours", {"Harbours", "north"}).Add("Beacons", {"Beacons", "south"});
+  ASSERT_EQ(two.Width(40).Write(pc.files(), "SEA").problem, "");
+  EXPECT_EQ(Web({"--force", "SEA", "site"}), web_status::kWritten) << Reports();
+  for (const char* page : {"lights.html", "tides.html", "e00001.html", "e00003.html"})
+    EXPECT_TRUE(
+        Reported(std::string("site/") + page + ": warning: no page of this site; left as it is"))
+        << page << "\n"
+        << Reports();
+  EXPECT_FALSE(Reported("harbours.html: warning")) << Reports();
+  EXPECT_FALSE(Reported("robots.txt")) << Reports();
+  // The words of the entries gone ("quickly") had index files of their own.
+  EXPECT_TRUE(Reported(" talemo... that this site does not use; left as they are")) << Reports();
+  EXPECT_TRUE(std::filesystem::exists("site/tides.html"));
+  EXPECT_TRUE(std::filesystem::exists("site/beacons.html"));
+}
+
 TEST_F(WebSiteTest, IdsStayAcrossARebuildOfAnEditedSource) {
   auto source = [](const std::string& before) {
     return before + "Harbours\r\n" + Anchor("Sea map") + "\r\nnorth\r\n\xC4\xC4\xC4\r\n" +
