@@ -16,6 +16,12 @@ namespace talemo {
 
 namespace {
 
+// Lines end with LF or CR LF alone; a file of an editor that ends them
+// with CR alone reads as one line.
+constexpr std::string_view kCarriageReturnsEndNoLine =
+    "; a carriage return alone ends no line (lines end with CR LF or LF): a file whose lines "
+    "end with CR alone is one line";
+
 // A UTF-8 character takes at most 4 bytes.
 constexpr std::size_t kUtf8KeptBytes = 4 * text_layout::kMaxWidth;
 
@@ -100,10 +106,11 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
   std::string decoded;
   std::vector<UnmappedCharacter> unmapped;
   StandIns stand_ins;
-  int64_t length = 0, longest = 0, utf8_hint_line = 0;
+  int64_t length = 0, longest = 0, utf8_hint_line = 0, cr_line = 0, cr_lines = 0;
   bool ok = true, valid_utf8 = true;
   while (reader.Next(line, length)) {
     ++measure->lines;
+    if (line.find('\r') != std::string_view::npos && cr_lines++ == 0) cr_line = measure->lines;
     if (utf8) {
       unmapped.clear();
       if (!DecodeLine(run, measure->lines, line, length, &decoded, &unmapped, error)) {
@@ -119,6 +126,7 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
     measure->last_is_marker = IsEntryMarker(line);
     if (length > text_layout::kMaxWidth) {
       *error = TooLong(run, measure->lines, std::to_string(length));
+      if (cr_line == measure->lines) *error += kCarriageReturnsEndNoLine;
       ok = false;
       break;
     }
@@ -133,6 +141,13 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
   }
   (void)files.Close(handle);
   if (ok) stand_ins.Warn(run, check);
+  if (ok && cr_lines > 0)
+    check.Warn(cr_line, FindingKind::kCarriageReturn,
+               "a carriage return (code 13) stands inside the line" +
+                   (cr_lines > 1 ? " (and inside " + std::to_string(cr_lines - 1) +
+                                       (cr_lines == 2 ? " line after it)" : " lines after it)")
+                                 : std::string()) +
+                   " and is kept as a character" + std::string(kCarriageReturnsEndNoLine));
   if (ok && valid_utf8 && utf8_hint_line != 0)
     check.Warn(utf8_hint_line, FindingKind::kCharsetHint,
                "the source looks like UTF-8 (characters of more than one byte from here on); "
