@@ -752,10 +752,26 @@
         current = null;
         pending = null;
         clear(panel);
+        panel.removeAttribute('data-query');
+        panel.removeAttribute('aria-busy');
         panel.hidden = !parsed.short.length;
         if (parsed.short.length) add(panel, 'p', 'Type three characters or more', 'note');
         return;
       }
+      // A search that reads many files (a term without three letters in a
+      // row reads every entry's text) may take long: the panel says so
+      // instead of keeping what it showed before, at once where that was
+      // no results (the note to type three characters would now be
+      // untrue), else once the results of the text before are a while old.
+      var searching = function () {
+        if (mine !== generation || (current && current.query === query)) return;
+        clear(panel);
+        panel.hidden = false;
+        panel.removeAttribute('data-query');
+        panel.setAttribute('aria-busy', 'true');
+        add(panel, 'p', 'Searching\u2026', 'summary');
+      };
+      if (current) setTimeout(searching, 300); else searching();
       pending = engine.search(query, engine.limit, function (first) {
         if (mine !== generation) return;
         first.first = true;
@@ -771,6 +787,8 @@
         if (mine !== generation) return null;
         clear(panel);
         panel.hidden = false;
+        panel.removeAttribute('data-query');
+        panel.removeAttribute('aria-busy');
         add(panel, 'p', 'The search index cannot be read: ' + error.message, 'note');
         return null;
       });

@@ -346,6 +346,7 @@ def main():
                 failures += check_search(browser, site, base)
         finally:
             server.stop()
+        failures += check_searching_note(browser, site)
         failures += check_keys_and_theme(browser, site, work)
         failures += check_without_script(browser, site)
 
@@ -446,6 +447,32 @@ def check_search(browser, site, base):
     if not linked or linked[0] != first:
         failures.append(f"{where} index.html?q=search showed {linked[:1]}, not {first}")
     failures += [f"{where} search: {e}" for e in browser.errors()]
+    return failures
+
+
+def check_searching_note(browser, site):
+    """While a search's files come slowly (as a term without three letters
+    in a row reads every entry's text), the panel says it is searching
+    instead of what it showed before: here the note to type three
+    characters, which the third one typed has made untrue."""
+    failures = []
+    browser.load(file_url(site, "index.html"))
+    browser.evaluate("(() => { const load = Talemo.loader; Talemo.loader = (file, name) =>"
+                     " new Promise(r => setTimeout(r, 1000)).then(() => load(file, name)); })()")
+    browser.evaluate("document.getElementById('q').focus()")
+    browser.type("se")
+    if "three characters" not in browser.evaluate("document.getElementById('results').textContent"):
+        failures.append("two characters typed: no note to type three")
+    browser.type("a")
+    try:
+        browser.wait_until("(() => { const p = document.getElementById('results');"
+                           " return p.getAttribute('aria-busy') === 'true'"
+                           " && p.textContent.indexOf('Searching') >= 0; })()", 1)
+    except RuntimeError:
+        shown = browser.evaluate("document.getElementById('results').textContent")
+        failures.append(f"a slow search showed {shown!r}, not that it is searching")
+    browser.wait_until("document.getElementById('results').dataset.query === 'sea'", 60)
+    failures += [f"slow search: {e}" for e in browser.errors()]
     return failures
 
 
