@@ -1,7 +1,8 @@
 // Fuzz target: a Markdown file through TAL_IMP (md4c's reading, the
 // headings, links and tables laid out as entries, the markers chosen, the
 // source written) and what it wrote through the builder. A source that the
-// importer wrote must build: it is the importer's whole promise.
+// importer wrote must build, its anchors keyed and its links alive: it is
+// the importer's whole promise.
 #include <cstdlib>
 
 #include "tests/fuzz/fuzz_support.h"

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "builder/source_check.h"
 #include "builder/tal_cre.h"
 #include "importer/tal_imp.h"
 #include "platform/dos_files.h"
@@ -139,9 +140,20 @@ void ImportAndBuild(std::vector<std::string> import_args,
   const std::vector<std::string> build = {"--charset", "UTF-8", "OUT"};
   const std::optional<int> built = pc.Run([&](Platform& p) { return TalCreMain(p, build); });
   RequirePlainReports(pc, "TAL_CRE");
-  if (built == 0) return;
+  // What the import's names and markers promise: every anchor a key of its
+  // own, every link resolved to one, no marker character in the text. The
+  // builder's summary line counts each kind by the words of its row.
+  bool broken = built != 0;
+  for (const FindingKind kind :
+       {FindingKind::kAnchorWithoutKey, FindingKind::kDeadLink, FindingKind::kSameKey,
+        FindingKind::kUnbalanced, FindingKind::kMarkerInText}) {
+    const char* words = kFindingKindRows[static_cast<std::size_t>(kind)].one;
+    for (const std::string& line : pc.Reports())
+      broken |= line.rfind("TAL_CRE: ", 0) == 0 && line.find(words) != std::string::npos;
+  }
+  if (!broken) return;
   for (const std::string& line : pc.Reports()) std::fprintf(stderr, "%s\n", line.c_str());
-  std::fprintf(stderr, "TAL_CRE refused the source that TAL_IMP wrote\n");
+  std::fprintf(stderr, "TAL_CRE refused the source that TAL_IMP wrote, or found it broken\n");
   std::abort();
 }
 

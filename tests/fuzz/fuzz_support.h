@@ -46,8 +46,9 @@ void RequirePlainReports(const HeadlessPc& pc, const char* program);
 // TAL_IMP with `import_args` and the database name OUT, from a directory
 // without its last run's source or settings; man, when asked, renders the
 // page file NAME as `renderings[NAME]` (each such file is made, empty).
-// A source it writes is then built by TAL_CRE, which must accept it: the
-// process aborts, naming what the builder said, when it does not.
+// A source it writes is then built by TAL_CRE, which must accept it and
+// find every anchor keyed, every link reaching a key and no marker in the
+// text: the process aborts, naming what the builder said, when it does not.
 void ImportAndBuild(std::vector<std::string> import_args,
                     const std::map<std::string, std::string>& renderings);
 
