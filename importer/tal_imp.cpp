@@ -139,6 +139,10 @@ bool KeepEditedSource(Platform& pc, const DatabaseName& db, const std::string& t
   const std::string shown_source = ShownFileName(pc.files(), db, ".UPD");
   std::string before;
   const int r = ReadWholeFile(pc.files(), source, &before);
+  if (r == dos::kPathNotFound) {
+    pc.Report("TAL_IMP: " + shown_source + ": cannot be written: its folder is not there");
+    return false;
+  }
   if (r != dos::kOk && r != dos::kFileNotFound) {
     pc.Report("TAL_IMP: " + shown_source + ": cannot be read (DOS error " + std::to_string(r) +
               "), so it is left as it was");
@@ -171,6 +175,11 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
   // NAME, NAME.UPD, NAME.NDX and NAME.DBC alike; messages name the files
   // by the path as typed.
   const DatabaseName db = DatabaseNameFrom({options.database});
+  // The builder would refuse the source's name.
+  if (const std::string fault = DatabaseNameFault(db, "TAL_IMP"); !fault.empty()) {
+    pc.Report("TAL_IMP: " + fault);
+    return imp_status::kBadInput;
+  }
   const std::string directory = DatabaseDirectory(db.dos);
   const std::string source = db.dos + ".UPD";
   pc.shell().HoldTermination();
