@@ -8,13 +8,17 @@
 
 namespace talemo {
 
-// The sought text against a KeyText without its filling: unsigned byte
-// order, a text that is the start of a longer one the smaller.
+// The sought text against a KeyText without its filling, in the order the
+// key file is sorted in: unsigned bytes, the shorter text filled with
+// blanks as a KeyText is. A text that is the start of a longer one is the
+// smaller, but where the longer goes on with a PC glyph below the blank
+// (a section sign, code 21), as the sort puts it; texts equal but for
+// trailing blanks the shorter the smaller, so no other text equals a key.
 inline int CompareLookupText(std::string_view sought, std::string_view key) {
-  const std::size_t n = std::min(sought.size(), key.size());
+  const std::size_t n = std::max(sought.size(), key.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(sought[i]);
-    const auto y = static_cast<unsigned char>(key[i]);
+    const auto x = static_cast<unsigned char>(i < sought.size() ? sought[i] : ' ');
+    const auto y = static_cast<unsigned char>(i < key.size() ? key[i] : ' ');
     if (x != y) return x < y ? -1 : 1;
   }
   if (sought.size() == key.size()) return 0;

@@ -1,10 +1,14 @@
 // The records' bytes against their layout, the TextWidth reading rule, the
-// KeyText rule and the key order.
+// KeyText rule, the key order and the search that relies on it.
 #include "database/records.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "database/key_search.h"
 
 namespace talemo {
 namespace {
@@ -99,6 +103,34 @@ TEST(KeyTextTest, OrdersAsUnsignedBytesOfTheFilledText) {
   EXPECT_EQ(CompareKeyText("AB", "AB" + std::string(38, ' ')), 0);
   EXPECT_TRUE(KeyLess({FormKeyText("a"), 9, 0}, {FormKeyText("b"), 1, 0}));
   EXPECT_FALSE(KeyLess({FormKeyText("b"), 9, 0}, {FormKeyText("b"), 1, 0}));
+}
+
+// A key may go on with a PC glyph below the blank (\x15 is the section
+// sign): the file sorts it before the text it starts with, so the search
+// must take it as smaller too, or the halving passes it by.
+TEST(KeySearchTest, OrdersAsTheKeyFileIsSortedAndFindsEveryKey) {
+  std::vector<std::string> keys = {"A", "A\x01", std::string("A\x15") + "B", "AB", "B", "B\x1F",
+                                   "C", "CD"};
+  std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+    return CompareKeyText(FormKeyText(a), FormKeyText(b)) < 0;
+  });
+  const auto sign = [](int n) { return (n > 0) - (n < 0); };
+  for (const std::string& a : keys) {
+    for (const std::string& b : keys)
+      EXPECT_EQ(sign(CompareLookupText(a, b)), sign(CompareKeyText(FormKeyText(a), FormKeyText(b))))
+          << a << " / " << b;
+  }
+  for (std::size_t count = 1; count <= keys.size(); ++count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const int found = SearchKeyRecords(static_cast<int>(count), [&](int k, int* result) {
+        *result = CompareLookupText(keys[i], keys[static_cast<std::size_t>(k - 1)]);
+        return true;
+      });
+      EXPECT_EQ(found, static_cast<int>(i) + 1) << keys[i] << " among " << count;
+    }
+  }
+  // A sought text longer than a key can be is no key.
+  EXPECT_GT(CompareLookupText(std::string(41, 'Q'), std::string(40, 'Q')), 0);
 }
 
 TEST(TextLineTest, FillsOrCutsToTheWidth) {
