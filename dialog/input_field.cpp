@@ -46,6 +46,15 @@ class Field {
     }
   }
 
+  // The field's place on the screen changes; what it holds does not.
+  void MoveTo(int row, int column) {
+    row_ = row;
+    column_ = column;
+    pc_.video().SetCursorShape(insert_ ? kInsertStart : kOverwriteStart, kShapeEnd);
+    Draw();
+    PlaceCursor();
+  }
+
   // After a full field that ends in column 80 the cursor stays on the
   // screen's last column.
   void PlaceCursor() {
@@ -138,8 +147,8 @@ class Field {
 };
 
 // Waits for a keystroke; between polls a right click alone becomes an Esc
-// in the keyboard buffer.
-std::string WaitForKey(Platform& pc, int mouse_flag) {
+// in the keyboard buffer, and `between` runs.
+std::string WaitForKey(Platform& pc, int mouse_flag, const std::function<void()>& between) {
   for (;;) {
     std::string key = pc.PollKey();
     if (!key.empty()) return key;
@@ -148,13 +157,15 @@ std::string WaitForKey(Platform& pc, int mouse_flag) {
       MouseClick(pc, row, column, buttons);
       if (buttons == MouseDriver::kRight) StuffKeys(pc, "\x1B");
     }
+    between();
   }
 }
 
 }  // namespace
 
 void InputField(Platform& pc, int row, int column, int attribute, std::string& text, int width,
-                int& fill_character, int& exit_code, int mouse_flag) {
+                int& fill_character, int& exit_code, int mouse_flag,
+                const std::function<bool(int& row, int& column)>& moved) {
   if (fill_character < 1 || fill_character > 255) fill_character = 32;
   // A field never runs past its row: the places that would not show are
   // not offered.
@@ -164,9 +175,16 @@ void InputField(Platform& pc, int row, int column, int attribute, std::string& t
 
   Field field(pc, row, column, attribute, width, static_cast<char>(fill_character));
   field.Start();
+  const auto between = [&] {
+    int new_row = row, new_column = column;
+    if (!moved || !moved(new_row, new_column)) return;
+    row = new_row;
+    column = new_column;
+    field.MoveTo(row, column);
+  };
   for (;;) {
     field.PlaceCursor();
-    if (!field.Handle(WaitForKey(pc, mouse_flag), exit_code)) break;
+    if (!field.Handle(WaitForKey(pc, mouse_flag, between), exit_code)) break;
   }
   text = field.Text();
   HideCursor(pc);

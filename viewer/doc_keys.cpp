@@ -64,10 +64,11 @@ int NestedFrom(const WindowStack& windows, const NestedLevels& nested, int step)
 // top line, F2 from the line after it.
 void SearchNestedWindow(Platform& pc, const RunSettings& run, WindowStack& windows,
                         const ViewerDatabase& db, DocumentState& doc, NestedLevels& nested,
-                        Searches& search, int scan_code) {
+                        Searches& search, int scan_code,
+                        const std::function<void()>& redraw_stack) {
   if (scan_code == scan::kF1) {
     search.DocSearchText =
-        Capitals(AskText(run.messages[msg::kSearchPrompt], 40, pc, run, windows));
+        Capitals(AskText(run.messages[msg::kSearchPrompt], 40, pc, run, windows, redraw_stack));
   }
   if (search.DocSearchText.empty()) return;
   SearchNested(pc, run, windows, db, doc, nested, search,
@@ -78,16 +79,16 @@ void SearchNestedWindow(Platform& pc, const RunSettings& run, WindowStack& windo
 
 void Search(Platform& pc, const RunSettings& run, WindowStack& windows, const ViewerDatabase& db,
             const ListState& list, DocumentState& doc, NestedLevels& nested, Searches& search,
-            int scan_code) {
+            int scan_code, const std::function<void()>& redraw_stack) {
   if (windows.Level() > kDocumentLevel) {
-    SearchNestedWindow(pc, run, windows, db, doc, nested, search, scan_code);
+    SearchNestedWindow(pc, run, windows, db, doc, nested, search, scan_code, redraw_stack);
     return;
   }
   const int page = windows.screen.PageRows();
   if (scan_code == scan::kF1) {
     if (list.DocLineCount <= page) return;
     search.DocSearchText =
-        Capitals(AskText(run.messages[msg::kSearchPrompt], 40, pc, run, windows));
+        Capitals(AskText(run.messages[msg::kSearchPrompt], 40, pc, run, windows, redraw_stack));
     if (search.DocSearchText.empty()) return;
   } else {
     if (search.DocSearchText.empty() && !search.FullTextSearchText.empty()) {
@@ -125,11 +126,12 @@ void HalfPage(Platform& pc, const RunSettings& run, WindowStack& windows, const 
 
 void SearchBackwards(Platform& pc, const RunSettings& run, WindowStack& windows,
                      const ViewerDatabase& db, const ListState& list, DocumentState& doc,
-                     NestedLevels& nested, Searches& search, bool ask) {
+                     NestedLevels& nested, Searches& search, bool ask,
+                     const std::function<void()>& redraw_stack) {
   if (ask) {
     if (windows.Level() == kDocumentLevel && list.DocLineCount <= windows.screen.PageRows()) return;
     search.DocSearchText =
-        Capitals(AskText(run.messages[msg::kSearchPrompt], 40, pc, run, windows));
+        Capitals(AskText(run.messages[msg::kSearchPrompt], 40, pc, run, windows, redraw_stack));
   } else if (search.DocSearchText.empty() && windows.Level() == kDocumentLevel) {
     search.DocSearchText = search.FullTextSearchText;
   }
@@ -175,7 +177,9 @@ void DocKey(Platform& pc, RunSettings& run, WindowStack& windows, const ViewerDa
     // they would redraw that page over the nested one, so they do nothing
     // there. The searches search the nested window's own lines.
     case scan::kF1:
-    case scan::kF2: Search(pc, run, windows, db, list, doc, nested, search, scan_code); break;
+    case scan::kF2:
+      Search(pc, run, windows, db, list, doc, nested, search, scan_code, redraw_stack);
+      break;
     case scan::kAltM:
       if (top_level) SetBookmark(pc, run, windows, list, doc);
       break;
@@ -184,7 +188,9 @@ void DocKey(Platform& pc, RunSettings& run, WindowStack& windows, const ViewerDa
       break;
     case scan::kAltA: AutoScroll(pc, run, windows, db, list, doc, nested, search); break;
     case scan::kAltP: PrintDocument(pc, run, windows, db, list, nested, PrintTo::kPrinter); break;
-    case scan::kAltF: PrintDocument(pc, run, windows, db, list, nested, PrintTo::kFile); break;
+    case scan::kAltF:
+      PrintDocument(pc, run, windows, db, list, nested, PrintTo::kFile, redraw_stack);
+      break;
     case scan::kAltH:
       if (const int command = ShowHelp(pc, run, windows, redraw_stack); command != 0)
         DocKey(pc, run, windows, db, list, doc, nested, search, command, redraw_stack);

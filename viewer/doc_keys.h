@@ -42,6 +42,7 @@ void HalfPage(Platform& pc, const RunSettings& run, WindowStack& windows, const 
 // top-level document (of more than a page, as F1) or the nested window.
 void SearchBackwards(Platform& pc, const RunSettings& run, WindowStack& windows,
                      const ViewerDatabase& db, const ListState& list, DocumentState& doc,
-                     NestedLevels& nested, Searches& search, bool ask);
+                     NestedLevels& nested, Searches& search, bool ask,
+                     const std::function<void()>& redraw_stack = nullptr);
 
 }  // namespace talemo

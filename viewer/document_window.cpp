@@ -243,7 +243,7 @@ std::optional<WayOut> ReaderAct(Platform& pc, const RunSettings& run, WindowStac
       HalfPage(pc, run, windows, db, list, doc, nested, search, -1);
       break;
     case ReaderAction::kSearchBackwards:
-      SearchBackwards(pc, run, windows, db, list, doc, nested, search, /*ask=*/true);
+      SearchBackwards(pc, run, windows, db, list, doc, nested, search, /*ask=*/true, redraw_stack);
       break;
     case ReaderAction::kPreviousHit:
       SearchBackwards(pc, run, windows, db, list, doc, nested, search, /*ask=*/false);

@@ -175,25 +175,41 @@ int ShowHelp(Platform& pc, const RunSettings& run, WindowStack& windows,
 }
 
 std::string AskText(const std::string& PromptText, int PromptWidth, Platform& pc,
-                    const RunSettings& run, WindowStack& windows) {
+                    const RunSettings& run, WindowStack& windows,
+                    const std::function<void()>& redraw_below) {
   const int attribute = run.params.DialogColour;
   MouseCursorOff(pc);
   std::string AnswerText;
-  const int down = windows.screen.BoxRowShift();
-  const int left = 42 - PromptWidth / 2 + windows.screen.BoxColumnShift();
-  const int right = left + PromptWidth - 1;
-  {
-    const WindowStack::Scope window(windows, pc);
+  // The box at the screen's centre; the field's row and column.
+  const auto draw_box = [&](int& row, int& column) {
+    const int down = windows.screen.BoxRowShift();
+    const int left = 42 - PromptWidth / 2 + windows.screen.BoxColumnShift();
+    const int right = left + PromptWidth - 1;
     std::string title = PromptText;
     DrawWindow(pc, /*top=*/11 + down, left, /*bottom=*/13 + down, right,
                /*fill_attribute=*/attribute, frame::kSolid, /*frame_attribute=*/attribute,
                /*fill_character=*/0, title,
                /*title_attribute=*/attribute, /*shadow=*/1, kShadowAttribute, windows.cells);
+    row = 12 + down;
+    column = left + 2;
+  };
+  {
+    const WindowStack::Scope window(windows, pc);
+    int row = 0, column = 0;
+    draw_box(row, column);
     int fill = '_';
     int exit_code = 0;
-    InputField(pc, /*row=*/12 + down, /*column=*/left + 2, attribute, /*text=*/AnswerText,
+    InputField(pc, row, column, attribute, /*text=*/AnswerText,
                /*width=*/PromptWidth - 4, /*fill_character=*/fill, exit_code,
-               /*mouse_flag=*/windows.mouse);
+               /*mouse_flag=*/windows.mouse, [&](int& new_row, int& new_column) {
+                 if (!redraw_below || !ScreenResized(pc, run.params, windows)) return false;
+                 windows.Close(pc);
+                 redraw_below();
+                 MouseCursorOff(pc);
+                 windows.Open(pc);
+                 draw_box(new_row, new_column);
+                 return true;
+               });
     HideCursor(pc);
     MouseDropWheel(pc);
   }

@@ -24,9 +24,12 @@ namespace talemo {
 
 // Asks for one line of text in a box of `PromptWidth` columns titled
 // `PromptText`; returns it without leading and trailing blanks (empty
-// after Esc).
+// after Esc). With `redraw_below`, a change of the screen's size draws the
+// windows under the box anew and the box over them again, centred, with
+// what was typed so far.
 std::string AskText(const std::string& PromptText, int PromptWidth, Platform& pc,
-                    const RunSettings& run, WindowStack& windows);
+                    const RunSettings& run, WindowStack& windows,
+                    const std::function<void()>& redraw_below = nullptr);
 
 // A notice box in the manner of the prompt dialog, until a key or a click.
 void ShowNotice(Platform& pc, const RunSettings& run, WindowStack& windows,

@@ -66,19 +66,21 @@ void Step(Platform& pc, const RunSettings& run, const WindowStack& windows,
 
 // Asks for a title to search for and searches when one is given.
 void AskTitleSearch(Platform& pc, const RunSettings& run, WindowStack& windows,
-                    const ViewerDatabase& db, ListState& list, Searches& search) {
-  search.TitleSearchText =
-      Capitals(AskText(run.messages[msg::kSearchPrompt], kSearchWidth, pc, run, windows));
+                    const ViewerDatabase& db, ListState& list, Searches& search,
+                    const std::function<void()>& redraw_stack) {
+  search.TitleSearchText = Capitals(
+      AskText(run.messages[msg::kSearchPrompt], kSearchWidth, pc, run, windows, redraw_stack));
   if (!search.TitleSearchText.empty()) SearchTitles(pc, run, windows, db, list, search);
 }
 
 // Asks for a text to search all documents for, from the first hit on.
 void AskFullTextSearch(Platform& pc, const RunSettings& run, WindowStack& windows,
-                       const ViewerDatabase& db, ListState& list, Searches& search) {
+                       const ViewerDatabase& db, ListState& list, Searches& search,
+                       const std::function<void()>& redraw_stack) {
   search.DocSearchText.clear();
   search.LastFullTextHit = 0;
-  search.FullTextSearchText =
-      Capitals(AskText(run.messages[msg::kSearchPrompt], kSearchWidth, pc, run, windows));
+  search.FullTextSearchText = Capitals(
+      AskText(run.messages[msg::kSearchPrompt], kSearchWidth, pc, run, windows, redraw_stack));
   if (!search.FullTextSearchText.empty()) SearchAllText(pc, run, windows, db, list, search);
 }
 
@@ -97,12 +99,13 @@ void ListLastEntry(Platform& pc, const RunSettings& run, WindowStack& windows,
 }
 
 void AskFullTextSearchBackwards(Platform& pc, const RunSettings& run, WindowStack& windows,
-                                const ViewerDatabase& db, ListState& list, Searches& search) {
+                                const ViewerDatabase& db, ListState& list, Searches& search,
+                                const std::function<void()>& redraw_stack) {
   if (db.EntryCount < 1) return;
   search.DocSearchText.clear();
   search.LastFullTextHit = 0;
-  search.FullTextSearchText =
-      Capitals(AskText(run.messages[msg::kSearchPrompt], kSearchWidth, pc, run, windows));
+  search.FullTextSearchText = Capitals(
+      AskText(run.messages[msg::kSearchPrompt], kSearchWidth, pc, run, windows, redraw_stack));
   if (!search.FullTextSearchText.empty())
     SearchAllTextBackwards(pc, run, windows, db, list, search);
 }
@@ -204,14 +207,15 @@ void ListKey(Platform& pc, const RunSettings& run, WindowStack& windows, const V
         ShowEntry(pc, run, windows, db, list, search, db.EntryCount - (page - 1));
       break;
     case scan::kF1:
-      if (db.EntryCount > page) AskTitleSearch(pc, run, windows, db, list, search);
+      if (db.EntryCount > page) AskTitleSearch(pc, run, windows, db, list, search, redraw_stack);
       break;
     case scan::kF2:
       if (db.EntryCount > page && !search.TitleSearchText.empty())
         SearchTitles(pc, run, windows, db, list, search);
       break;
     case scan::kF9:
-      if (list.CurrentEntry < db.EntryCount) AskFullTextSearch(pc, run, windows, db, list, search);
+      if (list.CurrentEntry < db.EntryCount)
+        AskFullTextSearch(pc, run, windows, db, list, search, redraw_stack);
       break;
     case scan::kF10:
       if (!search.FullTextSearchText.empty() && db.EntryCount > 0)

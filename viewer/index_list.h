@@ -60,7 +60,8 @@ void ListHalfPage(Platform& pc, const RunSettings& run, WindowStack& windows,
 void ListLastEntry(Platform& pc, const RunSettings& run, WindowStack& windows,
                    const ViewerDatabase& db, ListState& list, Searches& search);
 void AskFullTextSearchBackwards(Platform& pc, const RunSettings& run, WindowStack& windows,
-                                const ViewerDatabase& db, ListState& list, Searches& search);
+                                const ViewerDatabase& db, ListState& list, Searches& search,
+                                const std::function<void()>& redraw_stack = nullptr);
 void SearchAllTextBackwardsAgain(Platform& pc, const RunSettings& run, WindowStack& windows,
                                  const ViewerDatabase& db, ListState& list, Searches& search);
 

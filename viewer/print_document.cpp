@@ -142,8 +142,10 @@ std::string ExportName(const RunSettings& run, const std::string& typed_pc) {
 }
 
 void ExportToFileNamed(Platform& pc, const RunSettings& run, WindowStack& windows,
-                       const ViewerDatabase& db, const LineRange& range) {
-  const std::string name = AskText(run.messages[msg::kExportPrompt], 20, pc, run, windows);
+                       const ViewerDatabase& db, const LineRange& range,
+                       const std::function<void()>& redraw_stack) {
+  const std::string name =
+      AskText(run.messages[msg::kExportPrompt], 20, pc, run, windows, redraw_stack);
   if (name.empty() || !WriteExport(pc, run, db, ExportName(run, name), range)) {
     ShowNotice(pc, run, windows, run.messages[msg::kCannotWrite], name);
   }
@@ -153,10 +155,10 @@ void ExportToFileNamed(Platform& pc, const RunSettings& run, WindowStack& window
 
 void PrintDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
                    const ViewerDatabase& db, const ListState& list, const NestedLevels& nested,
-                   PrintTo destination) {
+                   PrintTo destination, const std::function<void()>& redraw_stack) {
   const LineRange range = RangeOfLevel(windows, list, nested);
   if (destination == PrintTo::kFile) {
-    ExportToFileNamed(pc, run, windows, db, range);
+    ExportToFileNamed(pc, run, windows, db, range, redraw_stack);
   } else {
     PrintToPrinter(pc, db, range);
   }

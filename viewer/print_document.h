@@ -4,6 +4,7 @@
 // whole window of lines.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -23,6 +24,6 @@ namespace talemo {
 enum class PrintTo { kPrinter, kFile };
 void PrintDocument(Platform& pc, const RunSettings& run, WindowStack& windows,
                    const ViewerDatabase& db, const ListState& list, const NestedLevels& nested,
-                   PrintTo destination);
+                   PrintTo destination, const std::function<void()>& redraw_stack = nullptr);
 
 }  // namespace talemo

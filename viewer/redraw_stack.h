@@ -19,8 +19,8 @@ namespace talemo {
 // each window keeps its top line and its selected link. Every saved screen
 // is made again at the new size, so that Esc finds the windows below as
 // they are now. Called only while the window on top is one of these: a
-// help screen or pick window over them closes first and opens again over
-// what this draws (a prompt or notice keeps its screen until it closes).
+// help screen, prompt or pick window over them closes first and opens
+// again over what this draws (a notice keeps its screen until it closes).
 void RedrawStack(Platform& pc, const RunSettings& run, WindowStack& windows,
                  const ViewerDatabase& db, ListState& list, DocumentState& doc,
                  NestedLevels& nested, Searches& search);

@@ -59,7 +59,8 @@ void OpenTopic(Viewer& v) {
   (void)OpenDocuments(v, start);
 }
 
-bool PickAtStart(Platform& pc, const RunSettings& run, WindowStack& windows) {
+bool PickAtStart(Platform& pc, const RunSettings& run, WindowStack& windows,
+                 const std::function<void()>& redraw_below) {
   if (run.params.pick_title.empty()) return false;
   std::string rows;
   PickWindow w;
@@ -76,7 +77,7 @@ bool PickAtStart(Platform& pc, const RunSettings& run, WindowStack& windows) {
   }
   w.footer = std::to_string(w.rows.size()) + " databases";
   OpenPickWindow(pc, run, windows, w);
-  const int chosen = RunPickWindow(pc, run, windows, w, run.params.ListBorder);
+  const int chosen = RunPickWindow(pc, run, windows, w, run.params.ListBorder, redraw_below);
   ClosePickWindow(pc, windows);
   (void)WriteWholeFile(pc.files(), run.ParamDir + "PICK.ANS", std::to_string(chosen));
   if (windows.mouse != 0) MouseCursorOff(pc);

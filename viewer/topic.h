@@ -3,6 +3,8 @@
 // among entries of several databases.
 #pragma once
 
+#include <functional>
+
 #include "viewer/viewer_state.h"
 
 namespace talemo {
@@ -26,7 +28,9 @@ void OpenTopic(Viewer& v);
 // names entries of several databases): the rows of PICK.LST beside
 // TALEMO.TMP in a pick window; the row chosen (0 for none) goes into
 // PICK.ANS there, for the starter. True when the viewer was started for
-// that alone and ends now.
-bool PickAtStart(Platform& pc, const RunSettings& run, WindowStack& windows);
+// that alone and ends now. `redraw_below` draws the list under it anew when
+// the screen's size changes meanwhile (RunPickWindow).
+bool PickAtStart(Platform& pc, const RunSettings& run, WindowStack& windows,
+                 const std::function<void()>& redraw_below = nullptr);
 
 }  // namespace talemo

@@ -51,7 +51,7 @@ bool ListReaderAct(Platform& pc, const RunSettings& run, WindowStack& windows,
     case ReaderAction::kHalfPageUp: ListHalfPage(pc, run, windows, db, list, search, -1); break;
     case ReaderAction::kLast: ListLastEntry(pc, run, windows, db, list, search); break;
     case ReaderAction::kSearchBackwards:
-      AskFullTextSearchBackwards(pc, run, windows, db, list, search);
+      AskFullTextSearchBackwards(pc, run, windows, db, list, search, redraw_stack);
       break;
     case ReaderAction::kPreviousHit:
       SearchAllTextBackwardsAgain(pc, run, windows, db, list, search);

@@ -11,6 +11,7 @@
 #include "viewer/history.h"
 #include "viewer/index_list.h"
 #include "viewer/list_screen.h"
+#include "viewer/redraw_stack.h"
 #include "viewer/screen_fit.h"
 #include "viewer/startup.h"
 #include "viewer/topic.h"
@@ -56,7 +57,10 @@ int TalOvlMain(Platform& pc, const std::vector<std::string>& args) {
                               " characters, the help screen's free line"));
   }
   HideCursor(pc);
-  if (PickAtStart(v.pc, v.run, v.windows)) return 0;
+  if (PickAtStart(v.pc, v.run, v.windows, [&] {
+        RedrawStack(v.pc, v.run, v.windows, v.db, v.list, v.doc, v.nested, v.search);
+      }))
+    return 0;
   OpenTopic(v);
   ViewerLoop(v);
   return 0;

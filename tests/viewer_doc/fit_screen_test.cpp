@@ -3,6 +3,7 @@
 // size), and the whole stack drawn anew when the window changes size.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/common/screen_mode.h"
@@ -261,6 +262,53 @@ TEST_F(FitScreenTest, AResizeUnderHelpOrAPickWindowDrawsTheStackAtOnce) {
   pc.Keys("\x1b").Wait(kSettle).Then([&] {
     ExpectFrame(1, 47);
     EXPECT_EQ(Cells(2, 2, 5), "Keys");
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+}
+
+// A prompt open while the size changes: the windows under it drawn anew,
+// the prompt over them centred anew with what was typed, and typing goes
+// on where it was.
+TEST_F(FitScreenTest, AResizeUnderAPromptKeepsWhatWasTyped) {
+  Fit({43, 132});
+  // F9 over the list, then 50 x 200: the field at row 12 + 12, column
+  // 42 - 20 + 60 + 2.
+  pc.Ext(talemo::scan::kF9).Wait(kSettle).Keys("lin").Wait(kSettle).Resize(50, 200);
+  pc.Wait(kSettle).Keys("e").Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 200);
+    ExpectFrame(1, 47);
+    EXPECT_NE(Cells(23, 82, 121).find("Search for"), std::string::npos) << Cells(23, 1, 200);
+    EXPECT_EQ(Cells(24, 84, 89), "line__");
+    EXPECT_EQ(pc.video().CursorRow(), 24 - 1);
+    EXPECT_EQ(pc.video().CursorColumn(), 88 - 1);
+  });
+  // Esc; then F1 in the document of 300 lines, then 43 x 132: row 12 + 9,
+  // column 42 - 20 + 26 + 2.
+  pc.Keys("\x1b").Ext(kDown).Keys("\r").Ext(talemo::scan::kF1).Wait(kSettle).Keys("ne");
+  pc.Wait(kSettle).Resize(43, 132).Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 132);
+    ExpectFrame(1, 40);
+    EXPECT_EQ(Cells(21, 50, 52), "ne_");
+  });
+  // The export's name as well, then 50 x 200.
+  pc.Keys("\x1b").Ext(talemo::scan::kAltF).Wait(kSettle).Keys("OUT").Wait(kSettle);
+  pc.Resize(50, 200).Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 200);
+    EXPECT_EQ(Cells(24, 94, 97), "OUT_");
+  });
+  EXPECT_EQ(RunViewer(), std::nullopt);
+}
+
+// The window of choices that TALEMO TOPIC asks for, over the list.
+TEST_F(FitScreenTest, AResizeUnderTheStartsPickWindowDrawsTheListAtOnce) {
+  WriteParams(2, {"SCREEN=FIT", "PICK=chmod"});
+  std::ofstream("PICK.LST", std::ios::binary) << "ONE: chmod\r\nTWO: chmod bits\r\n";
+  Fit({43, 132});
+  pc.Wait(kSettle).Resize(50, 200).Wait(kSettle).Then([&] {
+    ASSERT_EQ(C(), 200);
+    ExpectFrame(1, 47);
+    EXPECT_EQ(At(14, 64), kTopLeft);
+    EXPECT_NE(Cells(15, 65, 135).find("ONE: chmod"), std::string::npos) << Cells(15, 1, 200);
   });
   EXPECT_EQ(RunViewer(), std::nullopt);
 }
