@@ -159,6 +159,27 @@ bool KeepEditedSource(Platform& pc, const DatabaseName& db, const std::string& t
   return true;
 }
 
+// A TALEMO.CFG for the new source beside it, where none was there;
+// `config_words` then says so for the last line. False after a line that
+// says why it could not be written.
+bool WriteConfiguration(Platform& pc, const DatabaseName& db, const Markers& markers,
+                        const std::string& shown_source, std::string* config_words) {
+  const std::string directory = DatabaseDirectory(db.dos);
+  const std::string typed = DatabaseDirectory(db.typed);
+  const std::string written = directory.empty()
+                                  ? kConfigName
+                                  : directory + (directory.back() == '/' ? "" : "/") + kConfigName;
+  const std::string shown = ShownPath(
+      typed.empty() ? kConfigName : typed + (typed.back() == '/' ? "" : "/") + kConfigName);
+  if (int w = ReplaceWholeFile(pc.files(), written, ConfigurationText(markers, shown_source),
+                               NewFile::kUsersDefault)) {
+    pc.Report("TAL_IMP: " + shown + ": cannot be written (DOS error " + std::to_string(w) + ")");
+    return false;
+  }
+  *config_words = shown + " written for it";
+  return true;
+}
+
 }  // namespace
 
 int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
@@ -180,7 +201,6 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     pc.Report("TAL_IMP: " + fault);
     return imp_status::kBadInput;
   }
-  const std::string directory = DatabaseDirectory(db.dos);
   const std::string source = db.dos + ".UPD";
   pc.shell().HoldTermination();
 
@@ -207,20 +227,8 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     return imp_status::kWriteFailed;
   }
   std::string config_words = "with the markers of " + config.shown;
-  if (config.dos.empty()) {
-    const std::string typed = DatabaseDirectory(db.typed);
-    const std::string written =
-        directory.empty() ? kConfigName
-                          : directory + (directory.back() == '/' ? "" : "/") + kConfigName;
-    const std::string shown = ShownPath(
-        typed.empty() ? kConfigName : typed + (typed.back() == '/' ? "" : "/") + kConfigName);
-    if (int w = ReplaceWholeFile(pc.files(), written, ConfigurationText(markers, shown_source),
-                                 NewFile::kUsersDefault)) {
-      pc.Report("TAL_IMP: " + shown + ": cannot be written (DOS error " + std::to_string(w) + ")");
-      return imp_status::kWriteFailed;
-    }
-    config_words = shown + " written for it";
-  }
+  if (config.dos.empty() && !WriteConfiguration(pc, db, markers, shown_source, &config_words))
+    return imp_status::kWriteFailed;
   if (report.titles_shortened > 0)
     pc.Report("TAL_IMP: " + Plural(report.titles_shortened, "title", "titles") +
               " shortened to the index's 78 characters (\"...\" at the end; the text keeps the "
