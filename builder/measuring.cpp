@@ -16,6 +16,12 @@ namespace talemo {
 
 namespace {
 
+// Lines end with LF or CR LF alone; a file of an editor that ends them
+// with CR alone reads as one line.
+constexpr std::string_view kCarriageReturnsEndNoLine =
+    "; a carriage return alone ends no line (lines end with CR LF or LF): a file whose lines "
+    "end with CR alone is one line";
+
 // A UTF-8 character takes at most 4 bytes.
 constexpr std::size_t kUtf8KeptBytes = 4 * text_layout::kMaxWidth;
 
@@ -63,6 +69,31 @@ struct StandIns {
   }
 };
 
+// The lines that hold a carriage return: one warning, at the first.
+struct CarriageReturns {
+  int64_t first_line = 0, last_line = 0;
+  int64_t lines = 0;
+
+  void Add(int64_t line, std::string_view text) {
+    if (text.find('\r') == std::string_view::npos) return;
+    if (lines++ == 0) first_line = line;
+    last_line = line;
+  }
+  // Why line `line` is as long as it is, when its carriage returns are.
+  [[nodiscard]] std::string Why(int64_t line) const {
+    return line == last_line ? std::string(kCarriageReturnsEndNoLine) : std::string();
+  }
+  void Warn(SourceCheck& check) const {
+    if (lines == 0) return;
+    check.Warn(first_line, FindingKind::kCarriageReturn,
+               "a carriage return (code 13) stands inside the line" +
+                   (lines > 1 ? " (and inside " + std::to_string(lines - 1) +
+                                    (lines == 2 ? " line after it)" : " lines after it)")
+                              : std::string()) +
+                   " and is kept as a character" + std::string(kCarriageReturnsEndNoLine));
+  }
+};
+
 }  // namespace
 
 std::size_t KeptBytesOf(Charset charset) {
@@ -100,10 +131,12 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
   std::string decoded;
   std::vector<UnmappedCharacter> unmapped;
   StandIns stand_ins;
+  CarriageReturns returns;
   int64_t length = 0, longest = 0, utf8_hint_line = 0;
   bool ok = true, valid_utf8 = true;
   while (reader.Next(line, length)) {
     ++measure->lines;
+    returns.Add(measure->lines, line);
     if (utf8) {
       unmapped.clear();
       if (!DecodeLine(run, measure->lines, line, length, &decoded, &unmapped, error)) {
@@ -118,7 +151,7 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
     }
     measure->last_is_marker = IsEntryMarker(line);
     if (length > text_layout::kMaxWidth) {
-      *error = TooLong(run, measure->lines, std::to_string(length));
+      *error = TooLong(run, measure->lines, std::to_string(length)) + returns.Why(measure->lines);
       ok = false;
       break;
     }
@@ -133,6 +166,7 @@ bool MeasureSource(BuildRun& run, SourceCheck& check, SourceMeasure* measure, st
   }
   (void)files.Close(handle);
   if (ok) stand_ins.Warn(run, check);
+  if (ok) returns.Warn(check);
   if (ok && valid_utf8 && utf8_hint_line != 0)
     check.Warn(utf8_hint_line, FindingKind::kCharsetHint,
                "the source looks like UTF-8 (characters of more than one byte from here on); "

@@ -340,7 +340,10 @@ bool PageSet::AddSection(const std::string& section, std::string* error) {
       while (start <= dirs.size()) {
         std::size_t end = dirs.find(':', start);
         if (end == std::string::npos) end = dirs.size();
-        if (end > start) manpath_.push_back(dirs.substr(start, end - start));
+        // A folder named twice on the manual path holds no page twice.
+        const std::string dir = dirs.substr(start, end - start);
+        if (end > start && std::find(manpath_.begin(), manpath_.end(), dir) == manpath_.end())
+          manpath_.push_back(dir);
         start = end + 1;
       }
     }
@@ -378,10 +381,17 @@ bool PageSet::FindFiles(const std::vector<std::string>& inputs, std::string* err
   for (const std::string& input : inputs) {
     if (!(IsSectionWord(input) ? AddSection(input, error) : AddPage(input, error))) return false;
   }
+  // A page given twice (by name and in its section, or twice by name) is
+  // one entry, as a Markdown file given twice is.
   std::vector<ManFile> unique;
   std::map<std::string, bool> seen;
-  for (ManFile& f : files_)
-    if (seen.emplace(f.path, true).second) unique.push_back(std::move(f));
+  for (ManFile& f : files_) {
+    if (seen.emplace(f.path, true).second) {
+      unique.push_back(std::move(f));
+    } else {
+      report_.Warn({f.path, 0}, "is given more than once: its entry is made once");
+    }
+  }
   files_ = std::move(unique);
   return true;
 }

@@ -383,6 +383,9 @@ bool ReadMarkdown(std::string_view text, std::vector<MdBlock>* blocks) {
 std::string PlainText(const std::vector<MdInline>& inlines) {
   std::string out;
   for (const MdInline& i : inlines) out += i.kind == MdInline::Kind::kBreak ? " " : i.text;
+  // A heading is a title and an anchor: its tabs are blanks, as in running
+  // text, not the builder's widened tab stops.
+  std::replace(out.begin(), out.end(), '\t', ' ');
   return out;
 }
 

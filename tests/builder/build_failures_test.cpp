@@ -33,6 +33,21 @@ TEST_F(BuildFailuresTest, RefusesALineLongerThan999) {
   ExpectNoNewDatabase();
 }
 
+// Lines that end with CR alone, as old Macintosh editors wrote them, are
+// one line: the refusal says why it is so long.
+TEST_F(BuildFailuresTest, ALineTooLongForItsCarriageReturnsSaysTheyEndNoLine) {
+  std::string source = "Title";
+  for (int i = 0; i < 100; ++i) source += "\rsome text here";
+  WriteHostFile("DB.UPD", source + "\r");
+  EXPECT_EQ(Build(), cre_status::kBuildFailed);
+  EXPECT_TRUE(
+      Reported("DB.UPD: line 1 is 1506 characters long; a database line holds at most "
+               "999; a carriage return alone ends no line (lines end with CR LF or LF): "
+               "a file whose lines end with CR alone is one line"))
+      << AllReports();
+  ExpectNoNewDatabase();
+}
+
 TEST_F(BuildFailuresTest, Accepts999Characters) {
   WriteHostFile("DB.UPD", std::string(999, 'x'));
   EXPECT_EQ(Build(), 0) << AllReports();

@@ -153,6 +153,12 @@ const CheckCase kCases[] = {
       "anchor's text can hold it",
       "DB.UPD:4: warning: the link \"a]b\" reaches no key"},
      "3 warnings (1 dead link, 1 unbalanced line, 1 marker character in a title or link)"},
+    {"carriage returns that end no line",
+     "T\r\na\rb\r\n[a]\r\nEND\r\n{a} c\rd\r\n",
+     {"DB.UPD:2: warning: a carriage return (code 13) stands inside the line (and inside 1 line "
+      "after it) and is kept as a character; a carriage return alone ends no line (lines end "
+      "with CR LF or LF): a file whose lines end with CR alone is one line"},
+     "1 warning (1 carriage return inside a line)"},
 };
 
 TEST_F(SourceCheckTest, EachFindingNamesItsLineAndTheCleanSourceNone) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/dos_files.h"
+#include "tests/common/program_run.h"
 #include "tests/importer/importer_fixture.h"
 
 namespace talemo::testing_support {
@@ -97,6 +98,23 @@ TEST_F(ManImportTest, InstalledPagesLinkEachOther) {
             std::string::npos);
   for (const std::string& warning : CheckWarnings("INSTALLED"))
     EXPECT_NE(warning.find(" shown as '"), std::string::npos) << warning;
+}
+
+// A page given twice, by name or by its file, is one entry, and the
+// repeat is named.
+TEST_F(ManImportTest, APageGivenTwiceIsOneEntryAndTheRepeatIsNamed) {
+  ASSERT_EQ(ImportWithMan({"--man", "manpath", "manpath", "twice"}), 0) << KeptReports();
+  const std::string where = RunProgram({.program = "man", .args = {"-w", "manpath"}}).output;
+  ASSERT_FALSE(where.empty());
+  const std::string file = where.substr(0, where.find('\n'));
+  std::vector<std::string> warnings;
+  for (const std::string& line : kept.reports)
+    if (line.find(": warning: ") != std::string::npos) warnings.push_back(line);
+  EXPECT_EQ(
+      warnings,
+      std::vector<std::string>{file + ": warning: is given more than once: its entry is made once"})
+      << KeptReports();
+  EXPECT_NE(kept.reports.back().find("TWICE.UPD: 1 entry, "), std::string::npos) << KeptReports();
 }
 
 TEST_F(ManImportTest, AnUnknownPageStopsTheImport) {

@@ -384,6 +384,22 @@ TEST_F(MarkdownImportTest, AFolderReachedAgainByALinkIsReadOnce) {
   EXPECT_TRUE(Reported("T.UPD: 3 entries")) << AllReports();
 }
 
+// The builder widens a tab to the next multiple of eight: in a heading,
+// which becomes the title and an anchor, a tab is a blank, as it is in
+// running text, so the title fits and a line of many tabs stays within a
+// database line.
+TEST_F(MarkdownImportTest, TabsOfAHeadingAreBlanksAsInRunningText) {
+  WriteHostFile("t.md",
+                "# Head\tone\n\nSee [[Head\tone]].\n\n## Many" + std::string(130, '\t') + "tabs\n");
+  ASSERT_EQ(Import({"t.md", "t"}), 0) << AllReports();
+  const std::string source = ReadHostFile("T.UPD");
+  EXPECT_EQ(LinesOf(source)[0], "Head one");
+  EXPECT_TRUE(HasLine(source, "\xE2\x96\xBAHead one\xE2\x97\x84")) << source;
+  EXPECT_TRUE(HasLine(source, "\xE2\x96\xBAMany" + std::string(130, ' ') + "tabs\xE2\x97\x84"))
+      << source;
+  EXPECT_EQ(CheckWarnings("T"), std::vector<std::string>{});
+}
+
 TEST_F(MarkdownImportTest, LinksInAHeadingAreNamedSinceTheAnchorKeepsTheirTextOnly) {
   WriteHostFile("h.md",
                 "# Start\n\n## See [the guide](guide.md) or [[Start]]\n\n"
