@@ -40,6 +40,13 @@ DatabaseName DatabaseNameFrom(const std::vector<std::string>& words) {
   return DatabaseName{Capitals(tail), tail};
 }
 
+std::string DatabaseNameFault(const DatabaseName& name, std::string_view program) {
+  if (name.dos.empty()) return "no database name (see " + std::string(program) + " --help)";
+  if (name.dos.find_first_of("*?") != std::string::npos)
+    return "a database name cannot hold * or ?";
+  return {};
+}
+
 std::string DatabaseNameOf(const std::vector<std::string>& words) {
   return DatabaseNameFrom(words).dos;
 }

@@ -24,6 +24,11 @@ struct DatabaseName {
 
 [[nodiscard]] DatabaseName DatabaseNameFrom(const std::vector<std::string>& words);
 
+// What makes `name` no name of a database that `program` could make, in
+// words ("no database name (see TAL_CRE --help)"); empty when it is one.
+// A wildcard would name many databases.
+std::string DatabaseNameFault(const DatabaseName& name, std::string_view program);
+
 // The DOS name alone (DatabaseNameFrom(words).dos).
 std::string DatabaseNameOf(const std::vector<std::string>& words);
 

@@ -245,10 +245,9 @@ int TalCreMain(Platform& pc, const std::vector<std::string>& args) {
   run.name = run.database.dos;
   run.cursor_row = pc.video().CursorRow() + 1;
   run.cursor_column = pc.video().CursorColumn() + 1;
-  if (run.name.empty() || run.name.find_first_of("*?") != std::string::npos) {
+  if (const std::string fault = DatabaseNameFault(run.database, "TAL_CRE"); !fault.empty()) {
     pc.speaker().Bell();
-    pc.Report(run.name.empty() ? "TAL_CRE: no database name (see TAL_CRE --help)"
-                               : "TAL_CRE: a database name cannot hold * or ?");
+    pc.Report("TAL_CRE: " + fault);
     RestoreCursor(run);
     return cre_status::kUsage;
   }

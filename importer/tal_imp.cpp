@@ -139,6 +139,10 @@ bool KeepEditedSource(Platform& pc, const DatabaseName& db, const std::string& t
   const std::string shown_source = ShownFileName(pc.files(), db, ".UPD");
   std::string before;
   const int r = ReadWholeFile(pc.files(), source, &before);
+  if (r == dos::kPathNotFound) {
+    pc.Report("TAL_IMP: " + shown_source + ": cannot be written: its folder is not there");
+    return false;
+  }
   if (r != dos::kOk && r != dos::kFileNotFound) {
     pc.Report("TAL_IMP: " + shown_source + ": cannot be read (DOS error " + std::to_string(r) +
               "), so it is left as it was");
@@ -152,6 +156,27 @@ bool KeepEditedSource(Platform& pc, const DatabaseName& db, const std::string& t
     return false;
   }
   pc.Report("TAL_IMP: " + shown_source + ": the source it replaces is kept as " + shown_backup);
+  return true;
+}
+
+// A TALEMO.CFG for the new source beside it, where none was there;
+// `config_words` then says so for the last line. False after a line that
+// says why it could not be written.
+bool WriteConfiguration(Platform& pc, const DatabaseName& db, const Markers& markers,
+                        const std::string& shown_source, std::string* config_words) {
+  const std::string directory = DatabaseDirectory(db.dos);
+  const std::string typed = DatabaseDirectory(db.typed);
+  const std::string written = directory.empty()
+                                  ? kConfigName
+                                  : directory + (directory.back() == '/' ? "" : "/") + kConfigName;
+  const std::string shown = ShownPath(
+      typed.empty() ? kConfigName : typed + (typed.back() == '/' ? "" : "/") + kConfigName);
+  if (int w = ReplaceWholeFile(pc.files(), written, ConfigurationText(markers, shown_source),
+                               NewFile::kUsersDefault)) {
+    pc.Report("TAL_IMP: " + shown + ": cannot be written (DOS error " + std::to_string(w) + ")");
+    return false;
+  }
+  *config_words = shown + " written for it";
   return true;
 }
 
@@ -171,7 +196,11 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
   // NAME, NAME.UPD, NAME.NDX and NAME.DBC alike; messages name the files
   // by the path as typed.
   const DatabaseName db = DatabaseNameFrom({options.database});
-  const std::string directory = DatabaseDirectory(db.dos);
+  // The builder would refuse the source's name.
+  if (const std::string fault = DatabaseNameFault(db, "TAL_IMP"); !fault.empty()) {
+    pc.Report("TAL_IMP: " + fault);
+    return imp_status::kBadInput;
+  }
   const std::string source = db.dos + ".UPD";
   pc.shell().HoldTermination();
 
@@ -198,20 +227,8 @@ int TalImpMain(Platform& pc, const std::vector<std::string>& args) {
     return imp_status::kWriteFailed;
   }
   std::string config_words = "with the markers of " + config.shown;
-  if (config.dos.empty()) {
-    const std::string typed = DatabaseDirectory(db.typed);
-    const std::string written =
-        directory.empty() ? kConfigName
-                          : directory + (directory.back() == '/' ? "" : "/") + kConfigName;
-    const std::string shown = ShownPath(
-        typed.empty() ? kConfigName : typed + (typed.back() == '/' ? "" : "/") + kConfigName);
-    if (int w = ReplaceWholeFile(pc.files(), written, ConfigurationText(markers, shown_source),
-                                 NewFile::kUsersDefault)) {
-      pc.Report("TAL_IMP: " + shown + ": cannot be written (DOS error " + std::to_string(w) + ")");
-      return imp_status::kWriteFailed;
-    }
-    config_words = shown + " written for it";
-  }
+  if (config.dos.empty() && !WriteConfiguration(pc, db, markers, shown_source, &config_words))
+    return imp_status::kWriteFailed;
   if (report.titles_shortened > 0)
     pc.Report("TAL_IMP: " + Plural(report.titles_shortened, "title", "titles") +
               " shortened to the index's 78 characters (\"...\" at the end; the text keeps the "

@@ -259,6 +259,21 @@ void WarnEntryNotThere(Platform& pc, const DatabaseFiles& db, const Database& in
             ", none numbered " + std::to_string(opening.line) + "; its last page opens instead");
 }
 
+// A topic that names no entry of the database opens the list, which the
+// viewer signals only with its not-found tone: said here as an entry that
+// is not there is, by the viewer's own topic rule.
+void WarnTopicNotThere(Platform& pc, const DatabaseFiles& db, const Database& info,
+                       const Opening& opening) {
+  if (TrimFill(opening.topic).empty() || !opening.pick_rows.empty()) return;
+  ShelfDatabase one;
+  one.stem = db.stem;
+  one.entries = info.entries;
+  one.has_keys = db.has_keys;
+  if (!TopicOnShelf(pc, {one}, TopicInPcCharacters(opening.topic)).empty()) return;
+  pc.Report("TALEMO: warning: " + ShownPath(db.base) + " has no entry for " + opening.topic +
+            " (no title starts with it, no anchor is named so); the list opens instead");
+}
+
 // Fills the work directory with the working set and the start-up file and
 // runs the viewer there; the viewer's status, or 1 when it could not run.
 // With pick rows, *picked receives the row chosen (0 for none).
@@ -273,6 +288,7 @@ int ViewInWorkDirectory(Platform& pc, const Opening& opening, const DatabaseFile
   values.entry = opening.entry;
   values.line = opening.line;
   WarnEntryNotThere(pc, db, info, opening);
+  WarnTopicNotThere(pc, db, info, opening);
   if (!opening.pick_rows.empty()) {
     std::string rows;
     for (const std::string& row : opening.pick_rows) rows += row + "\r\n";

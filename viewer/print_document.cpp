@@ -133,7 +133,7 @@ bool WriteExport(Platform& pc, const RunSettings& run, const ViewerDatabase& db,
 // PC's characters and the host names its files in UTF-8: "café" must not
 // become a name holding the byte 0x82.
 std::string ExportName(const RunSettings& run, const std::string& typed_pc) {
-  const std::string typed = Cp437ToUtf8(typed_pc);
+  std::string typed = Cp437ToUtf8(typed_pc);
   const std::string& start = run.params.start_directory;
   const bool relative = !typed.empty() && typed[0] != '\\' && typed[0] != '/' &&
                         !(typed.size() >= 2 && typed[1] == ':');

@@ -77,14 +77,16 @@ std::string Stem(std::string_view page) {
   return std::string(page.substr(0, page.size() - (page.ends_with(".html") ? 5 : 0)));
 }
 
-// Plain JavaScript: each word typed must occur in a title, in any case.
+// Plain JavaScript: each word typed must occur in a title, in any case; an
+// accent typed as a mark of its own is joined to its letter, as the
+// titles' letters are.
 constexpr std::string_view kFilterScript = R"(<script>
 (function () {
   var input = document.getElementById('filter');
   var items = document.getElementById('titles').getElementsByTagName('li');
   var shown = document.getElementById('shown');
   function filter() {
-    var words = input.value.toLowerCase().split(/\s+/).filter(function (w) { return w; });
+    var words = input.value.normalize('NFC').toLowerCase().split(/\s+/).filter(function (w) { return w; });
     var count = 0;
     for (var i = 0; i < items.length; i++) {
       var text = items[i].textContent.toLowerCase();

@@ -331,7 +331,7 @@ bool Run::WritePage(int entry) {
   int missing = 0;
   std::string problem;
   if (!db_.ReadEntryLines(entry, &block_, &lines_, &missing, &problem)) {
-    pc_.Report("TAL_WEB: " + problem);
+    pc_.Report("TAL_WEB: " + ShownProblem(pc_.files(), options_.database, problem));
     return false;
   }
   if (missing > 0)
@@ -421,10 +421,10 @@ int Run::Publish() {
   PlaceAnchors();
 
   if (!site_.MakeDirectory()) {
-    pc_.Report("TAL_WEB: " + site_.problem());
+    pc_.Report("TAL_WEB: " + ShownPath(site_.problem()));
     return web_status::kWriteFailed;
   }
-  pc_.Report("TAL_WEB: writing the site into " + site_.directory());
+  pc_.Report("TAL_WEB: writing the site into " + ShownPath(site_.directory()));
   site_.Write(std::string(kStyleSheet),
               StyleSheetCss(settings_, options_.theme == WebOptions::Theme::kDos));
   site_.Write(std::string(kSiteScript), SiteScript());
@@ -466,24 +466,25 @@ void Run::ReportLeftOver() {
   int index_files = 0;
   for (const std::string& name : site_.NotHandedOver()) {
     if (name.ends_with(".html")) {
-      Warn("TAL_WEB: " + site_.directory() + "/" + name, "no page of this site; left as it is");
+      Warn("TAL_WEB: " + ShownPath(site_.directory() + "/" + name),
+           "no page of this site; left as it is");
     } else if (NamedAsSiteFile(name)) {
       ++index_files;
     }
   }
   if (index_files > 0)
-    Warn("TAL_WEB: " + site_.directory(),
+    Warn("TAL_WEB: " + ShownPath(site_.directory()),
          Plural(index_files, "file", "files") +
              " talemo... that this site does not use; left as they are");
 }
 
 int Run::Finish() {
   if (!site_.problem().empty()) {
-    pc_.Report("TAL_WEB: " + site_.problem());
+    pc_.Report("TAL_WEB: " + ShownPath(site_.problem()));
     return web_status::kWriteFailed;
   }
   for (const std::string& name : site_.refused())
-    pc_.Report("TAL_WEB: " + name + ": holds other content; not replaced (use --force)");
+    pc_.Report("TAL_WEB: " + ShownPath(name) + ": holds other content; not replaced (use --force)");
   ReportLeftOver();
   const int pictures = static_cast<int>(picture_sources_.size());
   pc_.Report("TAL_WEB: " + Plural(static_cast<int>(db_.entries().size()), "page", "pages") + ", " +

@@ -509,6 +509,30 @@ TEST_F(MarkdownImportTest, BadInputsStopBeforeAnythingIsWritten) {
   EXPECT_FALSE(HostFileExists("TALEMO.CFG"));
 }
 
+// A name the builder refuses gives no source; a folder that is not there
+// is named as such, not as a source that cannot be read.
+TEST_F(MarkdownImportTest, ANameNoDatabaseCanHaveIsRefusedAsTheBuilderRefusesIt) {
+  WriteHostFile("x.md", "# X\n");
+  const struct {
+    const char* name;
+    int status;
+    std::string said;
+  } cases[] = {
+      {"a*b", 1, "TAL_IMP: a database name cannot hold * or ?"},
+      {"a?", 1, "TAL_IMP: a database name cannot hold * or ?"},
+      {"", 1, "TAL_IMP: no database name (see TAL_IMP --help)"},
+      {"nowhere/x", 2, "TAL_IMP: nowhere/X.UPD: cannot be written: its folder is not there"},
+  };
+  const auto files = [] { return std::distance(std::filesystem::directory_iterator("."), {}); };
+  const auto before = files();
+  for (const auto& c : cases) {
+    pc.ClearReports();
+    EXPECT_EQ(Import({"x.md", c.name}), c.status) << c.name;
+    EXPECT_EQ(pc.Reports(), std::vector<std::string>{c.said}) << c.name;
+    EXPECT_EQ(files(), before) << c.name;
+  }
+}
+
 TEST_F(MarkdownImportTest, SourceReplacesALinkAtItsNameAndNeverWritesThroughIt) {
   WriteHostFile("x.md", "# X\n");
   WriteHostFile("victim", "someone else's file");

@@ -550,6 +550,43 @@ TEST_F(ShelfTest, TextHitsNameTheEntryAndLineAndOpenThere) {
   EXPECT_EQ(tmp.find("TOPIC="), std::string::npos);
 }
 
+// A topic that no entry of the named database has is said as an entry
+// that is not there is; the viewer is started all the same (it opens the
+// list). A title or an anchor that it names says nothing.
+TEST_F(ShelfTest, ATopicThatTheDatabaseLacksIsSaid) {
+  MakeShelfDatabase("two/SECOND", {"Intro", "Modes"}, "chmod");
+  pc_.fixed_environment().variables["TALEMO_PATH"] = dir_ + "/two";
+  struct Case {
+    std::vector<std::string> args;
+    bool said;
+  };
+  const std::vector<Case> cases = {
+      {{"SECOND", "nosuch"}, true}, {{"SECOND:nosuch"}, true}, {{"SECOND", "modes"}, false},
+      {{"SECOND", "chmod"}, false}, {{"SECOND:intro"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    pc_.ClearReports();
+    bool started = false;
+    EXPECT_EQ(RunStarter(c.args,
+                         [&](const std::string&, const std::string&) {
+                           started = true;
+                           return 0;
+                         }),
+              0);
+    EXPECT_TRUE(started);
+    std::vector<std::string> warnings;
+    for (const std::string& r : pc_.Reports()) {
+      if (r.starts_with("TALEMO: warning:")) warnings.push_back(r);
+    }
+    EXPECT_EQ(warnings,
+              c.said ? std::vector<std::string>{"TALEMO: warning: SECOND has no entry for nosuch "
+                                                "(no title starts with it, no anchor is named "
+                                                "so); the list opens instead"}
+                     : std::vector<std::string>{});
+  }
+}
+
 // An entry or a line that the database does not have is said; the viewer
 // is started all the same (it opens the list, or the entry's last page).
 TEST_F(ShelfTest, AnEntryOrLineThatIsNotThereIsSaid) {

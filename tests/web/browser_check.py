@@ -338,6 +338,14 @@ def main():
         if not 0 < after < before:
             failures.append(f"typing {word!r} left {after} of {before} titles")
         failures += [f"the filter kept {t!r}" for t in shown if word not in t.lower()]
+        # An accented letter typed as the letter and a combining mark (as
+        # some systems paste it) is the one letter a title holds.
+        browser.evaluate("(() => { const f = document.getElementById('filter'); f.value = '';"
+                         " document.querySelector('#titles li a').textContent = 'Caf\\u00e9 au lait';"
+                         " f.dispatchEvent(new Event('input')); f.focus(); })()")
+        browser.call("Input.insertText", text="cafe\u0301")
+        if browser.evaluate(count) != 1:
+            failures.append("the filter found no title 'Caf\u00e9' for 'cafe' and a combining accent")
         failures += ["index.html: " + e for e in browser.errors()]
 
         server = StaticServer(site)

@@ -243,6 +243,22 @@ TEST_F(WebSiteTest, PagesAndIndexFilesThatTheSiteNoLongerHasAreNamed) {
   EXPECT_TRUE(std::filesystem::exists("site/beacons.html"));
 }
 
+// The site's directory as typed and the names found in it reach the
+// report lines as glyphs, never as control codes of the user's terminal.
+TEST_F(WebSiteTest, TheSitesDirectoryAndTheNamesInItReachTheReportWithoutControlCodes) {
+  MakeSmallDatabase();
+  const std::string site = "site\x1b[31m";
+  ASSERT_EQ(Web({"small", site}), web_status::kWritten) << Reports();
+  ScratchDirectory::Write(site + "/old\x1b]0;title\x07.html", "an earlier page");
+  ScratchDirectory::Write(site + "/sea-map.html", "edited by hand");
+  EXPECT_EQ(Web({"small", site}), web_status::kWriteFailed) << Reports();
+  EXPECT_TRUE(Reported("no page of this site; left as it is")) << Reports();
+  EXPECT_TRUE(Reported("sea-map.html: holds other content")) << Reports();
+  EXPECT_TRUE(Reported("writing the site into site")) << Reports();
+  const std::string all = Reports();
+  for (const char c : all) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << all;
+}
+
 TEST_F(WebSiteTest, IdsStayAcrossARebuildOfAnEditedSource) {
   auto source = [](const std::string& before) {
     return before + "Harbours\r\n" + Anchor("Sea map") + "\r\nnorth\r\n\xC4\xC4\xC4\r\n" +
