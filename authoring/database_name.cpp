@@ -44,6 +44,10 @@ std::string DatabaseNameFault(const DatabaseName& name, std::string_view program
   if (name.dos.empty()) return "no database name (see " + std::string(program) + " --help)";
   if (name.dos.find_first_of("*?") != std::string::npos)
     return "a database name cannot hold * or ?";
+  // The file services take NUL, with any extension, for the null device.
+  const std::string file = name.dos.substr(FilePartStart(name.dos));
+  if (file.substr(0, file.find('.')) == "NUL")
+    return "NUL is the null device, which holds no file: it cannot name a database";
   return {};
 }
 

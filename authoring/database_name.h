@@ -26,7 +26,7 @@ struct DatabaseName {
 
 // What makes `name` no name of a database that `program` could make, in
 // words ("no database name (see TAL_CRE --help)"); empty when it is one.
-// A wildcard would name many databases.
+// A wildcard would name many databases; NUL names the null device.
 std::string DatabaseNameFault(const DatabaseName& name, std::string_view program);
 
 // The DOS name alone (DatabaseNameFrom(words).dos).

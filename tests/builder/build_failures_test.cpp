@@ -155,6 +155,19 @@ TEST_F(BuildFailuresTest, AMissingSourceChangesNothing) {
   EXPECT_TRUE(Reported("DB.UPD: file not found"));
 }
 
+// NUL, with any extension, is the null device to the file services: a
+// source there is never found, so the name itself is refused.
+TEST_F(BuildFailuresTest, TheNullDeviceNamesNoDatabase) {
+  WriteHostFile("nul.upd", "Title\r\n");
+  for (const char* name : {"nul", "NUL.UPD", "nul.x"}) {
+    pc.ClearReports();
+    EXPECT_EQ(Build({name}), cre_status::kUsage) << name;
+    EXPECT_EQ(pc.Reports(), std::vector<std::string>{"TAL_CRE: NUL is the null device, which "
+                                                     "holds no file: it cannot name a database"})
+        << name;
+  }
+}
+
 TEST_F(BuildFailuresTest, OldFilesGoAndTheNameIsTakenInCapitals) {
   WriteHostFile("my db.upd", "Only\r\n");
   for (const char* old : {"MY DB.KEY", "MY DB.DBC", "MY DB.OLD"}) WriteHostFile(old, "old");

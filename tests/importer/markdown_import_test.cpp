@@ -521,6 +521,8 @@ TEST_F(MarkdownImportTest, ANameNoDatabaseCanHaveIsRefusedAsTheBuilderRefusesIt)
       {"a*b", 1, "TAL_IMP: a database name cannot hold * or ?"},
       {"a?", 1, "TAL_IMP: a database name cannot hold * or ?"},
       {"", 1, "TAL_IMP: no database name (see TAL_IMP --help)"},
+      {"sub/nul", 1,
+       "TAL_IMP: NUL is the null device, which holds no file: it cannot name a database"},
       {"nowhere/x", 2, "TAL_IMP: nowhere/X.UPD: cannot be written: its folder is not there"},
   };
   const auto files = [] { return std::distance(std::filesystem::directory_iterator("."), {}); };
