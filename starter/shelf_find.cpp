@@ -278,8 +278,10 @@ int TitleRank(std::string_view title, const std::vector<std::string>& words) {
 
 int FindTitles(Platform& pc, const std::vector<std::string>& words) {
   std::vector<std::string> wanted;
+  // A word of blanks alone matches no title, which are kept without their
+  // blanks at either end, so it is no word to look for.
   for (const std::string& w : words) {
-    if (!w.empty()) wanted.push_back(Capitals(w));
+    if (w.find_first_not_of(' ') != std::string::npos) wanted.push_back(Capitals(w));
   }
   if (wanted.empty()) {
     pc.Report("TALEMO: -k needs a word to look for (see TALEMO --help)");

@@ -405,6 +405,15 @@ TEST_F(ShelfTest, TitlesAreFoundAcrossTheShelfBestMatchesFirstThenInShelfOrder) 
                                "SECOND:3: chmod and chown", "FIRST:1: fchmod"}));
   EXPECT_EQ(pc_.Run([](Platform& p) { return TalemoMain(p, {"-k", "nothing", "here"}); }), 1);
   EXPECT_EQ(pc_.Outputs().size(), 5u);
+  // No word, or blanks alone, is said, not taken as a search that found nothing.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-k", ""}, std::vector<std::string>{"-k", "   ", ""}}) {
+    pc_.ClearReports();
+    EXPECT_EQ(pc_.Run([&](Platform& p) { return TalemoMain(p, args); }), 1);
+    ASSERT_EQ(pc_.Reports().size(), 1u);
+    EXPECT_NE(pc_.Reports()[0].find("-k needs a word"), std::string::npos) << pc_.Reports()[0];
+  }
+  EXPECT_EQ(pc_.Outputs().size(), 5u);
 }
 
 // The databases hold code page 437: a character typed for -k or -K that
