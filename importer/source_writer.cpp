@@ -136,15 +136,15 @@ class Mends {
   enum Kind { kEntryMarkerLine, kBroken, kGuarded };
 
   void Add(const Origin& origin, Kind kind, std::size_t width = 0) {
-    const std::string place = ShownPath(PlaceOf(origin));
-    for (Mend& m : mends_) {
-      if (m.place == place && m.kind == kind) {
-        ++m.lines;
-        m.widest = std::max(m.widest, width);
-        return;
-      }
+    std::string place = ShownPath(PlaceOf(origin));
+    const auto [at, first] = index_.try_emplace({place, kind}, mends_.size());
+    if (first) {
+      mends_.push_back({std::move(place), kind, 1, width});
+      return;
     }
-    mends_.push_back({place, kind, 1, width});
+    Mend& m = mends_[at->second];
+    ++m.lines;
+    m.widest = std::max(m.widest, width);
   }
 
   // One warning for each, in the order they were first met.
@@ -179,7 +179,10 @@ class Mends {
     return {};
   }
 
-  std::vector<Mend> mends_;
+  std::vector<Mend> mends_;  // in the order first met
+  // Where each place and kind stands in mends_: a large import mends
+  // thousands of lines.
+  std::map<std::pair<std::string, Kind>, std::size_t> index_;
 };
 
 // Appends a written line, mended where the builder would misread it.

@@ -51,15 +51,7 @@ std::string Megabytes(int64_t bytes) {
 
 // The site's own files (style sheet, script, index) are named talemo...,
 // in any case.
-bool NamedAsSiteFile(std::string_view name) {
-  constexpr std::string_view kStart = "talemo";
-  if (name.size() < kStart.size()) return false;
-  for (std::size_t i = 0; i < kStart.size(); ++i) {
-    const char c = name[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kStart[i]) return false;
-  }
-  return true;
-}
+bool NamedAsSiteFile(std::string_view name) { return Capitals(name.substr(0, 6)) == "TALEMO"; }
 
 // The name a picture gets in the site: its file name without directory,
 // in plain ASCII letters, digits, ".", "-" and "_". A name of the site's
